@@ -1,0 +1,30 @@
+#include "app_loader.h"
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velto"));
+    QApplication::setOrganizationName(QStringLiteral("Velto"));
+
+    velto::AppLoader loader(QApplication::applicationDirPath());
+    const velto::AppLoader::Result loaded = loader.load();
+    if (loaded.entry == nullptr) {
+        std::fprintf(stderr, "velto: %s\n", qPrintable(loaded.error));
+        return 1;
+    }
+
+    velto::QtPlatform platform;
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("Velto"));
+    window.resize(1200, 800);
+    if (!loaded.entry(&window, &platform)) {
+        std::fprintf(stderr, "velto: la aplicación no pudo iniciar\n");
+        return 1;
+    }
+    window.show();
+    return QApplication::exec();
+}

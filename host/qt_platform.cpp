@@ -1,0 +1,114 @@
+#include "qt_platform.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <QCoro/QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+namespace velto {
+
+namespace {
+
+const QString keychainService = QStringLiteral("Velto");
+
+// Lets the user choose where the bytes go, then writes them atomically.
+bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QString& filter) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString target = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Guardar"),
+                                                        QDir(folder).filePath(fileName), filter);
+    if (target.isEmpty())
+        return false;
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return file.commit();
+}
+
+} // namespace
+
+bool QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
+    QPrinter printer;
+    printer.setDocName(jobName);
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    // The print system takes PDF as it is; the document goes in on standard input.
+    QProcess spooler;
+    spooler.start(QStringLiteral("lp"), {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName});
+    if (!spooler.waitForStarted())
+        return false;
+    spooler.write(pdf);
+    spooler.closeWriteChannel();
+    return spooler.waitForFinished() && spooler.exitStatus() == QProcess::NormalExit && spooler.exitCode() == 0;
+}
+
+bool QtPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {
+    return saveWithDialog(pdf, fileName, QStringLiteral("PDF (*.pdf)"));
+}
+
+bool QtPlatform::shareText(const QString& text, const QString& subject) {
+    Q_UNUSED(subject);
+    QApplication::clipboard()->setText(text);
+    return true;
+}
+
+bool QtPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) {
+    Q_UNUSED(mimeType);
+    const QString suffix = QFileInfo(fileName).suffix();
+    const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.%1").arg(suffix);
+    return saveWithDialog(bytes, fileName, filter);
+}
+
+bool QtPlatform::isOpenableUrl(const QUrl& url) {
+    static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("mailto"),
+                                     QStringLiteral("tel")};
+    return url.isValid() && schemes.contains(url.scheme().toLower());
+}
+
+bool QtPlatform::openUrl(const QUrl& url) { return isOpenableUrl(url) && QDesktopServices::openUrl(url); }
+
+std::optional<PickedFile> QtPlatform::pickFile(const QString& title, const QStringList& nameFilters) {
+    const QString path =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), nameFilters.join(QStringLiteral(";;")));
+    if (path.isEmpty())
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return PickedFile{QFileInfo(path).fileName(), file.readAll()};
+}
+
+QCoro::Task<std::optional<QString>> QtPlatform::readSecret(const QString& key) {
+    QKeychain::ReadPasswordJob job(keychainService);
+    job.setAutoDelete(false);
+    job.setKey(key);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    if (job.error() != QKeychain::NoError)
+        co_return std::nullopt;
+    co_return job.textData();
+}
+
+QCoro::Task<bool> QtPlatform::writeSecret(const QString& key, const QString& value) {
+    QKeychain::WritePasswordJob job(keychainService);
+    job.setAutoDelete(false);
+    job.setKey(key);
+    job.setTextData(value);
+    job.start();
+    co_await qCoro(&job, &QKeychain::Job::finished);
+    co_return job.error() == QKeychain::NoError;
+}
+
+} // namespace velto

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <optional>
+
+#include <QCoro/QCoroTask>
+
+namespace velto {
+
+// A file the user picked: its name (without folders) and its bytes.
+struct PickedFile {
+    QString name;
+    QByteArray bytes;
+};
+
+// The services the host program gives the application. Everything handed over is copied.
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Each request answers whether it was carried out (false when cancelled or failed).
+
+    // The system print dialog for a PDF; the job carries the given name.
+    virtual bool printPdf(const QByteArray& pdf, const QString& jobName) = 0;
+    // Hands a PDF to the user under a file name (save or send it on).
+    virtual bool sharePdf(const QByteArray& pdf, const QString& fileName) = 0;
+    virtual bool shareText(const QString& text, const QString& subject) = 0;
+    virtual bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) = 0;
+    // Opens a WhatsApp, web, mail or phone link; false when the link was refused or could not be opened.
+    virtual bool openUrl(const QUrl& url) = 0;
+    // Asks the user for one file; nothing when the dialog was cancelled or the file unreadable.
+    virtual std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) = 0;
+    // The secure key-value store; a missing key reads as nothing.
+    virtual QCoro::Task<std::optional<QString>> readSecret(const QString& key) = 0;
+    virtual QCoro::Task<bool> writeSecret(const QString& key, const QString& value) = 0;
+};
+
+} // namespace velto

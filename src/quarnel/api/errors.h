@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace quarnel {
+
+// Base of every error the database and the application raise; what() carries the message as UTF-8.
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message)
+        : std::runtime_error(message.toStdString())
+        , text(message) {}
+    // The text shown to the user as it stands.
+    const QString& message() const noexcept { return text; }
+
+private:
+    QString text;
+};
+
+// Misuse: a bad argument (optional name of what was wrong).
+class ArgumentError : public Error {
+public:
+    explicit ArgumentError(const QString& message, const QString& name = {})
+        : Error(message)
+        , argumentName(name) {}
+    const QString& name() const noexcept { return argumentName; }
+
+private:
+    QString argumentName;
+};
+
+// A rule broken or an operation at the wrong time; business rules carry the Spanish text here.
+class StateError : public Error {
+public:
+    using Error::Error;
+};
+
+// Text that does not read as the expected format.
+class FormatError : public Error {
+public:
+    using Error::Error;
+};
+
+// A value of the wrong kind where a record or a line expected another.
+class TypeError : public Error {
+public:
+    using Error::Error;
+};
+
+// The database's own failures: an integer code and a message, shown as "[code] message".
+class DatabaseException : public Error {
+public:
+    DatabaseException(int code, const QString& message)
+        : Error(QStringLiteral("[%1] %2").arg(code).arg(message))
+        , errorCode(code)
+        , errorMessage(message) {}
+    int code() const noexcept { return errorCode; }
+    const QString& databaseMessage() const noexcept { return errorMessage; }
+
+private:
+    int errorCode;
+    QString errorMessage;
+};
+
+} // namespace quarnel

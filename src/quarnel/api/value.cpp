@@ -1,0 +1,233 @@
+#include "quarnel/api/value.h"
+
+#include "quarnel/api/errors.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+class ListData : public QSharedData {
+public:
+    std::vector<Value> items;
+};
+
+class MapData : public QSharedData {
+public:
+    std::vector<Map::Entry> entries;
+};
+
+namespace {
+const Value nullValue;
+const std::vector<Value> noItems;
+const std::vector<Map::Entry> noEntries;
+} // namespace
+
+// ---- List
+
+List::List() = default;
+List::List(std::initializer_list<Value> values)
+    : d(new ListData) {
+    d->items.assign(values.begin(), values.end());
+}
+List::List(std::vector<Value> values)
+    : d(new ListData) {
+    d->items = std::move(values);
+}
+List::List(const List&) = default;
+List::List(List&&) noexcept = default;
+List& List::operator=(const List&) = default;
+List& List::operator=(List&&) noexcept = default;
+List::~List() = default;
+
+qsizetype List::size() const { return d ? qsizetype(d->items.size()) : 0; }
+
+const Value& List::at(qsizetype index) const {
+    if (index < 0 || index >= size())
+        throw ArgumentError(QStringLiteral("index %1 out of range").arg(index));
+    return d->items[size_t(index)];
+}
+
+List::const_iterator List::begin() const { return d ? d->items.cbegin() : noItems.cbegin(); }
+List::const_iterator List::end() const { return d ? d->items.cend() : noItems.cend(); }
+
+void List::append(Value value) {
+    if (!d)
+        d = new ListData;
+    d->items.push_back(std::move(value));
+}
+
+void List::set(qsizetype index, Value value) {
+    at(index);
+    d->items[size_t(index)] = std::move(value);
+}
+
+void List::removeAt(qsizetype index) {
+    at(index);
+    d->items.erase(d->items.begin() + index);
+}
+
+void List::reserve(qsizetype count) {
+    if (!d)
+        d = new ListData;
+    d->items.reserve(size_t(count));
+}
+
+bool List::operator==(const List& other) const {
+    return d == other.d || std::equal(begin(), end(), other.begin(), other.end());
+}
+
+// ---- Map
+
+Map::Map() = default;
+Map::Map(std::initializer_list<Entry> entries) {
+    reserve(qsizetype(entries.size()));
+    for (const Entry& entry : entries)
+        insert(entry.first, entry.second);
+}
+Map::Map(const Map&) = default;
+Map::Map(Map&&) noexcept = default;
+Map& Map::operator=(const Map&) = default;
+Map& Map::operator=(Map&&) noexcept = default;
+Map::~Map() = default;
+
+qsizetype Map::size() const { return d ? qsizetype(d->entries.size()) : 0; }
+
+const Value* Map::find(QStringView key) const {
+    if (!d)
+        return nullptr;
+    for (const Entry& entry : std::as_const(d->entries)) {
+        if (entry.first == key)
+            return &entry.second;
+    }
+    return nullptr;
+}
+
+const Value& Map::value(QStringView key) const {
+    const Value* found = find(key);
+    return found ? *found : nullValue;
+}
+
+std::vector<QString> Map::keys() const {
+    std::vector<QString> result;
+    result.reserve(size_t(size()));
+    for (const Entry& entry : *this)
+        result.push_back(entry.first);
+    return result;
+}
+
+Map::const_iterator Map::begin() const { return d ? d->entries.cbegin() : noEntries.cbegin(); }
+Map::const_iterator Map::end() const { return d ? d->entries.cend() : noEntries.cend(); }
+
+void Map::insert(const QString& key, Value value) {
+    if (!d)
+        d = new MapData;
+    for (Entry& entry : d->entries) {
+        if (entry.first == key) {
+            entry.second = std::move(value);
+            return;
+        }
+    }
+    d->entries.emplace_back(key, std::move(value));
+}
+
+bool Map::remove(QStringView key) {
+    if (!contains(key))
+        return false;
+    auto& entries = d->entries;
+    entries.erase(std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; }));
+    return true;
+}
+
+void Map::reserve(qsizetype count) {
+    if (!d)
+        d = new MapData;
+    d->entries.reserve(size_t(count));
+}
+
+bool Map::operator==(const Map& other) const {
+    return d == other.d || std::equal(begin(), end(), other.begin(), other.end());
+}
+
+// ---- Value
+
+namespace {
+[[noreturn]] void wrongType(const Value& value, const char* wanted) {
+    throw TypeError(QStringLiteral("expected %1, got %2").arg(QLatin1String(wanted), value.typeName()));
+}
+} // namespace
+
+bool Value::toBool() const {
+    if (const bool* v = std::get_if<bool>(&data))
+        return *v;
+    wrongType(*this, "bool");
+}
+
+qint64 Value::toInt() const {
+    if (const qint64* v = std::get_if<qint64>(&data))
+        return *v;
+    wrongType(*this, "int");
+}
+
+double Value::toDouble() const {
+    if (const double* v = std::get_if<double>(&data))
+        return *v;
+    if (const qint64* v = std::get_if<qint64>(&data))
+        return double(*v);
+    wrongType(*this, "num");
+}
+
+const QString& Value::toText() const {
+    if (const QString* v = textIf())
+        return *v;
+    wrongType(*this, "String");
+}
+
+const Timestamp& Value::toTimestamp() const {
+    if (const Timestamp* v = std::get_if<Timestamp>(&data))
+        return *v;
+    wrongType(*this, "Timestamp");
+}
+
+const Blob& Value::toBlob() const {
+    if (const Blob* v = std::get_if<Blob>(&data))
+        return *v;
+    wrongType(*this, "Blob");
+}
+
+const List& Value::toList() const {
+    if (const List* v = listIf())
+        return *v;
+    wrongType(*this, "List");
+}
+
+const Map& Value::toMap() const {
+    if (const Map* v = mapIf())
+        return *v;
+    wrongType(*this, "Map");
+}
+
+QString Value::typeName() const {
+    switch (type()) {
+    case Type::Null:
+        return QStringLiteral("Null");
+    case Type::Bool:
+        return QStringLiteral("bool");
+    case Type::Int:
+        return QStringLiteral("int");
+    case Type::Double:
+        return QStringLiteral("double");
+    case Type::Text:
+        return QStringLiteral("String");
+    case Type::Timestamp:
+        return QStringLiteral("Timestamp");
+    case Type::Blob:
+        return QStringLiteral("Blob");
+    case Type::List:
+        return QStringLiteral("List");
+    case Type::Map:
+        return QStringLiteral("Map");
+    }
+    return {};
+}
+
+} // namespace quarnel

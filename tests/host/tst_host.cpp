@@ -1,0 +1,99 @@
+#include "app_loader.h"
+#include "qt_platform.h"
+#include "support/recording_platform.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QMainWindow>
+#include <QProcess>
+#include <QtTest>
+
+using velto::AppLoader;
+
+class HostTest : public QObject {
+    Q_OBJECT
+
+private:
+    static QString binary(const QString& name) { return QStringLiteral(VELTO_BIN_DIR "/") + name; }
+
+    static QProcessEnvironment offscreen() {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+private slots:
+    void loadsTheLibraryAndBuildsTheRootView() {
+        AppLoader loader(QStringLiteral(VELTO_BIN_DIR));
+        const AppLoader::Result loaded = loader.load();
+        QVERIFY2(loaded.entry != nullptr, qPrintable(loaded.error));
+
+        QMainWindow window;
+        velto::test::RecordingPlatform platform;
+        QVERIFY(loaded.entry(&window, &platform));
+        QVERIFY(window.centralWidget() != nullptr);
+        QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("veltoRoot"));
+    }
+
+    void entryRefusesMissingWindowOrPlatform() {
+        AppLoader loader(QStringLiteral(VELTO_BIN_DIR));
+        const AppLoader::Result loaded = loader.load();
+        QVERIFY(loaded.entry != nullptr);
+        velto::test::RecordingPlatform platform;
+        QMainWindow window;
+        QVERIFY(!loaded.entry(nullptr, &platform));
+        QVERIFY(!loaded.entry(&window, nullptr));
+    }
+
+    void missingLibraryIsAnErrorNotACrash() {
+        velto::test::TempDir empty;
+        AppLoader loader(empty.path());
+        const AppLoader::Result loaded = loader.load();
+        QVERIFY(loaded.entry == nullptr);
+        QVERIFY(loaded.error.contains(QStringLiteral("velto_app")));
+    }
+
+    void hostWithoutLibraryExitsWithStatusOne() {
+        velto::test::TempDir folder;
+        const QString host = folder.filePath(QStringLiteral("velto"));
+        QVERIFY(QFile::copy(binary(QStringLiteral("velto")), host));
+
+        QProcess process;
+        process.setProcessEnvironment(offscreen());
+        process.start(host, {});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(QString::fromUtf8(process.readAllStandardError())
+                    .contains(QStringLiteral("no se pudo cargar la biblioteca velto_app")));
+    }
+
+    void hostWithLibraryKeepsRunningUntilClosed() {
+        QProcess process;
+        process.setProcessEnvironment(offscreen());
+        process.start(binary(QStringLiteral("velto")), {});
+        QVERIFY(process.waitForStarted());
+        QVERIFY2(!process.waitForFinished(3000), process.readAllStandardError().constData());
+        process.terminate();
+        QVERIFY(process.waitForFinished(30000));
+    }
+
+    void onlyWebMailAndPhoneLinksOpen_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("openable");
+        QTest::newRow("whatsapp") << "https://wa.me/5215512345678?text=Hola" << true;
+        QTest::newRow("mail") << "mailto:ana@example.com?subject=Cotizaci%C3%B3n" << true;
+        QTest::newRow("phone") << "tel:+525512345678" << true;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void onlyWebMailAndPhoneLinksOpen() {
+        QFETCH(QString, url);
+        QFETCH(bool, openable);
+        QCOMPARE(velto::QtPlatform::isOpenableUrl(QUrl(url)), openable);
+    }
+};
+
+QTEST_MAIN(HostTest)
+#include "tst_host.moc"

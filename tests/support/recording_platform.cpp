@@ -1,0 +1,46 @@
+#include "support/recording_platform.h"
+
+namespace velto::test {
+
+bool RecordingPlatform::record(const QString& kind, const QStringList& texts, const QByteArray& bytes) {
+    requests.push_back({kind, texts, bytes});
+    return answer;
+}
+
+bool RecordingPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
+    return record(QStringLiteral("printPdf"), {jobName}, pdf);
+}
+
+bool RecordingPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {
+    return record(QStringLiteral("sharePdf"), {fileName}, pdf);
+}
+
+bool RecordingPlatform::shareText(const QString& text, const QString& subject) {
+    return record(QStringLiteral("shareText"), {text, subject});
+}
+
+bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) {
+    return record(QStringLiteral("shareFile"), {fileName, mimeType}, bytes);
+}
+
+bool RecordingPlatform::openUrl(const QUrl& url) { return record(QStringLiteral("openUrl"), {url.toString()}); }
+
+std::optional<PickedFile> RecordingPlatform::pickFile(const QString& title, const QStringList& nameFilters) {
+    record(QStringLiteral("pickFile"), QStringList{title} + nameFilters);
+    return fileToPick;
+}
+
+QCoro::Task<std::optional<QString>> RecordingPlatform::readSecret(const QString& key) {
+    record(QStringLiteral("readSecret"), {key});
+    const auto found = secrets.constFind(key);
+    co_return found == secrets.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+QCoro::Task<bool> RecordingPlatform::writeSecret(const QString& key, const QString& value) {
+    record(QStringLiteral("writeSecret"), {key, value});
+    if (answer)
+        secrets.insert(key, value);
+    co_return answer;
+}
+
+} // namespace velto::test

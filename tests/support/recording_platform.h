@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/platform.h"
+
+#include <QMap>
+#include <QStringList>
+#include <vector>
+
+namespace velto::test {
+
+// A Platform that does nothing but remember what it was asked and answer from what the test set.
+class RecordingPlatform final : public Platform {
+public:
+    struct Request {
+        QString kind;      // "printPdf", "sharePdf", "shareText", "shareFile", "openUrl", "pickFile", ...
+        QStringList texts; // the request's text arguments in order
+        QByteArray bytes;  // the bytes handed over, if any
+    };
+
+    bool printPdf(const QByteArray& pdf, const QString& jobName) override;
+    bool sharePdf(const QByteArray& pdf, const QString& fileName) override;
+    bool shareText(const QString& text, const QString& subject) override;
+    bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) override;
+    bool openUrl(const QUrl& url) override;
+    std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
+    QCoro::Task<std::optional<QString>> readSecret(const QString& key) override;
+    QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
+
+    std::vector<Request> requests;
+    bool answer = true;                       // what the boolean requests answer
+    std::optional<PickedFile> fileToPick;     // what pickFile answers
+    QMap<QString, QString> secrets;           // the keychain's contents
+
+private:
+    bool record(const QString& kind, const QStringList& texts, const QByteArray& bytes = {});
+};
+
+} // namespace velto::test

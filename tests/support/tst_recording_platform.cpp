@@ -1,0 +1,50 @@
+#include "support/recording_platform.h"
+
+#include <QtTest>
+
+using velto::test::RecordingPlatform;
+
+class RecordingPlatformTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void recordsEachRequestInOrderWithItsData() {
+        RecordingPlatform platform;
+        QVERIFY(platform.printPdf("%PDF-1", QStringLiteral("Ticket 12")));
+        QVERIFY(platform.shareFile("a,b\n", QStringLiteral("ventas.csv"), QStringLiteral("text/csv")));
+        QVERIFY(platform.openUrl(QUrl(QStringLiteral("tel:5512345678"))));
+
+        QCOMPARE(platform.requests.size(), size_t(3));
+        QCOMPARE(platform.requests[0].kind, QStringLiteral("printPdf"));
+        QCOMPARE(platform.requests[0].texts, QStringList{QStringLiteral("Ticket 12")});
+        QCOMPARE(platform.requests[0].bytes, QByteArray("%PDF-1"));
+        QCOMPARE(platform.requests[1].texts, (QStringList{QStringLiteral("ventas.csv"), QStringLiteral("text/csv")}));
+        QCOMPARE(platform.requests[1].bytes, QByteArray("a,b\n"));
+        QCOMPARE(platform.requests[2].texts, QStringList{QStringLiteral("tel:5512345678")});
+    }
+
+    void answersWhatTheTestSet() {
+        RecordingPlatform platform;
+        platform.answer = false;
+        QVERIFY(!platform.sharePdf("x", QStringLiteral("corte.pdf")));
+        QVERIFY(!platform.pickFile(QStringLiteral("Respaldo"), {}).has_value());
+        platform.fileToPick = velto::PickedFile{QStringLiteral("respaldo.json"), "{}"};
+        const auto picked = platform.pickFile(QStringLiteral("Respaldo"), {QStringLiteral("*.json")});
+        QVERIFY(picked.has_value());
+        QCOMPARE(picked->name, QStringLiteral("respaldo.json"));
+        QCOMPARE(platform.requests.back().texts, (QStringList{QStringLiteral("Respaldo"), QStringLiteral("*.json")}));
+    }
+
+    void keepsSecretsOnlyWhenTheWriteSucceeds() {
+        RecordingPlatform platform;
+        QVERIFY(!QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))).has_value());
+        QVERIFY(QCoro::waitFor(platform.writeSecret(QStringLiteral("device_id"), QStringLiteral("abc"))));
+        QCOMPARE(QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))), std::optional<QString>(QStringLiteral("abc")));
+        platform.answer = false;
+        QVERIFY(!QCoro::waitFor(platform.writeSecret(QStringLiteral("device_id"), QStringLiteral("other"))));
+        QCOMPARE(platform.secrets.value(QStringLiteral("device_id")), QStringLiteral("abc"));
+    }
+};
+
+QTEST_MAIN(RecordingPlatformTest)
+#include "tst_recording_platform.moc"
