@@ -39,7 +39,9 @@ List& List::operator=(const List&) = default;
 List& List::operator=(List&&) noexcept = default;
 List::~List() = default;
 
-qsizetype List::size() const { return d ? qsizetype(d->items.size()) : 0; }
+qsizetype List::size() const {
+    return d ? qsizetype(d->items.size()) : 0;
+}
 
 const Value& List::at(qsizetype index) const {
     if (index < 0 || index >= size())
@@ -47,8 +49,12 @@ const Value& List::at(qsizetype index) const {
     return d->items[size_t(index)];
 }
 
-List::const_iterator List::begin() const { return d ? d->items.cbegin() : noItems.cbegin(); }
-List::const_iterator List::end() const { return d ? d->items.cend() : noItems.cend(); }
+List::const_iterator List::begin() const {
+    return d ? d->items.cbegin() : noItems.cbegin();
+}
+List::const_iterator List::end() const {
+    return d ? d->items.cend() : noItems.cend();
+}
 
 void List::append(Value value) {
     if (!d)
@@ -90,7 +96,9 @@ Map& Map::operator=(const Map&) = default;
 Map& Map::operator=(Map&&) noexcept = default;
 Map::~Map() = default;
 
-qsizetype Map::size() const { return d ? qsizetype(d->entries.size()) : 0; }
+qsizetype Map::size() const {
+    return d ? qsizetype(d->entries.size()) : 0;
+}
 
 const Value* Map::find(QStringView key) const {
     if (!d)
@@ -115,8 +123,12 @@ std::vector<QString> Map::keys() const {
     return result;
 }
 
-Map::const_iterator Map::begin() const { return d ? d->entries.cbegin() : noEntries.cbegin(); }
-Map::const_iterator Map::end() const { return d ? d->entries.cend() : noEntries.cend(); }
+Map::const_iterator Map::begin() const {
+    return d ? d->entries.cbegin() : noEntries.cbegin();
+}
+Map::const_iterator Map::end() const {
+    return d ? d->entries.cend() : noEntries.cend();
+}
 
 void Map::insert(const QString& key, Value value) {
     if (!d)
@@ -134,7 +146,8 @@ bool Map::remove(QStringView key) {
     if (!contains(key))
         return false;
     auto& entries = d->entries;
-    entries.erase(std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; }));
+    entries.erase(
+        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; }));
     return true;
 }
 

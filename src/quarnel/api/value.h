@@ -165,8 +165,7 @@ private:
 };
 
 // Builds a list from values: makeList(1, "a", Map{}).
-template <typename... Ts>
-List makeList(Ts&&... values) {
+template <typename... Ts> List makeList(Ts&&... values) {
     return List{Value(std::forward<Ts>(values))...};
 }
 
