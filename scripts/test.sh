@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer, runs them all with CTest,
+# then fuzzes the database open for VELTO_FUZZ_SECONDS (60 by default; 0 skips it).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+
+build="$root/build/test"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELTO_SANITIZE=ON >/dev/null
+cmake --build "$build"
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+(cd "$build" && ctest --output-on-failure -j "$(nproc)")
+
+fuzz_seconds="${VELTO_FUZZ_SECONDS:-60}"
+if [ "$fuzz_seconds" != "0" ] && [ -x "$root/tests/fuzz/run.sh" ]; then
+    "$root/tests/fuzz/run.sh" "$fuzz_seconds"
+fi
