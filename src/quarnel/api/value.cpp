@@ -2,7 +2,10 @@
 
 #include "quarnel/api/errors.h"
 
+#include <QStringList>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace quarnel {
 
@@ -142,6 +145,12 @@ void Map::insert(const QString& key, Value value) {
     d->entries.emplace_back(key, std::move(value));
 }
 
+void Map::appendNew(QString key, Value value) {
+    if (!d)
+        d = new MapData;
+    d->entries.emplace_back(std::move(key), std::move(value));
+}
+
 bool Map::remove(QStringView key) {
     if (!contains(key))
         return false;
@@ -239,6 +248,55 @@ QString Value::typeName() const {
         return QStringLiteral("List");
     case Type::Map:
         return QStringLiteral("Map");
+    }
+    return {};
+}
+
+// ---- Text form
+
+namespace {
+QString doubleText(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("NaN");
+    if (std::isinf(value))
+        return value > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    char digits[32];
+    const auto written = std::to_chars(digits, digits + sizeof digits, value);
+    QString text = QString::fromLatin1(digits, written.ptr - digits);
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e')))
+        text += QLatin1String(".0");
+    return text;
+}
+} // namespace
+
+QString valueToText(const Value& value) {
+    switch (value.type()) {
+    case Value::Type::Null:
+        return QStringLiteral("null");
+    case Value::Type::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case Value::Type::Int:
+        return QString::number(value.toInt());
+    case Value::Type::Double:
+        return doubleText(value.toDouble());
+    case Value::Type::Text:
+        return value.toText();
+    case Value::Type::Timestamp:
+        return value.toTimestamp().toString();
+    case Value::Type::Blob:
+        return value.toBlob().toString();
+    case Value::Type::List: {
+        QStringList items;
+        for (const Value& item : value.toList())
+            items.append(valueToText(item));
+        return QLatin1Char('[') + items.join(QLatin1String(", ")) + QLatin1Char(']');
+    }
+    case Value::Type::Map: {
+        QStringList entries;
+        for (const auto& [key, item] : value.toMap())
+            entries.append(key + QLatin1String(": ") + valueToText(item));
+        return QLatin1Char('{') + entries.join(QLatin1String(", ")) + QLatin1Char('}');
+    }
     }
     return {};
 }

@@ -79,6 +79,9 @@ public:
 
     // Replaces the value of an existing key in place, or appends the key at the end.
     void insert(const QString& key, Value value);
+    // Appends a key that the map does not hold yet, without looking for it: for readers that have
+    // already checked the keys (the JSON reader builds every map this way).
+    void appendNew(QString key, Value value);
     bool remove(QStringView key);
     void reserve(qsizetype count);
 
@@ -163,6 +166,10 @@ public:
 private:
     std::variant<std::monostate, bool, qint64, double, QString, Timestamp, Blob, List, Map> data;
 };
+
+// The text form of a value in messages: "null", "true", "3", "2.5", "10.0", texts as they are,
+// "Timestamp(...)", "Blob(len: n)", "[1, a]", "{a: 1, b: [2]}".
+QString valueToText(const Value& value);
 
 // Builds a list from values: makeList(1, "a", Map{}).
 template <typename... Ts> List makeList(Ts&&... values) {

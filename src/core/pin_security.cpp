@@ -1,0 +1,100 @@
+#include "core/pin_security.h"
+
+#include "core/errors.h"
+
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+#include <algorithm>
+#include <array>
+
+namespace velto {
+
+namespace {
+
+constexpr auto base64url = QByteArray::Base64UrlEncoding;
+
+// Equal length, then every byte pair compared without stopping early, so the time taken does not
+// tell how much of a guess was right.
+bool constantTimeEquals(const QByteArray& a, const QByteArray& b) {
+    if (a.size() != b.size())
+        return false;
+    unsigned char difference = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a.at(i) ^ b.at(i));
+    return difference == 0;
+}
+
+std::optional<QByteArray> decodeBase64Url(QString text) {
+    while (text.size() % 4 != 0)
+        text += u'=';
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), base64url | QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return decoded.decoded;
+}
+
+QByteArray randomSalt() {
+    std::array<quint32, PinSecurity::saltBytes / sizeof(quint32)> words;
+    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+    return QByteArray(reinterpret_cast<const char*>(words.data()), PinSecurity::saltBytes);
+}
+
+void setCredential(AppUser& user, const QString& credential) {
+    const QByteArray salt = randomSalt();
+    user.pinSalt = QString::fromLatin1(salt.toBase64(base64url));
+    user.pinIterations = PinSecurity::iterations;
+    user.pinHash = QString::fromLatin1(
+        pbkdf2Sha256(credential.toUtf8(), salt, PinSecurity::iterations).toBase64(base64url));
+    user.pin.clear();
+}
+
+bool isFourDigits(const QString& text) {
+    return text.size() == 4 &&
+           std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+} // namespace
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, qint64 iterations) {
+    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
+    mac.addData(salt);
+    mac.addData(QByteArray::fromRawData("\x00\x00\x00\x01", 4));
+    QByteArray block = mac.result();
+    QByteArray result = block;
+    for (qint64 round = 1; round < iterations; ++round) {
+        mac.reset();
+        mac.addData(block);
+        block = mac.result();
+        for (qsizetype i = 0; i < result.size(); ++i)
+            result[i] = char(result.at(i) ^ block.at(i));
+    }
+    return result;
+}
+
+void PinSecurity::setPin(AppUser& user, const QString& pin) {
+    if (!isFourDigits(pin))
+        throw ArgumentError(QStringLiteral("PIN must be exactly 4 digits"), QStringLiteral("pin"));
+    setCredential(user, pin);
+}
+
+void PinSecurity::setPassword(AppUser& user, const QString& password) {
+    if (password.size() < 8)
+        throw ArgumentError(QStringLiteral("La contraseña debe tener al menos 8 caracteres"),
+                            QStringLiteral("password"));
+    setCredential(user, password);
+}
+
+bool PinSecurity::verifyPassword(const AppUser& user, const QString& input) {
+    if (input.isEmpty())
+        return false;
+    if (!user.hasHashedPin())
+        return constantTimeEquals(user.pin.toUtf8(), input.toUtf8());
+    const std::optional<QByteArray> salt = decodeBase64Url(*user.pinSalt);
+    const std::optional<QByteArray> hash = decodeBase64Url(*user.pinHash);
+    if (!salt || !hash || *user.pinIterations > PinSecurity::maxIterations)
+        return false;
+    return constantTimeEquals(pbkdf2Sha256(input.toUtf8(), *salt, *user.pinIterations), *hash);
+}
+
+} // namespace velto

@@ -1,0 +1,18 @@
+#include "domain/inventory/quantity_format.h"
+
+#include <cmath>
+
+namespace velto {
+
+QString formatQtyPlain(double qty) {
+    if (std::trunc(qty) == qty)
+        return QString::number(qty, 'f', 0);
+    QString text = QString::number(qty, 'f', 3);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace velto

@@ -1,0 +1,148 @@
+#include "domain/inventory/replenishment_engine.h"
+
+#include "core/rounding.h"
+#include "domain/inventory/quantity_format.h"
+#include "domain/production/unit_conversion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+// The largest quantity a suggestion asks for.
+constexpr double largestNeed = 999999999;
+constexpr double defaultHorizonDays = 7;
+
+struct PackUnit {
+    QString unit;
+    double factor = 1;
+};
+
+PackUnit packUnitOf(const CatalogItem& item, const std::optional<ItemSupplierPrice>& price,
+                    const QString& base) {
+    const QString unit = price && price->purchaseUnit ? RecipeUnits::normalize(*price->purchaseUnit) : base;
+    const std::optional<double> factor = UnitConversion::factorOrNull(
+        base, unit, price ? price->purchaseUnitToBase : std::nullopt, item.unitFactorsToBase());
+    if (!factor || *factor <= 0)
+        return {base, 1};
+    return {unit, *factor};
+}
+
+QString lowerLabel(const QString& unit) {
+    return RecipeUnits::labelOf(unit).toLower();
+}
+
+} // namespace
+
+StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& settings, double stock) {
+    if (!settings.alertsEnabled)
+        return StockAlertLevel::normal;
+    if (stock <= 0)
+        return StockAlertLevel::out;
+    if (settings.safetyStock > 0 && stock <= settings.safetyStock)
+        return StockAlertLevel::critical;
+    if (stock <= settings.reorderPoint || stock <= settings.minStock) {
+        if (settings.minStock > 0 && stock <= 0.25 * settings.minStock)
+            return StockAlertLevel::critical;
+        return StockAlertLevel::low;
+    }
+    if (settings.targetStock > 0 && stock > settings.targetStock)
+        return StockAlertLevel::excess;
+    return StockAlertLevel::normal;
+}
+
+ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
+                                                     const std::optional<ItemSupplierPrice>& supplierPrice,
+                                                     const EffectiveReplenishment& settings,
+                                                     const std::optional<QString>& supplierName, double stock,
+                                                     double incoming, const ReplenishmentOutlook& outlook) {
+    const QString base = RecipeUnits::normalize(item.inventoryUnit);
+    const PackUnit pack = packUnitOf(item, supplierPrice, base);
+    const double horizonDays =
+        settings.leadTimeDays.value_or(settings.coverageDays.value_or(defaultHorizonDays));
+    const double demand = outlook.soldPerDay > 0 ? outlook.soldPerDay * horizonDays : 0;
+
+    double need = settings.targetStock - stock - incoming + demand;
+    if (outlook.expiringSoonBase > 0 && need > 0)
+        need = std::clamp(need - 0.5 * outlook.expiringSoonBase, 0.0, need);
+    need = std::clamp(need, 0.0, largestNeed);
+
+    const QString b = lowerLabel(base);
+    ReplenishmentSuggestion suggestion{
+        .itemId = item.id,
+        .itemName = item.name,
+        .stock = stock,
+        .incoming = incoming,
+        .target = settings.targetStock,
+        .packFactor = pack.factor,
+        .purchaseUnit = pack.unit,
+        .level = alertLevel(settings, stock),
+    };
+
+    const std::optional<double> capacity = outlook.productionCapacity;
+    if (outlook.prefersProduce && capacity && *capacity >= 1 && need >= 1 &&
+        item.inventoryClass == InventoryClass::finishedGood && need <= *capacity + quantityTolerance) {
+        const double toPrepare = std::clamp(need, 1.0, *capacity);
+        suggestion.action = ReplenishmentAction::produce;
+        suggestion.suggestedBaseQty = roundQuantity(need);
+        suggestion.roundedBaseQty = roundQuantity(toPrepare);
+        suggestion.reason =
+            QStringLiteral("Hay %1 %2, objetivo %3: faltan %4. Puedes preparar %5 con insumos "
+                           "actuales.")
+                .arg(formatQtyPlain(stock), b, formatQtyPlain(settings.targetStock), formatQtyPlain(need),
+                     formatQtyPlain(toPrepare));
+        return suggestion;
+    }
+
+    suggestion.supplierId = supplierPrice ? std::optional(supplierPrice->supplierId) : std::nullopt;
+    suggestion.supplierName = supplierName;
+    suggestion.unitCost = supplierPrice ? std::optional(supplierPrice->purchasePrice) : std::nullopt;
+    suggestion.currency = supplierPrice ? supplierPrice->currency : MoneyCurrency::mxn;
+    suggestion.needsCost = !(supplierPrice && supplierPrice->purchasePrice > 0);
+
+    if (need >= quantityTolerance) {
+        const double rounded =
+            roundUpToPurchasePacks(settings.minPurchaseQty, settings.purchaseMultiple, need, pack.factor);
+        const double packs = rounded / pack.factor;
+        const QString tail = pack.unit == base || pack.factor == 1
+                                 ? QStringLiteral("se sugiere %1 %2.").arg(formatQtyPlain(rounded), b)
+                                 : QStringLiteral("se redondeó a %1 %2 de %3 = %4 %5.")
+                                       .arg(formatQtyPlain(packs), lowerLabel(pack.unit),
+                                            formatQtyPlain(pack.factor), formatQtyPlain(rounded), b);
+        const QString coming =
+            incoming > 0 ? QStringLiteral(", vienen %1").arg(formatQtyPlain(incoming)) : QString();
+        suggestion.action = ReplenishmentAction::buy;
+        suggestion.suggestedBaseQty = roundQuantity(need);
+        suggestion.roundedBaseQty = rounded;
+        suggestion.packs = roundQuantity(packs);
+        suggestion.reason = QStringLiteral("Hay %1 %2%3, objetivo %4: faltan %5; %6")
+                                .arg(formatQtyPlain(stock), b, coming, formatQtyPlain(settings.targetStock),
+                                     formatQtyPlain(need), tail);
+        return suggestion;
+    }
+
+    suggestion.reason =
+        incoming > 0
+            ? QStringLiteral("Hay %1 y vienen %2; alcanza el objetivo %3.")
+                  .arg(formatQtyPlain(stock), formatQtyPlain(incoming), formatQtyPlain(settings.targetStock))
+            : QStringLiteral("Hay %1 %2; no hace falta comprar.").arg(formatQtyPlain(stock), b);
+    return suggestion;
+}
+
+double roundUpToPurchasePacks(std::optional<double> minPacks, std::optional<double> multiple, double baseQty,
+                              double packFactor) {
+    if (baseQty <= 0)
+        return 0;
+    const double factor = packFactor > 0 ? packFactor : 1;
+    const double step = multiple && *multiple > 0 ? *multiple : 1;
+    double packs = std::ceil(baseQty / factor);
+    if (step > 1)
+        packs = std::ceil(packs / step) * step;
+    if (minPacks && *minPacks > 0 && packs < *minPacks)
+        packs = *minPacks;
+    return roundQuantity(packs * factor);
+}
+
+} // namespace velto

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "domain/enums/money_currency.h"
+#include "domain/enums/stock_enums.h"
+#include "domain/inventory/replenishment_policy.h"
+#include "domain/models/catalog_item.h"
+
+#include <optional>
+
+namespace velto {
+
+// What a suggestion asks for. No rule here produces `transfer`; the store and the assistant test for it.
+enum class ReplenishmentAction { none, buy, produce, transfer };
+
+// What to do about one article's stock, with the figures and the Spanish reason behind it.
+struct ReplenishmentSuggestion {
+    QString itemId{};
+    QString itemName{};
+    double stock = 0;
+    double incoming = 0;
+    double target = 0;
+    // The quantity missing, in the inventory unit; 0 for none.
+    double suggestedBaseQty = 0;
+    // To buy: rounded up to whole packs; to produce: the quantity to prepare; 0 for none.
+    double roundedBaseQty = 0;
+    double packs = 0;
+    // Inventory units per pack.
+    double packFactor = 1;
+    QString purchaseUnit{};
+    ReplenishmentAction action = ReplenishmentAction::none;
+    QString reason{};
+    StockAlertLevel level = StockAlertLevel::normal;
+    std::optional<QString> supplierId{};
+    std::optional<QString> supplierName{};
+    // Per purchase unit, in `currency`.
+    std::optional<double> unitCost{};
+    MoneyCurrency currency = MoneyCurrency::mxn;
+    bool needsCost = false;
+};
+
+// The optional inputs of a suggestion: recent sales, soon-expiring stock, and what can be prepared.
+struct ReplenishmentOutlook {
+    double soldPerDay = 0;
+    double expiringSoonBase = 0;
+    std::optional<double> productionCapacity = std::nullopt;
+    bool prefersProduce = false;
+};
+
+// Turns an article's stock and its replenishment settings into an alert level and a suggestion.
+class ReplenishmentEngine {
+public:
+    ReplenishmentEngine() = delete;
+
+    static StockAlertLevel alertLevel(const EffectiveReplenishment& settings, double stock);
+
+    static ReplenishmentSuggestion suggest(const CatalogItem& item,
+                                           const std::optional<ItemSupplierPrice>& supplierPrice,
+                                           const EffectiveReplenishment& settings,
+                                           const std::optional<QString>& supplierName, double stock,
+                                           double incoming, const ReplenishmentOutlook& outlook = {});
+};
+
+// A base quantity rounded up to whole purchase packs, then to the multiple and the minimum (both
+// counted in packs), back in base units rounded to six decimals.
+double roundUpToPurchasePacks(std::optional<double> minPacks, std::optional<double> multiple, double baseQty,
+                              double packFactor);
+
+} // namespace velto

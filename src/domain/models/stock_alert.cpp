@@ -1,0 +1,34 @@
+#include "domain/models/stock_alert.h"
+
+#include "domain/models/record_forms.h"
+#include "domain/models/record_reading.h"
+
+namespace velto {
+
+bool StockAlertState::coversArticle(const QString& articleId) const {
+    return id == articleId || (itemId == articleId && warehouseId.value_or(QString()).isEmpty());
+}
+
+bool StockAlertState::hidesAlert(StockAlertLevel currentLevel, const DateTime& at) const {
+    return (silencedUntil && *silencedUntil > at) || (attended && level == currentLevel);
+}
+
+StockAlertState StockAlertState::fromMap(const Map& map) {
+    const MapReader in(map);
+    StockAlertState state;
+    state.id = in.optText(u"id");
+    state.itemId = in.optText(u"itemId");
+    state.warehouseId = in.optTextOrNone(u"warehouseId");
+    state.level = optEnum(in, u"level", stockAlertLevelNames, StockAlertLevel::normal);
+    // Older writers keep more keys; no rule reads them, but a present one must still have its type.
+    optEnumOrNone(in, u"previousLevel", stockAlertLevelNames);
+    in.optNumberOrNone(u"available");
+    state.updatedAt = dateTimeOrNow(in, u"updatedAt");
+    state.silencedUntil = optLenientDateTime(in, u"silencedUntil");
+    in.optTextOrNone(u"silenceReason");
+    state.attended = in.flag(u"attended");
+    in.optTextOrNone(u"notifiedAt");
+    return state;
+}
+
+} // namespace velto

@@ -1,0 +1,118 @@
+#include "domain/purchases/purchase_units.h"
+
+#include "core/errors.h"
+#include "core/rounding.h"
+#include "domain/production/unit_conversion.h"
+
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+// Whole numbers without decimals; others with up to six, trailing zeros dropped.
+QString resolutionNumber(double value) {
+    if (std::round(value) == value)
+        return QString::number(value, 'f', 0);
+    QString text = QString::number(value, 'f', 6);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+QString chosenUnit(const std::optional<ItemSupplierPrice>& supplierPrice,
+                   const std::optional<QString>& selectedUnit, const QString& base) {
+    QString unit = base;
+    if (selectedUnit)
+        unit = *selectedUnit;
+    else if (supplierPrice && supplierPrice->purchaseUnit)
+        unit = *supplierPrice->purchaseUnit;
+    unit = RecipeUnits::normalize(unit);
+    return unit.isEmpty() ? base : unit;
+}
+
+std::optional<double> candidateFactor(const std::optional<ItemSupplierPrice>& supplierPrice,
+                                      const UnitFactors& articleFactors, const QString& unit) {
+    if (supplierPrice && supplierPrice->purchaseUnit &&
+        RecipeUnits::normalize(*supplierPrice->purchaseUnit) == unit && supplierPrice->purchaseUnitToBase &&
+        *supplierPrice->purchaseUnitToBase > 0)
+        return supplierPrice->purchaseUnitToBase;
+    const double articleFactor = articleFactors.value(unit, 0);
+    return articleFactor > 0 ? std::optional(articleFactor) : std::nullopt;
+}
+
+} // namespace
+
+QString PurchaseUnitResolution::purchaseLabel() const {
+    return RecipeUnits::labelOf(unit);
+}
+
+QString PurchaseUnitResolution::summary(const QString& baseUnit) const {
+    const QString base = RecipeUnits::labelOf(baseUnit);
+    if (!sameUnit && factor != 1)
+        return QStringLiteral("%1 %2 × %3 %4 = %5 %4")
+            .arg(resolutionNumber(qty), purchaseLabel(), resolutionNumber(factor), base,
+                 resolutionNumber(baseQty));
+    return QStringLiteral("%1 %2 (= %3 %4)")
+        .arg(resolutionNumber(qty), purchaseLabel(), resolutionNumber(baseQty), base);
+}
+
+QString PurchaseUnitResolution::kardexNote(const QString& baseUnit) const {
+    if (!sameUnit && factor != 1)
+        return QStringLiteral("Recibido ") + summary(baseUnit);
+    return QStringLiteral("Recibido %1 %2").arg(resolutionNumber(qty), purchaseLabel());
+}
+
+PurchaseLine PurchaseUnitResolution::toLine(const QString& itemId, const QString& name) const {
+    return {
+        .itemId = itemId,
+        .name = name,
+        .qty = qty,
+        .unitCost = unitCost,
+        .receivedQty = 0,
+        .purchaseUnit = unit,
+        .purchaseUnitToBase = factor,
+        .baseQty = baseQty,
+        .receivedBaseQty = 0,
+        .unitCostBase = unitCostBase,
+    };
+}
+
+PurchaseUnitResolution resolvePurchaseUnits(const CatalogItem& item,
+                                            const std::optional<ItemSupplierPrice>& supplierPrice, double qty,
+                                            double unitCost, const std::optional<QString>& selectedUnit) {
+    if (qty <= 0)
+        throw StateError(QStringLiteral("La cantidad debe ser mayor a cero."));
+    const QString base = RecipeUnits::normalize(item.inventoryUnit);
+    const QString unit = chosenUnit(supplierPrice, selectedUnit, base);
+    const UnitFactors articleFactors = item.unitFactorsToBase();
+    const ResolvedUnitFactor resolved = UnitConversion::resolve(
+        base, unit, candidateFactor(supplierPrice, articleFactors, unit), articleFactors);
+
+    if (!resolved.storedFactor || *resolved.storedFactor <= 0) {
+        if (const std::optional<QString> blocked = resolved.blockedMessage())
+            throw StateError(*blocked);
+        const QString unitLabel = RecipeUnits::labelOf(unit);
+        const QString baseLabel = RecipeUnits::labelOf(base);
+        throw StateError(
+            QStringLiteral("No hay factor de conversión de %1 a %2 para %3. Configúralo en el artículo "
+                           "(1 %1 = ¿cuántas %2?).")
+                .arg(unitLabel, baseLabel, item.name));
+    }
+    const double factor = *resolved.storedFactor;
+    return {
+        .unit = unit,
+        .factor = factor,
+        .qty = qty,
+        .unitCost = unitCost,
+        .baseQty = roundQuantity(qty * factor),
+        .unitCostBase = unitCost / factor,
+        .sameUnit = unit == base,
+        .mismatch = resolved.mismatch,
+        .configLabel = resolved.configLabel(),
+    };
+}
+
+} // namespace velto

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "quarnel/api/database_client.h"
+#include "quarnel/api/errors.h"
+#include "quarnel/api/export_stat.h"
+#include "quarnel/api/record_snapshot.h"
+#include "quarnel/api/transaction.h"
+
+#include <QString>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <vector>
+
+namespace quarnel {
+
+class DatabaseEngine;
+
+// An open database: named stores of records, held in memory and kept in one append-only file.
+// Everything is synchronous: a transaction has been committed in memory and synced to the file when
+// its call returns.
+class Database final : public DatabaseClient {
+public:
+    // Made by the database factory.
+    explicit Database(std::unique_ptr<DatabaseEngine> engine);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Runs the action with a new transaction, then commits what it staged: the lines are written and
+    // synced first, then the stores change, so a failed write changes nothing. Returns the action's
+    // result; an error of the action or of the write leaves the stores and the file as they were.
+    // Raises a StateError when a transaction block of this database is already running.
+    template <typename Action>
+    auto transaction(Action&& action) -> std::invoke_result_t<Action&, Transaction&>;
+
+    // Releases the file; later operations raise DatabaseException 3 "database is closed".
+    void close();
+    bool isClosed() const;
+
+    const QString& path() const;
+    // The version of the file's header.
+    qint64 version() const;
+    DatabaseExportStat exportStat() const;
+    // Rewrites the file with one line per live record.
+    void compact();
+    // The names of the stores in the order in which they came into being; the main store first.
+    std::vector<QString> storeNames() const;
+
+    // "path", "version", "stores" (each store's "name" and "count") and "exportStat".
+    Map toMap() const;
+    QString toString() const;
+
+    Database& database() override { return *this; }
+    const Transaction* activeTransaction() const override { return nullptr; }
+    void inTransaction(const std::function<void(Transaction&)>& action) override;
+
+    // Whether the transaction is the one whose block is running now.
+    bool isCurrent(const Transaction& transaction) const;
+    // The engine behind the database, for the store and record operations.
+    DatabaseEngine& engine() { return *core; }
+
+private:
+    void runTransaction(const std::function<void(Transaction&)>& action);
+
+    std::unique_ptr<DatabaseEngine> core;
+};
+
+template <typename Action>
+auto Database::transaction(Action&& action) -> std::invoke_result_t<Action&, Transaction&> {
+    using Result = std::invoke_result_t<Action&, Transaction&>;
+    if constexpr (std::is_void_v<Result>) {
+        runTransaction(action);
+    } else {
+        std::optional<Result> result;
+        runTransaction([&](Transaction& txn) { result.emplace(action(txn)); });
+        return std::move(*result);
+    }
+}
+
+} // namespace quarnel

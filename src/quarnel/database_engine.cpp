@@ -1,0 +1,209 @@
+#include "quarnel/database_engine.h"
+
+#include "quarnel/api/errors.h"
+#include "quarnel/api/store_ref.h"
+#include "quarnel/record_lines.h"
+
+#include <QLoggingCategory>
+#include <algorithm>
+
+namespace quarnel {
+
+namespace {
+
+Q_LOGGING_CATEGORY(engineLog, "quarnel.database")
+
+const QString inactiveTransactionMessage = QStringLiteral(
+    "The transaction is no longer active. Make sure you (a)wait all pending operations in your "
+    "transaction block");
+
+} // namespace
+
+DatabaseEngine::DatabaseEngine(const QString& path)
+    : fileStorage(path) {}
+
+void DatabaseEngine::close() {
+    closed = true;
+    fileLock.reset();
+    storeTable.reset();
+}
+
+void DatabaseEngine::checkOpen() const {
+    if (closed)
+        throw DatabaseException(3, QStringLiteral("database is closed"));
+}
+
+Store& DatabaseEngine::storeFor(const QString& name) {
+    checkOpen();
+    return storeTable.get(name);
+}
+
+void DatabaseEngine::checkNoBlockRunning() const {
+    if (isBlockRunning())
+        throw StateError(QStringLiteral("A transaction block of this database is running: give its "
+                                        "operations the block's transaction, not the database"));
+}
+
+qint64 DatabaseEngine::beginTransaction() {
+    checkOpen();
+    checkNoBlockRunning();
+    currentTransactionId = ++lastTransactionId;
+    return currentTransactionId;
+}
+
+bool DatabaseEngine::commitTransaction() {
+    struct StoreWrites {
+        Store* store;
+        std::vector<Store::Staged> writes;
+    };
+    std::vector<StoreWrites> commit;
+    for (const auto& store : storeTable) {
+        if (store->hasStaged())
+            commit.push_back({store.get(), store->takeStaged()});
+    }
+
+    // Every line in one buffer, one allocation for the whole transaction; the file layer ends the
+    // last line.
+    QByteArray lines;
+    for (const StoreWrites& storeWrites : commit) {
+        for (const Store::Staged& write : storeWrites.writes) {
+            if (!lines.isEmpty())
+                lines += '\n';
+            appendRecordLine(lines, storeWrites.store->name(), write.key,
+                             write.value ? &*write.value : nullptr);
+        }
+    }
+    if (!lines.isEmpty()) {
+        if (isReadOnly())
+            throw DatabaseException(0, QStringLiteral("Read-only database"));
+        fileStorage.appendLines({lines});
+    }
+
+    for (StoreWrites& storeWrites : commit) {
+        for (Store::Staged& write : storeWrites.writes) {
+            ++lineStat.lineCount;
+            if (storeWrites.store->apply(std::move(write.key), std::move(write.value)))
+                ++lineStat.obsoleteLineCount;
+        }
+    }
+    for (const QString& name : droppedStoreNames)
+        storeTable.remove(name);
+    return !lines.isEmpty();
+}
+
+void DatabaseEngine::endTransaction() {
+    for (const auto& store : storeTable)
+        store->clearStaged();
+    droppedStoreNames.clear();
+    currentTransactionId = 0;
+}
+
+bool DatabaseEngine::isCurrent(qint64 transactionId) const {
+    return currentTransactionId != 0 && transactionId == currentTransactionId;
+}
+
+void DatabaseEngine::checkTransaction(qint64 transactionId) const {
+    if (!isCurrent(transactionId))
+        throw StateError(inactiveTransactionMessage);
+}
+
+void DatabaseEngine::stagePut(qint64 transactionId, const QString& storeName, const Value& key,
+                              const Value& value) {
+    Store& store = storeFor(storeName);
+    checkTransaction(transactionId);
+    store.stage(key, value);
+    undropStore(storeName);
+}
+
+std::optional<Value> DatabaseEngine::stageDelete(qint64 transactionId, const QString& storeName,
+                                                 const Value& key) {
+    Store& store = storeFor(storeName);
+    checkTransaction(transactionId);
+    if (!store.findStaged(key) && !store.committedValue(key))
+        return std::nullopt;
+    store.stage(key, std::nullopt);
+    undropStore(storeName);
+    return key;
+}
+
+void DatabaseEngine::stageDrop(qint64 transactionId, const QString& storeName) {
+    checkOpen();
+    checkTransaction(transactionId);
+    Store* store = storeTable.find(storeName);
+    if (!store)
+        return;
+    // Staged keys first, in staging order, then the committed ones in key order.
+    std::vector<Value> keys;
+    for (const Store::Staged& write : store->staged())
+        keys.push_back(write.key);
+    for (const auto& [key, value] : store->records())
+        keys.push_back(key);
+    std::vector<Value> deleted;
+    for (const Value& key : keys) {
+        const Store::Staged* staged = store->findStaged(key);
+        const bool live = staged ? staged->value.has_value() : store->committedValue(key) != nullptr;
+        if (live)
+            deleted.push_back(key);
+    }
+    for (const Value& key : deleted) {
+        store->stage(key, std::nullopt);
+        undropStore(storeName);
+    }
+    if (storeName != mainStoreName)
+        droppedStoreNames.push_back(storeName);
+}
+
+std::optional<Value> DatabaseEngine::read(std::optional<qint64> transactionId, const QString& storeName,
+                                          const Value& key) {
+    const Store& store = storeFor(storeName);
+    if (transactionId) {
+        checkTransaction(*transactionId);
+        if (const Store::Staged* staged = store.findStaged(key))
+            return staged->value;
+    }
+    if (const Value* value = store.committedValue(key))
+        return *value;
+    return std::nullopt;
+}
+
+void DatabaseEngine::undropStore(const QString& name) {
+    const auto found = std::find(droppedStoreNames.begin(), droppedStoreNames.end(), name);
+    if (found != droppedStoreNames.end())
+        droppedStoreNames.erase(found);
+}
+
+void DatabaseEngine::compact() {
+    checkOpen();
+    if (isReadOnly())
+        throw DatabaseException(0, QStringLiteral("Read-only database"));
+    DatabaseExportStat next;
+    next.compactCount = lineStat.compactCount + 1;
+    CompactionWriter writer(fileStorage);
+    const auto add = [&](const QByteArray& line) {
+        writer.addLine(line);
+        ++next.lineCount;
+    };
+    add(headerLine(header.value_or(Meta{})));
+    QByteArray line;
+    for (const auto& store : storeTable) {
+        for (const auto& [key, value] : store->records()) {
+            line.resize(0);
+            appendRecordLine(line, store->name(), key, &value);
+            add(line);
+        }
+    }
+    writer.commit();
+    lineStat = next;
+}
+
+void DatabaseEngine::compactIfNeeded() {
+    if (!lineStat.needsCompaction())
+        return;
+    try {
+        compact();
+    } catch (const std::exception& error) {
+        qCWarning(engineLog) << "compaction of" << path() << "failed:" << error.what();
+    }
+}
+
+} // namespace quarnel

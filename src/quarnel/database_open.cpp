@@ -1,0 +1,91 @@
+#include "quarnel/api/database_factory.h"
+#include "quarnel/api/errors.h"
+#include "quarnel/database_engine.h"
+#include "quarnel/record_lines.h"
+
+namespace quarnel {
+
+void DatabaseEngine::open(const DatabaseOpenOptions& options) {
+    mode = options.mode.value_or(DatabaseMode::neverFails);
+    closed = false;
+    try {
+        findOrCreateFile();
+        ImportResult imported = importFile();
+        // A file whose first line is no header cannot be used: keep a copy aside and start anew. The
+        // fresh file may be a compaction file moved into place, so it is read again.
+        for (int attempt = 0; imported.damaged && !imported.header && !isReadOnly(); ++attempt) {
+            if (attempt == 2)
+                throw DatabaseException(fileErrorCode,
+                                        QStringLiteral("Database %1 cannot be replaced").arg(path()));
+            replaceUnreadableFile();
+            imported = importFile();
+        }
+        header = imported.header;
+        if (!isReadOnly() && (imported.damaged || lineStat.needsCompaction())) {
+            if (imported.damaged)
+                fileStorage.keepDamagedCopy();
+            compact();
+        }
+        finishOpen(options.version);
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void DatabaseEngine::findOrCreateFile() {
+    switch (mode) {
+    case DatabaseMode::existing:
+    case DatabaseMode::readOnly:
+        if (!fileStorage.isFile())
+            throw DatabaseException(
+                1, QStringLiteral("Database (open existing or read-only) %1 not found").arg(path()));
+        fileLock.emplace(path());
+        break;
+    case DatabaseMode::empty:
+        fileLock.emplace(path());
+        fileStorage.remove();
+        fileStorage.findOrCreate();
+        break;
+    case DatabaseMode::create:
+    case DatabaseMode::neverFails:
+        fileLock.emplace(path());
+        fileStorage.findOrCreate();
+        break;
+    }
+}
+
+ImportResult DatabaseEngine::importFile() {
+    try {
+        return importLines(*this, LineReader::strict, true);
+    } catch (const std::exception&) {
+        // Undecodable bytes, or a line that the lenient reader may yet skip.
+        return importLines(*this, LineReader::lenient, false);
+    }
+}
+
+void DatabaseEngine::replaceUnreadableFile() {
+    fileStorage.keepDamagedCopy();
+    fileStorage.remove();
+    fileStorage.findOrCreate();
+}
+
+void DatabaseEngine::finishOpen(std::optional<qint64> requestedVersion) {
+    Meta current = header.value_or(Meta{});
+    qint64 newVersion = current.version;
+    if (current.version == 0)
+        newVersion = requestedVersion.value_or(1);
+    else if (requestedVersion)
+        newVersion = *requestedVersion;
+    if (newVersion != current.version && !isReadOnly()) {
+        // The version change is a transaction of its own that stages nothing and writes the header.
+        nextTransactionId();
+        const Meta upgraded{newVersion, 1, std::nullopt};
+        fileStorage.appendLines({headerLine(upgraded)});
+        ++lineStat.lineCount;
+        current = upgraded;
+    }
+    header = current;
+}
+
+} // namespace quarnel

@@ -1,0 +1,148 @@
+#include "line_reader.h"
+
+#include "../api/errors.h"
+#include "posix_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <simdjson.h>
+#include <unistd.h>
+#include <utility>
+
+namespace quarnel::posix {
+
+namespace {
+
+constexpr std::size_t chunkSize = std::size_t{4} << 20;
+
+// The file's bytes in a growing window; a line is handed out as a view into it.
+class LineSplitter {
+public:
+    LineSplitter(const QString& path, LineMode mode)
+        : path(path)
+        , mode(mode)
+        , fd(openFile(path, O_RDONLY))
+        // A small file is read whole in one go, without a large zero-filled buffer.
+        , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(fileSize(fd.get(), path)) + 1, 4096,
+                                           chunkSize))
+        , buffer(std::make_unique_for_overwrite<char[]>(capacity)) {}
+
+    void run(const std::function<bool(QByteArrayView)>& onLine) {
+        while (true) {
+            const std::size_t end = nextTerminator();
+            if (end == filled) {
+                if (atEnd) {
+                    if (start < filled) {
+                        deliver(start, filled, onLine);
+                    }
+                    return;
+                }
+                readMore();
+                continue;
+            }
+            if (!deliver(start, end, onLine)) {
+                return;
+            }
+            start = end + 1;
+            if (buffer[end] == '\r') {
+                if (start < filled) {
+                    start += buffer[start] == '\n' ? 1 : 0;
+                } else {
+                    skipLineFeed = true;
+                }
+            }
+        }
+    }
+
+private:
+    // The next \n or \r at or after start, or filled when the window holds none. memchr keeps the
+    // scan fast; each position found is kept until the scan passes it, so a file of lone \r line ends
+    // is not scanned again for every line.
+    std::size_t nextTerminator() {
+        if (nextLf < static_cast<std::ptrdiff_t>(start)) {
+            nextLf = find('\n');
+        }
+        if (nextCr < static_cast<std::ptrdiff_t>(start)) {
+            nextCr = find('\r');
+        }
+        return static_cast<std::size_t>(std::min(nextLf, nextCr));
+    }
+
+    std::ptrdiff_t find(char byte) const {
+        const auto* found = static_cast<const char*>(std::memchr(buffer.get() + start, byte, filled - start));
+        return found ? found - buffer.get() : static_cast<std::ptrdiff_t>(filled);
+    }
+
+    void readMore() {
+        if (start > 0) {
+            std::memmove(buffer.get(), buffer.get() + start, filled - start);
+            filled -= start;
+            start = 0;
+        }
+        if (filled == capacity) {
+            // A line longer than the buffer: grow it.
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), filled);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
+        ssize_t n = 0;
+        do {
+            n = ::read(fd.get(), buffer.get() + filled, capacity - filled);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) {
+            raiseFileError(QStringLiteral("read"), path, errno);
+        }
+        atEnd = n == 0;
+        const std::size_t previous = filled;
+        filled += static_cast<std::size_t>(n);
+        if (skipLineFeed && filled > previous) {
+            skipLineFeed = false;
+            start += buffer[start] == '\n' ? 1 : 0;
+        }
+        // Positions found before the move or the read are stale.
+        nextLf = nextCr = -1;
+    }
+
+    bool deliver(std::size_t from, std::size_t to, const std::function<bool(QByteArrayView)>& onLine) {
+        ++lineNumber;
+        const char* data = buffer.get() + from;
+        const std::size_t size = to - from;
+        if (size == 0 && mode == LineMode::lenient) {
+            return true;
+        }
+        if (!simdjson::validate_utf8(data, size)) {
+            if (mode == LineMode::strict) {
+                throw FormatError(
+                    QStringLiteral("Invalid UTF-8 in line %1 of '%2'").arg(lineNumber).arg(path));
+            }
+            return true;
+        }
+        return onLine(QByteArrayView(data, static_cast<qsizetype>(size)));
+    }
+
+    const QString& path;
+    const LineMode mode;
+    const FileDescriptor fd;
+    std::size_t capacity;
+    std::unique_ptr<char[]> buffer;
+    std::size_t start = 0;
+    std::size_t filled = 0;
+    std::ptrdiff_t nextLf = -1;
+    std::ptrdiff_t nextCr = -1;
+    std::size_t lineNumber = 0;
+    bool atEnd = false;
+    bool skipLineFeed = false;
+};
+
+} // namespace
+
+void readFileLines(const QString& path, LineMode mode,
+                   const std::function<bool(QByteArrayView line)>& onLine) {
+    LineSplitter(path, mode).run(onLine);
+}
+
+} // namespace quarnel::posix

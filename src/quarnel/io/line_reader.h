@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+#include <functional>
+
+namespace quarnel::posix {
+
+enum class LineMode {
+    // Every line, empty ones included; malformed UTF-8 raises FormatError.
+    strict,
+    // Non-empty lines only; lines that are not UTF-8 are dropped.
+    lenient,
+};
+
+// Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
+// \r; a last line without an end is a line. onLine returns false to stop.
+void readFileLines(const QString& path, LineMode mode,
+                   const std::function<bool(QByteArrayView line)>& onLine);
+
+} // namespace quarnel::posix

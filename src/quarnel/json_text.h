@@ -1,0 +1,37 @@
+#pragma once
+
+#include "quarnel/api/value.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <memory>
+
+namespace quarnel {
+
+// The compact JSON text of a value: keys in map order, no blanks, escapes only for the quotation mark,
+// the backslash and control characters, every other character as itself in UTF-8, integers as
+// integers and doubles in their shortest round-trip form with ".0" or an exponent, so 10.0 stays a
+// double. Raises ArgumentError for a NaN or infinite double and for a Timestamp or a Blob (encode
+// those with JsonEncodableCodec first).
+QByteArray writeJson(const Value& value);
+// The same, appended to a buffer (nothing is appended when it raises).
+void appendJson(QByteArray& out, const Value& value);
+
+// Reads JSON text into values: object keys keep their order, integers that fit 64 bits stay integers,
+// every other number is a double. Raises FormatError for text that is not one valid JSON value.
+// Keep one parser for many texts: it reuses its buffers and the texts of repeated keys.
+class JsonParser {
+public:
+    JsonParser();
+    ~JsonParser();
+    JsonParser(const JsonParser&) = delete;
+    JsonParser& operator=(const JsonParser&) = delete;
+
+    Value parse(QByteArrayView text);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl;
+};
+
+} // namespace quarnel

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "quarnel/api/finder.h"
+#include "quarnel/api/value.h"
+
+#include <optional>
+#include <vector>
+
+namespace quarnel {
+
+class Store;
+
+// A record that a query found; it points into the store, which the query does not change.
+struct FoundRecord {
+    const Value* key;
+    const Value* value;
+};
+
+// The records of a store that pass the finder, in result order. With useStaged the running
+// transaction's staged writes stand in place of the committed records of their keys.
+std::vector<FoundRecord> findRecords(const Store& store, bool useStaged, const std::optional<Finder>& finder);
+
+} // namespace quarnel

@@ -1,0 +1,45 @@
+#include "quarnel/store.h"
+
+namespace quarnel {
+
+const Value* Store::committedValue(const Value& key) const {
+    const auto found = committed.find(key);
+    return found == committed.end() ? nullptr : &found->second;
+}
+
+const Store::Staged* Store::findStaged(const Value& key) const {
+    const auto found = stagedIndex.find(key);
+    return found == stagedIndex.end() ? nullptr : &stagedRecords[found->second];
+}
+
+void Store::stage(const Value& key, std::optional<Value> value) {
+    const auto [position, added] = stagedIndex.try_emplace(key, stagedRecords.size());
+    if (added)
+        stagedRecords.push_back({key, std::move(value)});
+    else
+        stagedRecords[position->second].value = std::move(value);
+}
+
+std::vector<Store::Staged> Store::takeStaged() {
+    stagedIndex.clear();
+    return std::exchange(stagedRecords, {});
+}
+
+void Store::clearStaged() {
+    stagedIndex.clear();
+    stagedRecords.clear();
+}
+
+bool Store::apply(Value key, std::optional<Value> value) {
+    if (!value)
+        return committed.erase(key) > 0;
+    // Files written by a compaction list each store's keys in order: append those at the end at once.
+    if (committed.empty() || RecordKeyLess{}(std::prev(committed.end())->first, key)) {
+        committed.emplace_hint(committed.end(), std::move(key), std::move(*value));
+        return false;
+    }
+    const auto [position, added] = committed.insert_or_assign(std::move(key), std::move(*value));
+    return !added;
+}
+
+} // namespace quarnel

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "quarnel/api/value.h"
+#include "quarnel/record_key.h"
+
+#include <QString>
+#include <map>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace quarnel {
+
+// One store of an open database: its committed records in key order and the records staged by the
+// running transaction in the order their keys were first staged.
+class Store {
+public:
+    using Records = std::map<Value, Value, RecordKeyLess>;
+
+    // A staged write; no value for a deletion.
+    struct Staged {
+        Value key;
+        std::optional<Value> value;
+    };
+
+    explicit Store(QString name)
+        : storeName(std::move(name)) {}
+
+    const QString& name() const { return storeName; }
+
+    const Records& records() const { return committed; }
+    // The committed value under the key, or nullptr.
+    const Value* committedValue(const Value& key) const;
+
+    bool hasStaged() const { return !stagedRecords.empty(); }
+    const std::vector<Staged>& staged() const { return stagedRecords; }
+    // The staged write of the key, or nullptr.
+    const Staged* findStaged(const Value& key) const;
+    // A key staged again replaces its write and keeps its first position.
+    void stage(const Value& key, std::optional<Value> value);
+    // Hands the staged writes over and forgets them.
+    std::vector<Staged> takeStaged();
+    void clearStaged();
+
+    // Sets, or removes without a value, the committed record of a key; whether the key had one.
+    bool apply(Value key, std::optional<Value> value);
+
+private:
+    QString storeName;
+    Records committed;
+    std::vector<Staged> stagedRecords;
+    std::unordered_map<Value, size_t, RecordKeyHash> stagedIndex;
+};
+
+} // namespace quarnel

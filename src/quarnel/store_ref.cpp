@@ -1,0 +1,69 @@
+#include "quarnel/api/store_ref.h"
+
+#include "quarnel/api/database.h"
+#include "quarnel/database_engine.h"
+#include "quarnel/query_runner.h"
+
+namespace quarnel {
+
+namespace {
+
+// Given the running transaction, a query sees its staged writes; through any other transaction, or
+// the database, only the committed records.
+std::vector<FoundRecord> findIn(DatabaseClient& client, const QString& storeName,
+                                const std::optional<Finder>& finder) {
+    Database& database = client.database();
+    const Store& store = database.engine().storeFor(storeName);
+    const Transaction* txn = client.activeTransaction();
+    return findRecords(store, txn && database.isCurrent(*txn), finder);
+}
+
+} // namespace
+
+RecordRef StoreRef::record(Value key) const {
+    return RecordRef(*this, std::move(key));
+}
+
+std::vector<RecordSnapshot> StoreRef::find(DatabaseClient& client,
+                                           const std::optional<Finder>& finder) const {
+    const std::vector<FoundRecord> found = findIn(client, storeName, finder);
+    std::vector<RecordSnapshot> snapshots;
+    snapshots.reserve(found.size());
+    for (const FoundRecord& record : found)
+        snapshots.emplace_back(RecordRef(*this, *record.key), *record.value);
+    return snapshots;
+}
+
+std::optional<RecordSnapshot> StoreRef::findFirst(DatabaseClient& client,
+                                                  const std::optional<Finder>& finder) const {
+    Finder first = finder.value_or(Finder{});
+    first.limit = 1;
+    std::vector<RecordSnapshot> found = find(client, first);
+    return found.empty() ? std::nullopt : std::optional<RecordSnapshot>(std::move(found.front()));
+}
+
+qsizetype StoreRef::count(DatabaseClient& client, const std::optional<Filter>& filter) const {
+    return qsizetype(findIn(client, storeName, Finder{filter, {}, std::nullopt}).size());
+}
+
+std::vector<Value> StoreRef::deleteRecords(DatabaseClient& client,
+                                           const std::optional<Finder>& finder) const {
+    std::vector<Value> deleted;
+    client.inTransaction([&](Transaction& txn) {
+        for (const RecordSnapshot& snapshot : find(txn, finder)) {
+            if (snapshot.ref().deleteRecord(txn))
+                deleted.push_back(snapshot.key());
+        }
+    });
+    return deleted;
+}
+
+void StoreRef::drop(DatabaseClient& client) const {
+    client.inTransaction([&](Transaction& txn) { txn.database().engine().stageDrop(txn.id(), storeName); });
+}
+
+QString StoreRef::toString() const {
+    return QStringLiteral("Store(%1)").arg(storeName);
+}
+
+} // namespace quarnel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "quarnel/store.h"
+
+#include <QHash>
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace quarnel {
+
+// The stores of a database in the order in which they came into being; the main store is first and
+// is never removed.
+class StoreTable {
+public:
+    StoreTable();
+
+    Store& main() { return *ordered.front(); }
+    // The store of the name, made empty when missing.
+    Store& get(const QString& name);
+    Store* find(const QString& name);
+    // Forgets a store; the main store stays.
+    void remove(const QString& name);
+    // Only an empty main store remains.
+    void reset();
+
+    auto begin() const { return ordered.begin(); }
+    auto end() const { return ordered.end(); }
+
+private:
+    std::vector<std::unique_ptr<Store>> ordered;
+    QHash<QString, Store*> byName;
+};
+
+} // namespace quarnel

@@ -1,0 +1,109 @@
+#include "domain/models/held_cart.h"
+
+#include <QTest>
+
+using namespace velto;
+using quarnel::List;
+using quarnel::Map;
+using quarnel::Value;
+
+Q_DECLARE_METATYPE(quarnel::Map)
+
+namespace {
+
+Map changed(Map map, const QString& key, const Value& value) {
+    map.insert(key, value);
+    return map;
+}
+
+Map cartMap() {
+    return Map{{"id", "h-1"}, {"heldAt", "2025-09-05T13:00:00.000"}};
+}
+
+Map lineMap() {
+    return Map{{"itemId", "item-1"}, {"qty", 2}};
+}
+
+} // namespace
+
+class TestHeldCart : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roundTrips() {
+        HeldCart cart;
+        cart.id = QStringLiteral("h-9");
+        cart.heldAt = DateTime::local(2025, 9, 5, 13, 5, 0, 0, 42);
+        cart.label = QStringLiteral("Mesa 4");
+        cart.customerId = QStringLiteral("c-1");
+        cart.lines = {
+            HeldCartLine{QStringLiteral("a"), 1.5, QStringLiteral("lot-1"), {}},
+            HeldCartLine{
+                QStringLiteral("b"), 1, std::nullopt, {QStringLiteral("S-1"), QStringLiteral("S-2")}}};
+        cart.manualDiscountMxn = 25.5;
+        cart.loyaltyRedeem = 40;
+        cart.currency = MoneyCurrency::usd;
+        cart.fxBook = FxBook::dof;
+        cart.kioskOrder = true;
+        cart.folio = 17;
+        const Map map = cart.toMap();
+        QCOMPARE(map.keys(),
+                 (std::vector<QString>{"id", "heldAt", "label", "customerId", "lines", "manualDiscountMxn",
+                                       "loyaltyRedeem", "currency", "fxBook", "kioskOrder", "folio"}));
+        QCOMPARE(map.value(u"folio"), Value(17));
+        QCOMPARE(map.value(u"lines").toList().at(0).toMap().keys(),
+                 (std::vector<QString>{"itemId", "qty", "lotId", "serialIds"}));
+        const HeldCart read = HeldCart::fromMap(map);
+        QCOMPARE(read.toMap(), map);
+        QCOMPARE(read.heldAt, cart.heldAt);
+        QCOMPARE(read.lines, cart.lines);
+    }
+
+    void readsDefaults() {
+        const HeldCart cart = HeldCart::fromMap(cartMap());
+        QCOMPARE(cart.label, QString());
+        QVERIFY(cart.lines.empty());
+        QCOMPARE(cart.manualDiscountMxn, 0.0);
+        QCOMPARE(cart.loyaltyRedeem, 0);
+        QCOMPARE(cart.currency, MoneyCurrency::mxn);
+        QCOMPARE(cart.fxBook, FxBook::internal);
+        QVERIFY(!cart.kioskOrder);
+        QVERIFY(!cart.folio && !cart.customerId);
+        QVERIFY(cart.toMap().value(u"folio").isNull());
+    }
+
+    void lenientBookAndTruncatedPoints() {
+        const HeldCart cart =
+            HeldCart::fromMap(changed(changed(cartMap(), "fxBook", "DOF"), "loyaltyRedeem", 2.9));
+        QCOMPARE(cart.fxBook, FxBook::internal);
+        QCOMPARE(cart.loyaltyRedeem, 2);
+        QCOMPARE(HeldCart::fromMap(changed(cartMap(), "fxBook", "dof")).fxBook, FxBook::dof);
+    }
+
+    void serialsAreTakenAsText() {
+        const HeldCartLine line =
+            HeldCartLine::fromMap(changed(lineMap(), "serialIds", List{12, "A7", 2.5, true}));
+        QCOMPARE(line.serialIds, (QStringList{"12", "A7", "2.5", "true"}));
+        QVERIFY(HeldCartLine::fromMap(lineMap()).serialIds.isEmpty());
+    }
+
+    void rejects_data() {
+        QTest::addColumn<Map>("map");
+        QTest::newRow("held at not a date") << changed(cartMap(), "heldAt", "hace rato");
+        QTest::newRow("no held at") << Map{{"id", "h"}};
+        QTest::newRow("text line") << changed(cartMap(), "lines", List{lineMap(), "x"});
+        QTest::newRow("lines not a list") << changed(cartMap(), "lines", Map{});
+        QTest::newRow("line without qty") << changed(cartMap(), "lines", List{Map{{"itemId", "a"}}});
+        QTest::newRow("serials not a list")
+            << changed(cartMap(), "lines", List{changed(lineMap(), "serialIds", "S")});
+        QTest::newRow("text folio") << changed(cartMap(), "folio", "17");
+        QTest::newRow("numeric label") << changed(cartMap(), "label", 4);
+    }
+    void rejects() {
+        QFETCH(Map, map);
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, HeldCart::fromMap(map));
+    }
+};
+
+QTEST_MAIN(TestHeldCart)
+#include "tst_held_cart.moc"

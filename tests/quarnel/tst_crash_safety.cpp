@@ -1,0 +1,333 @@
+#include "quarnel/api/database_factory.h"
+#include "quarnel/api/errors.h"
+#include "quarnel/io/file_storage.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QtTest>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+
+using namespace quarnel;
+using velto::test::TempDir;
+
+namespace {
+
+// A child process started with this flag commits transactions until it is killed.
+constexpr auto childFlag = "--commit-until-killed";
+
+const QString salesStore = QStringLiteral("sales");
+const QString itemsStore = QStringLiteral("items");
+const QString logStore = QStringLiteral("log");
+
+struct RecordPlace {
+    QString store;
+    QString key;
+};
+
+// The three records of transaction n: two of them rewrite a few keys over and over, so that
+// compaction runs regularly; the third adds a key per transaction, so the file keeps growing.
+std::array<RecordPlace, 3> placesOf(qint64 n) {
+    return {RecordPlace{salesStore, QStringLiteral("s%1").arg(n % 11)},
+            RecordPlace{itemsStore, QStringLiteral("i%1").arg(n % 7)},
+            RecordPlace{logStore, QStringLiteral("l%1").arg(n)}};
+}
+
+// Every value of transaction n carries n; now and then one is large, so that its write takes a while.
+Map valueOf(qint64 n, const QString& store) {
+    List members;
+    for (const RecordPlace& place : placesOf(n)) {
+        members.append(place.store + QLatin1Char('/') + place.key);
+    }
+    const qsizetype length = n % 97 == 0 ? 200'000 : 300 + (n * 7919) % 600;
+    return Map{{QStringLiteral("counter"), n},
+               {QStringLiteral("store"), store},
+               {QStringLiteral("members"), members},
+               {QStringLiteral("payload"), QString(length, QChar(char16_t(u'a' + n % 26)))}};
+}
+
+void commitTransaction(Database& db, qint64 n) {
+    db.transaction([&](Transaction& txn) {
+        for (const RecordPlace& place : placesOf(n)) {
+            stringMapStoreFactory.store(place.store).record(place.key).put(txn, valueOf(n, place.store));
+        }
+    });
+}
+
+// The stores exactly as they are after transactions 1 to n, and nothing of a later one.
+std::map<QString, std::map<QString, Map>> stateAfter(qint64 n) {
+    std::map<QString, std::map<QString, Map>> state;
+    for (qint64 c = 1; c <= n; ++c) {
+        for (const RecordPlace& place : placesOf(c)) {
+            state[place.store][place.key] = valueOf(c, place.store);
+        }
+    }
+    return state;
+}
+
+std::map<QString, std::map<QString, Map>> stateOf(Database& db) {
+    std::map<QString, std::map<QString, Map>> state;
+    for (const QString& store : {salesStore, itemsStore, logStore}) {
+        for (const RecordSnapshot& snapshot : stringMapStoreFactory.store(store).find(db)) {
+            state[store][snapshot.key().toText()] = snapshot.value();
+        }
+    }
+    return state;
+}
+
+qint64 highestCounter(const std::map<QString, std::map<QString, Map>>& state) {
+    qint64 highest = 0;
+    for (const auto& [store, records] : state) {
+        for (const auto& [key, value] : records) {
+            highest = std::max(highest, value.value(u"counter").toInt());
+        }
+    }
+    return highest;
+}
+
+// The child: opens the database and commits transactions from the given counter on, reporting each
+// one after its call returned. "compacting" announces a transaction whose commit will compact.
+int commitUntilKilled(const QString& path, qint64 first) {
+    const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+    std::printf("open\n");
+    std::fflush(stdout);
+    for (qint64 n = first;; ++n) {
+        DatabaseExportStat next = db->exportStat();
+        next.lineCount += 3;
+        next.obsoleteLineCount += 2;
+        if (next.needsCompaction()) {
+            std::printf("compacting\n");
+            std::fflush(stdout);
+        }
+        commitTransaction(*db, n);
+        std::printf("ack %lld %lld\n", static_cast<long long>(n),
+                    static_cast<long long>(db->exportStat().compactCount));
+        std::fflush(stdout);
+    }
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Clears the process-wide fault injector however the test ends.
+struct FaultScope {
+    explicit FaultScope(FaultPoint failing) {
+        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
+    }
+    ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+};
+
+// The failed compactions that a test causes are logged as warnings; that log is expected there.
+struct QuietDatabaseLog {
+    QuietDatabaseLog() { QLoggingCategory::setFilterRules(QStringLiteral("quarnel.database.warning=false")); }
+    ~QuietDatabaseLog() { QLoggingCategory::setFilterRules(QString()); }
+    QuietDatabaseLog(const QuietDatabaseLog&) = delete;
+    QuietDatabaseLog& operator=(const QuietDatabaseLog&) = delete;
+};
+
+std::shared_ptr<Database> reopen(std::shared_ptr<Database>& db) {
+    const QString path = db->path();
+    db->close();
+    db.reset();
+    return databaseFactoryIo().openDatabase(path);
+}
+
+} // namespace
+
+class CrashSafetyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The child is killed at random moments, some of them while it compacts. After every kill the
+    // reopened database holds every acknowledged transaction whole, at most one more (committed but not
+    // yet reported), and nothing of any other.
+    void killedWriterLosesNothingAcknowledged() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const quint32 seed = QRandomGenerator::global()->generate();
+        qInfo("seed %u", seed);
+        QRandomGenerator random(seed);
+
+        qint64 next = 1;
+        qint64 compactions = 0;
+        int compactionFilesLeft = 0;
+        for (int round = 0; round < 36; ++round) {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(childFlag), path, QString::number(next)});
+            QVERIFY(child.waitForStarted());
+            QByteArray output;
+            if (round % 3 == 2) {
+                // Kill shortly after the child announced a compacting commit.
+                QElapsedTimer waited;
+                waited.start();
+                while (!output.contains("compacting") && waited.elapsed() < 20'000) {
+                    child.waitForReadyRead(100);
+                    output += child.readAllStandardOutput();
+                }
+                QThread::usleep(random.bounded(20'000));
+            } else {
+                QThread::msleep(random.bounded(400));
+            }
+            child.kill();
+            QVERIFY(child.waitForFinished());
+            output += child.readAllStandardOutput();
+            if (QFileInfo::exists(dir.filePath(QStringLiteral("~velto.db")))) {
+                ++compactionFilesLeft;
+            }
+
+            qint64 acknowledged = next - 1;
+            qint64 roundCompactions = 0;
+            for (const QByteArray& line : output.split('\n')) {
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.size() == 3 && parts[0] == "ack") {
+                    QCOMPARE(parts[1].toLongLong(), acknowledged + 1);
+                    acknowledged = parts[1].toLongLong();
+                    roundCompactions = parts[2].toLongLong();
+                }
+            }
+            compactions += roundCompactions;
+
+            std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+            const auto state = stateOf(*db);
+            const qint64 highest = highestCounter(state);
+            QVERIFY2(highest == acknowledged || highest == acknowledged + 1,
+                     qPrintable(QStringLiteral("round %1: acknowledged %2, found %3")
+                                    .arg(round)
+                                    .arg(acknowledged)
+                                    .arg(highest)));
+            QVERIFY2(state == stateAfter(highest),
+                     qPrintable(QStringLiteral("round %1: the stores differ from transactions 1 to %2")
+                                    .arg(round)
+                                    .arg(highest)));
+            db->close();
+            next = highest + 1;
+        }
+        qInfo("%lld transactions, %lld compactions, %d kills with a compaction file beside the database",
+              next - 1, compactions, compactionFilesLeft);
+        QVERIFY(compactions > 0);
+    }
+
+    // A transaction whose lines cannot be written raises and changes neither the stores nor the file.
+    void failedAppendChangesNothing_data() {
+        QTest::addColumn<FaultPoint>("point");
+        QTest::newRow("open") << FaultPoint::open;
+        QTest::newRow("write") << FaultPoint::write;
+        QTest::newRow("sync") << FaultPoint::sync;
+    }
+
+    void failedAppendChangesNothing() {
+        QFETCH(FaultPoint, point);
+        const TempDir dir;
+        std::shared_ptr<Database> db =
+            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        commitTransaction(*db, 1);
+        commitTransaction(*db, 2);
+        const QByteArray fileBefore = fileBytes(db->path());
+        const auto stateBefore = stateOf(*db);
+        const DatabaseExportStat statBefore = db->exportStat();
+
+        {
+            const FaultScope fault(point);
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
+                stringMapStoreFactory.store(salesStore)
+                    .record(QStringLiteral("s1"))
+                    .put(txn, valueOf(3, salesStore));
+                stringMapStoreFactory.store(logStore).record(QStringLiteral("l2")).deleteRecord(txn);
+                stringMapStoreFactory.store(QStringLiteral("new"))
+                    .record(QStringLiteral("x"))
+                    .put(txn, Map{});
+            }));
+        }
+        QCOMPARE(fileBytes(db->path()), fileBefore);
+        QVERIFY(stateOf(*db) == stateBefore);
+        QVERIFY(!stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).get(*db));
+        QCOMPARE(db->exportStat().toMap(), statBefore.toMap());
+
+        commitTransaction(*db, 3);
+        db = reopen(db);
+        QVERIFY(stateOf(*db) == stateAfter(3));
+        QVERIFY(!stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).get(*db));
+        db->close();
+    }
+
+    void failedCompactionKeepsTheOldFile_data() {
+        QTest::addColumn<FaultPoint>("point");
+        QTest::newRow("open") << FaultPoint::open;
+        QTest::newRow("write") << FaultPoint::write;
+        QTest::newRow("sync") << FaultPoint::sync;
+        QTest::newRow("rename") << FaultPoint::rename;
+    }
+
+    void failedCompactionKeepsTheOldFile() {
+        QFETCH(FaultPoint, point);
+        const TempDir dir;
+        std::shared_ptr<Database> db =
+            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        for (qint64 n = 1; n <= 4; ++n) {
+            commitTransaction(*db, n);
+        }
+        const QByteArray fileBefore = fileBytes(db->path());
+        const DatabaseExportStat statBefore = db->exportStat();
+        {
+            const FaultScope fault(point);
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, db->compact());
+        }
+        QCOMPARE(fileBytes(db->path()), fileBefore);
+        QCOMPARE(db->exportStat().toMap(), statBefore.toMap());
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("~velto.db"))));
+
+        commitTransaction(*db, 5);
+        db = reopen(db);
+        QVERIFY(stateOf(*db) == stateAfter(5));
+        db->close();
+    }
+
+    // A compaction that a commit sets off and that fails does not undo the commit: its lines are in
+    // the file already.
+    void failedAutomaticCompactionKeepsTheCommit() {
+        const TempDir dir;
+        std::shared_ptr<Database> db =
+            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        qint64 n = 0;
+        {
+            const QuietDatabaseLog quiet;
+            const FaultScope fault(FaultPoint::rename);
+            do {
+                commitTransaction(*db, ++n);
+            } while (n < 40);
+            QVERIFY(db->exportStat().needsCompaction());
+        }
+        QCOMPARE(db->exportStat().compactCount, 0);
+        QVERIFY(stateOf(*db) == stateAfter(n));
+        db = reopen(db);
+        QVERIFY(stateOf(*db) == stateAfter(n));
+        db->close();
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == childFlag) {
+        QCoreApplication app(argc, argv);
+        return commitUntilKilled(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]).toLongLong());
+    }
+    QCoreApplication app(argc, argv);
+    CrashSafetyTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_crash_safety.moc"

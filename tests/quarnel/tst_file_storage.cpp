@@ -1,0 +1,467 @@
+#include "quarnel/api/errors.h"
+#include "quarnel/io/file_storage.h"
+#include "support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+#include <iostream>
+#include <optional>
+#include <string>
+
+using quarnel::CompactionWriter;
+using quarnel::DatabaseException;
+using quarnel::DatabaseFileLock;
+using quarnel::FaultPoint;
+using quarnel::FileStorage;
+using quarnel::FormatError;
+using velto::test::TempDir;
+
+namespace {
+
+constexpr auto holdLockFlag = "--hold-lock";
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+struct ReadResult {
+    QStringList lines;
+    bool formatError = false;
+};
+
+ReadResult readStrict(const FileStorage& storage) {
+    ReadResult result;
+    try {
+        storage.readLines([&](const QString& line) {
+            result.lines << line;
+            return true;
+        });
+    } catch (const FormatError&) {
+        result.formatError = true;
+    }
+    return result;
+}
+
+QStringList readLenient(const FileStorage& storage) {
+    QStringList lines;
+    storage.readSafeLines([&](const QString& line) {
+        lines << line;
+        return true;
+    });
+    return lines;
+}
+
+// The lines of a file larger than one read of the readers: a first line of `phase` bytes, short
+// numbered lines, one line longer than a read, and a last one.
+class BigFileLines {
+public:
+    static constexpr qsizetype numbered = 480'000;
+
+    explicit BigFileLines(int phase)
+        : first(phase, 'p') {}
+
+    qsizetype size() const { return numbered + 3; }
+    QByteArray at(qsizetype index) const {
+        if (index == 0) {
+            return first;
+        }
+        if (index <= numbered) {
+            return QByteArray::number(index).rightJustified(7, '0');
+        }
+        return index == numbered + 1 ? longLine : QByteArray("tail");
+    }
+    QByteArray joined(const QByteArray& end) const {
+        QByteArray bytes;
+        bytes.reserve(numbered * 9 + longLine.size() + 16);
+        for (qsizetype i = 0; i < size(); ++i) {
+            bytes += at(i) + end;
+        }
+        return bytes;
+    }
+
+private:
+    QByteArray first;
+    QByteArray longLine = QByteArray(9 << 20, 'L');
+};
+
+// Clears the process-wide fault injector however the test ends.
+struct FaultScope {
+    explicit FaultScope(FaultPoint failing) {
+        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
+    }
+    ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
+    FaultScope(const FaultScope&) = delete;
+    FaultScope& operator=(const FaultScope&) = delete;
+};
+
+// The child side of the lock test: holds the lock until its input closes.
+int holdLock(const QString& path) {
+    const DatabaseFileLock lock(path);
+    std::cout << "locked" << std::endl;
+    std::string ignored;
+    while (std::getline(std::cin, ignored)) {
+    }
+    return 0;
+}
+
+} // namespace
+
+class FileStorageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readersSplitAndDecode_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("strictLines");
+        QTest::addColumn<bool>("strictFails");
+        QTest::addColumn<QStringList>("lenientLines");
+
+        const QStringList ab{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("line feeds") << QByteArray("a\nb\n") << ab << false << ab;
+        QTest::newRow("crlf") << QByteArray("a\r\nb\r\n") << ab << false << ab;
+        QTest::newRow("lone cr") << QByteArray("a\rb\r") << ab << false << ab;
+        QTest::newRow("last line without end") << QByteArray("a\nb") << ab << false << ab;
+        QTest::newRow("empty file") << QByteArray() << QStringList() << false << QStringList();
+        QTest::newRow("one line end") << QByteArray("\n") << QStringList{QString()} << false << QStringList();
+        QTest::newRow("blank lines") << QByteArray("\n\na\n\n")
+                                     << QStringList{QString(), QString(), QStringLiteral("a"), QString()}
+                                     << false << QStringList{QStringLiteral("a")};
+        QTest::newRow("cr then crlf")
+            << QByteArray("a\r\r\nb") << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}
+            << false << ab;
+        QTest::newRow("lf then cr") << QByteArray("a\n\rb")
+                                    << QStringList{QStringLiteral("a"), QString(), QStringLiteral("b")}
+                                    << false << ab;
+        QTest::newRow("multibyte text")
+            << QByteArray("{\"n\":\"ñandú\"}\n€ 𝄞\n")
+            << QStringList{QStringLiteral("{\"n\":\"ñandú\"}"), QStringLiteral("€ 𝄞")} << false
+            << QStringList{QStringLiteral("{\"n\":\"ñandú\"}"), QStringLiteral("€ 𝄞")};
+        QTest::newRow("malformed byte in the middle")
+            << QByteArray("a\nb\xff\nc\n") << QStringList{QStringLiteral("a")} << true
+            << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+        QTest::newRow("sequence cut by a line end")
+            << QByteArray("a\n\xc3\nc") << QStringList{QStringLiteral("a")} << true
+            << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+        QTest::newRow("encoded surrogate")
+            << QByteArray("\xed\xa0\x80x\nc") << QStringList() << true << QStringList{QStringLiteral("c")};
+        QTest::newRow("overlong form") << QByteArray("a\r\n\xc0\xaf") << QStringList{QStringLiteral("a")}
+                                       << true << QStringList{QStringLiteral("a")};
+    }
+
+    void readersSplitAndDecode() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, strictLines);
+        QFETCH(bool, strictFails);
+        QFETCH(QStringList, lenientLines);
+        const TempDir dir;
+        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), bytes);
+
+        const ReadResult strict = readStrict(storage);
+        QCOMPARE(strict.lines, strictLines);
+        QCOMPARE(strict.formatError, strictFails);
+        QCOMPARE(readLenient(storage), lenientLines);
+    }
+
+    // Large files are read in chunks: a line end split across two reads, and lines longer than a read,
+    // must come out as from a small file. The phase shifts where the \r of a \r\n lands.
+    void readersJoinLinesAcrossReads_data() {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QByteArray>("end");
+        for (int phase = 0; phase < 9; ++phase) {
+            QTest::addRow("crlf, phase %d", phase) << phase << QByteArray("\r\n");
+        }
+        QTest::newRow("lone cr") << 0 << QByteArray("\r");
+        QTest::newRow("line feed") << 0 << QByteArray("\n");
+    }
+
+    void readersJoinLinesAcrossReads() {
+        QFETCH(int, phase);
+        QFETCH(QByteArray, end);
+        const BigFileLines lines(phase);
+        const TempDir dir;
+        const FileStorage storage(dir.filePath(QStringLiteral("big.db")));
+        writeFile(storage.path(), lines.joined(end));
+
+        qsizetype count = 0;
+        bool same = true;
+        storage.readLineBytes([&](QByteArrayView line) {
+            same = same && count < lines.size() && line == lines.at(count);
+            ++count;
+            return true;
+        });
+        QVERIFY(same);
+        QCOMPARE(count, lines.size());
+        // The lenient reader drops the empty first line of phase 0.
+        const qsizetype skipped = phase == 0 ? 1 : 0;
+        count = 0;
+        storage.readSafeLineBytes([&](QByteArrayView line) {
+            same = same && count + skipped < lines.size() && line == lines.at(count + skipped);
+            ++count;
+            return true;
+        });
+        QVERIFY(same);
+        QCOMPARE(count, lines.size() - skipped);
+    }
+
+    void readersStopWhenAsked() {
+        const TempDir dir;
+        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "a\nb\nc\n\xff\n");
+        QStringList seen;
+        storage.readLines([&](const QString& line) {
+            seen << line;
+            return seen.size() < 2;
+        });
+        QCOMPARE(seen, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        seen.clear();
+        storage.readSafeLines([&](const QString& line) {
+            seen << line;
+            return false;
+        });
+        QCOMPARE(seen, QStringList{QStringLiteral("a")});
+    }
+
+    void readingAMissingFileRaises() {
+        const TempDir dir;
+        const FileStorage storage(dir.filePath(QStringLiteral("missing.db")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, readStrict(storage));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, readLenient(storage));
+    }
+
+    void pathIsAbsoluteAndNormalised() {
+        const TempDir dir;
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const FileStorage storage(QStringLiteral("data//./sub/../velto.db"));
+        QDir::setCurrent(previous);
+        const QString folder = QDir(dir.path()).canonicalPath() + QStringLiteral("/data");
+        QCOMPARE(storage.path(), folder + QStringLiteral("/velto.db"));
+        QCOMPARE(storage.tmpPath(), folder + QStringLiteral("/~velto.db"));
+    }
+
+    void appendWritesEveryLineWithItsEnd() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        storage.appendLines({"{\"version\":1,\"quarnel\":1}"});
+        storage.appendLines({"{\"key\":\"a\",\"value\":{}}", "{\"key\":\"ñ\",\"deleted\":true}"});
+        storage.appendLines({});
+        QCOMPARE(readFile(storage.path()), QByteArray("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\","
+                                                      "\"value\":{}}\n{\"key\":\"ñ\",\"deleted\":true}\n"));
+    }
+
+    void appendFailureLeavesTheFileAsItWas_data() {
+        QTest::addColumn<FaultPoint>("point");
+        QTest::newRow("open") << FaultPoint::open;
+        QTest::newRow("write") << FaultPoint::write;
+        QTest::newRow("sync") << FaultPoint::sync;
+    }
+
+    void appendFailureLeavesTheFileAsItWas() {
+        QFETCH(FaultPoint, point);
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const QByteArray before("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{\"n\":1}}\n");
+        writeFile(storage.path(), before);
+        const std::vector<QByteArray> lines{QByteArray(3000, 'x'), QByteArray(5000, 'y')};
+        {
+            const FaultScope fault(point);
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
+        }
+        QCOMPARE(readFile(storage.path()), before);
+        storage.appendLines(lines);
+        QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
+    }
+
+    void findOrCreateMakesFoldersAndAnEmptyFile() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("a/b/velto.db")));
+        QVERIFY(!storage.isFile());
+        storage.findOrCreate();
+        QVERIFY(storage.isFile());
+        QCOMPARE(QFileInfo(storage.path()).size(), 0);
+        writeFile(storage.path(), "kept\n");
+        storage.findOrCreate();
+        QCOMPARE(readFile(storage.path()), QByteArray("kept\n"));
+    }
+
+    void tmpRecover_data() {
+        QTest::addColumn<bool>("dbExists");
+        QTest::addColumn<bool>("tmpExists");
+        QTest::addColumn<bool>("recovered");
+        QTest::newRow("orphan compaction file") << false << true << true;
+        QTest::newRow("stale compaction file beside the database") << true << true << false;
+        QTest::newRow("database only") << true << false << false;
+        QTest::newRow("neither") << false << false << false;
+    }
+
+    void tmpRecover() {
+        QFETCH(bool, dbExists);
+        QFETCH(bool, tmpExists);
+        QFETCH(bool, recovered);
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const QByteArray dbBytes("{\"version\":1,\"quarnel\":1}\n{\"key\":\"old\",\"value\":{}}\n");
+        const QByteArray tmpBytes("{\"version\":1,\"quarnel\":1}\n{\"key\":\"compacted\",\"value\":{}}\n");
+        if (dbExists) {
+            writeFile(storage.path(), dbBytes);
+        }
+        if (tmpExists) {
+            writeFile(storage.tmpPath(), tmpBytes);
+        }
+        QCOMPARE(storage.tmpRecover(), recovered);
+        QCOMPARE(storage.isFile(), dbExists || recovered);
+        QCOMPARE(readFile(storage.path()), recovered ? tmpBytes : (dbExists ? dbBytes : QByteArray()));
+        QCOMPARE(QFileInfo::exists(storage.tmpPath()), tmpExists && !recovered);
+    }
+
+    void findOrCreateAdoptsAnOrphanCompactionFile() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const QByteArray compacted("{\"version\":1,\"quarnel\":1}\n{\"key\":\"k\",\"value\":{}}\n");
+        writeFile(storage.tmpPath(), compacted);
+        storage.findOrCreate();
+        QCOMPARE(readFile(storage.path()), compacted);
+        QVERIFY(!QFileInfo::exists(storage.tmpPath()));
+    }
+
+    void removeDeletesTheFileAndIgnoresAMissingOne() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        storage.remove();
+        storage.findOrCreate();
+        storage.remove();
+        QVERIFY(!QFileInfo::exists(storage.path()));
+    }
+
+    // More than the 5,000,000 buffered characters, so the buffer is written more than once.
+    void compactionCommitReplacesTheFile() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "old\nold\n");
+        writeFile(storage.tmpPath(), "stale content of an interrupted compaction\n");
+        QByteArray expected;
+        {
+            CompactionWriter writer(storage);
+            for (int i = 0; i < 12'000; ++i) {
+                const QByteArray line =
+                    "{\"key\":\"" + QByteArray::number(i) + "\",\"value\":\"" + QByteArray(600, 'v') + "\"}";
+                writer.addLine(line);
+                expected += line + '\n';
+            }
+            QVERIFY(QFileInfo::exists(storage.tmpPath()));
+            QCOMPARE(readFile(storage.path()), QByteArray("old\nold\n"));
+            writer.commit();
+        }
+        QCOMPARE(readFile(storage.path()), expected);
+        QVERIFY(!QFileInfo::exists(storage.tmpPath()));
+    }
+
+    void abandonedCompactionLeavesTheFile() {
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "old\n");
+        {
+            CompactionWriter writer(storage);
+            writer.addLine("new");
+        }
+        QCOMPARE(readFile(storage.path()), QByteArray("old\n"));
+        QVERIFY(!QFileInfo::exists(storage.tmpPath()));
+    }
+
+    void compactionFailure_data() {
+        QTest::addColumn<FaultPoint>("point");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("open") << FaultPoint::open << false;
+        QTest::newRow("write") << FaultPoint::write << false;
+        QTest::newRow("sync") << FaultPoint::sync << false;
+        QTest::newRow("rename") << FaultPoint::rename << false;
+        // The rename has happened: the new file is whole, only its folder entry is not known durable.
+        QTest::newRow("folder sync") << FaultPoint::syncFolder << true;
+    }
+
+    void compactionFailure() {
+        QFETCH(FaultPoint, point);
+        QFETCH(bool, replaced);
+        const TempDir dir;
+        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "old\nold\n");
+        {
+            const FaultScope fault(point);
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, [&] {
+                CompactionWriter writer(storage);
+                writer.addLine("new");
+                writer.commit();
+            }());
+        }
+        QCOMPARE(readFile(storage.path()), replaced ? QByteArray("new\n") : QByteArray("old\nold\n"));
+        QVERIFY(!QFileInfo::exists(storage.tmpPath()));
+    }
+
+    void keepDamagedCopyKeepsEveryByte() {
+        const TempDir dir;
+        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const QByteArray damaged("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"val\xff");
+        writeFile(storage.path(), damaged);
+        const QString first = storage.keepDamagedCopy();
+        const QString second = storage.keepDamagedCopy();
+        QVERIFY(first != second);
+        const QRegularExpression name(QStringLiteral("^velto\\.db\\.damaged-\\d{8}-\\d{6}(-\\d+)?$"));
+        for (const QString& copy : {first, second}) {
+            QCOMPARE(QFileInfo(copy).path(), QFileInfo(storage.path()).path());
+            QVERIFY2(name.match(QFileInfo(copy).fileName()).hasMatch(), qPrintable(copy));
+            QCOMPARE(readFile(copy), damaged);
+        }
+        QCOMPARE(readFile(storage.path()), damaged);
+    }
+
+    void lockIsExclusiveBetweenProcesses() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("db/velto.db"));
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(holdLockFlag), path});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead(10'000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+
+        try {
+            const DatabaseFileLock second(path);
+            QFAIL("a second process took a held lock");
+        } catch (const DatabaseException& e) {
+            QCOMPARE(e.code(), quarnel::databaseInUseCode);
+            QVERIFY2(e.message().contains(QStringLiteral("in use")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
+        }
+
+        // A holder that dies without cleaning up releases the lock.
+        holder.kill();
+        QVERIFY(holder.waitForFinished());
+        { const DatabaseFileLock taken(path); }
+        const DatabaseFileLock again(path);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == holdLockFlag) {
+        return holdLock(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    FileStorageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_file_storage.moc"

@@ -1,0 +1,416 @@
+#include "quarnel/api/database_factory.h"
+#include "quarnel/io/file_storage.h"
+#include "support/temp_dir.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+#include <cstdio>
+
+using namespace quarnel;
+using velto::test::TempDir;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// "store/key" of every record, stores in table order, keys in key order.
+QStringList allRecords(Database& db) {
+    QStringList found;
+    for (const QString& name : db.storeNames()) {
+        for (const RecordSnapshot& snapshot : stringMapStoreFactory.store(name).find(db))
+            found << name + QLatin1Char('/') + snapshot.key().toText();
+    }
+    return found;
+}
+
+QStringList damagedCopies(const TempDir& dir) {
+    return QDir(dir.path()).entryList({QStringLiteral("velto.db.damaged-*")}, QDir::Files);
+}
+
+QByteArray recordLine(const QByteArray& key) {
+    return "{\"key\":\"" + key + "\",\"value\":{}}\n";
+}
+
+const QByteArray header = "{\"version\":1,\"quarnel\":1}\n";
+
+// A child process started with this argument opens the database and reports the open's error code.
+const char openInChildArgument[] = "--open-database";
+
+} // namespace
+
+class OpenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsOrRepairsFiles_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<qint64>("compactCount");
+        QTest::addColumn<bool>("keepsDamagedCopy");
+        QTest::addColumn<QByteArray>("fileAfter");
+
+        const QByteArray a = recordLine("a");
+        const QByteArray b = recordLine("b");
+        const QStringList ab{QStringLiteral("_main/a"), QStringLiteral("_main/b")};
+        QTest::newRow("header and records") << header + a + b << ab << qint64(0) << false << header + a + b;
+        QTest::newRow("empty file gets a header")
+            << QByteArray() << QStringList() << qint64(0) << false << header;
+        QTest::newRow("last line without a line end")
+            << header + a + b.chopped(1) << ab << qint64(0) << false << header + a + b.chopped(1);
+        const QByteArray crlf = "{\"version\":1,\"quarnel\":1}\r\n{\"key\":\"a\",\"value\":{}}\r\n";
+        QTest::newRow("CRLF line ends")
+            << crlf << QStringList{QStringLiteral("_main/a")} << qint64(0) << false << crlf;
+        QTest::newRow("deletion with a value reads as a deletion")
+            << header + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n"
+            << QStringList() << qint64(0) << false
+            << header + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n";
+        QTest::newRow("first line is a record: a new file")
+            << a + b << QStringList() << qint64(0) << true << header;
+        QTest::newRow("first line is not JSON: a new file")
+            << "garbage\n" + a << QStringList() << qint64(0) << true << header;
+        QTest::newRow("empty line after the header is skipped and compacted")
+            << header + "\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << header + a;
+        QTest::newRow("half-written last line is dropped")
+            << header + a + "{\"key\":\"b\",\"val" << QStringList{QStringLiteral("_main/a")} << qint64(1)
+            << true << header + a;
+        QTest::newRow("object without key or version loses that line only")
+            << header + a + "{\"other\":1}\n" + b << ab << qint64(1) << true << header + a + b;
+        QTest::newRow("record without a value is skipped")
+            << header + "{\"key\":\"x\"}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
+            << header + a;
+        QTest::newRow("store name that is no text is skipped")
+            << header + "{\"key\":\"x\",\"store\":5,\"value\":{}}\n" + a
+            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << header + a;
+        const QByteArray undecodable = header + a + "{\"key\":\"\xff\",\"value\":{}}\n" + b;
+        QTest::newRow("undecodable line is dropped by the lenient reader, file kept")
+            << undecodable << ab << qint64(0) << false << undecodable;
+        QTest::newRow("header version 0 gets a version 1 header")
+            << "{\"version\":0,\"quarnel\":1}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(0)
+            << false << "{\"version\":0,\"quarnel\":1}\n" + a + header;
+        QTest::newRow("records of other stores")
+            << header + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a
+            << QStringList{QStringLiteral("_main/a"), QStringLiteral("items/k")} << qint64(0) << false
+            << header + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a;
+    }
+
+    void readsOrRepairsFiles() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, records);
+        QFETCH(qint64, compactCount);
+        QFETCH(bool, keepsDamagedCopy);
+        QFETCH(QByteArray, fileAfter);
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, content);
+
+        const auto db = databaseFactoryIo().openDatabase(path);
+
+        QCOMPARE(allRecords(*db), records);
+        QCOMPARE(db->exportStat().compactCount, compactCount);
+        QCOMPARE(db->version(), 1);
+        QCOMPARE(fileBytes(path), fileAfter);
+        const QStringList copies = damagedCopies(dir);
+        QCOMPARE(copies.size(), keepsDamagedCopy ? 1 : 0);
+        if (keepsDamagedCopy)
+            QCOMPARE(fileBytes(dir.filePath(copies.front())), content);
+    }
+
+    void failsOnFilesThatNeitherReaderAccepts_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("databaseCode");
+        const QByteArray a = recordLine("a");
+        QTest::newRow("later line is an array") << header + a + "[1,2]\n" << -1;
+        QTest::newRow("later line is a number") << header + "42\n" + a << -1;
+        QTest::newRow("later line is null") << header + "null\n" << -1;
+        QTest::newRow("first line is an array") << QByteArray("[1]\n") + a << -1;
+        QTest::newRow("header version is text") << QByteArray("{\"version\":\"1\"}\n") + a << -1;
+        QTest::newRow("header with a codec signature")
+            << QByteArray("{\"version\":1,\"codec\":\"x\"}\n") + a << 2;
+        QTest::newRow("later header with a codec signature")
+            << header + a + "{\"version\":2,\"quarnel\":1,\"codec\":\"x\"}\n"
+            << 2;
+        QTest::newRow("undecodable bytes and a line that is not JSON")
+            << header + "\xff\xfe\n" + "not json\n" + a << -1;
+    }
+
+    void failsOnFilesThatNeitherReaderAccepts() {
+        QFETCH(QByteArray, content);
+        QFETCH(int, databaseCode);
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, content);
+        try {
+            databaseFactoryIo().openDatabase(path);
+            QFAIL("the open succeeded");
+        } catch (const DatabaseException& error) {
+            QCOMPARE(error.code(), databaseCode);
+            QCOMPARE(error.databaseMessage(), QStringLiteral("Invalid codec signature"));
+        } catch (const Error&) {
+            QCOMPARE(databaseCode, -1);
+        }
+        QCOMPARE(fileBytes(path), content);
+        QVERIFY(damagedCopies(dir).isEmpty());
+
+        // A failed open leaves nothing behind: once repaired, the file opens.
+        writeFile(path, header);
+        QVERIFY(databaseFactoryIo().openDatabase(path)->storeNames().size() == 1);
+    }
+
+    void compactsAtOpenOnlyAboveTheObsoleteShare_data() {
+        QTest::addColumn<int>("uniqueRecords");
+        QTest::addColumn<int>("rewrites");
+        QTest::addColumn<bool>("compacted");
+        QTest::newRow("6 obsolete of 29 lines") << 21 << 6 << true;
+        QTest::newRow("6 obsolete of 30 lines") << 22 << 6 << false;
+        QTest::newRow("5 obsolete of 7 lines") << 0 << 5 << false;
+    }
+
+    void compactsAtOpenOnlyAboveTheObsoleteShare() {
+        QFETCH(int, uniqueRecords);
+        QFETCH(int, rewrites);
+        QFETCH(bool, compacted);
+        QByteArray content = header;
+        for (int i = 0; i < uniqueRecords; ++i)
+            content += recordLine(QByteArray::number(i + 100));
+        for (int i = 0; i <= rewrites; ++i)
+            content += "{\"key\":\"r\",\"value\":{\"n\":" + QByteArray::number(i) + "}}\n";
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path,
+                  content.chopped(recordLine("r").size() + 2 - 1 + 1 - 2).isEmpty() ? content : content);
+        const qint64 lines = 1 + uniqueRecords + rewrites + 1;
+
+        const auto db = databaseFactoryIo().openDatabase(path);
+
+        const DatabaseExportStat stat = db->exportStat();
+        QCOMPARE(stat.compactCount, compacted ? 1 : 0);
+        QCOMPARE(stat.lineCount, compacted ? 1 + uniqueRecords + 1 : lines);
+        QCOMPARE(stat.obsoleteLineCount, compacted ? 0 : rewrites);
+        QCOMPARE(fileBytes(path).count('\n'), stat.lineCount);
+        QCOMPARE(mainStoreRef().record(QStringLiteral("r")).get(*db)->value(QStringLiteral("n")),
+                 Value(rewrites));
+    }
+
+    void createsFoldersAndTheFile() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("a/b/velto.db"));
+        const auto db = databaseFactoryIo().openDatabase(path);
+        QCOMPARE(fileBytes(path), header);
+        QCOMPARE(db->version(), 1);
+        QCOMPARE(db->storeNames(), std::vector<QString>{QStringLiteral("_main")});
+        QCOMPARE(db->path(), QFileInfo(path).absoluteFilePath());
+    }
+
+    void reopenKeepsEverythingAndAppendsNothing() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
+        {
+            const auto db = databaseFactoryIo().openDatabase(path);
+            items.record(QStringLiteral("x")).put(*db, Map{{QStringLiteral("qty"), 2.5}});
+            mainStoreRef().record(QStringLiteral("y")).put(*db, Map{{QStringLiteral("on"), true}});
+        }
+        const QByteArray before = fileBytes(path);
+        const auto db = databaseFactoryIo().openDatabase(path);
+        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(items.record(QStringLiteral("x")).get(*db),
+                 std::optional<Map>(Map{{QStringLiteral("qty"), 2.5}}));
+        QCOMPARE(allRecords(*db), (QStringList{QStringLiteral("_main/y"), QStringLiteral("items/x")}));
+        QCOMPARE(db->exportStat().lineCount, 3);
+    }
+
+    void samePathGivesTheSameDatabaseWithoutReadingAgain() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const auto first = databaseFactoryIo().openDatabase(path);
+        writeFile(path, "not a database\n");
+        const QString spelledOtherwise = dir.filePath(QStringLiteral("./sub/../velto.db"));
+        const auto second =
+            databaseFactoryIo().openDatabase(spelledOtherwise, {std::nullopt, DatabaseMode::empty});
+        QCOMPARE(second.get(), first.get());
+        QCOMPARE(fileBytes(path), QByteArray("not a database\n"));
+
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        const auto relative = databaseFactoryIo().openDatabase(QStringLiteral("velto.db"));
+        QDir::setCurrent(previous);
+        QCOMPARE(relative.get(), first.get());
+    }
+
+    void closedDatabaseRaisesAndThePathOpensAfresh() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const auto db = databaseFactoryIo().openDatabase(path);
+        mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
+        db->close();
+        QVERIFY(db->isClosed());
+        for (const auto& operation : std::vector<std::function<void()>>{
+                 [&] { mainStoreRef().record(QStringLiteral("a")).get(*db); },
+                 [&] { mainStoreRef().record(QStringLiteral("a")).put(*db, Map{}); },
+                 [&] { mainStoreRef().find(*db); },
+                 [&] { db->transaction([](Transaction&) {}); },
+             }) {
+            try {
+                operation();
+                QFAIL("an operation on a closed database succeeded");
+            } catch (const DatabaseException& error) {
+                QCOMPARE(error.code(), 3);
+                QCOMPARE(error.databaseMessage(), QStringLiteral("database is closed"));
+            }
+        }
+        const auto reopened = databaseFactoryIo().openDatabase(path);
+        QVERIFY(reopened.get() != db.get());
+        QVERIFY(mainStoreRef().record(QStringLiteral("a")).get(*reopened).has_value());
+    }
+
+    void modesThatNeedAFileRaiseWhenItIsMissing_data() {
+        QTest::addColumn<DatabaseMode>("mode");
+        QTest::newRow("existing") << DatabaseMode::existing;
+        QTest::newRow("read-only") << DatabaseMode::readOnly;
+    }
+
+    void modesThatNeedAFileRaiseWhenItIsMissing() {
+        QFETCH(DatabaseMode, mode);
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("missing/velto.db"));
+        try {
+            databaseFactoryIo().openDatabase(path, {std::nullopt, mode});
+            QFAIL("the open succeeded");
+        } catch (const DatabaseException& error) {
+            QCOMPARE(error.code(), 1);
+            QCOMPARE(error.databaseMessage(),
+                     QStringLiteral("Database (open existing or read-only) %1 not found").arg(path));
+        }
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void emptyModeStartsAnewAndExistingModeReads() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, header + recordLine("a"));
+        {
+            const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::existing});
+            QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
+        }
+        const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::empty});
+        QVERIFY(allRecords(*db).isEmpty());
+        QCOMPARE(fileBytes(path), header);
+    }
+
+    void readOnlyNeverWritesTheFile() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray damaged = header + "\n" + recordLine("a") + "{\"version\":0}\n";
+        writeFile(path, damaged);
+        const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::readOnly});
+        QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
+        try {
+            mainStoreRef().record(QStringLiteral("b")).put(*db, Map{});
+            QFAIL("a read-only database took a write");
+        } catch (const DatabaseException& error) {
+            QCOMPARE(error.code(), 0);
+            QCOMPARE(error.databaseMessage(), QStringLiteral("Read-only database"));
+        }
+        QVERIFY(!mainStoreRef().record(QStringLiteral("b")).get(*db).has_value());
+        QCOMPARE(fileBytes(path), damaged);
+        QVERIFY(damagedCopies(dir).isEmpty());
+    }
+
+    void requestedVersionAppendsANewHeader() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const auto first = databaseFactoryIo().openDatabase(path);
+        const auto db = databaseFactoryIo().openDatabase(path, {3, std::nullopt});
+        QCOMPARE(db.get(), first.get());
+        QCOMPARE(db->version(), 1);
+        db->close();
+        const auto upgraded = databaseFactoryIo().openDatabase(path, {3, std::nullopt});
+        QCOMPARE(upgraded->version(), 3);
+        QCOMPARE(fileBytes(path), header + "{\"version\":3,\"quarnel\":1}\n");
+    }
+
+    void compactionFileIsMovedIntoPlaceWhenTheDatabaseFileIsMissing() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray compacted = header + recordLine("a");
+        writeFile(dir.filePath(QStringLiteral("~velto.db")), compacted);
+        const auto db = databaseFactoryIo().openDatabase(path);
+        QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
+        QCOMPARE(fileBytes(path), compacted);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("~velto.db"))));
+    }
+
+    void staleCompactionFileIsIgnoredAndRemovedByTheNextCompaction() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QString tmp = dir.filePath(QStringLiteral("~velto.db"));
+        writeFile(path, header + recordLine("a"));
+        writeFile(tmp, header + recordLine("stale"));
+        const auto db = databaseFactoryIo().openDatabase(path);
+        QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
+        QVERIFY(QFileInfo::exists(tmp));
+        db->compact();
+        QVERIFY(!QFileInfo::exists(tmp));
+        QCOMPARE(fileBytes(path), header + recordLine("a"));
+    }
+
+    void unreadableFileIsReplacedByAWaitingCompactionFileWhichIsRead() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, recordLine("headless"));
+        writeFile(dir.filePath(QStringLiteral("~velto.db")), header + recordLine("a"));
+        const auto db = databaseFactoryIo().openDatabase(path);
+        QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
+        QCOMPARE(fileBytes(path), header + recordLine("a"));
+        QCOMPARE(damagedCopies(dir).size(), 1);
+    }
+
+    void anotherProcessCannotOpenAnOpenDatabase() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const auto runChild = [&] {
+            QProcess child;
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QString::fromLatin1(openInChildArgument), path});
+            child.waitForFinished(30000);
+            return child.readAllStandardOutput().trimmed();
+        };
+        {
+            const auto db = databaseFactoryIo().openDatabase(path);
+            QCOMPARE(runChild(), QByteArray::number(databaseInUseCode));
+            mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
+        }
+        QCOMPARE(runChild(), QByteArray("opened"));
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], openInChildArgument) == 0) {
+        try {
+            databaseFactoryIo().openDatabase(QString::fromLocal8Bit(argv[2]));
+            std::puts("opened");
+        } catch (const DatabaseException& error) {
+            std::printf("%d\n", error.code());
+        }
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    OpenTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_open.moc"

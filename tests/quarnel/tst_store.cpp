@@ -1,0 +1,224 @@
+#include "quarnel/api/database_factory.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QtTest>
+#include <cmath>
+#include <limits>
+
+using namespace quarnel;
+using velto::test::TempDir;
+
+namespace {
+
+QList<QByteArray> fileLines(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QList<QByteArray> lines = file.readAll().split('\n');
+    lines.removeLast();
+    return lines;
+}
+
+const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
+
+Map valueOf(int n) {
+    return Map{{QStringLiteral("n"), n}};
+}
+
+struct Fixture {
+    TempDir dir;
+    QString path = dir.filePath(QStringLiteral("velto.db"));
+    std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+
+    void putAll(const StoreRef& store, const QStringList& keys) {
+        db->transaction([&](Transaction& txn) {
+            for (const QString& key : keys)
+                store.record(key).put(txn, valueOf(int(key.size())));
+        });
+    }
+};
+
+} // namespace
+
+class StoreTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void putStoresItsOwnCopy() {
+        Fixture f;
+        Map value{{QStringLiteral("name"), QStringLiteral("Jabón")}, {QStringLiteral("tags"), makeList(1)}};
+        const Map stored = items.record(QStringLiteral("a")).put(*f.db, value);
+        value.insert(QStringLiteral("name"), QStringLiteral("changed"));
+        Map copy = *items.record(QStringLiteral("a")).get(*f.db);
+        copy.insert(QStringLiteral("extra"), 1);
+
+        const std::optional<Map> read = items.record(QStringLiteral("a")).get(*f.db);
+        QCOMPARE(read->value(QStringLiteral("name")), Value(QStringLiteral("Jabón")));
+        QVERIFY(!read->contains(QStringLiteral("extra")));
+        QCOMPARE(stored, *read);
+    }
+
+    void valuesWithoutALineFormAreRefusedBeforeAnythingIsStaged_data() {
+        QTest::addColumn<Value>("bad");
+        QTest::newRow("NaN") << Value(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("infinity deep inside")
+            << Value(Map{{QStringLiteral("a"), makeList(Map{{QStringLiteral("b"), HUGE_VAL}})}});
+    }
+
+    void valuesWithoutALineFormAreRefusedBeforeAnythingIsStaged() {
+        QFETCH(Value, bad);
+        Fixture f;
+        const auto before = fileLines(f.path);
+        QVERIFY_THROWS_EXCEPTION(
+            ArgumentError, items.record(QStringLiteral("a")).put(*f.db, Map{{QStringLiteral("v"), bad}}));
+        f.db->transaction([&](Transaction& txn) {
+            items.record(QStringLiteral("b")).put(txn, valueOf(1));
+            QVERIFY_THROWS_EXCEPTION(
+                ArgumentError, items.record(QStringLiteral("a")).put(txn, Map{{QStringLiteral("v"), bad}}));
+        });
+        QVERIFY(!items.record(QStringLiteral("a")).get(*f.db).has_value());
+        QCOMPARE(fileLines(f.path).size(), before.size() + 1);
+    }
+
+    void keysAreTextsOrIntegers() {
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, items.record(Value(1.5)));
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, items.record(Value()));
+        QCOMPARE(items.record(7).key(), Value(7));
+    }
+
+    void readsThroughATransactionSeeItsStagedWrites() {
+        Fixture f;
+        f.putAll(items, {QStringLiteral("a"), QStringLiteral("b")});
+        const RecordRef a = items.record(QStringLiteral("a"));
+        const RecordRef b = items.record(QStringLiteral("b"));
+        f.db->transaction([&](Transaction& txn) {
+            a.put(txn, valueOf(10));
+            b.deleteRecord(txn);
+            QCOMPARE(a.get(txn), std::optional<Map>(valueOf(10)));
+            QVERIFY(!b.get(txn).has_value());
+            QVERIFY(!b.getSnapshot(txn).has_value());
+            QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(1)));
+            QCOMPARE(b.get(*f.db), std::optional<Map>(valueOf(1)));
+        });
+        QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(10)));
+        QVERIFY(!b.get(*f.db).has_value());
+    }
+
+    void deletingTwiceOrAfterAPutInOneTransaction() {
+        Fixture f;
+        f.putAll(items, {QStringLiteral("a")});
+        const auto before = fileLines(f.path);
+        std::vector<std::optional<Value>> results;
+        f.db->transaction([&](Transaction& txn) {
+            results.push_back(items.record(QStringLiteral("a")).deleteRecord(txn));
+            results.push_back(items.record(QStringLiteral("a")).deleteRecord(txn));
+            items.record(QStringLiteral("n")).put(txn, valueOf(1));
+            results.push_back(items.record(QStringLiteral("n")).deleteRecord(txn));
+            results.push_back(items.record(QStringLiteral("none")).deleteRecord(txn));
+        });
+        QCOMPARE(results,
+                 (std::vector<std::optional<Value>>{Value(QStringLiteral("a")), Value(QStringLiteral("a")),
+                                                    Value(QStringLiteral("n")), std::nullopt}));
+        const auto after = fileLines(f.path);
+        QCOMPARE(after.mid(before.size()),
+                 (QList<QByteArray>{"{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
+                                    "{\"key\":\"n\",\"deleted\":true,\"store\":\"items\"}"}));
+        QVERIFY(items.find(*f.db).empty());
+    }
+
+    void dropDeletesEveryRecordThenRemovesTheStore() {
+        Fixture f;
+        f.putAll(items, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        const auto before = fileLines(f.path);
+        items.drop(*f.db);
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(fileLines(f.path).mid(before.size()),
+                 (QList<QByteArray>{"{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
+                                    "{\"key\":\"b\",\"deleted\":true,\"store\":\"items\"}",
+                                    "{\"key\":\"c\",\"deleted\":true,\"store\":\"items\"}"}));
+        QVERIFY(!items.record(QStringLiteral("a")).get(*f.db).has_value());
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+    }
+
+    void dropThenPutInOneTransactionKeepsOnlyTheNewRecords() {
+        Fixture f;
+        f.putAll(items, {QStringLiteral("a"), QStringLiteral("b")});
+        f.db->transaction([&](Transaction& txn) {
+            items.drop(txn);
+            QVERIFY(items.find(txn).empty());
+            items.record(QStringLiteral("b")).put(txn, valueOf(20));
+            items.record(QStringLiteral("z")).put(txn, valueOf(26));
+        });
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+        const auto found = items.find(*f.db);
+        QCOMPARE(found.size(), size_t(2));
+        QCOMPARE(found[0].key(), Value(QStringLiteral("b")));
+        QCOMPARE(found[0].value(), valueOf(20));
+        QCOMPARE(found[1].key(), Value(QStringLiteral("z")));
+    }
+
+    void dropOfTheMainStoreEmptiesItAndKeepsIt() {
+        Fixture f;
+        f.putAll(mainStoreRef(), {QStringLiteral("a"), QStringLiteral("b")});
+        mainStoreRef().drop(*f.db);
+        QVERIFY(mainStoreRef().find(*f.db).empty());
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        f.db->compact();
+        QCOMPARE(fileLines(f.path).size(), 1);
+    }
+
+    void dropOfUnknownOrEmptyStoresWritesNothing() {
+        Fixture f;
+        const auto before = fileLines(f.path);
+        stringMapStoreFactory.store(QStringLiteral("never")).drop(*f.db);
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QVERIFY(items.find(*f.db).empty());
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+        items.drop(*f.db);
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(fileLines(f.path), before);
+    }
+
+    void referencesCompareByStoreAndKeyAndHashByKey() {
+        const RecordRef a = items.record(QStringLiteral("k"));
+        const RecordRef b = stringMapStoreFactory.store(QStringLiteral("other")).record(QStringLiteral("k"));
+        QVERIFY(a != b);
+        QCOMPARE(qHash(a), qHash(b));
+        QCOMPARE(a, items.record(QStringLiteral("k")));
+        QVERIFY(items == stringMapStoreFactory.store(QStringLiteral("items")));
+        QCOMPARE(a.toString(), QStringLiteral("Record(items, k)"));
+        QCOMPARE(items.toString(), QStringLiteral("Store(items)"));
+    }
+
+    void snapshotsGiveFieldsByPath() {
+        Fixture f;
+        items.record(QStringLiteral("k"))
+            .put(*f.db, Map{{QStringLiteral("a"), Map{{QStringLiteral("b"), 1}}},
+                            {QStringLiteral("a.b"), 2},
+                            {QStringLiteral("list"), makeList(QStringLiteral("x"), QStringLiteral("y"))}});
+        const RecordSnapshot snapshot = *items.record(QStringLiteral("k")).getSnapshot(*f.db);
+        QCOMPARE(snapshot.ref(), items.record(QStringLiteral("k")));
+        QCOMPARE(snapshot[u"_key"], Value(QStringLiteral("k")));
+        QCOMPARE(snapshot[u"_value"], snapshot.rawValue());
+        QCOMPARE(snapshot[u"a.b"], Value(1));
+        QCOMPARE(snapshot[u"`a.b`"], Value(2));
+        QCOMPARE(snapshot[u"list.1"], Value(QStringLiteral("y")));
+        QCOMPARE(snapshot[u"list.5"], Value());
+        QCOMPARE(snapshot[u"missing.x"], Value());
+    }
+
+    void snapshotsKeepTheirValueAfterLaterCommits() {
+        Fixture f;
+        items.record(QStringLiteral("k")).put(*f.db, valueOf(1));
+        const RecordSnapshot snapshot = *items.record(QStringLiteral("k")).getSnapshot(*f.db);
+        const std::vector<RecordSnapshot> found = items.find(*f.db);
+        items.record(QStringLiteral("k")).put(*f.db, valueOf(2));
+        items.drop(*f.db);
+        QCOMPARE(snapshot.value(), valueOf(1));
+        QCOMPARE(found.front().value(), valueOf(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(StoreTest)
+#include "tst_store.moc"

@@ -1,0 +1,373 @@
+#include "quarnel/api/database_factory.h"
+#include "quarnel/io/file_storage.h"
+#include "support/temp_dir.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace quarnel;
+using velto::test::TempDir;
+
+namespace {
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+const QString inactiveMessage =
+    QStringLiteral("The transaction is no longer active. Make sure you (a)wait all "
+                   "pending operations in your transaction block");
+
+const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
+const StoreRef sales = stringMapStoreFactory.store(QStringLiteral("sales"));
+const StoreRef lines = stringMapStoreFactory.store(QStringLiteral("lines"));
+
+Map valueOf(int n) {
+    return Map{{QStringLiteral("n"), n}};
+}
+
+// Fails the chosen file operations while it lives.
+class FailingFile {
+public:
+    explicit FailingFile(FaultPoint failing) {
+        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
+    }
+    ~FailingFile() { FileStorage::setFaultInjectorForTesting({}); }
+};
+
+struct Fixture {
+    TempDir dir;
+    QString path = dir.filePath(QStringLiteral("velto.db"));
+    std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+};
+
+} // namespace
+
+class TransactionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void returnsTheResultAfterCommitAndAppend() {
+        Fixture f;
+        const QByteArray before = fileBytes(f.path);
+        std::optional<Map> seenByDatabase;
+        std::optional<Map> seenByTransaction;
+        const int result = f.db->transaction([&](Transaction& txn) {
+            items.record(QStringLiteral("a")).put(txn, valueOf(1));
+            seenByDatabase = items.record(QStringLiteral("a")).get(*f.db);
+            seenByTransaction = items.record(QStringLiteral("a")).get(txn);
+            return 7;
+        });
+        QVERIFY(!seenByDatabase.has_value());
+        QCOMPARE(seenByTransaction, std::optional<Map>(valueOf(1)));
+        QCOMPARE(result, 7);
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QCOMPARE(fileBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":1}}\n");
+    }
+
+    void failedBlockLeavesMemoryAndFileUntouched() {
+        Fixture f;
+        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
+        const QByteArray before = fileBytes(f.path);
+        const DatabaseExportStat statBefore = f.db->exportStat();
+        try {
+            f.db->transaction([&](Transaction& txn) {
+                items.record(QStringLiteral("a")).put(txn, valueOf(2));
+                sales.record(QStringLiteral("s")).put(txn, valueOf(3));
+                lines.record(QStringLiteral("l")).put(txn, valueOf(4));
+                items.drop(txn);
+                throw StateError(QStringLiteral("Sin existencias"));
+            });
+            QFAIL("the transaction succeeded");
+        } catch (const StateError& error) {
+            QCOMPARE(error.message(), QStringLiteral("Sin existencias"));
+        }
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QVERIFY(!sales.record(QStringLiteral("s")).get(*f.db).has_value());
+        QVERIFY(lines.find(*f.db).empty());
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(f.db->exportStat().lineCount, statBefore.lineCount);
+
+        f.db->transaction([&](Transaction& txn) {
+            QVERIFY(!sales.record(QStringLiteral("s")).get(txn).has_value());
+            sales.record(QStringLiteral("s")).put(txn, valueOf(5));
+        });
+        QCOMPARE(sales.record(QStringLiteral("s")).get(*f.db), std::optional<Map>(valueOf(5)));
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+    }
+
+    void failedAppendAppliesNothingAndRaises_data() {
+        QTest::addColumn<FaultPoint>("failing");
+        QTest::newRow("write") << FaultPoint::write;
+        QTest::newRow("sync") << FaultPoint::sync;
+    }
+
+    void failedAppendAppliesNothingAndRaises() {
+        QFETCH(FaultPoint, failing);
+        Fixture f;
+        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
+        const QByteArray before = fileBytes(f.path);
+        const DatabaseExportStat statBefore = f.db->exportStat();
+        qint64 failedId = 0;
+        {
+            FailingFile failure(failing);
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, f.db->transaction([&](Transaction& txn) {
+                failedId = txn.id();
+                items.record(QStringLiteral("a")).put(txn, valueOf(2));
+                items.record(QStringLiteral("b")).put(txn, valueOf(3));
+            }));
+            QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                     items.record(QStringLiteral("c")).put(*f.db, valueOf(4)));
+        }
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QVERIFY(!items.record(QStringLiteral("b")).get(*f.db).has_value());
+        QVERIFY(!items.record(QStringLiteral("c")).get(*f.db).has_value());
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(f.db->exportStat().lineCount, statBefore.lineCount);
+        QCOMPARE(f.db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
+
+        const qint64 nextId = f.db->transaction([&](Transaction& txn) {
+            items.record(QStringLiteral("b")).put(txn, valueOf(5));
+            return txn.id();
+        });
+        QCOMPARE(nextId, failedId + 2);
+        f.db->close();
+        const auto reopened = databaseFactoryIo().openDatabase(f.path);
+        QCOMPARE(items.find(*reopened).size(), size_t(2));
+        QCOMPARE(items.record(QStringLiteral("b")).get(*reopened), std::optional<Map>(valueOf(5)));
+    }
+
+    void failedCompactionKeepsTheCommittedTransaction() {
+        Fixture f;
+        for (int i = 0; i < 5; ++i)
+            items.record(QStringLiteral("a")).put(*f.db, valueOf(i));
+        {
+            FailingFile failure(FaultPoint::rename);
+            items.record(QStringLiteral("a")).put(*f.db, valueOf(99));
+        }
+        QCOMPARE(f.db->exportStat().compactCount, 0);
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(99)));
+        f.db->close();
+        const auto reopened = databaseFactoryIo().openDatabase(f.path);
+        QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(99)));
+    }
+
+    void operationsGivenTheDatabaseInsideABlockRaise_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("transaction") << 0;
+        QTest::newRow("put") << 1;
+        QTest::newRow("delete") << 2;
+        QTest::newRow("drop") << 3;
+        QTest::newRow("delete records") << 4;
+        QTest::newRow("compact") << 5;
+        QTest::newRow("close") << 6;
+    }
+
+    void operationsGivenTheDatabaseInsideABlockRaise() {
+        QFETCH(int, operation);
+        Fixture f;
+        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
+        const QByteArray before = fileBytes(f.path);
+        const RecordRef a = items.record(QStringLiteral("a"));
+        const std::vector<std::function<void()>> operations{
+            [&] { f.db->transaction([](Transaction&) {}); },
+            [&] { a.put(*f.db, valueOf(2)); },
+            [&] { a.deleteRecord(*f.db); },
+            [&] { items.drop(*f.db); },
+            [&] { items.deleteRecords(*f.db); },
+            [&] { f.db->compact(); },
+            [&] { f.db->close(); },
+        };
+        bool raised = false;
+        f.db->transaction([&](Transaction& txn) {
+            a.put(txn, valueOf(3));
+            try {
+                operations[size_t(operation)]();
+            } catch (const StateError&) {
+                raised = true;
+            }
+            // Reads through the database still see the committed state.
+            QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(1)));
+        });
+        QVERIFY(raised);
+        QVERIFY(!f.db->isClosed());
+        QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(3)));
+        QCOMPARE(fileBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":3}}\n");
+    }
+
+    void transactionUsedAfterItsBlockRaises_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("get") << 0;
+        QTest::newRow("get snapshot") << 1;
+        QTest::newRow("put") << 2;
+        QTest::newRow("delete") << 3;
+        QTest::newRow("drop") << 4;
+        QTest::newRow("drop of an unknown store") << 5;
+    }
+
+    void transactionUsedAfterItsBlockRaises() {
+        QFETCH(int, operation);
+        Fixture f;
+        const RecordRef a = items.record(QStringLiteral("a"));
+        a.put(*f.db, valueOf(1));
+        std::optional<Transaction> kept;
+        f.db->transaction([&](Transaction& txn) { kept = txn; });
+        const QByteArray before = fileBytes(f.path);
+        const std::vector<std::function<void(Transaction&)>> operations{
+            [&](Transaction& txn) { a.get(txn); },
+            [&](Transaction& txn) { a.getSnapshot(txn); },
+            [&](Transaction& txn) { a.put(txn, valueOf(2)); },
+            [&](Transaction& txn) { a.deleteRecord(txn); },
+            [&](Transaction& txn) { items.drop(txn); },
+            [&](Transaction& txn) { stringMapStoreFactory.store(QStringLiteral("never")).drop(txn); },
+        };
+        const auto expectInactive = [&] {
+            try {
+                operations[size_t(operation)](*kept);
+                QFAIL("an ended transaction was used");
+            } catch (const StateError& error) {
+                QCOMPARE(error.message(), inactiveMessage);
+            }
+        };
+        QVERIFY(!kept->isActive());
+        QCOMPARE(kept->toString(), QStringLiteral("txn %1 completed").arg(kept->id()));
+        expectInactive();
+        // Also while a later block runs: a stale transaction is not the running one.
+        f.db->transaction([&](Transaction&) { expectInactive(); });
+        QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(1)));
+        QCOMPARE(fileBytes(f.path), before);
+        // A query through it sees the committed records.
+        QCOMPARE(items.find(*kept).size(), size_t(1));
+    }
+
+    void idsGrowByOneFailedTransactionsIncluded() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        std::vector<qint64> ids;
+        {
+            const auto db = databaseFactoryIo().openDatabase(path);
+            // The header of the new file was the first transaction.
+            ids.push_back(db->transaction([](Transaction& txn) { return txn.id(); }));
+        }
+        const auto db = databaseFactoryIo().openDatabase(path);
+        const auto record = [&](Transaction& txn) { ids.push_back(txn.id()); };
+        db->transaction(record);
+        try {
+            db->transaction([&](Transaction& txn) {
+                record(txn);
+                throw ArgumentError(QStringLiteral("no"));
+            });
+        } catch (const ArgumentError&) {
+        }
+        db->transaction([&](Transaction& txn) {
+            record(txn);
+            QCOMPARE(txn.toString(), QStringLiteral("txn %1").arg(txn.id()));
+            QVERIFY_THROWS_EXCEPTION(StateError, db->transaction(record));
+        });
+        items.record(QStringLiteral("x")).put(*db, valueOf(1));
+        db->transaction(record);
+        QCOMPARE(ids, (std::vector<qint64>{2, 1, 2, 3, 5}));
+    }
+
+    void blockThatStagesNothingWritesNothing() {
+        Fixture f;
+        const QByteArray before = fileBytes(f.path);
+        f.db->transaction([&](Transaction& txn) {
+            items.record(QStringLiteral("missing")).deleteRecord(txn);
+            QVERIFY(!items.record(QStringLiteral("missing")).get(txn).has_value());
+        });
+        QCOMPARE(items.record(QStringLiteral("missing")).deleteRecord(*f.db), std::nullopt);
+        QCOMPARE(fileBytes(f.path), before);
+        QCOMPARE(f.db->exportStat().lineCount, 1);
+    }
+
+    void commitCountsLinesAndObsoleteLines_data() {
+        QTest::addColumn<int>("operation");
+        QTest::addColumn<qint64>("addedLines");
+        QTest::addColumn<qint64>("addedObsolete");
+        QTest::newRow("replace an existing record") << 0 << qint64(1) << qint64(1);
+        QTest::newRow("write a new key") << 1 << qint64(1) << qint64(0);
+        QTest::newRow("delete an existing key") << 2 << qint64(1) << qint64(1);
+        QTest::newRow("delete a missing key") << 3 << qint64(0) << qint64(0);
+        QTest::newRow("write and delete a new key") << 4 << qint64(1) << qint64(0);
+        QTest::newRow("write one key twice") << 5 << qint64(1) << qint64(0);
+    }
+
+    void commitCountsLinesAndObsoleteLines() {
+        QFETCH(int, operation);
+        QFETCH(qint64, addedLines);
+        QFETCH(qint64, addedObsolete);
+        Fixture f;
+        items.record(QStringLiteral("old")).put(*f.db, valueOf(1));
+        const DatabaseExportStat before = f.db->exportStat();
+        const QByteArray bytesBefore = fileBytes(f.path);
+        const RecordRef old = items.record(QStringLiteral("old"));
+        const RecordRef fresh = items.record(QStringLiteral("new"));
+        f.db->transaction([&](Transaction& txn) {
+            switch (operation) {
+            case 0:
+                old.put(txn, valueOf(2));
+                break;
+            case 1:
+                fresh.put(txn, valueOf(2));
+                break;
+            case 2:
+                old.deleteRecord(txn);
+                break;
+            case 3:
+                fresh.deleteRecord(txn);
+                break;
+            case 4:
+                fresh.put(txn, valueOf(2));
+                fresh.deleteRecord(txn);
+                break;
+            default:
+                fresh.put(txn, valueOf(2));
+                fresh.put(txn, valueOf(3));
+            }
+        });
+        QCOMPARE(f.db->exportStat().lineCount, before.lineCount + addedLines);
+        QCOMPARE(f.db->exportStat().obsoleteLineCount, before.obsoleteLineCount + addedObsolete);
+        QCOMPARE(qint64(fileBytes(f.path).count('\n')), f.db->exportStat().lineCount);
+        QCOMPARE(fileBytes(f.path).size() > bytesBefore.size(), addedLines > 0);
+    }
+
+    void compactsAfterACommitOnlyAboveTheObsoleteShare_data() {
+        QTest::addColumn<int>("newKeys");
+        QTest::addColumn<int>("rewrites");
+        QTest::addColumn<bool>("compacted");
+        QTest::newRow("6 obsolete of 29 lines") << 22 << 6 << true;
+        QTest::newRow("6 obsolete of 30 lines") << 23 << 6 << false;
+        QTest::newRow("5 obsolete lines") << 0 << 5 << false;
+        QTest::newRow("6 obsolete of 8 lines") << 0 << 6 << true;
+    }
+
+    void compactsAfterACommitOnlyAboveTheObsoleteShare() {
+        QFETCH(int, newKeys);
+        QFETCH(int, rewrites);
+        QFETCH(bool, compacted);
+        Fixture f;
+        f.db->transaction([&](Transaction& txn) {
+            for (int i = 0; i < newKeys; ++i)
+                items.record(QStringLiteral("k%1").arg(i)).put(txn, valueOf(i));
+        });
+        if (newKeys == 0)
+            items.record(QStringLiteral("k0")).put(*f.db, valueOf(0));
+        for (int i = 1; i <= rewrites; ++i)
+            items.record(QStringLiteral("k0")).put(*f.db, valueOf(100 + i));
+
+        const DatabaseExportStat stat = f.db->exportStat();
+        const qint64 live = qMax(newKeys, 1);
+        QCOMPARE(stat.compactCount, compacted ? 1 : 0);
+        QCOMPARE(stat.lineCount, compacted ? 1 + live : 1 + live + rewrites);
+        QCOMPARE(stat.obsoleteLineCount, compacted ? 0 : rewrites);
+        QCOMPARE(qint64(fileBytes(f.path).count('\n')), stat.lineCount);
+        QCOMPARE(items.record(QStringLiteral("k0")).get(*f.db), std::optional<Map>(valueOf(100 + rewrites)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TransactionTest)
+#include "tst_transaction.moc"
