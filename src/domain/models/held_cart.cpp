@@ -1,7 +1,6 @@
 #include "domain/models/held_cart.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/record_reading.h"
 
 namespace velto {
 

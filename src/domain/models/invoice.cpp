@@ -1,9 +1,6 @@
 #include "domain/models/invoice.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/optional_names.h"
-#include "domain/models/record_forms.h"
-#include "domain/models/record_reading.h"
 
 namespace velto {
 

@@ -1,7 +1,6 @@
 #include "domain/models/local_sales_order.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/record_forms.h"
 
 namespace velto {
 

@@ -4,7 +4,9 @@
 #include "core/errors.h"
 #include "quarnel/api/value.h"
 
+#include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace velto {
 
@@ -122,6 +124,54 @@ template <typename Record> std::vector<Record> recordsOf(QStringView key, const 
         records.push_back(Record::fromMap(*map));
     }
     return records;
+}
+
+// Reader and writer forms that several records share.
+
+// An optional text key looked up by name: missing, null or an unknown name gives the fallback; a value
+// that is not text is a TypeError.
+template <typename Table, typename E>
+E optEnum(const MapReader& reader, QStringView key, const Table& names, E fallback) {
+    const std::optional<QString> name = reader.optTextOrNone(key);
+    return name ? names.parse(*name, fallback) : fallback;
+}
+
+// The same with none in place of a fallback.
+template <typename Table>
+auto optEnumOrNone(const MapReader& reader, QStringView key, const Table& names)
+    -> decltype(names.find(QStringView())) {
+    const std::optional<QString> name = reader.optTextOrNone(key);
+    return name ? names.find(*name) : std::nullopt;
+}
+
+// A list key read leniently: every map element is read with the record's fromMap and other elements
+// are skipped; a value that is not a list gives no records.
+template <typename Record> std::vector<Record> mapElementsOf(const Value& stored) {
+    std::vector<Record> records;
+    const List* list = stored.listIf();
+    if (list == nullptr)
+        return records;
+    for (const Value& element : *list) {
+        if (const Map* map = element.mapIf())
+            records.push_back(Record::fromMap(*map));
+    }
+    return records;
+}
+
+// An optional date key whose present value must be text; text that is not a date reads as none.
+std::optional<DateTime> optLenientDateTime(const MapReader& reader, QStringView key);
+// The same, with the current local time for a missing, null or unreadable date.
+DateTime dateTimeOrNow(const MapReader& reader, QStringView key);
+
+// The text form of every element of a list, in order ("12", "A7", "2.5", "null", ...).
+QStringList textRenderings(const List& list);
+// The text elements of a list; other elements are skipped.
+QStringList textsOf(const List& list);
+List textList(const QStringList& texts);
+
+// The stored name of an optional enum value, or null when there is none.
+template <typename Table, typename E> Value nameOrNull(const Table& names, const std::optional<E>& value) {
+    return value ? Value(names.name(*value)) : Value();
 }
 
 } // namespace velto

@@ -1,7 +1,6 @@
 #include "domain/models/opportunity_activity.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/record_reading.h"
 
 namespace velto {
 

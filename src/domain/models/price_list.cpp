@@ -1,7 +1,6 @@
 #include "domain/models/price_list.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/optional_names.h"
 
 namespace velto {
 

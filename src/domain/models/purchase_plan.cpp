@@ -1,8 +1,6 @@
 #include "domain/models/purchase_plan.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/record_forms.h"
-#include "domain/models/record_reading.h"
 
 #include <algorithm>
 
@@ -32,18 +30,17 @@ std::vector<PurchaseOrderGroup> PurchasePlan::groups() const {
     for (const PurchasePlanLine& line : lines) {
         if (!line.hasSupplier())
             continue;
-        const PurchaseOrderGroup candidate{.supplierId = *line.supplierId, .currency = line.currency};
+        PurchaseOrderGroup opened{.supplierId = *line.supplierId,
+                                  .supplierName = *line.supplierName,
+                                  .currency = line.currency,
+                                  .lines = {line}};
         const auto found = std::find_if(groups.begin(), groups.end(), [&](const PurchaseOrderGroup& group) {
-            return group.key() == candidate.key();
+            return group.key() == opened.key();
         });
-        if (found != groups.end()) {
+        if (found != groups.end())
             found->lines.push_back(line);
-            continue;
-        }
-        groups.push_back({.supplierId = *line.supplierId,
-                          .supplierName = *line.supplierName,
-                          .currency = line.currency,
-                          .lines = {line}});
+        else
+            groups.push_back(std::move(opened));
     }
     std::stable_sort(groups.begin(), groups.end(),
                      [](const PurchaseOrderGroup& a, const PurchaseOrderGroup& b) {

@@ -2,7 +2,6 @@
 
 #include "core/ids.h"
 #include "domain/models/map_reader.h"
-#include "domain/models/record_forms.h"
 
 namespace velto {
 

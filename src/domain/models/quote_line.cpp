@@ -1,7 +1,6 @@
 #include "domain/models/quote_line.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/optional_names.h"
 
 namespace velto {
 

@@ -1,8 +1,6 @@
 #include "domain/models/recipe.h"
 
 #include "domain/models/map_reader.h"
-#include "domain/models/record_forms.h"
-#include "domain/models/record_reading.h"
 
 namespace velto {
 

@@ -2,8 +2,6 @@
 
 #include "core/rounding.h"
 #include "domain/models/map_reader.h"
-#include "domain/models/record_forms.h"
-#include "domain/models/record_reading.h"
 
 namespace velto {
 

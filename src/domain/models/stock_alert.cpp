@@ -1,7 +1,6 @@
 #include "domain/models/stock_alert.h"
 
-#include "domain/models/record_forms.h"
-#include "domain/models/record_reading.h"
+#include "domain/models/map_reader.h"
 
 namespace velto {
 
@@ -20,7 +19,7 @@ StockAlertState StockAlertState::fromMap(const Map& map) {
     state.itemId = in.optText(u"itemId");
     state.warehouseId = in.optTextOrNone(u"warehouseId");
     state.level = optEnum(in, u"level", stockAlertLevelNames, StockAlertLevel::normal);
-    // Older writers keep more keys; no rule reads them, but a present one must still have its type.
+    // Kept in the document but not in the record; a present one must still have its type.
     optEnumOrNone(in, u"previousLevel", stockAlertLevelNames);
     in.optNumberOrNone(u"available");
     state.updatedAt = dateTimeOrNow(in, u"updatedAt");

@@ -1,6 +1,6 @@
 #include "domain/models/stock_lot.h"
 
-#include "domain/models/record_reading.h"
+#include "domain/models/map_reader.h"
 
 namespace velto {
 
