@@ -81,8 +81,35 @@ QString saleKey(qint64 n) {
     return QStringLiteral("venta-%1").arg(n, 8, 10, QLatin1Char('0'));
 }
 
-void putSale(Transaction& txn, qint64 n) {
-    stringMapStoreFactory.store(salesStore).record(saleKey(n)).put(txn, saleMap(n));
+// A sale ready for either database: its map, and the columns and JSON text of its SQLite row.
+struct Sale {
+    explicit Sale(qint64 n)
+        : map(saleMap(n))
+        , state(map.value(u"estado").toText().toUtf8())
+        , customer(map.value(u"clienteNombre").toText().toUtf8())
+        , doc(writeJson(Value(map))) {}
+
+    Map map;
+    QByteArray state;
+    QByteArray customer;
+    QByteArray doc;
+};
+
+// Sales made in advance, so that the timed loops measure the databases, not the making of records.
+const std::vector<Sale>& salePool() {
+    static const std::vector<Sale> pool = [] {
+        std::vector<Sale> sales;
+        sales.reserve(batchSize);
+        for (qint64 n = 0; n < batchSize; ++n) {
+            sales.emplace_back(n);
+        }
+        return sales;
+    }();
+    return pool;
+}
+
+void putSale(Transaction& txn, qint64 key, const Sale& sale) {
+    stringMapStoreFactory.store(salesStore).record(saleKey(key)).put(txn, sale.map);
 }
 
 class Sqlite {
@@ -117,16 +144,12 @@ public:
         return statement;
     }
 
-    void insertSale(sqlite3_stmt* insert, qint64 n) {
-        const Map sale = saleMap(n);
-        const QByteArray id = saleKey(n).toUtf8();
-        const QByteArray state = sale.value(u"estado").toText().toUtf8();
-        const QByteArray customer = sale.value(u"clienteNombre").toText().toUtf8();
-        const QByteArray doc = writeJson(Value(sale));
+    void insertSale(sqlite3_stmt* insert, qint64 key, const Sale& sale) {
+        const QByteArray id = saleKey(key).toUtf8();
         sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, state.constData(), int(state.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 3, customer.constData(), int(customer.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 4, doc.constData(), int(doc.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, sale.state.constData(), int(sale.state.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 3, sale.customer.constData(), int(sale.customer.size()), SQLITE_STATIC);
+        sqlite3_bind_text(insert, 4, sale.doc.constData(), int(sale.doc.size()), SQLITE_STATIC);
         if (sqlite3_step(insert) != SQLITE_DONE) {
             throw std::runtime_error(sqlite3_errmsg(db));
         }
@@ -155,7 +178,7 @@ struct Fixture {
             for (qint64 first = 0; first < recordCount; first += batchSize) {
                 db->transaction([&](Transaction& txn) {
                     for (qint64 n = first; n < first + batchSize; ++n) {
-                        putSale(txn, n);
+                        putSale(txn, n, Sale(n));
                     }
                 });
             }
@@ -175,7 +198,7 @@ struct Fixture {
         const Statement insert(sqlite.prepare(insertSql), &sqlite3_finalize);
         sqlite.exec("BEGIN");
         for (qint64 n = 0; n < recordCount; ++n) {
-            sqlite.insertSale(insert.get(), n);
+            sqlite.insertSale(insert.get(), n, Sale(n));
         }
         sqlite.exec("COMMIT");
     }
@@ -235,7 +258,8 @@ void BM_CommitOneRecord(benchmark::State& state) {
     const QString path = fixture().dir.filePath(QStringLiteral("commits.db"));
     const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
     for (auto _ : state) {
-        db->transaction([&](Transaction& txn) { putSale(txn, nextKey()); });
+        const qint64 key = nextKey();
+        db->transaction([&](Transaction& txn) { putSale(txn, key, salePool()[key % batchSize]); });
     }
     db->close();
     state.SetItemsProcessed(state.iterations());
@@ -246,7 +270,8 @@ void BM_SqliteCommitOneRow(benchmark::State& state) {
     Sqlite sqlite(fixture().dir.filePath(QStringLiteral("commits.sqlite")));
     const Statement insert(sqlite.prepare(insertSql), &sqlite3_finalize);
     for (auto _ : state) {
-        sqlite.insertSale(insert.get(), nextKey());
+        const qint64 key = nextKey();
+        sqlite.insertSale(insert.get(), key, salePool()[key % batchSize]);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -258,7 +283,7 @@ void BM_CommitTenThousandPuts(benchmark::State& state) {
     for (auto _ : state) {
         db->transaction([&](Transaction& txn) {
             for (int i = 0; i < batchSize; ++i) {
-                putSale(txn, nextKey());
+                putSale(txn, nextKey(), salePool()[i]);
             }
         });
     }
@@ -273,7 +298,8 @@ void BM_SqliteCommitTenThousandRows(benchmark::State& state) {
     for (auto _ : state) {
         sqlite.exec("BEGIN");
         for (int i = 0; i < batchSize; ++i) {
-            sqlite.insertSale(insert.get(), nextKey());
+            const qint64 key = nextKey();
+            sqlite.insertSale(insert.get(), key, salePool()[key % batchSize]);
         }
         sqlite.exec("COMMIT");
     }
@@ -333,31 +359,43 @@ void BM_Compaction(benchmark::State& state) {
 }
 BENCHMARK(BM_Compaction)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration and its counters for the ratios.
+// Keeps each benchmark's time per iteration and its bytes per second for the ratios: the median of
+// the repetitions when --benchmark_repetitions asks for them, else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Figure {
         double secondsPerIteration = 0;
         double bytesPerSecond = 0;
     };
-    std::map<std::string, Figure> figures;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                Figure& figure = figures[run.benchmark_name()];
-                figure.secondsPerIteration = run.real_accumulated_time / double(run.iterations);
+            if (run.error_occurred || run.iterations <= 0) {
+                continue;
+            }
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median) {
                 const auto bytes = run.counters.find("bytes_per_second");
-                figure.bytesPerSecond = bytes == run.counters.end() ? 0 : double(bytes->second);
+                (median ? medians : singles)[run.run_name.function_name] = {
+                    run.real_accumulated_time / double(run.iterations),
+                    bytes == run.counters.end() ? 0 : double(bytes->second)};
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
-    double seconds(const std::string& name) const {
-        const auto found = figures.find(name);
-        return found == figures.end() ? 0 : found->second.secondsPerIteration;
+    Figure figure(const std::string& name) const {
+        for (const auto* figures : {&medians, &singles}) {
+            if (const auto found = figures->find(name); found != figures->end()) {
+                return found->second;
+            }
+        }
+        return {};
     }
+
+private:
+    std::map<std::string, Figure> medians;
+    std::map<std::string, Figure> singles;
 };
 
 // Resident memory of this process, from /proc/self/status, in bytes.
@@ -397,6 +435,7 @@ int main(int argc, char** argv) {
     std::printf("Writing %d sales to the database and to SQLite...\n", recordCount);
     std::fflush(stdout);
     const Fixture& shared = fixture();
+    salePool();
     std::printf("Database file: %.1f MB, %zu lines\n", double(shared.fileSize) / 1e6, shared.lines.size());
 
     RatioReporter reporter;
@@ -411,8 +450,8 @@ int main(int argc, char** argv) {
     const double peak = memory.value(1).toDouble();
 
     const auto ratio = [&](const char* a, const char* b) {
-        const double denominator = reporter.seconds(b);
-        return denominator > 0 ? reporter.seconds(a) / denominator : 0.0;
+        const double denominator = reporter.figure(b).secondsPerIteration;
+        return denominator > 0 ? reporter.figure(a).secondsPerIteration / denominator : 0.0;
     };
     std::printf("\n");
     printRatio("open / simdjson parse of the same lines", ratio("BM_OpenFile", "BM_SimdjsonParseLines"),
@@ -425,7 +464,7 @@ int main(int argc, char** argv) {
     printRatio("find (equals, sort on text, limit 150) / SQLite's",
                ratio("BM_FindFilterSortLimit", "BM_SqliteFindFilterSortLimit"), "<= 1.0");
     std::printf("%-58s %8.1f\n", "compaction, MB/s written",
-                reporter.figures["BM_Compaction"].bytesPerSecond / 1e6);
+                reporter.figure("BM_Compaction").bytesPerSecond / 1e6);
     std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after the open",
                 peak / 1e6, before / 1e6);
     printRatio("peak resident memory added by the open / file size",

@@ -62,9 +62,17 @@ bool DatabaseEngine::commitTransaction() {
             commit.push_back({store.get(), store->takeStaged()});
     }
 
-    // Every line in one buffer, one allocation for the whole transaction; the file layer ends the
-    // last line.
+    if (!commit.empty() && isReadOnly())
+        throw DatabaseException(0, QStringLiteral("Read-only database"));
+
+    // The lines go to the file in one write, before anything changes in memory: a failed write
+    // leaves both as they were. The file layer ends the last line.
+    qsizetype recordLines = 0;
+    for (const StoreWrites& storeWrites : commit)
+        recordLines += qsizetype(storeWrites.writes.size());
     QByteArray lines;
+    if (recordLines > 1)
+        lines = transactionStartLine(header.value_or(Meta{}), recordLines);
     for (const StoreWrites& storeWrites : commit) {
         for (const Store::Staged& write : storeWrites.writes) {
             if (!lines.isEmpty())
@@ -73,11 +81,10 @@ bool DatabaseEngine::commitTransaction() {
                              write.value ? &*write.value : nullptr);
         }
     }
-    if (!lines.isEmpty()) {
-        if (isReadOnly())
-            throw DatabaseException(0, QStringLiteral("Read-only database"));
+    if (recordLines > 0)
         fileStorage.appendLines({lines});
-    }
+    if (recordLines > 1)
+        ++lineStat.lineCount;
 
     for (StoreWrites& storeWrites : commit) {
         for (Store::Staged& write : storeWrites.writes) {
@@ -88,7 +95,7 @@ bool DatabaseEngine::commitTransaction() {
     }
     for (const QString& name : droppedStoreNames)
         storeTable.remove(name);
-    return !lines.isEmpty();
+    return recordLines > 0;
 }
 
 void DatabaseEngine::endTransaction() {
@@ -133,23 +140,20 @@ void DatabaseEngine::stageDrop(qint64 transactionId, const QString& storeName) {
     if (!store)
         return;
     // Staged keys first, in staging order, then the committed ones in key order.
-    std::vector<Value> keys;
-    for (const Store::Staged& write : store->staged())
-        keys.push_back(write.key);
-    for (const auto& [key, value] : store->records())
-        keys.push_back(key);
-    std::vector<Value> deleted;
-    for (const Value& key : keys) {
-        const Store::Staged* staged = store->findStaged(key);
-        const bool live = staged ? staged->value.has_value() : store->committedValue(key) != nullptr;
-        if (live)
-            deleted.push_back(key);
+    std::vector<Value> live;
+    for (const Store::Staged& write : store->staged()) {
+        if (write.value)
+            live.push_back(write.key);
     }
-    for (const Value& key : deleted) {
+    for (const auto& [key, value] : store->records()) {
+        if (!store->findStaged(key))
+            live.push_back(key);
+    }
+    for (const Value& key : live)
         store->stage(key, std::nullopt);
+    if (!live.empty())
         undropStore(storeName);
-    }
-    if (storeName != mainStoreName)
+    if (storeName != mainStoreName())
         droppedStoreNames.push_back(storeName);
 }
 

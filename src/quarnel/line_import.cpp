@@ -6,6 +6,7 @@
 #include "quarnel/json_codec.h"
 #include "quarnel/json_text.h"
 #include "quarnel/record_key.h"
+#include "quarnel/record_lines.h"
 #include "quarnel/value_rules.h"
 
 namespace quarnel {
@@ -37,6 +38,27 @@ Meta readHeader(const Map& header) {
     return meta;
 }
 
+// One record line read from the file.
+struct LoadedRecord {
+    QString storeName;
+    Value key;
+    std::optional<Value> value;
+};
+
+LoadedRecord readRecordLine(const Map& object) {
+    const Value& key = object.value(keyField);
+    checkRecordKey(key);
+    const Value& store = object.value(QStringLiteral("store"));
+    LoadedRecord record{store.isNull() ? mainStoreName() : store.toText(), key, std::nullopt};
+    if (object.value(QStringLiteral("deleted")) != Value(true)) {
+        const Value* found = object.find(QStringLiteral("value"));
+        if (!found || found->isNull())
+            throw StateError(QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
+        record.value = *found;
+    }
+    return record;
+}
+
 class LineImporter {
 public:
     LineImporter(DatabaseEngine& engine, bool safeMode)
@@ -49,9 +71,22 @@ public:
         return firstLine ? onFirstLine(line) : onLaterLine(line);
     }
 
-    ImportResult result;
+    // A transaction whose lines stop early was cut off by a crash: none of it counts.
+    ImportResult finish() {
+        if (group)
+            dropGroup();
+        return result;
+    }
 
 private:
+    // The record lines of one transaction, held back until the last of them has been read.
+    struct Group {
+        qint64 expected;
+        qint64 read = 0;
+        bool spoiled = false;
+        std::vector<LoadedRecord> records;
+    };
+
     bool onFirstLine(QByteArrayView line) {
         firstLine = false;
         Value parsed;
@@ -77,7 +112,7 @@ private:
         } catch (const FormatError&) {
             if (!safeMode)
                 throw;
-            result.damaged = true;
+            skipDamaged();
             return true;
         }
         if (parsed.isNull())
@@ -86,37 +121,73 @@ private:
             throw StateError(QStringLiteral("Invalid line length %1").arg(QString::fromUtf8(line).size()));
         const Map& object = parsed.toMap();
         if (!object.value(keyField).isNull()) {
-            loadRecordLine(object);
+            onRecordLine(object);
         } else if (!object.value(versionField).isNull()) {
-            result.header = readHeader(object);
+            onHeaderLine(object);
         } else {
             // A line that is neither a record nor a header: lose that line only.
-            result.damaged = true;
+            skipDamaged();
         }
         return true;
     }
 
-    void loadRecordLine(const Map& object) {
+    void onRecordLine(const Map& object) {
+        std::optional<LoadedRecord> record;
         try {
-            const Value& key = object.value(keyField);
-            checkRecordKey(key);
-            const Value& store = object.value(QStringLiteral("store"));
-            const QString& storeName = store.isNull() ? mainStoreName : store.toText();
-            std::optional<Value> value;
-            if (object.value(QStringLiteral("deleted")) != Value(true)) {
-                const Value* found = object.find(QStringLiteral("value"));
-                if (!found || found->isNull())
-                    throw StateError(
-                        QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
-                value = *found;
-            }
-            if (engine.stores().get(storeName).apply(key, std::move(value)))
-                ++stat.obsoleteLineCount;
+            record = readRecordLine(object);
         } catch (const Error&) {
             if (!safeMode)
                 throw;
-            result.damaged = true;
+            skipDamaged();
+            return;
         }
+        if (!group) {
+            load(std::move(*record));
+            return;
+        }
+        group->records.push_back(std::move(*record));
+        countGroupLine();
+    }
+
+    // One more line of the transaction being read; once it has all of them, it counts unless one
+    // of its lines was damaged.
+    void countGroupLine() {
+        if (++group->read < group->expected)
+            return;
+        if (group->spoiled) {
+            result.damaged = true;
+        } else {
+            for (LoadedRecord& record : group->records)
+                load(std::move(record));
+        }
+        group.reset();
+    }
+
+    void onHeaderLine(const Map& object) {
+        if (group)
+            dropGroup();
+        result.header = readHeader(object);
+        const Value& lines = object.value(transactionLinesField());
+        if (lines.isInt() && lines.toInt() > 0)
+            group = Group{lines.toInt(), 0, false, {}};
+    }
+
+    void load(LoadedRecord record) {
+        if (engine.stores().get(record.storeName).apply(std::move(record.key), std::move(record.value)))
+            ++stat.obsoleteLineCount;
+    }
+
+    void skipDamaged() {
+        result.damaged = true;
+        if (group) {
+            group->spoiled = true;
+            countGroupLine();
+        }
+    }
+
+    void dropGroup() {
+        group.reset();
+        result.damaged = true;
     }
 
     bool stopDamaged() {
@@ -129,6 +200,8 @@ private:
     const bool safeMode;
     JsonParser parser;
     bool firstLine = true;
+    std::optional<Group> group;
+    ImportResult result;
 };
 
 } // namespace
@@ -143,7 +216,7 @@ ImportResult importLines(DatabaseEngine& engine, LineReader reader, bool safeMod
         engine.storage().readLineBytes(onLine);
     else
         engine.storage().readSafeLineBytes(onLine);
-    return importer.result;
+    return importer.finish();
 }
 
 } // namespace quarnel

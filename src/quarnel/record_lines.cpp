@@ -11,7 +11,7 @@ void appendRecordLine(QByteArray& line, const QString& storeName, const Value& k
     appendJson(line, key);
     if (!value)
         line += ",\"deleted\":true";
-    if (storeName != mainStoreName) {
+    if (storeName != mainStoreName()) {
         line += ",\"store\":";
         appendJson(line, Value(storeName));
     }
@@ -24,6 +24,17 @@ void appendRecordLine(QByteArray& line, const QString& storeName, const Value& k
 
 QByteArray headerLine(const Meta& meta) {
     return writeJson(Value(meta.toMap()));
+}
+
+const QString& transactionLinesField() {
+    static const QString field = QStringLiteral("lines");
+    return field;
+}
+
+QByteArray transactionStartLine(const Meta& meta, qsizetype recordLines) {
+    Map line = meta.toMap();
+    line.insert(transactionLinesField(), qint64(recordLines));
+    return writeJson(Value(line));
 }
 
 } // namespace quarnel

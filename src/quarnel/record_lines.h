@@ -15,4 +15,10 @@ void appendRecordLine(QByteArray& out, const QString& storeName, const Value& ke
 // The file line of a header.
 QByteArray headerLine(const Meta& meta);
 
+// A transaction of several records starts with a header line that also tells how many record lines
+// follow, so that a transaction cut off by a crash is recognised and left out as a whole. Readers
+// that do not know the field take the line for a repeated header.
+const QString& transactionLinesField();
+QByteArray transactionStartLine(const Meta& meta, qsizetype recordLines);
+
 } // namespace quarnel

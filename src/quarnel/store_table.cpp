@@ -23,7 +23,7 @@ Store* StoreTable::find(const QString& name) {
 }
 
 void StoreTable::remove(const QString& name) {
-    if (name == mainStoreName || !byName.remove(name))
+    if (name == mainStoreName() || !byName.remove(name))
         return;
     std::erase_if(ordered, [&](const std::unique_ptr<Store>& store) { return store->name() == name; });
 }
@@ -31,7 +31,7 @@ void StoreTable::remove(const QString& name) {
 void StoreTable::reset() {
     ordered.clear();
     byName.clear();
-    get(mainStoreName);
+    get(mainStoreName());
 }
 
 } // namespace quarnel

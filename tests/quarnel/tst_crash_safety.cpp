@@ -15,6 +15,7 @@
 #include <QtTest>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -29,55 +30,81 @@ constexpr auto childFlag = "--commit-until-killed";
 const QString salesStore = QStringLiteral("sales");
 const QString itemsStore = QStringLiteral("items");
 const QString logStore = QStringLiteral("log");
+const QString bulkStore = QStringLiteral("bulk");
+constexpr qint64 bulkEvery = 25;
+constexpr int bulkRecords = 3000;
 
 struct RecordPlace {
     QString store;
     QString key;
 };
 
-// The three records of transaction n: two of them rewrite a few keys over and over, so that
-// compaction runs regularly; the third adds a key per transaction, so the file keeps growing.
-std::array<RecordPlace, 3> placesOf(qint64 n) {
-    return {RecordPlace{salesStore, QStringLiteral("s%1").arg(n % 11)},
-            RecordPlace{itemsStore, QStringLiteral("i%1").arg(n % 7)},
-            RecordPlace{logStore, QStringLiteral("l%1").arg(n)}};
+bool isBulk(qint64 n) {
+    return n % bulkEvery == 0;
+}
+
+// The records of transaction n: two rewrite a few keys over and over, so that compaction runs
+// regularly; the third adds a key per transaction, so the file keeps growing. A bulk transaction also
+// rewrites thousands of records: its lines take one long write that a kill can cut short.
+std::vector<RecordPlace> placesOf(qint64 n) {
+    std::vector<RecordPlace> places{RecordPlace{salesStore, QStringLiteral("s%1").arg(n % 11)},
+                                    RecordPlace{itemsStore, QStringLiteral("i%1").arg(n % 7)},
+                                    RecordPlace{logStore, QStringLiteral("l%1").arg(n)}};
+    if (isBulk(n)) {
+        for (int i = 0; i < bulkRecords; ++i) {
+            places.push_back({bulkStore, QStringLiteral("b%1").arg(i)});
+        }
+    }
+    return places;
 }
 
 // Every value of transaction n carries n; now and then one is large, so that its write takes a while.
-Map valueOf(qint64 n, const QString& store) {
+Map valueOf(qint64 n, const RecordPlace& place) {
+    const QChar fill(char16_t(u'a' + n % 26));
+    if (place.store == bulkStore) {
+        return Map{{QStringLiteral("counter"), n}, {QStringLiteral("payload"), QString(1500, fill)}};
+    }
     List members;
-    for (const RecordPlace& place : placesOf(n)) {
-        members.append(place.store + QLatin1Char('/') + place.key);
+    for (const RecordPlace& member : placesOf(n)) {
+        if (member.store != bulkStore) {
+            members.append(member.store + QLatin1Char('/') + member.key);
+        }
     }
     const qsizetype length = n % 97 == 0 ? 200'000 : 300 + (n * 7919) % 600;
     return Map{{QStringLiteral("counter"), n},
-               {QStringLiteral("store"), store},
+               {QStringLiteral("store"), place.store},
                {QStringLiteral("members"), members},
-               {QStringLiteral("payload"), QString(length, QChar(char16_t(u'a' + n % 26)))}};
+               {QStringLiteral("payload"), QString(length, fill)}};
 }
 
 void commitTransaction(Database& db, qint64 n) {
     db.transaction([&](Transaction& txn) {
         for (const RecordPlace& place : placesOf(n)) {
-            stringMapStoreFactory.store(place.store).record(place.key).put(txn, valueOf(n, place.store));
+            stringMapStoreFactory.store(place.store).record(place.key).put(txn, valueOf(n, place));
         }
     });
 }
 
+using State = std::map<QString, std::map<QString, Map>>;
+
 // The stores exactly as they are after transactions 1 to n, and nothing of a later one.
-std::map<QString, std::map<QString, Map>> stateAfter(qint64 n) {
-    std::map<QString, std::map<QString, Map>> state;
+State stateAfter(qint64 n) {
+    State state;
     for (qint64 c = 1; c <= n; ++c) {
+        // Each bulk transaction rewrites every bulk record: only the last one shows.
+        const bool superseded = isBulk(c) && c + bulkEvery <= n;
         for (const RecordPlace& place : placesOf(c)) {
-            state[place.store][place.key] = valueOf(c, place.store);
+            if (!(superseded && place.store == bulkStore)) {
+                state[place.store][place.key] = valueOf(c, place);
+            }
         }
     }
     return state;
 }
 
-std::map<QString, std::map<QString, Map>> stateOf(Database& db) {
-    std::map<QString, std::map<QString, Map>> state;
-    for (const QString& store : {salesStore, itemsStore, logStore}) {
+State stateOf(Database& db) {
+    State state;
+    for (const QString& store : {salesStore, itemsStore, logStore, bulkStore}) {
         for (const RecordSnapshot& snapshot : stringMapStoreFactory.store(store).find(db)) {
             state[store][snapshot.key().toText()] = snapshot.value();
         }
@@ -85,7 +112,32 @@ std::map<QString, std::map<QString, Map>> stateOf(Database& db) {
     return state;
 }
 
-qint64 highestCounter(const std::map<QString, std::map<QString, Map>>& state) {
+// Which stores differ, and in how many records, for the failure message.
+QString differences(const State& found, const State& expected) {
+    QStringList lines;
+    for (const QString& store : {salesStore, itemsStore, logStore, bulkStore}) {
+        const auto foundRecords = found.count(store) ? found.at(store) : std::map<QString, Map>();
+        const auto expectedRecords = expected.count(store) ? expected.at(store) : std::map<QString, Map>();
+        qsizetype differing = 0;
+        for (const auto& [key, value] : expectedRecords) {
+            const auto other = foundRecords.find(key);
+            differing += other == foundRecords.end() || !(other->second == value) ? 1 : 0;
+        }
+        for (const auto& [key, value] : foundRecords) {
+            differing += expectedRecords.count(key) ? 0 : 1;
+        }
+        if (differing > 0) {
+            lines << QStringLiteral("%1: %2 records differ (%3 found, %4 expected)")
+                         .arg(store)
+                         .arg(differing)
+                         .arg(foundRecords.size())
+                         .arg(expectedRecords.size());
+        }
+    }
+    return lines.join(QStringLiteral("; "));
+}
+
+qint64 highestCounter(const State& state) {
     qint64 highest = 0;
     for (const auto& [store, records] : state) {
         for (const auto& [key, value] : records) {
@@ -96,19 +148,29 @@ qint64 highestCounter(const std::map<QString, std::map<QString, Map>>& state) {
 }
 
 // The child: opens the database and commits transactions from the given counter on, reporting each
-// one after its call returned. "compacting" announces a transaction whose commit will compact.
+// one after its call returned. "compacting" announces a transaction whose commit will compact,
+// "writing" the start of the write of a bulk transaction's lines.
 int commitUntilKilled(const QString& path, qint64 first) {
     const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
     std::printf("open\n");
     std::fflush(stdout);
     for (qint64 n = first;; ++n) {
+        const auto lines = qint64(placesOf(n).size());
         DatabaseExportStat next = db->exportStat();
-        next.lineCount += 3;
-        next.obsoleteLineCount += 2;
+        next.lineCount += lines;
+        next.obsoleteLineCount += lines - 1;
         if (next.needsCompaction()) {
             std::printf("compacting\n");
-            std::fflush(stdout);
         }
+        std::fflush(stdout);
+        // The write seam tells when the lines of a bulk transaction start to go out.
+        FileStorage::setFaultInjectorForTesting([bulk = isBulk(n)](FaultPoint point) {
+            if (bulk && point == FaultPoint::write) {
+                std::printf("writing\n");
+                std::fflush(stdout);
+            }
+            return false;
+        });
         commitTransaction(*db, n);
         std::printf("ack %lld %lld\n", static_cast<long long>(n),
                     static_cast<long long>(db->exportStat().compactCount));
@@ -121,10 +183,12 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// Clears the process-wide fault injector however the test ends.
+// Makes the first `failures` calls of one file operation fail, and clears the process-wide injector
+// however the test ends.
 struct FaultScope {
-    explicit FaultScope(FaultPoint failing) {
-        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
+    explicit FaultScope(FaultPoint failing, int failures = 1) {
+        FileStorage::setFaultInjectorForTesting(
+            [failing, left = failures](FaultPoint point) mutable { return point == failing && left-- > 0; });
     }
     ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
     FaultScope(const FaultScope&) = delete;
@@ -152,9 +216,9 @@ class CrashSafetyTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The child is killed at random moments, some of them while it compacts. After every kill the
-    // reopened database holds every acknowledged transaction whole, at most one more (committed but not
-    // yet reported), and nothing of any other.
+    // The child is killed at random moments, some of them while it writes a bulk transaction or
+    // compacts. After every kill the reopened database holds every acknowledged transaction whole, at
+    // most one more (committed but not yet reported) whole, and nothing of any other.
     void killedWriterLosesNothingAcknowledged() {
         const TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
@@ -171,15 +235,19 @@ private slots:
                         {QString::fromLatin1(childFlag), path, QString::number(next)});
             QVERIFY(child.waitForStarted());
             QByteArray output;
-            if (round % 3 == 2) {
-                // Kill shortly after the child announced a compacting commit.
+            const auto killSoonAfter = [&](const QByteArray& announcement, int withinMicroseconds) {
                 QElapsedTimer waited;
                 waited.start();
-                while (!output.contains("compacting") && waited.elapsed() < 20'000) {
+                while (!output.contains(announcement) && waited.elapsed() < 20'000) {
                     child.waitForReadyRead(100);
                     output += child.readAllStandardOutput();
                 }
-                QThread::usleep(random.bounded(20'000));
+                QThread::usleep(random.bounded(withinMicroseconds));
+            };
+            if (round % 3 == 1) {
+                killSoonAfter("writing", 3'000);
+            } else if (round % 3 == 2) {
+                killSoonAfter("compacting", 20'000);
             } else {
                 QThread::msleep(random.bounded(400));
             }
@@ -210,10 +278,12 @@ private slots:
                                     .arg(round)
                                     .arg(acknowledged)
                                     .arg(highest)));
-            QVERIFY2(state == stateAfter(highest),
-                     qPrintable(QStringLiteral("round %1: the stores differ from transactions 1 to %2")
+            const State expected = stateAfter(highest);
+            QVERIFY2(state == expected,
+                     qPrintable(QStringLiteral("round %1: the stores differ from transactions 1 to %2: %3")
                                     .arg(round)
-                                    .arg(highest)));
+                                    .arg(highest)
+                                    .arg(differences(state, expected))));
             db->close();
             next = highest + 1;
         }
@@ -246,7 +316,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
                 stringMapStoreFactory.store(salesStore)
                     .record(QStringLiteral("s1"))
-                    .put(txn, valueOf(3, salesStore));
+                    .put(txn, valueOf(3, RecordPlace{salesStore, QStringLiteral("s1")}));
                 stringMapStoreFactory.store(logStore).record(QStringLiteral("l2")).deleteRecord(txn);
                 stringMapStoreFactory.store(QStringLiteral("new"))
                     .record(QStringLiteral("x"))
@@ -306,10 +376,10 @@ private slots:
         qint64 n = 0;
         {
             const QuietDatabaseLog quiet;
-            const FaultScope fault(FaultPoint::rename);
+            const FaultScope fault(FaultPoint::rename, std::numeric_limits<int>::max());
             do {
                 commitTransaction(*db, ++n);
-            } while (n < 40);
+            } while (n < 20);
             QVERIFY(db->exportStat().needsCompaction());
         }
         QCOMPARE(db->exportStat().compactCount, 0);

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(db->exportStat().obsoleteLineCount, 1);
     }
 
-    void oneTransactionWritesStoresInTableOrderAndKeysInFirstStagingOrder() {
+    void oneTransactionWritesItsLineCountThenStoresInTableOrderAndKeysInFirstStagingOrder() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const auto db = databaseFactoryIo().openDatabase(path);
@@ -77,7 +77,8 @@ private slots:
             items.record(QStringLiteral("k1")).put(txn, Map{});
             items.record(QStringLiteral("k2")).put(txn, Map{{QStringLiteral("v"), 2}});
         });
-        QCOMPARE(fileBytes(path), header + "{\"key\":\"m\",\"value\":{}}\n"
+        QCOMPARE(fileBytes(path), header + "{\"version\":1,\"quarnel\":1,\"lines\":3}\n"
+                                           "{\"key\":\"m\",\"value\":{}}\n"
                                            "{\"key\":\"k2\",\"store\":\"items\",\"value\":{\"v\":2}}\n"
                                            "{\"key\":\"k1\",\"store\":\"items\",\"value\":{}}\n");
     }

@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <cstdlib>
+#include <initializer_list>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -23,6 +25,7 @@ using velto::test::TempDir;
 namespace {
 
 constexpr auto holdLockFlag = "--hold-lock";
+constexpr auto dieDuringAppendFlag = "--die-during-append";
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -98,15 +101,29 @@ private:
     QByteArray longLine = QByteArray(9 << 20, 'L');
 };
 
-// Clears the process-wide fault injector however the test ends.
+// Makes the first call of each given file operation fail, and clears the process-wide injector
+// however the test ends.
 struct FaultScope {
-    explicit FaultScope(FaultPoint failing) {
-        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
+    explicit FaultScope(std::initializer_list<FaultPoint> failing) {
+        FileStorage::setFaultInjectorForTesting(
+            [left = QList<FaultPoint>(failing)](FaultPoint point) mutable { return left.removeOne(point); });
     }
     ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
     FaultScope(const FaultScope&) = delete;
     FaultScope& operator=(const FaultScope&) = delete;
 };
+
+// The child side of the interrupted append test: dies after writing, before the sync.
+int dieDuringAppend(const QString& path) {
+    FileStorage::setFaultInjectorForTesting([](FaultPoint point) {
+        if (point == FaultPoint::sync) {
+            std::_Exit(0);
+        }
+        return false;
+    });
+    FileStorage(path).appendLines({"{\"key\":\"never\",\"value\":{}}", QByteArray(100'000, ' ') + "{}"});
+    return 1;
+}
 
 // The child side of the lock test: holds the lock until its input closes.
 int holdLock(const QString& path) {
@@ -279,12 +296,55 @@ private slots:
         writeFile(storage.path(), before);
         const std::vector<QByteArray> lines{QByteArray(3000, 'x'), QByteArray(5000, 'y')};
         {
-            const FaultScope fault(point);
+            const FaultScope fault({point});
             QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
         }
         QCOMPARE(readFile(storage.path()), before);
         storage.appendLines(lines);
         QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
+    }
+
+    // When the cut back fails too, the storage refuses to append after the partial lines, and the next
+    // lock cuts them away.
+    void failedCutBackIsRepairedByTheNextLock() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray before("{\"version\":1,\"quarnel\":1}\n");
+        writeFile(path, before);
+        FileStorage storage(path);
+        {
+            const FaultScope fault({FaultPoint::write, FaultPoint::truncate});
+            QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({QByteArray(4000, 'x')}));
+        }
+        QVERIFY(QFileInfo(path).size() > before.size());
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({"{}"}));
+
+        { const DatabaseFileLock lock(path); }
+        QCOMPARE(readFile(path), before);
+        FileStorage reopened(path);
+        reopened.appendLines({"{}"});
+        QCOMPARE(readFile(path), before + "{}\n");
+    }
+
+    // A writer that dies in the middle of an append leaves lines that no one acknowledged: the next
+    // lock cuts them away, and a lock after a clean append cuts nothing.
+    void appendOfADeadWriterIsCutBack() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray before("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{}}\n");
+        writeFile(path, before);
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(dieDuringAppendFlag), path});
+        QVERIFY(writer.waitForFinished());
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY(QFileInfo(path).size() > before.size() + 100'000);
+
+        { const DatabaseFileLock lock(path); }
+        QCOMPARE(readFile(path), before);
+        FileStorage(path).appendLines({"{}"});
+        { const DatabaseFileLock lock(path); }
+        QCOMPARE(readFile(path), before + "{}\n");
     }
 
     void findOrCreateMakesFoldersAndAnEmptyFile() {
@@ -401,7 +461,7 @@ private slots:
         FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), "old\nold\n");
         {
-            const FaultScope fault(point);
+            const FaultScope fault({point});
             QVERIFY_THROWS_EXCEPTION(DatabaseException, [&] {
                 CompactionWriter writer(storage);
                 writer.addLine("new");
@@ -458,6 +518,9 @@ private slots:
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == holdLockFlag) {
         return holdLock(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc == 3 && std::string(argv[1]) == dieDuringAppendFlag) {
+        return dieDuringAppend(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication app(argc, argv);
     FileStorageTest test;

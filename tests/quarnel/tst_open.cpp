@@ -101,6 +101,23 @@ private slots:
         QTest::newRow("header version 0 gets a version 1 header")
             << "{\"version\":0,\"quarnel\":1}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(0)
             << false << "{\"version\":0,\"quarnel\":1}\n" + a + header;
+        const QByteArray twoLines = "{\"version\":1,\"quarnel\":1,\"lines\":2}\n";
+        const QByteArray threeLines = "{\"version\":1,\"quarnel\":1,\"lines\":3}\n";
+        const QByteArray c = recordLine("c");
+        QTest::newRow("whole transaction")
+            << header + twoLines + a + b << ab << qint64(0) << false << header + twoLines + a + b;
+        QTest::newRow("transaction cut off inside a line is left out")
+            << header + a + twoLines + b + c.left(9) << QStringList{QStringLiteral("_main/a")} << qint64(1)
+            << true << header + a;
+        QTest::newRow("transaction cut off at a line end is left out")
+            << header + a + threeLines + b + c << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
+            << header + a;
+        QTest::newRow("transaction with a damaged line is left out")
+            << header + threeLines + b + "{\"key\":\"x\"}\n" + c + a << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << header + a;
+        QTest::newRow("transaction ended by the next one is left out")
+            << header + threeLines + b + twoLines + a + "{\"key\":\"a\",\"deleted\":true}\n"
+            << QStringList() << qint64(1) << true << header;
         QTest::newRow("records of other stores")
             << header + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a
             << QStringList{QStringLiteral("_main/a"), QStringLiteral("items/k")} << qint64(0) << false

@@ -122,7 +122,8 @@ private slots:
                                                     Value(QStringLiteral("n")), std::nullopt}));
         const auto after = fileLines(f.path);
         QCOMPARE(after.mid(before.size()),
-                 (QList<QByteArray>{"{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
+                 (QList<QByteArray>{"{\"version\":1,\"quarnel\":1,\"lines\":2}",
+                                    "{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"n\",\"deleted\":true,\"store\":\"items\"}"}));
         QVERIFY(items.find(*f.db).empty());
     }
@@ -132,13 +133,14 @@ private slots:
         f.putAll(items, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
         const auto before = fileLines(f.path);
         items.drop(*f.db);
-        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         QCOMPARE(fileLines(f.path).mid(before.size()),
-                 (QList<QByteArray>{"{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
+                 (QList<QByteArray>{"{\"version\":1,\"quarnel\":1,\"lines\":3}",
+                                    "{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"b\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"c\",\"deleted\":true,\"store\":\"items\"}"}));
         QVERIFY(!items.record(QStringLiteral("a")).get(*f.db).has_value());
-        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
     }
 
     void dropThenPutInOneTransactionKeepsOnlyTheNewRecords() {
@@ -150,7 +152,7 @@ private slots:
             items.record(QStringLiteral("b")).put(txn, valueOf(20));
             items.record(QStringLiteral("z")).put(txn, valueOf(26));
         });
-        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
         const auto found = items.find(*f.db);
         QCOMPARE(found.size(), size_t(2));
         QCOMPARE(found[0].key(), Value(QStringLiteral("b")));
@@ -163,7 +165,7 @@ private slots:
         f.putAll(mainStoreRef(), {QStringLiteral("a"), QStringLiteral("b")});
         mainStoreRef().drop(*f.db);
         QVERIFY(mainStoreRef().find(*f.db).empty());
-        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         f.db->compact();
         QCOMPARE(fileLines(f.path).size(), 1);
     }
@@ -172,11 +174,11 @@ private slots:
         Fixture f;
         const auto before = fileLines(f.path);
         stringMapStoreFactory.store(QStringLiteral("never")).drop(*f.db);
-        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         QVERIFY(items.find(*f.db).empty());
-        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName, QStringLiteral("items")}));
+        QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
         items.drop(*f.db);
-        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName});
+        QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         QCOMPARE(fileLines(f.path), before);
     }
 

@@ -129,14 +129,14 @@ private slots:
         QCOMPARE(f.db->exportStat().lineCount, statBefore.lineCount);
         QCOMPARE(f.db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
 
-        const qint64 nextId = f.db->transaction([&](Transaction& txn) {
-            items.record(QStringLiteral("b")).put(txn, valueOf(5));
-            return txn.id();
-        });
+        // The ids went on; a transaction that writes nothing needs no file.
+        const qint64 nextId = f.db->transaction([](Transaction& txn) { return txn.id(); });
         QCOMPARE(nextId, failedId + 2);
         f.db->close();
         const auto reopened = databaseFactoryIo().openDatabase(f.path);
-        QCOMPARE(items.find(*reopened).size(), size_t(2));
+        QCOMPARE(items.find(*reopened).size(), size_t(1));
+        QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(1)));
+        items.record(QStringLiteral("b")).put(*reopened, valueOf(5));
         QCOMPARE(items.record(QStringLiteral("b")).get(*reopened), std::optional<Map>(valueOf(5)));
     }
 
@@ -294,6 +294,7 @@ private slots:
         QTest::newRow("delete a missing key") << 3 << qint64(0) << qint64(0);
         QTest::newRow("write and delete a new key") << 4 << qint64(1) << qint64(0);
         QTest::newRow("write one key twice") << 5 << qint64(1) << qint64(0);
+        QTest::newRow("two records: a line count first") << 6 << qint64(3) << qint64(1);
     }
 
     void commitCountsLinesAndObsoleteLines() {
@@ -324,8 +325,12 @@ private slots:
                 fresh.put(txn, valueOf(2));
                 fresh.deleteRecord(txn);
                 break;
-            default:
+            case 5:
                 fresh.put(txn, valueOf(2));
+                fresh.put(txn, valueOf(3));
+                break;
+            default:
+                old.put(txn, valueOf(2));
                 fresh.put(txn, valueOf(3));
             }
         });
@@ -350,12 +355,8 @@ private slots:
         QFETCH(int, rewrites);
         QFETCH(bool, compacted);
         Fixture f;
-        f.db->transaction([&](Transaction& txn) {
-            for (int i = 0; i < newKeys; ++i)
-                items.record(QStringLiteral("k%1").arg(i)).put(txn, valueOf(i));
-        });
-        if (newKeys == 0)
-            items.record(QStringLiteral("k0")).put(*f.db, valueOf(0));
+        for (int i = 0; i < qMax(newKeys, 1); ++i)
+            items.record(QStringLiteral("k%1").arg(i)).put(*f.db, valueOf(i));
         for (int i = 1; i <= rewrites; ++i)
             items.record(QStringLiteral("k0")).put(*f.db, valueOf(100 + i));
 

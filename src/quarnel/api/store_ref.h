@@ -58,10 +58,12 @@ public:
 inline constexpr StoreFactory stringMapStoreFactory{};
 
 // The name of the store that a record line without "store" belongs to.
-inline const QString mainStoreName = QStringLiteral("_main");
+inline QString mainStoreName() {
+    return QStringLiteral("_main");
+}
 
 inline StoreRef mainStoreRef() {
-    return StoreRef(mainStoreName);
+    return StoreRef(mainStoreName());
 }
 
 } // namespace quarnel

@@ -1,4 +1,5 @@
 #include "../api/errors.h"
+#include "append_mark.h"
 #include "file_storage.h"
 #include "posix_file.h"
 
@@ -14,7 +15,7 @@ using namespace posix;
 
 DatabaseFileLock::DatabaseFileLock(const QString& dbPath) {
     const QString path = normalisedPath(dbPath);
-    const QString lockPath = path + QStringLiteral(".lock");
+    const QString lockPath = lockPathOf(path);
     const QString folder = QFileInfo(lockPath).absolutePath();
     if (!QDir().mkpath(folder)) {
         raiseFileError(QStringLiteral("create folder"), folder, EACCES);
@@ -29,6 +30,7 @@ DatabaseFileLock::DatabaseFileLock(const QString& dbPath) {
             raiseFileError(QStringLiteral("lock"), lockPath, errno);
         }
     }
+    finishInterruptedAppend(path, lockFile.get());
     fd = lockFile.release();
 }
 

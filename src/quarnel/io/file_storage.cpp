@@ -1,6 +1,7 @@
 #include "file_storage.h"
 
 #include "../api/errors.h"
+#include "append_mark.h"
 #include "line_reader.h"
 #include "posix_file.h"
 
@@ -82,33 +83,42 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
     if (lines.empty()) {
         return;
     }
-    qsizetype size = 0;
-    for (const QByteArray& line : lines) {
-        size += line.size() + 1;
+    if (cutBackFailed) {
+        throw DatabaseException(fileErrorCode,
+                                QStringLiteral("Database %1 could not be cut back after a failed "
+                                               "write; open it again")
+                                    .arg(filePath));
     }
-    QByteArray text;
-    text.reserve(size);
+    static const char lineEnd = '\n';
+    std::vector<iovec> pieces;
+    pieces.reserve(lines.size() * 2);
     for (const QByteArray& line : lines) {
-        text.append(line).append('\n');
+        pieces.push_back({const_cast<char*>(line.constData()), std::size_t(line.size())});
+        pieces.push_back({const_cast<char*>(&lineEnd), 1});
     }
 
     const FileDescriptor fd = openFile(filePath, O_WRONLY | O_APPEND | O_CREAT, true);
     const off_t previousSize = fileSize(fd.get(), filePath);
+    AppendMark mark(filePath, previousSize);
     try {
-        writeAll(fd.get(), text.constData(), static_cast<std::size_t>(text.size()), filePath);
+        writeAll(fd.get(), std::move(pieces), filePath);
         sync(fd.get(), filePath, true);
+        mark.clear();
     } catch (const DatabaseException& failure) {
         // A half-written transaction must not reach the next open: cut the file back.
         try {
             truncateFile(fd.get(), previousSize, filePath);
+            sync(fd.get(), filePath, true);
         } catch (const DatabaseException& cutBack) {
+            // The mark stays, so the next open cuts the file back instead.
+            cutBackFailed = true;
             throw DatabaseException(fileErrorCode, failure.databaseMessage() + QStringLiteral("; ") +
                                                        cutBack.databaseMessage());
         }
-        if (::fdatasync(fd.get()) != 0) {
-            throw DatabaseException(fileErrorCode,
-                                    failure.databaseMessage() +
-                                        QStringLiteral("; the cut back file could not be synced"));
+        try {
+            mark.clear();
+        } catch (const DatabaseException&) {
+            // A mark left at the file's current end cuts nothing away.
         }
         throw;
     }

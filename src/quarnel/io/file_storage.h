@@ -14,7 +14,7 @@ inline constexpr int databaseInUseCode = 5; // another process holds the databas
 
 // The file operations of the write path that a test can make fail.
 // An injected write fails after writing half of its bytes, as a full disk would.
-enum class FaultPoint { open, write, sync, rename, syncFolder };
+enum class FaultPoint { open, write, sync, truncate, rename, syncFolder };
 
 // One database file: the two line readers, synced appends and the recovery of a compaction file.
 class FileStorage {
@@ -45,8 +45,11 @@ public:
     void readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
     void readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
 
-    // Writes every line followed by "\n" in one call, then flushes and syncs. On any failure the file
-    // is cut back to its previous size and DatabaseException is raised: nothing partial stays.
+    // Writes every line followed by "\n", then syncs. On any failure the file is cut back to its
+    // previous size and DatabaseException is raised: nothing partial stays. Where the append began is
+    // marked in the lock file until it is synced, so that an append cut short by the death of the
+    // process is cut back by the next DatabaseFileLock. When even the cut back fails, every later
+    // append raises until the database is opened again.
     void appendLines(const std::vector<QByteArray>& lines);
 
     // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it and returns the copy's path.
@@ -59,6 +62,7 @@ public:
 
 private:
     QString filePath;
+    bool cutBackFailed = false;
 };
 
 // Writes "~<name>", syncs it, renames it over the database file and syncs the folder.
@@ -86,7 +90,8 @@ private:
     bool committed = false;
 };
 
-// An exclusive advisory lock on "<path>.lock", held while the object lives.
+// An exclusive advisory lock on "<path>.lock", held while the object lives. Taking it also cuts the
+// database file back to the start of an append that a writer left unfinished when it died.
 class DatabaseFileLock {
 public:
     // Raises DatabaseException saying the database is in use when another process holds the lock.

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,26 +73,51 @@ FileDescriptor openFile(const QString& path, int flags, bool faultPoint) {
     return FileDescriptor(fd);
 }
 
-void writeAll(int fd, const char* data, std::size_t size, const QString& path) {
-    std::size_t limit = size;
+void writeAll(int fd, std::vector<iovec> pieces, const QString& path) {
+    // A test's failing write stops halfway, as a full disk would.
     const bool failing = faultInjected(FaultPoint::write);
     if (failing) {
-        limit = size / 2;
+        std::size_t total = 0;
+        for (const iovec& piece : pieces) {
+            total += piece.iov_len;
+        }
+        std::size_t keep = total / 2;
+        std::size_t kept = 0;
+        while (kept < pieces.size() && keep >= pieces[kept].iov_len) {
+            keep -= pieces[kept++].iov_len;
+        }
+        if (kept < pieces.size()) {
+            pieces[kept++].iov_len = keep;
+        }
+        pieces.resize(kept);
     }
-    std::size_t written = 0;
-    while (written < limit) {
-        const ssize_t n = ::write(fd, data + written, limit - written);
+    std::size_t next = 0;
+    while (next < pieces.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+        const ssize_t n = ::writev(fd, pieces.data() + next, count);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;
             }
             raiseFileError(QStringLiteral("write"), path, errno);
         }
-        written += static_cast<std::size_t>(n);
+        // Skip what went out; a short write leaves the rest of a piece for the next call.
+        auto left = static_cast<std::size_t>(n);
+        while (next < pieces.size() && left >= pieces[next].iov_len) {
+            left -= pieces[next++].iov_len;
+        }
+        if (left > 0) {
+            pieces[next].iov_base = static_cast<char*>(pieces[next].iov_base) + left;
+            pieces[next].iov_len -= left;
+        }
     }
     if (failing) {
         raiseFileError(QStringLiteral("write"), path, ENOSPC);
     }
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const QString& path) {
+    writeAll(fd, {iovec{const_cast<char*>(data), size}}, path);
 }
 
 void sync(int fd, const QString& path, bool dataOnly) {
@@ -145,6 +172,9 @@ off_t fileSize(int fd, const QString& path) {
 }
 
 void truncateFile(int fd, off_t size, const QString& path) {
+    if (faultInjected(FaultPoint::truncate)) {
+        raiseFileError(QStringLiteral("truncate"), path, EIO);
+    }
     while (::ftruncate(fd, size) != 0) {
         if (errno != EINTR) {
             raiseFileError(QStringLiteral("truncate"), path, errno);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <cstddef>
 #include <sys/types.h>
+#include <sys/uio.h>
+#include <vector>
 
 // The POSIX calls of the file layer, each checked, with the test fault points applied.
 namespace quarnel::posix {
@@ -39,7 +41,8 @@ void setFaultInjector(FileStorage::FaultInjector injector);
 
 // Opens with O_CLOEXEC; raises on failure, or when a test makes the open fail.
 FileDescriptor openFile(const QString& path, int flags, bool faultPoint = false);
-// Writes every byte, continuing after short writes; raises on failure.
+// Writes every byte of the pieces in order, continuing after short writes; raises on failure.
+void writeAll(int fd, std::vector<iovec> pieces, const QString& path);
 void writeAll(int fd, const char* data, std::size_t size, const QString& path);
 // fdatasync when dataOnly, else fsync; raises on failure.
 void sync(int fd, const QString& path, bool dataOnly);
@@ -52,7 +55,7 @@ bool isRegularFile(const QString& path);
 QString normalisedPath(const QString& path);
 // The file's size; raises on failure.
 off_t fileSize(int fd, const QString& path);
-// Cuts the file back to size; raises on failure.
+// Cuts the file back to size; raises on failure, or when a test makes it fail.
 void truncateFile(int fd, off_t size, const QString& path);
 
 } // namespace quarnel::posix
