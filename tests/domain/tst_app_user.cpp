@@ -1,17 +1,10 @@
 #include "domain/models/app_user.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
-
-namespace {
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const QString& key : map.keys())
-        keys.append(key);
-    return keys;
-}
-} // namespace
+using namespace velto::test;
 
 class TestAppUser : public QObject {
     Q_OBJECT

@@ -1,29 +1,19 @@
 #include "domain/models/appointment.h"
 #include "domain/models/service_place.h"
 #include "domain/models/staff_member.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(velto::PlaceKind)
 
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
 
 Map appointmentMap() {
     return Map{{"id", "ap-1"},
@@ -85,13 +75,13 @@ private slots:
         QCOMPARE(written.value(u"extraServiceIds"), Value(List{}));
         QVERIFY(written.value(u"whatsappSentAt").isNull());
         QCOMPARE(written.value(u"clientConfirm"), Value("none"));
-        QVERIFY(Appointment::fromMap(changed(appointmentMap(), "whatsappSentAt", Value())).whatsappSentAt ==
+        QVERIFY(Appointment::fromMap(with(appointmentMap(), "whatsappSentAt", Value())).whatsappSentAt ==
                 std::nullopt);
     }
 
     void extraServicesKeepOnlyTexts() {
         const Appointment read = Appointment::fromMap(
-            changed(appointmentMap(), "extraServiceIds", List{"svc-2", 7, Value(), "svc-4", 1.5}));
+            with(appointmentMap(), "extraServiceIds", List{"svc-2", 7, Value(), "svc-4", 1.5}));
         QCOMPARE(read.extraServiceIds, (QStringList{"svc-2", "svc-4"}));
     }
 
@@ -99,16 +89,16 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::newRow("no service") << without(appointmentMap(), "serviceItemId");
         QTest::newRow("no status") << without(appointmentMap(), "status");
-        QTest::newRow("unknown status") << changed(appointmentMap(), "status", "done");
-        QTest::newRow("status in other case") << changed(appointmentMap(), "status", "Booked");
-        QTest::newRow("start not a date") << changed(appointmentMap(), "startAt", "10:00 mañana");
-        QTest::newRow("unknown confirmation") << changed(appointmentMap(), "clientConfirm", "maybe");
-        QTest::newRow("numeric confirmation") << changed(appointmentMap(), "clientConfirm", 1);
-        QTest::newRow("reminder not a date") << changed(appointmentMap(), "whatsappSentAt", "ayer");
-        QTest::newRow("numeric reminder") << changed(appointmentMap(), "whatsappSentAt", 1);
-        QTest::newRow("text duration") << changed(appointmentMap(), "durationMinutes", "30");
-        QTest::newRow("extra services not a list") << changed(appointmentMap(), "extraServiceIds", "svc-2");
-        QTest::newRow("numeric notes") << changed(appointmentMap(), "notes", 4);
+        QTest::newRow("unknown status") << with(appointmentMap(), "status", "done");
+        QTest::newRow("status in other case") << with(appointmentMap(), "status", "Booked");
+        QTest::newRow("start not a date") << with(appointmentMap(), "startAt", "10:00 mañana");
+        QTest::newRow("unknown confirmation") << with(appointmentMap(), "clientConfirm", "maybe");
+        QTest::newRow("numeric confirmation") << with(appointmentMap(), "clientConfirm", 1);
+        QTest::newRow("reminder not a date") << with(appointmentMap(), "whatsappSentAt", "ayer");
+        QTest::newRow("numeric reminder") << with(appointmentMap(), "whatsappSentAt", 1);
+        QTest::newRow("text duration") << with(appointmentMap(), "durationMinutes", "30");
+        QTest::newRow("extra services not a list") << with(appointmentMap(), "extraServiceIds", "svc-2");
+        QTest::newRow("numeric notes") << with(appointmentMap(), "notes", 4);
     }
     void appointmentRejects() {
         QFETCH(Map, map);
@@ -129,7 +119,7 @@ private slots:
         QFETCH(int, endHour);
         QFETCH(int, endMinute);
         const Appointment appointment =
-            Appointment::fromMap(changed(appointmentMap(), "durationMinutes", duration));
+            Appointment::fromMap(with(appointmentMap(), "durationMinutes", duration));
         const DateTime end = appointment.endAt();
         QCOMPARE(end.time(), QTime(endHour, endMinute));
         QCOMPARE(end.date(), endHour >= 10 ? QDate(2025, 9, 5) : QDate(2025, 9, 6));

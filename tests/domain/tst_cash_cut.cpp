@@ -1,20 +1,15 @@
 #include "domain/models/cash_cut.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 // A cut without sides, as stored before there were two currencies.
 Map legacyCut() {
@@ -118,7 +113,7 @@ private slots:
     }
 
     void readsALegacyDollarCut() {
-        Map map = changed(changed(legacyCut(), "currency", "usd"), "counted", 100);
+        Map map = with(with(legacyCut(), "currency", "usd"), "counted", 100);
         map.insert("ticketCount", 3);
         const CashCut cut = CashCut::fromMap(map);
         QCOMPARE(cut.usd.counted, 100.0);
@@ -130,7 +125,7 @@ private slots:
     }
 
     void readsALegacyPesoCut() {
-        Map map = changed(legacyCut(), "counted", 2500);
+        Map map = with(legacyCut(), "counted", 2500);
         map.insert("payments", Map{{"cash", 2000}});
         map.insert("openingFloat", 300);
         map.insert("netMovement", 99);
@@ -146,7 +141,7 @@ private slots:
     }
 
     void legacyCurrencyOtherThanUsdMeansPesos() {
-        const CashCut cut = CashCut::fromMap(changed(changed(legacyCut(), "currency", "USD"), "counted", 10));
+        const CashCut cut = CashCut::fromMap(with(with(legacyCut(), "currency", "USD"), "counted", 10));
         QCOMPARE(cut.mxn.counted, 10.0);
         QCOMPARE(cut.usd.counted, 0.0);
     }
@@ -160,7 +155,7 @@ private slots:
     void sideWithoutPaymentsReadsEmptyAndWritesEmpty() {
         Map mxn = fullCut().mxn.toMap();
         mxn.remove(u"payments");
-        const CashCut cut = CashCut::fromMap(changed(fullCut().toMap(), "mxn", mxn));
+        const CashCut cut = CashCut::fromMap(with(fullCut().toMap(), "mxn", mxn));
         QVERIFY(cut.mxn.payments.isEmpty());
         QCOMPARE(cut.mxn.toMap().value(u"payments"), Value(Map{}));
         QCOMPARE(cut.toMap().value(u"payments"), Value(Map{}));
@@ -179,18 +174,18 @@ private slots:
 
     void rejects_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("type in upper case") << changed(legacyCut(), "type", "X");
+        QTest::newRow("type in upper case") << with(legacyCut(), "type", "X");
         QTest::newRow("no type") << Map{
             {"id", "c"}, {"createdAt", "2025-09-05"}, {"from", "2025-09-05"}, {"to", "2025-09-05"}};
-        QTest::newRow("from not a date") << changed(legacyCut(), "from", "ayer");
-        QTest::newRow("numeric id") << changed(legacyCut(), "id", 1);
+        QTest::newRow("from not a date") << with(legacyCut(), "from", "ayer");
+        QTest::newRow("numeric id") << with(legacyCut(), "id", 1);
         QTest::newRow("unknown payment key")
-            << changed(fullCut().toMap(), "mxn", Map{{"payments", Map{{"efectivo", 1}}}});
+            << with(fullCut().toMap(), "mxn", Map{{"payments", Map{{"efectivo", 1}}}});
         QTest::newRow("text payment amount")
-            << changed(fullCut().toMap(), "usd", Map{{"payments", Map{{"cash", "1"}}}});
-        QTest::newRow("legacy unknown payment key") << changed(legacyCut(), "payments", Map{{"vales", 1}});
-        QTest::newRow("text exchange rate") << changed(legacyCut(), "exchangeRate", "17");
-        QTest::newRow("text side figure") << changed(legacyCut(), "mxn", Map{{"counted", "10"}});
+            << with(fullCut().toMap(), "usd", Map{{"payments", Map{{"cash", "1"}}}});
+        QTest::newRow("legacy unknown payment key") << with(legacyCut(), "payments", Map{{"vales", 1}});
+        QTest::newRow("text exchange rate") << with(legacyCut(), "exchangeRate", "17");
+        QTest::newRow("text side figure") << with(legacyCut(), "mxn", Map{{"counted", "10"}});
     }
     void rejects() {
         QFETCH(Map, map);

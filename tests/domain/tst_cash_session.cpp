@@ -1,20 +1,15 @@
 #include "domain/models/cash_move.h"
 #include "domain/models/cash_session.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 Map sessionMap() {
     return Map{{"id", "cs-1"}, {"openedAt", "2025-09-05T08:00:00.000"}};
@@ -58,16 +53,16 @@ private slots:
         QCOMPARE(session.openingMxn, 0.0);
         QCOMPARE(session.openingUsd, 0.0);
         QVERIFY(session.isOpen());
-        QVERIFY(CashSession::fromMap(changed(sessionMap(), "closedAt", "a las 4")).isOpen());
+        QVERIFY(CashSession::fromMap(with(sessionMap(), "closedAt", "a las 4")).isOpen());
     }
 
     void sessionRejects_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("opened not a date") << changed(sessionMap(), "openedAt", "hoy");
-        QTest::newRow("numeric id") << changed(sessionMap(), "id", 1);
-        QTest::newRow("numeric closedAt") << changed(sessionMap(), "closedAt", 1);
-        QTest::newRow("text opening") << changed(sessionMap(), "openingMxn", "500");
-        QTest::newRow("numeric device") << changed(sessionMap(), "deviceId", 3);
+        QTest::newRow("opened not a date") << with(sessionMap(), "openedAt", "hoy");
+        QTest::newRow("numeric id") << with(sessionMap(), "id", 1);
+        QTest::newRow("numeric closedAt") << with(sessionMap(), "closedAt", 1);
+        QTest::newRow("text opening") << with(sessionMap(), "openingMxn", "500");
+        QTest::newRow("numeric device") << with(sessionMap(), "deviceId", 3);
     }
     void sessionRejects() {
         QFETCH(Map, map);
@@ -100,19 +95,19 @@ private slots:
         QCOMPARE(pesos.currency, MoneyCurrency::mxn);
         QCOMPARE(pesos.reason, QString());
         QCOMPARE(pesos.amount, 150.0);
-        QCOMPARE(CashMove::fromMap(changed(moveMap(), "currency", "usd")).currency, MoneyCurrency::usd);
-        QCOMPARE(CashMove::fromMap(changed(moveMap(), "currency", Value())).currency, MoneyCurrency::mxn);
+        QCOMPARE(CashMove::fromMap(with(moveMap(), "currency", "usd")).currency, MoneyCurrency::usd);
+        QCOMPARE(CashMove::fromMap(with(moveMap(), "currency", Value())).currency, MoneyCurrency::mxn);
     }
 
     void moveRejects_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("currency in upper case") << changed(moveMap(), "currency", "USD");
-        QTest::newRow("other currency") << changed(moveMap(), "currency", "eur");
-        QTest::newRow("numeric currency") << changed(moveMap(), "currency", 1);
-        QTest::newRow("unknown kind") << changed(moveMap(), "kind", "retiro");
+        QTest::newRow("currency in upper case") << with(moveMap(), "currency", "USD");
+        QTest::newRow("other currency") << with(moveMap(), "currency", "eur");
+        QTest::newRow("numeric currency") << with(moveMap(), "currency", 1);
+        QTest::newRow("unknown kind") << with(moveMap(), "kind", "retiro");
         QTest::newRow("no kind") << Map{{"id", "m"}, {"createdAt", "2025-09-05"}, {"amount", 1}};
         QTest::newRow("no amount") << Map{{"id", "m"}, {"createdAt", "2025-09-05"}, {"kind", "fund"}};
-        QTest::newRow("created not a date") << changed(moveMap(), "createdAt", "ahorita");
+        QTest::newRow("created not a date") << with(moveMap(), "createdAt", "ahorita");
     }
     void moveRejects() {
         QFETCH(Map, map);

@@ -1,9 +1,11 @@
 #include "core/format.h"
 #include "domain/models/catalog_item.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::makeList;
 
 Q_DECLARE_METATYPE(velto::BusinessKind)
@@ -22,18 +24,6 @@ Map article(std::initializer_list<Map::Entry> extra = {}, const QString& sku = Q
     for (const auto& [key, value] : extra)
         map.insert(key, value);
     return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const QString& key : map.keys())
-        keys.append(key);
-    return keys;
 }
 
 ItemSupplierPrice supplierPrice(const QString& supplierId, bool preferred) {

@@ -1,16 +1,16 @@
 #include "core/clock.h"
 #include "domain/models/customer.h"
 #include "domain/models/customer_follow_up.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(std::optional<velto::MoneyCurrency>)
 Q_DECLARE_METATYPE(velto::ContactChannel)
 Q_DECLARE_METATYPE(velto::FollowUpStatus)
@@ -18,11 +18,6 @@ Q_DECLARE_METATYPE(velto::FollowUpStatus)
 namespace {
 
 const DateTime readingTime = DateTime::local(2025, 9, 5, 12, 0, 0, 0, 321);
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 Map customerMap() {
     return Map{{"id", "c-1"}, {"name", "Emilia"}};
@@ -151,21 +146,21 @@ private slots:
         QTest::addColumn<bool>("hasBirthday");
         QTest::addColumn<bool>("startIsReadingTime");
         QTest::addColumn<qint64>("points");
-        QTest::newRow("unknown channel") << changed(customerMap(), "preferredChannel", "sms")
+        QTest::newRow("unknown channel") << with(customerMap(), "preferredChannel", "sms")
                                          << ContactChannel::whatsapp << false << true << qint64(0);
-        QTest::newRow("numeric channel") << changed(customerMap(), "preferredChannel", 2)
+        QTest::newRow("numeric channel") << with(customerMap(), "preferredChannel", 2)
                                          << ContactChannel::whatsapp << false << true << qint64(0);
-        QTest::newRow("phone channel") << changed(customerMap(), "preferredChannel", "phone")
+        QTest::newRow("phone channel") << with(customerMap(), "preferredChannel", "phone")
                                        << ContactChannel::phone << false << true << qint64(0);
-        QTest::newRow("birthday not a date") << changed(customerMap(), "birthday", "14 de febrero")
+        QTest::newRow("birthday not a date") << with(customerMap(), "birthday", "14 de febrero")
                                              << ContactChannel::whatsapp << false << true << qint64(0);
-        QTest::newRow("birthday") << changed(customerMap(), "birthday", "1990-02-14")
-                                  << ContactChannel::whatsapp << true << true << qint64(0);
-        QTest::newRow("start not a date") << changed(customerMap(), "relationshipStartedAt", "ayer")
+        QTest::newRow("birthday") << with(customerMap(), "birthday", "1990-02-14") << ContactChannel::whatsapp
+                                  << true << true << qint64(0);
+        QTest::newRow("start not a date") << with(customerMap(), "relationshipStartedAt", "ayer")
                                           << ContactChannel::whatsapp << false << true << qint64(0);
-        QTest::newRow("start") << changed(customerMap(), "relationshipStartedAt", "2020-01-01T00:00:00.000")
+        QTest::newRow("start") << with(customerMap(), "relationshipStartedAt", "2020-01-01T00:00:00.000")
                                << ContactChannel::whatsapp << false << false << qint64(0);
-        QTest::newRow("fractional points") << changed(customerMap(), "loyaltyPoints", 12.9)
+        QTest::newRow("fractional points") << with(customerMap(), "loyaltyPoints", 12.9)
                                            << ContactChannel::whatsapp << false << true << qint64(12);
     }
     void customerLenientKeys() {
@@ -185,7 +180,7 @@ private slots:
     void customerKeepsOnlyMapRules() {
         const List rules{Map{{"itemId", "a"}, {"kind", "fixedPrice"}, {"fixedPrice", 5}}, "b", 3,
                          Map{{"itemId", "c"}}};
-        const Customer customer = Customer::fromMap(changed(customerMap(), "productPriceRules", rules));
+        const Customer customer = Customer::fromMap(with(customerMap(), "productPriceRules", rules));
         QCOMPARE(customer.productPriceRules.size(), size_t(2));
         QCOMPARE(customer.productPriceRules[0].itemId, QStringLiteral("a"));
         QCOMPARE(customer.productPriceRules[0].fixedPrice, std::optional(5.0));
@@ -197,16 +192,16 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::newRow("no name") << Map{{"id", "c-1"}};
         QTest::newRow("numeric id") << Map{{"id", 1}, {"name", "x"}};
-        QTest::newRow("numeric phone") << changed(customerMap(), "phone", 5512345678LL);
-        QTest::newRow("text points") << changed(customerMap(), "loyaltyPoints", "10");
-        QTest::newRow("numeric birthday") << changed(customerMap(), "birthday", 19900214);
-        QTest::newRow("numeric start") << changed(customerMap(), "relationshipStartedAt", 1);
-        QTest::newRow("text prospect flag") << changed(customerMap(), "isProspect", "true");
-        QTest::newRow("rules not a list") << changed(customerMap(), "productPriceRules", Map{});
+        QTest::newRow("numeric phone") << with(customerMap(), "phone", 5512345678LL);
+        QTest::newRow("text points") << with(customerMap(), "loyaltyPoints", "10");
+        QTest::newRow("numeric birthday") << with(customerMap(), "birthday", 19900214);
+        QTest::newRow("numeric start") << with(customerMap(), "relationshipStartedAt", 1);
+        QTest::newRow("text prospect flag") << with(customerMap(), "isProspect", "true");
+        QTest::newRow("rules not a list") << with(customerMap(), "productPriceRules", Map{});
         QTest::newRow("rule without item")
-            << changed(customerMap(), "productPriceRules", List{Map{{"kind", "priceList"}}});
+            << with(customerMap(), "productPriceRules", List{Map{{"kind", "priceList"}}});
         QTest::newRow("rule with text price")
-            << changed(customerMap(), "productPriceRules", List{Map{{"itemId", "a"}, {"fixedPrice", "5"}}});
+            << with(customerMap(), "productPriceRules", List{Map{{"itemId", "a"}, {"fixedPrice", "5"}}});
     }
     void customerRejects() {
         QFETCH(Map, map);
@@ -257,14 +252,14 @@ private slots:
         QTest::addColumn<bool>("dueAtReadingTime");
         QTest::newRow("defaults") << followUpMap() << FollowUpStatus::pending << ContactChannel::whatsapp
                                   << true;
-        QTest::newRow("unknown status") << changed(followUpMap(), "status", "late") << FollowUpStatus::pending
+        QTest::newRow("unknown status") << with(followUpMap(), "status", "late") << FollowUpStatus::pending
                                         << ContactChannel::whatsapp << true;
         QTest::newRow("cancelled by email")
-            << changed(changed(followUpMap(), "status", "cancelled"), "channel", "email")
+            << with(with(followUpMap(), "status", "cancelled"), "channel", "email")
             << FollowUpStatus::cancelled << ContactChannel::email << true;
-        QTest::newRow("due not a date") << changed(followUpMap(), "dueAt", "pronto")
-                                        << FollowUpStatus::pending << ContactChannel::whatsapp << true;
-        QTest::newRow("due") << changed(followUpMap(), "dueAt", "2025-10-01T09:00") << FollowUpStatus::pending
+        QTest::newRow("due not a date") << with(followUpMap(), "dueAt", "pronto") << FollowUpStatus::pending
+                                        << ContactChannel::whatsapp << true;
+        QTest::newRow("due") << with(followUpMap(), "dueAt", "2025-10-01T09:00") << FollowUpStatus::pending
                              << ContactChannel::whatsapp << false;
     }
     void followUpLenientKeys() {
@@ -282,8 +277,8 @@ private slots:
     void followUpRejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no title") << Map{{"id", "f"}, {"customerId", "c"}};
-        QTest::newRow("numeric due") << changed(followUpMap(), "dueAt", 5);
-        QTest::newRow("numeric notes") << changed(followUpMap(), "notes", 5);
+        QTest::newRow("numeric due") << with(followUpMap(), "dueAt", 5);
+        QTest::newRow("numeric notes") << with(followUpMap(), "notes", 5);
     }
     void followUpRejects() {
         QFETCH(Map, map);

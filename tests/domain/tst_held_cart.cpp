@@ -1,20 +1,15 @@
 #include "domain/models/held_cart.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 Map cartMap() {
     return Map{{"id", "h-1"}, {"heldAt", "2025-09-05T13:00:00.000"}};
@@ -73,31 +68,30 @@ private slots:
     }
 
     void lenientBookAndTruncatedPoints() {
-        const HeldCart cart =
-            HeldCart::fromMap(changed(changed(cartMap(), "fxBook", "DOF"), "loyaltyRedeem", 2.9));
+        const HeldCart cart = HeldCart::fromMap(with(with(cartMap(), "fxBook", "DOF"), "loyaltyRedeem", 2.9));
         QCOMPARE(cart.fxBook, FxBook::internal);
         QCOMPARE(cart.loyaltyRedeem, 2);
-        QCOMPARE(HeldCart::fromMap(changed(cartMap(), "fxBook", "dof")).fxBook, FxBook::dof);
+        QCOMPARE(HeldCart::fromMap(with(cartMap(), "fxBook", "dof")).fxBook, FxBook::dof);
     }
 
     void serialsAreTakenAsText() {
         const HeldCartLine line =
-            HeldCartLine::fromMap(changed(lineMap(), "serialIds", List{12, "A7", 2.5, true}));
+            HeldCartLine::fromMap(with(lineMap(), "serialIds", List{12, "A7", 2.5, true}));
         QCOMPARE(line.serialIds, (QStringList{"12", "A7", "2.5", "true"}));
         QVERIFY(HeldCartLine::fromMap(lineMap()).serialIds.isEmpty());
     }
 
     void rejects_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("held at not a date") << changed(cartMap(), "heldAt", "hace rato");
+        QTest::newRow("held at not a date") << with(cartMap(), "heldAt", "hace rato");
         QTest::newRow("no held at") << Map{{"id", "h"}};
-        QTest::newRow("text line") << changed(cartMap(), "lines", List{lineMap(), "x"});
-        QTest::newRow("lines not a list") << changed(cartMap(), "lines", Map{});
-        QTest::newRow("line without qty") << changed(cartMap(), "lines", List{Map{{"itemId", "a"}}});
+        QTest::newRow("text line") << with(cartMap(), "lines", List{lineMap(), "x"});
+        QTest::newRow("lines not a list") << with(cartMap(), "lines", Map{});
+        QTest::newRow("line without qty") << with(cartMap(), "lines", List{Map{{"itemId", "a"}}});
         QTest::newRow("serials not a list")
-            << changed(cartMap(), "lines", List{changed(lineMap(), "serialIds", "S")});
-        QTest::newRow("text folio") << changed(cartMap(), "folio", "17");
-        QTest::newRow("numeric label") << changed(cartMap(), "label", 4);
+            << with(cartMap(), "lines", List{with(lineMap(), "serialIds", "S")});
+        QTest::newRow("text folio") << with(cartMap(), "folio", "17");
+        QTest::newRow("numeric label") << with(cartMap(), "label", 4);
     }
     void rejects() {
         QFETCH(Map, map);

@@ -1,34 +1,19 @@
 #include "domain/models/inventory_conflict.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
-#include <functional>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(velto::InventoryConflictKind)
 Q_DECLARE_METATYPE(velto::InventoryConflictStatus)
 Q_DECLARE_METATYPE(velto::ConflictResolutionChoice)
 
 namespace {
-
-using Reader = std::function<void(const Map&)>;
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const auto& [key, value] : map)
-        keys.append(key);
-    return keys;
-}
-
-Map with(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 const Map minimalConflict{{"id", "c1"}, {"createdAt", "2025-09-05T14:30:00.000"}};
 

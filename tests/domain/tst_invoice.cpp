@@ -1,30 +1,20 @@
 #include "domain/models/invoice.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(velto::InvoiceStatus)
 
 namespace {
 
 Map minimalInvoice() {
     return Map{{"id", "inv-1"}, {"saleId", "sale-1"}, {"createdAt", "2025-09-05T14:30:00.000"}};
-}
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
 }
 
 Invoice fullInvoice() {
@@ -175,14 +165,13 @@ private slots:
     void readsStatusLeniently() {
         QFETCH(Value, stored);
         QFETCH(InvoiceStatus, expected);
-        QCOMPARE(Invoice::fromMap(changed(minimalInvoice(), "status", stored)).status, expected);
+        QCOMPARE(Invoice::fromMap(with(minimalInvoice(), "status", stored)).status, expected);
     }
 
     void unknownCancelReasonReadsAsNone() {
-        const Invoice unknown = Invoice::fromMap(changed(minimalInvoice(), "cancelReason", "01"));
+        const Invoice unknown = Invoice::fromMap(with(minimalInvoice(), "cancelReason", "01"));
         QVERIFY(!unknown.cancelReason.has_value());
-        const Invoice known =
-            Invoice::fromMap(changed(minimalInvoice(), "cancelReason", "errorWithRelation"));
+        const Invoice known = Invoice::fromMap(with(minimalInvoice(), "cancelReason", "errorWithRelation"));
         QCOMPARE(known.cancelReason, std::optional(CfdiCancelReason::errorWithRelation));
     }
 
@@ -194,7 +183,7 @@ private slots:
     }
 
     void unparseableOptionalDatesReadAsNone() {
-        Map map = changed(minimalInvoice(), "cancelledAt", "ayer");
+        Map map = with(minimalInvoice(), "cancelledAt", "ayer");
         map.insert("stampedAt", "2025-13-45");
         const Invoice invoice = Invoice::fromMap(map);
         QVERIFY(!invoice.cancelledAt.has_value());
@@ -205,17 +194,17 @@ private slots:
         QTest::addColumn<Map>("map");
         const Map base = minimalInvoice();
         QTest::newRow("id missing") << without(base, "id");
-        QTest::newRow("saleId number") << changed(base, "saleId", 12);
+        QTest::newRow("saleId number") << with(base, "saleId", 12);
         QTest::newRow("createdAt missing") << without(base, "createdAt");
-        QTest::newRow("createdAt not a date") << changed(base, "createdAt", "ayer");
-        QTest::newRow("folio text") << changed(base, "folio", "57");
-        QTest::newRow("receptorRfc number") << changed(base, "receptorRfc", 1);
-        QTest::newRow("email bool") << changed(base, "email", true);
-        QTest::newRow("status number") << changed(base, "status", 3);
-        QTest::newRow("cancelledAt number") << changed(base, "cancelledAt", 1725000000);
-        QTest::newRow("stampedAt map") << changed(base, "stampedAt", Map{});
+        QTest::newRow("createdAt not a date") << with(base, "createdAt", "ayer");
+        QTest::newRow("folio text") << with(base, "folio", "57");
+        QTest::newRow("receptorRfc number") << with(base, "receptorRfc", 1);
+        QTest::newRow("email bool") << with(base, "email", true);
+        QTest::newRow("status number") << with(base, "status", 3);
+        QTest::newRow("cancelledAt number") << with(base, "cancelledAt", 1725000000);
+        QTest::newRow("stampedAt map") << with(base, "stampedAt", Map{});
         QTest::newRow("concept with text quantity")
-            << changed(base, "concepts", List{Map{{"itemId", "a"}, {"cantidad", "2"}}});
+            << with(base, "concepts", List{Map{{"itemId", "a"}, {"cantidad", "2"}}});
     }
     void rejectsBrokenMaps() {
         QFETCH(Map, map);
@@ -233,7 +222,7 @@ private slots:
     void readsConceptsLeniently() {
         QFETCH(Value, stored);
         QFETCH(QStringList, itemIds);
-        const Invoice invoice = Invoice::fromMap(changed(minimalInvoice(), "concepts", stored));
+        const Invoice invoice = Invoice::fromMap(with(minimalInvoice(), "concepts", stored));
         QStringList read;
         for (const auto& concept_ : invoice.concepts)
             read.append(concept_.itemId);

@@ -1,4 +1,5 @@
 #include "domain/models/payment_method.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 
@@ -6,8 +7,6 @@ using namespace velto;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
-
-Q_DECLARE_METATYPE(quarnel::Value)
 
 class TestPaymentMethod : public QObject {
     Q_OBJECT

@@ -1,12 +1,11 @@
 #include "domain/models/pipeline_stage.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 
 using namespace velto;
 using quarnel::Map;
 using quarnel::Value;
-
-Q_DECLARE_METATYPE(quarnel::Value)
 
 class TestPipelineStage : public QObject {
     Q_OBJECT

@@ -1,23 +1,19 @@
 #include "core/clock.h"
 #include "domain/models/promo.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
 Q_DECLARE_METATYPE(std::optional<velto::DateTime>)
 
 namespace {
 
 const DateTime moment = DateTime::local(2025, 9, 5, 12, 0, 0, 0, 500);
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 Map promoMap() {
     return Map{{"id", "p-1"}, {"name", "2x1 en refrescos"}, {"kind", "nx1"}};
@@ -66,19 +62,19 @@ private slots:
     }
 
     void unparseableStartReadsAsOpen() {
-        const Promo promo = Promo::fromMap(changed(promoMap(), "startsAt", "el lunes"));
+        const Promo promo = Promo::fromMap(with(promoMap(), "startsAt", "el lunes"));
         QVERIFY(!promo.startsAt.has_value());
-        QCOMPARE(Promo::fromMap(changed(promoMap(), "buyQty", 3.7)).buyQty, 3);
+        QCOMPARE(Promo::fromMap(with(promoMap(), "buyQty", 3.7)).buyQty, 3);
     }
 
     void rejects_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("unknown kind") << changed(promoMap(), "kind", "bogo");
-        QTest::newRow("kind in other case") << changed(promoMap(), "kind", "NX1");
+        QTest::newRow("unknown kind") << with(promoMap(), "kind", "bogo");
+        QTest::newRow("kind in other case") << with(promoMap(), "kind", "NX1");
         QTest::newRow("no kind") << Map{{"id", "p"}, {"name", "x"}};
-        QTest::newRow("numeric start") << changed(promoMap(), "startsAt", 20250101);
-        QTest::newRow("text percent") << changed(promoMap(), "percent", "10");
-        QTest::newRow("text exclusive") << changed(promoMap(), "exclusive", "no");
+        QTest::newRow("numeric start") << with(promoMap(), "startsAt", 20250101);
+        QTest::newRow("text percent") << with(promoMap(), "percent", "10");
+        QTest::newRow("text exclusive") << with(promoMap(), "exclusive", "no");
     }
     void rejects() {
         QFETCH(Map, map);

@@ -1,31 +1,19 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "domain/purchases/purchase_plan_builder.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
-#include <functional>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
 Q_DECLARE_METATYPE(velto::PurchasePlanStatus)
 
 namespace {
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const auto& [key, value] : map)
-        keys.append(key);
-    return keys;
-}
-
-Map with(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 const Map fullOption{{"supplierId", "s1"},
                      {"supplierName", "Ferretera"},

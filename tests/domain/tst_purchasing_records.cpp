@@ -1,40 +1,21 @@
 #include "domain/models/purchase.h"
 #include "domain/models/purchase_order.h"
 #include "domain/models/supplier.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 #include <functional>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(velto::PurchaseOrderStatus)
 Q_DECLARE_METATYPE(velto::MoneyCurrency)
 
 namespace {
-
-using Reader = std::function<void(const Map&)>;
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const auto& [key, value] : map)
-        keys.append(key);
-    return keys;
-}
-
-Map with(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
 
 const Map fullLine{{"itemId", "A"},
                    {"name", "Tornillo"},

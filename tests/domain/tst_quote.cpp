@@ -1,29 +1,19 @@
 #include "domain/models/local_sales_order.h"
 #include "domain/models/quote.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(std::optional<velto::MoneyCurrency>)
 Q_DECLARE_METATYPE(velto::LocalSalesOrderStatus)
 
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
 
 Map lineMap() {
     return Map{{"itemId", "item-1"}, {"name", "Corte de cabello"}, {"qty", 2}, {"unitPrice", 150.5}};
@@ -81,18 +71,18 @@ private slots:
     void lineListedCurrency() {
         QFETCH(Value, stored);
         QFETCH(std::optional<MoneyCurrency>, expected);
-        QCOMPARE(QuoteLine::fromMap(changed(lineMap(), "listedCurrency", stored)).listedCurrency, expected);
+        QCOMPARE(QuoteLine::fromMap(with(lineMap(), "listedCurrency", stored)).listedCurrency, expected);
     }
 
     void lineRejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no qty") << without(lineMap(), "qty");
-        QTest::newRow("text qty") << changed(lineMap(), "qty", "2");
+        QTest::newRow("text qty") << with(lineMap(), "qty", "2");
         QTest::newRow("no unit price") << without(lineMap(), "unitPrice");
         QTest::newRow("no name") << without(lineMap(), "name");
-        QTest::newRow("numeric currency") << changed(lineMap(), "listedCurrency", 1);
-        QTest::newRow("text listed price") << changed(lineMap(), "listedUnitPrice", "10");
-        QTest::newRow("numeric price source") << changed(lineMap(), "priceSource", 3);
+        QTest::newRow("numeric currency") << with(lineMap(), "listedCurrency", 1);
+        QTest::newRow("text listed price") << with(lineMap(), "listedUnitPrice", "10");
+        QTest::newRow("numeric price source") << with(lineMap(), "priceSource", 3);
     }
     void lineRejects() {
         QFETCH(Map, map);
@@ -123,7 +113,7 @@ private slots:
     }
 
     void quoteDefaults() {
-        const Quote read = Quote::fromMap(changed(quoteMap(), "lines", Value()));
+        const Quote read = Quote::fromMap(with(quoteMap(), "lines", Value()));
         QCOMPARE(read.source, QuoteSource::other);
         QCOMPARE(read.status, QuoteStatus::draft);
         QCOMPARE(read.currency, MoneyCurrency::mxn);
@@ -136,16 +126,16 @@ private slots:
 
     void quoteIsStrict_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("status in other case") << changed(quoteMap(), "status", "Sent");
-        QTest::newRow("unknown source") << changed(quoteMap(), "source", "instagram");
-        QTest::newRow("numeric status") << changed(quoteMap(), "status", 1);
-        QTest::newRow("text line") << changed(quoteMap(), "lines", List{lineMap(), "x"});
-        QTest::newRow("line without qty") << changed(quoteMap(), "lines", List{without(lineMap(), "qty")});
-        QTest::newRow("lines not a list") << changed(quoteMap(), "lines", "x");
+        QTest::newRow("status in other case") << with(quoteMap(), "status", "Sent");
+        QTest::newRow("unknown source") << with(quoteMap(), "source", "instagram");
+        QTest::newRow("numeric status") << with(quoteMap(), "status", 1);
+        QTest::newRow("text line") << with(quoteMap(), "lines", List{lineMap(), "x"});
+        QTest::newRow("line without qty") << with(quoteMap(), "lines", List{without(lineMap(), "qty")});
+        QTest::newRow("lines not a list") << with(quoteMap(), "lines", "x");
         QTest::newRow("no createdAt") << without(quoteMap(), "createdAt");
-        QTest::newRow("createdAt not a date") << changed(quoteMap(), "createdAt", "mañana");
+        QTest::newRow("createdAt not a date") << with(quoteMap(), "createdAt", "mañana");
         QTest::newRow("no title") << without(quoteMap(), "title");
-        QTest::newRow("numeric notes") << changed(quoteMap(), "notes", 5);
+        QTest::newRow("numeric notes") << with(quoteMap(), "notes", 5);
     }
     void quoteIsStrict() {
         QFETCH(Map, map);
@@ -155,7 +145,7 @@ private slots:
     void quoteReadsEveryNamedValue() {
         for (const auto& source : quoteSourceNames.values()) {
             for (const auto& status : quoteStatusNames.values()) {
-                Map map = changed(quoteMap(), "source", source.name);
+                Map map = with(quoteMap(), "source", source.name);
                 map.insert("status", status.name);
                 const Quote read = Quote::fromMap(map);
                 QCOMPARE(read.source, source.value);
@@ -194,7 +184,7 @@ private slots:
     }
     void orderUpdatedAtFallsBackToCreatedAt() {
         QFETCH(Value, stored);
-        const LocalSalesOrder read = LocalSalesOrder::fromMap(changed(orderMap(), "updatedAt", stored));
+        const LocalSalesOrder read = LocalSalesOrder::fromMap(with(orderMap(), "updatedAt", stored));
         QCOMPARE(read.updatedAt, DateTime::local(2025, 9, 5, 10));
     }
 
@@ -204,17 +194,17 @@ private slots:
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("reserves");
         QTest::newRow("defaults") << orderMap() << LocalSalesOrderStatus::draft << "velto_brain" << false;
-        QTest::newRow("unknown status") << changed(orderMap(), "status", "shipped")
+        QTest::newRow("unknown status") << with(orderMap(), "status", "shipped")
                                         << LocalSalesOrderStatus::draft << "velto_brain" << false;
-        QTest::newRow("cancelled") << changed(orderMap(), "status", "cancelled")
+        QTest::newRow("cancelled") << with(orderMap(), "status", "cancelled")
                                    << LocalSalesOrderStatus::cancelled << "velto_brain" << false;
-        QTest::newRow("reserves 1") << changed(orderMap(), "reservesInventory", 1)
+        QTest::newRow("reserves 1") << with(orderMap(), "reservesInventory", 1)
                                     << LocalSalesOrderStatus::draft << "velto_brain" << false;
-        QTest::newRow("reserves text") << changed(orderMap(), "reservesInventory", "true")
+        QTest::newRow("reserves text") << with(orderMap(), "reservesInventory", "true")
                                        << LocalSalesOrderStatus::draft << "velto_brain" << false;
-        QTest::newRow("reserves true") << changed(orderMap(), "reservesInventory", true)
+        QTest::newRow("reserves true") << with(orderMap(), "reservesInventory", true)
                                        << LocalSalesOrderStatus::draft << "velto_brain" << true;
-        QTest::newRow("own source") << changed(orderMap(), "source", "kiosk") << LocalSalesOrderStatus::draft
+        QTest::newRow("own source") << with(orderMap(), "source", "kiosk") << LocalSalesOrderStatus::draft
                                     << "kiosk" << false;
     }
     void orderLenientKeys() {
@@ -231,12 +221,12 @@ private slots:
     void orderRejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no createdAt") << without(orderMap(), "createdAt");
-        QTest::newRow("createdAt not a date") << changed(orderMap(), "createdAt", "hoy");
-        QTest::newRow("number line") << changed(orderMap(), "lines", List{1});
+        QTest::newRow("createdAt not a date") << with(orderMap(), "createdAt", "hoy");
+        QTest::newRow("number line") << with(orderMap(), "lines", List{1});
         QTest::newRow("line without unit price")
-            << changed(orderMap(), "lines", List{without(lineMap(), "unitPrice")});
-        QTest::newRow("numeric status") << changed(orderMap(), "status", 2);
-        QTest::newRow("numeric source") << changed(orderMap(), "source", 2);
+            << with(orderMap(), "lines", List{without(lineMap(), "unitPrice")});
+        QTest::newRow("numeric status") << with(orderMap(), "status", 2);
+        QTest::newRow("numeric source") << with(orderMap(), "source", 2);
     }
     void orderRejects() {
         QFETCH(Map, map);

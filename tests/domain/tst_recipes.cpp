@@ -2,33 +2,19 @@
 #include "domain/models/production_batch.h"
 #include "domain/models/recipe.h"
 #include "domain/production/recipe_units.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
-#include <functional>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
 Q_DECLARE_METATYPE(velto::ProductionBatchStatus)
 
 namespace {
-
-using Reader = std::function<void(const Map&)>;
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const auto& [key, value] : map)
-        keys.append(key);
-    return keys;
-}
-
-Map with(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 const Map flourLine{{"itemId", "harina"}, {"name", "Harina"}, {"qty", 0.5}, {"unit", "kg"}};
 

@@ -1,8 +1,10 @@
 #include "domain/inventory/replenishment_policy.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::makeList;
 
 namespace {
@@ -16,12 +18,6 @@ const QStringList policyKeys{"alertsEnabled",       "minStock",           "targe
 const QStringList overrideKeys{"warehouseId", "alertsEnabled", "minStock",     "targetStock",
                                "safetyStock", "reorderPoint",  "coverageDays", "leadTimeDays"};
 
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const QString& key : map.keys())
-        keys.append(key);
-    return keys;
-}
 } // namespace
 
 class TestReplenishmentPolicy : public QObject {

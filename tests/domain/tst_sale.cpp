@@ -1,27 +1,17 @@
 #include "domain/models/sale.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(velto::TicketPrintStatus)
 
 namespace {
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
 
 Map lineMap() {
     return Map{{"itemId", "item-1"}, {"name", "Refresco"}, {"qty", 2}, {"unitPrice", 18.5}};
@@ -153,20 +143,19 @@ private slots:
     }
 
     void officialRateFallsBackToTheTicketRate() {
-        QCOMPARE(Sale::fromMap(changed(saleMap(), "exchangeRate", 17.5)).dofRate, 17.5);
-        QCOMPARE(Sale::fromMap(changed(changed(saleMap(), "exchangeRate", 17.5), "dofRate", 18.1)).dofRate,
-                 18.1);
+        QCOMPARE(Sale::fromMap(with(saleMap(), "exchangeRate", 17.5)).dofRate, 17.5);
+        QCOMPARE(Sale::fromMap(with(with(saleMap(), "exchangeRate", 17.5), "dofRate", 18.1)).dofRate, 18.1);
     }
 
     void pesoTotal_data() {
         QTest::addColumn<Map>("map");
         QTest::addColumn<double>("mxnTotal");
         QTest::newRow("dollars without totalMxn")
-            << changed(changed(changed(saleMap(), "currency", "usd"), "total", 10.01), "exchangeRate", 17.25)
+            << with(with(with(saleMap(), "currency", "usd"), "total", 10.01), "exchangeRate", 17.25)
             << 172.67;
-        QTest::newRow("pesos without totalMxn") << changed(saleMap(), "total", 99.99) << 99.99;
+        QTest::newRow("pesos without totalMxn") << with(saleMap(), "total", 99.99) << 99.99;
         QTest::newRow("stored totalMxn wins")
-            << changed(changed(changed(saleMap(), "currency", "usd"), "exchangeRate", 17.25), "totalMxn", 500)
+            << with(with(with(saleMap(), "currency", "usd"), "exchangeRate", 17.25), "totalMxn", 500)
             << 500.0;
     }
     void pesoTotal() {
@@ -178,7 +167,7 @@ private slots:
     }
 
     void returnsCountNegative() {
-        Sale sale = Sale::fromMap(changed(saleMap(), "totalMxn", 120));
+        Sale sale = Sale::fromMap(with(saleMap(), "totalMxn", 120));
         QCOMPARE(sale.signedMxnTotal(), 120.0);
         sale.isReturn = true;
         QCOMPARE(sale.signedMxnTotal(), -120.0);
@@ -209,11 +198,10 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::addColumn<bool>("givesChange");
         QTest::newRow("older cash") << paymentMap() << true;
-        QTest::newRow("older card") << changed(paymentMap(), "method", "creditCard") << false;
+        QTest::newRow("older card") << with(paymentMap(), "method", "creditCard") << false;
         QTest::newRow("configured card with change")
-            << changed(changed(paymentMap(), "method", "transfer"), "allowsChange", true) << true;
-        QTest::newRow("configured cash without change")
-            << changed(paymentMap(), "allowsChange", false) << false;
+            << with(with(paymentMap(), "method", "transfer"), "allowsChange", true) << true;
+        QTest::newRow("configured cash without change") << with(paymentMap(), "allowsChange", false) << false;
     }
     void paymentChange() {
         QFETCH(Map, map);
@@ -234,11 +222,11 @@ private slots:
     void printStatus() {
         QFETCH(Value, stored);
         QFETCH(TicketPrintStatus, status);
-        QCOMPARE(Sale::fromMap(changed(saleMap(), "ticketPrintStatus", stored)).ticketPrintStatus, status);
+        QCOMPARE(Sale::fromMap(with(saleMap(), "ticketPrintStatus", stored)).ticketPrintStatus, status);
     }
 
     void lineReadsSerialsAndAllocationsLeniently() {
-        Map map = changed(lineMap(), "serialIds", "SN-1");
+        Map map = with(lineMap(), "serialIds", "SN-1");
         map.insert("lotAllocations",
                    List{Map{{"lotId", ""}, {"qty", 1}}, Map{{"lotId", "lot-1"}, {"qty", 0}},
                         Map{{"lotId", "lot-2"}, {"qty", 1.5}, {"lotCode", "L2"}}, 4, Map{{"qty", 3}}});
@@ -249,42 +237,42 @@ private slots:
         QCOMPARE(line.lotAllocations[0].qty, 1.5);
         QCOMPARE(line.lotAllocations[0].lotCode, std::optional<QString>(QStringLiteral("L2")));
 
-        const SaleLine serials = SaleLine::fromMap(changed(lineMap(), "serialIds", List{12, "A7"}));
+        const SaleLine serials = SaleLine::fromMap(with(lineMap(), "serialIds", List{12, "A7"}));
         QCOMPARE(serials.serialIds, (QStringList{"12", "A7"}));
-        QVERIFY(SaleLine::fromMap(changed(lineMap(), "lotAllocations", "lot-1")).lotAllocations.empty());
+        QVERIFY(SaleLine::fromMap(with(lineMap(), "lotAllocations", "lot-1")).lotAllocations.empty());
     }
 
     void lineListedCurrency() {
         QVERIFY(!SaleLine::fromMap(lineMap()).listedCurrency.has_value());
-        QCOMPARE(SaleLine::fromMap(changed(lineMap(), "listedCurrency", "eur")).listedCurrency,
+        QCOMPARE(SaleLine::fromMap(with(lineMap(), "listedCurrency", "eur")).listedCurrency,
                  std::optional(MoneyCurrency::mxn));
-        QCOMPARE(SaleLine::fromMap(changed(lineMap(), "listedCurrency", "usd")).listedCurrency,
+        QCOMPARE(SaleLine::fromMap(with(lineMap(), "listedCurrency", "usd")).listedCurrency,
                  std::optional(MoneyCurrency::usd));
     }
 
     void voidedAtIsLenientForText() {
-        QVERIFY(!Sale::fromMap(changed(saleMap(), "voidedAt", "ayer")).voidedAt.has_value());
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Sale::fromMap(changed(saleMap(), "voidedAt", 5)));
+        QVERIFY(!Sale::fromMap(with(saleMap(), "voidedAt", "ayer")).voidedAt.has_value());
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Sale::fromMap(with(saleMap(), "voidedAt", 5)));
     }
 
     void rejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no lines") << without(saleMap(), "lines");
         QTest::newRow("no payments") << without(saleMap(), "payments");
-        QTest::newRow("text line") << changed(saleMap(), "lines", List{"x"});
+        QTest::newRow("text line") << with(saleMap(), "lines", List{"x"});
         QTest::newRow("no total") << without(saleMap(), "total");
         QTest::newRow("no device") << without(saleMap(), "deviceId");
-        QTest::newRow("created not a date") << changed(saleMap(), "createdAt", "hoy");
+        QTest::newRow("created not a date") << with(saleMap(), "createdAt", "hoy");
         QTest::newRow("method in upper case")
-            << changed(saleMap(), "payments", List{changed(paymentMap(), "method", "CASH")});
+            << with(saleMap(), "payments", List{with(paymentMap(), "method", "CASH")});
         QTest::newRow("payment without amount")
-            << changed(saleMap(), "payments", List{without(paymentMap(), "amount")});
+            << with(saleMap(), "payments", List{without(paymentMap(), "amount")});
         QTest::newRow("text allowsChange")
-            << changed(saleMap(), "payments", List{changed(paymentMap(), "allowsChange", "yes")});
-        QTest::newRow("line without qty") << changed(saleMap(), "lines", List{without(lineMap(), "qty")});
-        QTest::newRow("text ticket number") << changed(saleMap(), "ticketNo", "57");
-        QTest::newRow("numeric customer") << changed(saleMap(), "customerId", 1);
-        QTest::newRow("text voided") << changed(saleMap(), "voided", "true");
+            << with(saleMap(), "payments", List{with(paymentMap(), "allowsChange", "yes")});
+        QTest::newRow("line without qty") << with(saleMap(), "lines", List{without(lineMap(), "qty")});
+        QTest::newRow("text ticket number") << with(saleMap(), "ticketNo", "57");
+        QTest::newRow("numeric customer") << with(saleMap(), "customerId", 1);
+        QTest::newRow("text voided") << with(saleMap(), "voided", "true");
     }
     void rejects() {
         QFETCH(Map, map);

@@ -1,24 +1,19 @@
 #include "core/clock.h"
 #include "domain/models/opportunity_activity.h"
 #include "domain/models/sales_opportunity.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
-
 namespace {
 
 const DateTime readingTime = DateTime::local(2025, 9, 5, 12, 0, 0, 0, 321);
-
-Map changed(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
 
 Map opportunityMap() {
     return Map{{"id", "o-1"}, {"customerId", "c-1"}, {"title", "Uniformes"}};
@@ -71,7 +66,7 @@ private slots:
     void opportunityDefaults() {
         const ScopedNow fixed(readingTime);
         const SalesOpportunity read = SalesOpportunity::fromMap(
-            changed(changed(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"));
+            with(with(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"));
         QCOMPARE(read.createdAt, readingTime);
         QCOMPARE(read.stage, OpportunityStage::toContact);
         QCOMPARE(read.currency, MoneyCurrency::mxn);
@@ -82,7 +77,7 @@ private slots:
 
     void opportunityKeepsOnlyMapLines() {
         const List lines{Map{{"itemId", "a"}, {"name", "A"}, {"qty", 1}, {"unitPrice", 2}}, "b", 7};
-        const SalesOpportunity read = SalesOpportunity::fromMap(changed(opportunityMap(), "lines", lines));
+        const SalesOpportunity read = SalesOpportunity::fromMap(with(opportunityMap(), "lines", lines));
         QCOMPARE(read.lines.size(), size_t(1));
         QCOMPARE(read.lines[0].itemId, QStringLiteral("a"));
     }
@@ -90,12 +85,12 @@ private slots:
     void opportunityRejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no title") << Map{{"id", "o"}, {"customerId", "c"}};
-        QTest::newRow("numeric next action") << changed(opportunityMap(), "nextActionAt", 1);
-        QTest::newRow("text amount") << changed(opportunityMap(), "estimatedAmount", "10");
-        QTest::newRow("numeric stage id") << changed(opportunityMap(), "stageId", 1);
-        QTest::newRow("lines not a list") << changed(opportunityMap(), "lines", "x");
-        QTest::newRow("line without qty") << changed(
-            opportunityMap(), "lines", List{Map{{"itemId", "a"}, {"name", "A"}, {"unitPrice", 2}}});
+        QTest::newRow("numeric next action") << with(opportunityMap(), "nextActionAt", 1);
+        QTest::newRow("text amount") << with(opportunityMap(), "estimatedAmount", "10");
+        QTest::newRow("numeric stage id") << with(opportunityMap(), "stageId", 1);
+        QTest::newRow("lines not a list") << with(opportunityMap(), "lines", "x");
+        QTest::newRow("line without qty")
+            << with(opportunityMap(), "lines", List{Map{{"itemId", "a"}, {"name", "A"}, {"unitPrice", 2}}});
     }
     void opportunityRejects() {
         QFETCH(Map, map);
@@ -124,7 +119,7 @@ private slots:
     }
 
     void stageKeyPrefersTheStageId() {
-        SalesOpportunity opportunity = SalesOpportunity::fromMap(changed(opportunityMap(), "stage", "won"));
+        SalesOpportunity opportunity = SalesOpportunity::fromMap(with(opportunityMap(), "stage", "won"));
         QCOMPARE(opportunity.stageKey(), QStringLiteral("won"));
         opportunity.stageId = QStringLiteral("paused");
         QCOMPARE(opportunity.stageKey(), QStringLiteral("paused"));
@@ -163,9 +158,8 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::newRow("minimal") << activityMap();
         QTest::newRow("unknown names and bad dates")
-            << changed(changed(changed(changed(activityMap(), "type", "sms"), "direction", "both"),
-                               "occurredAt", "ayer"),
-                       "metadata", List{1});
+            << with(with(with(with(activityMap(), "type", "sms"), "direction", "both"), "occurredAt", "ayer"),
+                    "metadata", List{1});
     }
     void activityDefaults() {
         QFETCH(Map, map);
@@ -183,9 +177,9 @@ private slots:
     void activityRejects_data() {
         QTest::addColumn<Map>("map");
         QTest::newRow("no customer") << Map{{"id", "a"}, {"opportunityId", "o"}};
-        QTest::newRow("numeric subject") << changed(activityMap(), "subject", 1);
-        QTest::newRow("text duration") << changed(activityMap(), "durationMinutes", "15");
-        QTest::newRow("numeric occurredAt") << changed(activityMap(), "occurredAt", 15);
+        QTest::newRow("numeric subject") << with(activityMap(), "subject", 1);
+        QTest::newRow("text duration") << with(activityMap(), "durationMinutes", "15");
+        QTest::newRow("numeric occurredAt") << with(activityMap(), "occurredAt", 15);
     }
     void activityRejects() {
         QFETCH(Map, map);

@@ -6,40 +6,22 @@
 #include "domain/models/stock_movement.h"
 #include "domain/models/stock_serial.h"
 #include "domain/models/warehouse.h"
+#include "support/map_fixtures.h"
 
 #include <QTest>
 #include <functional>
 
 using namespace velto;
+using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(quarnel::Map)
 Q_DECLARE_METATYPE(velto::StockMovementType)
 Q_DECLARE_METATYPE(velto::StockAlertLevel)
 Q_DECLARE_METATYPE(velto::BusinessKind)
 
 namespace {
-
-using Reader = std::function<void(const Map&)>;
-
-QStringList keysOf(const Map& map) {
-    QStringList keys;
-    for (const auto& [key, value] : map)
-        keys.append(key);
-    return keys;
-}
-
-Map with(Map map, const QString& key, const Value& value) {
-    map.insert(key, value);
-    return map;
-}
-
-Map without(Map map, const QString& key) {
-    map.remove(key);
-    return map;
-}
 
 const Map fullLot{{"id", "lot1"},
                   {"itemId", "A"},

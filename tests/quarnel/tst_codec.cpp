@@ -1,11 +1,10 @@
 #include "quarnel/json_codec.h"
 #include "quarnel/json_text.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 
 using namespace quarnel;
-
-Q_DECLARE_METATYPE(quarnel::Value)
 
 namespace {
 

@@ -1,4 +1,6 @@
 #include "quarnel/api/database_factory.h"
+#include "support/database_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
@@ -6,26 +8,9 @@
 #include <cmath>
 
 using namespace quarnel;
-using velto::test::TempDir;
+using namespace velto::test;
 
-namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-const QByteArray header = "{\"version\":1,\"quarnel\":1}\n";
-
-} // namespace
+namespace {} // namespace
 
 class FileFormatTest : public QObject {
     Q_OBJECT
@@ -35,7 +20,7 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("sub/velto.db"));
         const auto db = databaseFactoryIo().openDatabase(path);
-        QCOMPARE(fileBytes(path), header);
+        QCOMPARE(fileBytes(path), databaseHeader);
         QCOMPARE(db->exportStat().lineCount, 1);
         QCOMPARE(db->version(), 1);
     }
@@ -56,7 +41,7 @@ private slots:
                           {QStringLiteral("a"), Map{{QStringLiteral("y"), -2.5}, {QStringLiteral("x"), 0}}}});
         items.record(QStringLiteral("b")).deleteRecord(*db);
 
-        const QByteArray expected = header + "{\"key\":\"cfg\",\"value\":{\"n\":1}}\n" +
+        const QByteArray expected = databaseHeader + "{\"key\":\"cfg\",\"value\":{\"n\":1}}\n" +
                                     "{\"key\":\"b\",\"store\":\"items\",\"value\":{\"z\":1,\"price\":10.0,"
                                     "\"name\":\"Café \\\"x\\\"\\\\\\n\\t\\u0001\",\"tags\":[\"ñ\",true,null],"
                                     "\"a\":{\"y\":-2.5,\"x\":0}}}\n" +
@@ -77,10 +62,11 @@ private slots:
             items.record(QStringLiteral("k1")).put(txn, Map{});
             items.record(QStringLiteral("k2")).put(txn, Map{{QStringLiteral("v"), 2}});
         });
-        QCOMPARE(fileBytes(path), header + "{\"version\":1,\"quarnel\":1,\"lines\":3}\n"
-                                           "{\"key\":\"m\",\"value\":{}}\n"
-                                           "{\"key\":\"k2\",\"store\":\"items\",\"value\":{\"v\":2}}\n"
-                                           "{\"key\":\"k1\",\"store\":\"items\",\"value\":{}}\n");
+        QCOMPARE(fileBytes(path), databaseHeader +
+                                      "{\"version\":1,\"quarnel\":1,\"lines\":3}\n"
+                                      "{\"key\":\"m\",\"value\":{}}\n"
+                                      "{\"key\":\"k2\",\"store\":\"items\",\"value\":{\"v\":2}}\n"
+                                      "{\"key\":\"k1\",\"store\":\"items\",\"value\":{}}\n");
     }
 
     void compactionWritesMainStoreFirstThenStoresInCreationOrderKeysAscending() {
@@ -103,11 +89,11 @@ private slots:
 
         db->compact();
 
-        QCOMPARE(fileBytes(path), header + "{\"key\":\"m\",\"value\":{}}\n"
-                                           "{\"key\":\"B\",\"store\":\"zeta\",\"value\":{}}\n"
-                                           "{\"key\":\"b\",\"store\":\"zeta\",\"value\":{\"v\":2}}\n"
-                                           "{\"key\":\"é\",\"store\":\"zeta\",\"value\":{}}\n"
-                                           "{\"key\":\"x\",\"store\":\"alpha\",\"value\":{}}\n");
+        QCOMPARE(fileBytes(path), databaseHeader + "{\"key\":\"m\",\"value\":{}}\n"
+                                                   "{\"key\":\"B\",\"store\":\"zeta\",\"value\":{}}\n"
+                                                   "{\"key\":\"b\",\"store\":\"zeta\",\"value\":{\"v\":2}}\n"
+                                                   "{\"key\":\"é\",\"store\":\"zeta\",\"value\":{}}\n"
+                                                   "{\"key\":\"x\",\"store\":\"alpha\",\"value\":{}}\n");
         QCOMPARE(db->exportStat().lineCount, 6);
         QCOMPARE(db->exportStat().obsoleteLineCount, 0);
         QCOMPARE(db->exportStat().compactCount, before + 1);
@@ -116,14 +102,14 @@ private slots:
     void integerKeysOrderBeforeTextKeysAndSurviveAFileRoundTrip() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
-        writeFile(path, header + "{\"key\":\"a\",\"value\":{}}\n{\"key\":10,\"value\":{}}\n"
-                                 "{\"key\":9,\"value\":{}}\n");
+        writeFile(path, databaseHeader + "{\"key\":\"a\",\"value\":{}}\n{\"key\":10,\"value\":{}}\n"
+                                         "{\"key\":9,\"value\":{}}\n");
         {
             const auto db = databaseFactoryIo().openDatabase(path);
             db->compact();
         }
-        QCOMPARE(fileBytes(path), header + "{\"key\":9,\"value\":{}}\n{\"key\":10,\"value\":{}}\n"
-                                           "{\"key\":\"a\",\"value\":{}}\n");
+        QCOMPARE(fileBytes(path), databaseHeader + "{\"key\":9,\"value\":{}}\n{\"key\":10,\"value\":{}}\n"
+                                                   "{\"key\":\"a\",\"value\":{}}\n");
     }
 
     void headerWithoutFormatVersionIsWrittenBackWithNull() {

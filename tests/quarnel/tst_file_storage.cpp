@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <iostream>
-#include <optional>
 #include <string>
 
 using quarnel::CompactionWriter;

@@ -1,12 +1,12 @@
 #include "quarnel/api/database_factory.h"
-#include "support/temp_dir.h"
+#include "support/database_fixtures.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtTest>
 
 using namespace quarnel;
-using velto::test::TempDir;
+using namespace velto::test;
 
 namespace {
 
@@ -27,19 +27,8 @@ Finder sortedBy(const QString& field, bool ascending, std::optional<int> limit =
     return Finder{std::nullopt, {SortOrder{field, ascending}}, limit};
 }
 
-struct Fixture {
-    TempDir dir;
-    QString path = dir.filePath(QStringLiteral("velto.db"));
-    std::shared_ptr<Database> db;
-
-    explicit Fixture(const QByteArray& fileContent = {}) {
-        if (!fileContent.isEmpty()) {
-            QFile file(path);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(fileContent);
-        }
-        db = databaseFactoryIo().openDatabase(path);
-    }
+struct Fixture : DatabaseFixture {
+    using DatabaseFixture::DatabaseFixture;
 
     void put(const QString& key, const Map& value) { events.record(key).put(*db, value); }
 };

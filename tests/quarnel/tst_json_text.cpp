@@ -1,14 +1,13 @@
 #include "quarnel/api/errors.h"
 #include "quarnel/json_text.h"
 #include "quarnel/value_rules.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
 
 using namespace quarnel;
-
-Q_DECLARE_METATYPE(quarnel::Value)
 
 namespace {
 

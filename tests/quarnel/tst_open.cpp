@@ -1,5 +1,7 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/io/file_storage.h"
+#include "support/database_fixtures.h"
+#include "support/file_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -10,22 +12,9 @@
 #include <cstdio>
 
 using namespace quarnel;
-using velto::test::TempDir;
+using namespace velto::test;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
 
 // "store/key" of every record, stores in table order, keys in key order.
 QStringList allRecords(Database& db) {
@@ -44,8 +33,6 @@ QStringList damagedCopies(const TempDir& dir) {
 QByteArray recordLine(const QByteArray& key) {
     return "{\"key\":\"" + key + "\",\"value\":{}}\n";
 }
-
-const QByteArray header = "{\"version\":1,\"quarnel\":1}\n";
 
 // A child process started with this argument opens the database and reports the open's error code.
 const char openInChildArgument[] = "--open-database";
@@ -66,62 +53,65 @@ private slots:
         const QByteArray a = recordLine("a");
         const QByteArray b = recordLine("b");
         const QStringList ab{QStringLiteral("_main/a"), QStringLiteral("_main/b")};
-        QTest::newRow("header and records") << header + a + b << ab << qint64(0) << false << header + a + b;
+        QTest::newRow("header and records")
+            << databaseHeader + a + b << ab << qint64(0) << false << databaseHeader + a + b;
         QTest::newRow("empty file gets a header")
-            << QByteArray() << QStringList() << qint64(0) << false << header;
-        QTest::newRow("last line without a line end")
-            << header + a + b.chopped(1) << ab << qint64(0) << false << header + a + b.chopped(1);
+            << QByteArray() << QStringList() << qint64(0) << false << databaseHeader;
+        QTest::newRow("last line without a line end") << databaseHeader + a + b.chopped(1) << ab << qint64(0)
+                                                      << false << databaseHeader + a + b.chopped(1);
         const QByteArray crlf = "{\"version\":1,\"quarnel\":1}\r\n{\"key\":\"a\",\"value\":{}}\r\n";
         QTest::newRow("CRLF line ends")
             << crlf << QStringList{QStringLiteral("_main/a")} << qint64(0) << false << crlf;
         QTest::newRow("deletion with a value reads as a deletion")
-            << header + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n"
+            << databaseHeader + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n"
             << QStringList() << qint64(0) << false
-            << header + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n";
+            << databaseHeader + a + "{\"key\":\"a\",\"deleted\":true,\"value\":{}}\n";
         QTest::newRow("first line is a record: a new file")
-            << a + b << QStringList() << qint64(0) << true << header;
+            << a + b << QStringList() << qint64(0) << true << databaseHeader;
         QTest::newRow("first line is not JSON: a new file")
-            << "garbage\n" + a << QStringList() << qint64(0) << true << header;
+            << "garbage\n" + a << QStringList() << qint64(0) << true << databaseHeader;
         QTest::newRow("empty line after the header is skipped and compacted")
-            << header + "\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << header + a;
+            << databaseHeader + "\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
+            << databaseHeader + a;
         QTest::newRow("half-written last line is dropped")
-            << header + a + "{\"key\":\"b\",\"val" << QStringList{QStringLiteral("_main/a")} << qint64(1)
-            << true << header + a;
+            << databaseHeader + a + "{\"key\":\"b\",\"val" << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << databaseHeader + a;
         QTest::newRow("object without key or version loses that line only")
-            << header + a + "{\"other\":1}\n" + b << ab << qint64(1) << true << header + a + b;
+            << databaseHeader + a + "{\"other\":1}\n" + b << ab << qint64(1) << true
+            << databaseHeader + a + b;
         QTest::newRow("record without a value is skipped")
-            << header + "{\"key\":\"x\"}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
-            << header + a;
+            << databaseHeader + "{\"key\":\"x\"}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1)
+            << true << databaseHeader + a;
         QTest::newRow("store name that is no text is skipped")
-            << header + "{\"key\":\"x\",\"store\":5,\"value\":{}}\n" + a
-            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << header + a;
-        const QByteArray undecodable = header + a + "{\"key\":\"\xff\",\"value\":{}}\n" + b;
+            << databaseHeader + "{\"key\":\"x\",\"store\":5,\"value\":{}}\n" + a
+            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << databaseHeader + a;
+        const QByteArray undecodable = databaseHeader + a + "{\"key\":\"\xff\",\"value\":{}}\n" + b;
         QTest::newRow("undecodable line is dropped by the lenient reader, file kept")
             << undecodable << ab << qint64(0) << false << undecodable;
         QTest::newRow("header version 0 gets a version 1 header")
             << "{\"version\":0,\"quarnel\":1}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(0)
-            << false << "{\"version\":0,\"quarnel\":1}\n" + a + header;
+            << false << "{\"version\":0,\"quarnel\":1}\n" + a + databaseHeader;
         const QByteArray twoLines = "{\"version\":1,\"quarnel\":1,\"lines\":2}\n";
         const QByteArray threeLines = "{\"version\":1,\"quarnel\":1,\"lines\":3}\n";
         const QByteArray c = recordLine("c");
-        QTest::newRow("whole transaction")
-            << header + twoLines + a + b << ab << qint64(0) << false << header + twoLines + a + b;
+        QTest::newRow("whole transaction") << databaseHeader + twoLines + a + b << ab << qint64(0) << false
+                                           << databaseHeader + twoLines + a + b;
         QTest::newRow("transaction cut off inside a line is left out")
-            << header + a + twoLines + b + c.left(9) << QStringList{QStringLiteral("_main/a")} << qint64(1)
-            << true << header + a;
+            << databaseHeader + a + twoLines + b + c.left(9) << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << databaseHeader + a;
         QTest::newRow("transaction cut off at a line end is left out")
-            << header + a + threeLines + b + c << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
-            << header + a;
+            << databaseHeader + a + threeLines + b + c << QStringList{QStringLiteral("_main/a")} << qint64(1)
+            << true << databaseHeader + a;
         QTest::newRow("transaction with a damaged line is left out")
-            << header + threeLines + b + "{\"key\":\"x\"}\n" + c + a << QStringList{QStringLiteral("_main/a")}
-            << qint64(1) << true << header + a;
+            << databaseHeader + threeLines + b + "{\"key\":\"x\"}\n" + c + a
+            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << databaseHeader + a;
         QTest::newRow("transaction ended by the next one is left out")
-            << header + threeLines + b + twoLines + a + "{\"key\":\"a\",\"deleted\":true}\n"
-            << QStringList() << qint64(1) << true << header;
+            << databaseHeader + threeLines + b + twoLines + a + "{\"key\":\"a\",\"deleted\":true}\n"
+            << QStringList() << qint64(1) << true << databaseHeader;
         QTest::newRow("records of other stores")
-            << header + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a
+            << databaseHeader + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a
             << QStringList{QStringLiteral("_main/a"), QStringLiteral("items/k")} << qint64(0) << false
-            << header + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a;
+            << databaseHeader + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a;
     }
 
     void readsOrRepairsFiles() {
@@ -150,18 +140,18 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("databaseCode");
         const QByteArray a = recordLine("a");
-        QTest::newRow("later line is an array") << header + a + "[1,2]\n" << -1;
-        QTest::newRow("later line is a number") << header + "42\n" + a << -1;
-        QTest::newRow("later line is null") << header + "null\n" << -1;
+        QTest::newRow("later line is an array") << databaseHeader + a + "[1,2]\n" << -1;
+        QTest::newRow("later line is a number") << databaseHeader + "42\n" + a << -1;
+        QTest::newRow("later line is null") << databaseHeader + "null\n" << -1;
         QTest::newRow("first line is an array") << QByteArray("[1]\n") + a << -1;
         QTest::newRow("header version is text") << QByteArray("{\"version\":\"1\"}\n") + a << -1;
         QTest::newRow("header with a codec signature")
             << QByteArray("{\"version\":1,\"codec\":\"x\"}\n") + a << 2;
         QTest::newRow("later header with a codec signature")
-            << header + a + "{\"version\":2,\"quarnel\":1,\"codec\":\"x\"}\n"
+            << databaseHeader + a + "{\"version\":2,\"quarnel\":1,\"codec\":\"x\"}\n"
             << 2;
         QTest::newRow("undecodable bytes and a line that is not JSON")
-            << header + "\xff\xfe\n" + "not json\n" + a << -1;
+            << databaseHeader + "\xff\xfe\n" + "not json\n" + a << -1;
     }
 
     void failsOnFilesThatNeitherReaderAccepts() {
@@ -183,7 +173,7 @@ private slots:
         QVERIFY(damagedCopies(dir).isEmpty());
 
         // A failed open leaves nothing behind: once repaired, the file opens.
-        writeFile(path, header);
+        writeFile(path, databaseHeader);
         QVERIFY(databaseFactoryIo().openDatabase(path)->storeNames().size() == 1);
     }
 
@@ -200,7 +190,7 @@ private slots:
         QFETCH(int, uniqueRecords);
         QFETCH(int, rewrites);
         QFETCH(bool, compacted);
-        QByteArray content = header;
+        QByteArray content = databaseHeader;
         for (int i = 0; i < uniqueRecords; ++i)
             content += recordLine(QByteArray::number(i + 100));
         for (int i = 0; i <= rewrites; ++i)
@@ -226,7 +216,7 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("a/b/velto.db"));
         const auto db = databaseFactoryIo().openDatabase(path);
-        QCOMPARE(fileBytes(path), header);
+        QCOMPARE(fileBytes(path), databaseHeader);
         QCOMPARE(db->version(), 1);
         QCOMPARE(db->storeNames(), std::vector<QString>{QStringLiteral("_main")});
         QCOMPARE(db->path(), QFileInfo(path).absoluteFilePath());
@@ -318,20 +308,20 @@ private slots:
     void emptyModeStartsAnewAndExistingModeReads() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
-        writeFile(path, header + recordLine("a"));
+        writeFile(path, databaseHeader + recordLine("a"));
         {
             const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::existing});
             QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
         }
         const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::empty});
         QVERIFY(allRecords(*db).isEmpty());
-        QCOMPARE(fileBytes(path), header);
+        QCOMPARE(fileBytes(path), databaseHeader);
     }
 
     void readOnlyNeverWritesTheFile() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
-        const QByteArray damaged = header + "\n" + recordLine("a") + "{\"version\":0}\n";
+        const QByteArray damaged = databaseHeader + "\n" + recordLine("a") + "{\"version\":0}\n";
         writeFile(path, damaged);
         const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::readOnly});
         QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
@@ -357,13 +347,13 @@ private slots:
         db->close();
         const auto upgraded = databaseFactoryIo().openDatabase(path, {3, std::nullopt});
         QCOMPARE(upgraded->version(), 3);
-        QCOMPARE(fileBytes(path), header + "{\"version\":3,\"quarnel\":1}\n");
+        QCOMPARE(fileBytes(path), databaseHeader + "{\"version\":3,\"quarnel\":1}\n");
     }
 
     void compactionFileIsMovedIntoPlaceWhenTheDatabaseFileIsMissing() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
-        const QByteArray compacted = header + recordLine("a");
+        const QByteArray compacted = databaseHeader + recordLine("a");
         writeFile(dir.filePath(QStringLiteral("~velto.db")), compacted);
         const auto db = databaseFactoryIo().openDatabase(path);
         QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
@@ -375,24 +365,24 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QString tmp = dir.filePath(QStringLiteral("~velto.db"));
-        writeFile(path, header + recordLine("a"));
-        writeFile(tmp, header + recordLine("stale"));
+        writeFile(path, databaseHeader + recordLine("a"));
+        writeFile(tmp, databaseHeader + recordLine("stale"));
         const auto db = databaseFactoryIo().openDatabase(path);
         QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
         QVERIFY(QFileInfo::exists(tmp));
         db->compact();
         QVERIFY(!QFileInfo::exists(tmp));
-        QCOMPARE(fileBytes(path), header + recordLine("a"));
+        QCOMPARE(fileBytes(path), databaseHeader + recordLine("a"));
     }
 
     void unreadableFileIsReplacedByAWaitingCompactionFileWhichIsRead() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         writeFile(path, recordLine("headless"));
-        writeFile(dir.filePath(QStringLiteral("~velto.db")), header + recordLine("a"));
+        writeFile(dir.filePath(QStringLiteral("~velto.db")), databaseHeader + recordLine("a"));
         const auto db = databaseFactoryIo().openDatabase(path);
         QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
-        QCOMPARE(fileBytes(path), header + recordLine("a"));
+        QCOMPARE(fileBytes(path), databaseHeader + recordLine("a"));
         QCOMPARE(damagedCopies(dir).size(), 1);
     }
 

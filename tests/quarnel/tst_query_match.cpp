@@ -1,11 +1,11 @@
 #include "quarnel/query_match.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 #include <algorithm>
 
 using namespace quarnel;
 
-Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(quarnel::Filter)
 Q_DECLARE_METATYPE(quarnel::Finder)
 

@@ -1,5 +1,6 @@
 #include "quarnel/api/database_factory.h"
-#include "support/temp_dir.h"
+#include "support/database_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QFile>
 #include <QtTest>
@@ -7,30 +8,13 @@
 #include <limits>
 
 using namespace quarnel;
-using velto::test::TempDir;
+using namespace velto::test;
 
 namespace {
 
-QList<QByteArray> fileLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QList<QByteArray> lines = file.readAll().split('\n');
-    lines.removeLast();
-    return lines;
-}
-
 const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
 
-Map valueOf(int n) {
-    return Map{{QStringLiteral("n"), n}};
-}
-
-struct Fixture {
-    TempDir dir;
-    QString path = dir.filePath(QStringLiteral("velto.db"));
-    std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
-
+struct Fixture : DatabaseFixture {
     void putAll(const StoreRef& store, const QStringList& keys) {
         db->transaction([&](Transaction& txn) {
             for (const QString& key : keys)

@@ -1,21 +1,16 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/io/file_storage.h"
-#include "support/temp_dir.h"
+#include "support/database_fixtures.h"
+#include "support/file_fixtures.h"
 
 #include <QFile>
 #include <QtTest>
 
 using namespace quarnel;
-using velto::test::TempDir;
+using namespace velto::test;
+using Fixture = DatabaseFixture;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
 
 const QString inactiveMessage =
     QStringLiteral("The transaction is no longer active. Make sure you (a)wait all "
@@ -25,10 +20,6 @@ const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
 const StoreRef sales = stringMapStoreFactory.store(QStringLiteral("sales"));
 const StoreRef lines = stringMapStoreFactory.store(QStringLiteral("lines"));
 
-Map valueOf(int n) {
-    return Map{{QStringLiteral("n"), n}};
-}
-
 // Fails the chosen file operations while it lives.
 class FailingFile {
 public:
@@ -36,12 +27,6 @@ public:
         FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
     }
     ~FailingFile() { FileStorage::setFaultInjectorForTesting({}); }
-};
-
-struct Fixture {
-    TempDir dir;
-    QString path = dir.filePath(QStringLiteral("velto.db"));
-    std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
 };
 
 } // namespace

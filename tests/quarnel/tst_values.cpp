@@ -1,6 +1,7 @@
 #include "quarnel/api/errors.h"
 #include "quarnel/api/finder.h"
 #include "quarnel/value_rules.h"
+#include "support/value_metatypes.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -8,8 +9,6 @@
 #include <limits>
 
 using namespace quarnel;
-
-Q_DECLARE_METATYPE(quarnel::Value)
 
 namespace {
 

@@ -75,7 +75,7 @@ public:
     CompactionWriter(const CompactionWriter&) = delete;
     CompactionWriter& operator=(const CompactionWriter&) = delete;
 
-    // Buffered; the buffer is written once it holds more than 5,000,000 characters.
+    // Buffered; the buffer is written once it holds more than 5,000,000 bytes of lines.
     void addLine(const QByteArray& line);
     // Writes the rest, syncs, renames over the database file and syncs the folder.
     void commit();
