@@ -5,9 +5,13 @@
 namespace velto {
 
 QString formatQtyPlain(double qty) {
+    return formatQuantity(qty, 3);
+}
+
+QString formatQuantity(double qty, int maxDecimals) {
     if (std::trunc(qty) == qty)
         return QString::number(qty, 'f', 0);
-    QString text = QString::number(qty, 'f', 3);
+    QString text = QString::number(qty, 'f', maxDecimals);
     while (text.endsWith(u'0'))
         text.chop(1);
     if (text.endsWith(u'.'))

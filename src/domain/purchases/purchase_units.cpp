@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/rounding.h"
+#include "domain/inventory/quantity_format.h"
 #include "domain/production/unit_conversion.h"
 
 #include <cmath>
@@ -12,14 +13,7 @@ namespace {
 
 // Whole numbers without decimals; others with up to six, trailing zeros dropped.
 QString resolutionNumber(double value) {
-    if (std::round(value) == value)
-        return QString::number(value, 'f', 0);
-    QString text = QString::number(value, 'f', 6);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return formatQuantity(value, 6);
 }
 
 QString chosenUnit(const std::optional<ItemSupplierPrice>& supplierPrice,
