@@ -9,33 +9,17 @@
 
 namespace quarnel {
 
-class ListData : public QSharedData {
-public:
-    std::vector<Value> items;
-};
-
-class MapData : public QSharedData {
-public:
-    std::vector<Map::Entry> entries;
-};
-
 namespace {
 const Value nullValue;
-const std::vector<Value> noItems;
-const std::vector<Map::Entry> noEntries;
 } // namespace
 
 // ---- List
 
 List::List() = default;
 List::List(std::initializer_list<Value> values)
-    : d(new ListData) {
-    d->items.assign(values.begin(), values.end());
-}
+    : items(values) {}
 List::List(std::vector<Value> values)
-    : d(new ListData) {
-    d->items = std::move(values);
-}
+    : items(std::make_move_iterator(values.begin()), std::make_move_iterator(values.end())) {}
 List::List(const List&) = default;
 List::List(List&&) noexcept = default;
 List& List::operator=(const List&) = default;
@@ -43,54 +27,50 @@ List& List::operator=(List&&) noexcept = default;
 List::~List() = default;
 
 qsizetype List::size() const {
-    return d ? qsizetype(d->items.size()) : 0;
+    return items.size();
 }
 
 const Value& List::at(qsizetype index) const {
     if (index < 0 || index >= size())
         throw ArgumentError(QStringLiteral("index %1 out of range").arg(index));
-    return d->items[size_t(index)];
+    return items.at(index);
 }
 
 List::const_iterator List::begin() const {
-    return d ? d->items.cbegin() : noItems.cbegin();
+    return items.cbegin();
 }
 List::const_iterator List::end() const {
-    return d ? d->items.cend() : noItems.cend();
+    return items.cend();
 }
 
 void List::append(Value value) {
-    if (!d)
-        d = new ListData;
-    d->items.push_back(std::move(value));
+    items.append(std::move(value));
 }
 
 void List::set(qsizetype index, Value value) {
     at(index);
-    d->items[size_t(index)] = std::move(value);
+    items[index] = std::move(value);
 }
 
 void List::removeAt(qsizetype index) {
     at(index);
-    d->items.erase(d->items.begin() + index);
+    items.removeAt(index);
 }
 
 void List::reserve(qsizetype count) {
-    if (!d)
-        d = new ListData;
-    d->items.reserve(size_t(count));
+    items.reserve(count);
 }
 
 bool List::operator==(const List& other) const {
-    return d == other.d || std::equal(begin(), end(), other.begin(), other.end());
+    return items == other.items;
 }
 
 // ---- Map
 
 Map::Map() = default;
-Map::Map(std::initializer_list<Entry> entries) {
-    reserve(qsizetype(entries.size()));
-    for (const Entry& entry : entries)
+Map::Map(std::initializer_list<Entry> initial) {
+    reserve(qsizetype(initial.size()));
+    for (const Entry& entry : initial)
         insert(entry.first, entry.second);
 }
 Map::Map(const Map&) = default;
@@ -100,13 +80,11 @@ Map& Map::operator=(Map&&) noexcept = default;
 Map::~Map() = default;
 
 qsizetype Map::size() const {
-    return d ? qsizetype(d->entries.size()) : 0;
+    return entries.size();
 }
 
 const Value* Map::find(QStringView key) const {
-    if (!d)
-        return nullptr;
-    for (const Entry& entry : std::as_const(d->entries)) {
+    for (const Entry& entry : entries) {
         if (entry.first == key)
             return &entry.second;
     }
@@ -121,53 +99,48 @@ const Value& Map::value(QStringView key) const {
 std::vector<QString> Map::keys() const {
     std::vector<QString> result;
     result.reserve(size_t(size()));
-    for (const Entry& entry : *this)
+    for (const Entry& entry : entries)
         result.push_back(entry.first);
     return result;
 }
 
 Map::const_iterator Map::begin() const {
-    return d ? d->entries.cbegin() : noEntries.cbegin();
+    return entries.cbegin();
 }
 Map::const_iterator Map::end() const {
-    return d ? d->entries.cend() : noEntries.cend();
+    return entries.cend();
 }
 
 void Map::insert(const QString& key, Value value) {
-    if (!d)
-        d = new MapData;
-    for (Entry& entry : d->entries) {
-        if (entry.first == key) {
-            entry.second = std::move(value);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).first == key) {
+            entries[i].second = std::move(value);
             return;
         }
     }
-    d->entries.emplace_back(key, std::move(value));
+    entries.emplaceBack(key, std::move(value));
 }
 
 void Map::appendNew(QString key, Value value) {
-    if (!d)
-        d = new MapData;
-    d->entries.emplace_back(std::move(key), std::move(value));
+    entries.emplaceBack(std::move(key), std::move(value));
 }
 
 bool Map::remove(QStringView key) {
-    if (!contains(key))
-        return false;
-    auto& entries = d->entries;
-    entries.erase(
-        std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.first == key; }));
-    return true;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).first == key) {
+            entries.removeAt(i);
+            return true;
+        }
+    }
+    return false;
 }
 
 void Map::reserve(qsizetype count) {
-    if (!d)
-        d = new MapData;
-    d->entries.reserve(size_t(count));
+    entries.reserve(count);
 }
 
 bool Map::operator==(const Map& other) const {
-    return d == other.d || std::equal(begin(), end(), other.begin(), other.end());
+    return entries == other.entries;
 }
 
 // ---- Value

@@ -3,7 +3,7 @@
 #include "quarnel/api/blob.h"
 #include "quarnel/api/timestamp.h"
 
-#include <QSharedDataPointer>
+#include <QList>
 #include <QString>
 #include <QStringView>
 #include <initializer_list>
@@ -14,13 +14,12 @@
 namespace quarnel {
 
 class Value;
-class ListData;
-class MapData;
 
-// An ordered sequence of values. Implicitly shared: copies are cheap and a change detaches.
+// An ordered sequence of values. Implicitly shared (one allocation): copies are cheap and a change
+// detaches.
 class List {
 public:
-    using const_iterator = std::vector<Value>::const_iterator;
+    using const_iterator = QList<Value>::const_iterator;
 
     List();
     List(std::initializer_list<Value> values);
@@ -45,17 +44,18 @@ public:
 
     bool operator==(const List& other) const;
     // True when both lists share one storage (no copy was taken between them).
-    bool isSharedWith(const List& other) const { return d == other.d; }
+    bool isSharedWith(const List& other) const { return items.isSharedWith(other.items); }
 
 private:
-    QSharedDataPointer<ListData> d;
+    QList<Value> items;
 };
 
-// Text keys to values; keys keep their insertion order through every copy. Implicitly shared.
+// Text keys to values; keys keep their insertion order through every copy. Implicitly shared (one
+// allocation): records have a few dozen keys, so a scan in order beats a hash here.
 class Map {
 public:
     using Entry = std::pair<QString, Value>;
-    using const_iterator = std::vector<Entry>::const_iterator;
+    using const_iterator = QList<Entry>::const_iterator;
 
     Map();
     Map(std::initializer_list<Entry> entries);
@@ -87,10 +87,10 @@ public:
 
     // Deep equality: the same keys in the same order with equal values.
     bool operator==(const Map& other) const;
-    bool isSharedWith(const Map& other) const { return d == other.d; }
+    bool isSharedWith(const Map& other) const { return entries.isSharedWith(other.entries); }
 
 private:
-    QSharedDataPointer<MapData> d;
+    QList<Entry> entries;
 };
 
 // One database value: null, boolean, 64-bit integer, double, text, timestamp, blob, list or map.
