@@ -145,8 +145,8 @@ private slots:
     void readersRefuseBadDocuments_data() {
         QTest::addColumn<Map>("stored");
         QTest::addColumn<Reader>("read");
-        const Reader conflict = [](const Map& m) { InventoryConflict::fromMap(m); };
-        const Reader audit = [](const Map& m) { InventoryConflictAudit::fromMap(m); };
+        const Reader conflict = readerOf<InventoryConflict>();
+        const Reader audit = readerOf<InventoryConflictAudit>();
         QTest::newRow("conflict without id") << Map{{"createdAt", "2025-09-05T14:30:00.000"}} << conflict;
         QTest::newRow("conflict with numeric id") << with(minimalConflict, "id", 3) << conflict;
         QTest::newRow("conflict without createdAt") << Map{{"id", "c"}} << conflict;

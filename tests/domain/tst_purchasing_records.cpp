@@ -88,23 +88,15 @@ class TestPurchasingRecords : public QObject {
 private slots:
     void fullDocumentsRoundTrip_data() {
         QTest::addColumn<Map>("stored");
-        QTest::addColumn<std::function<Map(const Map&)>>("roundTrip");
-        QTest::newRow("supplier") << fullSupplier << std::function<Map(const Map&)>([](const Map& m) {
-            return Supplier::fromMap(m).toMap();
-        });
-        QTest::newRow("line") << fullLine << std::function<Map(const Map&)>([](const Map& m) {
-            return PurchaseLine::fromMap(m).toMap();
-        });
-        QTest::newRow("order") << fullOrder << std::function<Map(const Map&)>([](const Map& m) {
-            return PurchaseOrder::fromMap(m).toMap();
-        });
-        QTest::newRow("receipt") << fullReceipt << std::function<Map(const Map&)>([](const Map& m) {
-            return Purchase::fromMap(m).toMap();
-        });
+        QTest::addColumn<RoundTrip>("roundTrip");
+        QTest::newRow("supplier") << fullSupplier << roundTripOf<Supplier>();
+        QTest::newRow("line") << fullLine << roundTripOf<PurchaseLine>();
+        QTest::newRow("order") << fullOrder << roundTripOf<PurchaseOrder>();
+        QTest::newRow("receipt") << fullReceipt << roundTripOf<Purchase>();
     }
     void fullDocumentsRoundTrip() {
         QFETCH(Map, stored);
-        QFETCH(std::function<Map(const Map&)>, roundTrip);
+        QFETCH(RoundTrip, roundTrip);
         const Map written = roundTrip(stored);
         QCOMPARE(keysOf(written), keysOf(stored));
         QVERIFY(written == stored);
@@ -113,10 +105,10 @@ private slots:
     void readersRefuseBadDocuments_data() {
         QTest::addColumn<Map>("stored");
         QTest::addColumn<Reader>("read");
-        const Reader supplier = [](const Map& m) { Supplier::fromMap(m); };
-        const Reader line = [](const Map& m) { PurchaseLine::fromMap(m); };
-        const Reader order = [](const Map& m) { PurchaseOrder::fromMap(m); };
-        const Reader receipt = [](const Map& m) { Purchase::fromMap(m); };
+        const Reader supplier = readerOf<Supplier>();
+        const Reader line = readerOf<PurchaseLine>();
+        const Reader order = readerOf<PurchaseOrder>();
+        const Reader receipt = readerOf<Purchase>();
         QTest::newRow("supplier without name") << without(fullSupplier, "name") << supplier;
         QTest::newRow("supplier with text terms") << with(fullSupplier, "paymentTermsDays", "30") << supplier;
         QTest::newRow("supplier active as text") << with(fullSupplier, "active", "no") << supplier;

@@ -172,8 +172,8 @@ private slots:
     void readersRefuseBadDocuments_data() {
         QTest::addColumn<Map>("stored");
         QTest::addColumn<Reader>("read");
-        const Reader recipe = [](const Map& m) { Recipe::fromMap(m); };
-        const Reader batch = [](const Map& m) { ProductionBatch::fromMap(m); };
+        const Reader recipe = readerOf<Recipe>();
+        const Reader batch = readerOf<ProductionBatch>();
         QTest::newRow("recipe without id") << Map{{"finishedItemId", "pan"}} << recipe;
         QTest::newRow("recipe with numeric id") << Map{{"id", 1}} << recipe;
         QTest::newRow("recipe with text version") << with(fullRecipe, "version", "2") << recipe;

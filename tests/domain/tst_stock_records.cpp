@@ -73,35 +73,29 @@ class TestStockRecords : public QObject {
 private slots:
     void fullDocumentsRoundTrip_data() {
         QTest::addColumn<Map>("stored");
-        QTest::addColumn<std::function<Map(const Map&)>>("roundTrip");
-        QTest::newRow("lot") << fullLot << std::function<Map(const Map&)>([](const Map& m) {
-            return StockLot::fromMap(m).toMap();
-        });
+        QTest::addColumn<RoundTrip>("roundTrip");
+        QTest::newRow("lot") << fullLot << roundTripOf<StockLot>();
         QTest::newRow("serial") << Map{{"id", "sr1"},         {"itemId", "A"},     {"serial", "SN-9"},
                                        {"sold", true},        {"saleId", "sale1"}, {"warehouseId", "wh1"},
                                        {"locationId", "loc1"}}
 
-                                << std::function<Map(const Map&)>(
-                                       [](const Map& m) { return StockSerial::fromMap(m).toMap(); });
+                                << roundTripOf<StockSerial>();
         QTest::newRow("balance") << Map{{"id", "A|wh1|loc1"},   {"itemId", "A"}, {"warehouseId", "wh1"},
                                         {"locationId", "loc1"}, {"qty", -3.25},  {"negativeException", true}}
 
-                                 << std::function<Map(const Map&)>(
-                                        [](const Map& m) { return StockBalance::fromMap(m).toMap(); });
-        QTest::newRow("movement") << fullMovement << std::function<Map(const Map&)>([](const Map& m) {
-            return StockMovement::fromMap(m).toMap();
-        });
-        QTest::newRow("warehouse")
-            << Map{{"id", "wh2"}, {"name", "Sucursal"}, {"active", false}, {"isDefault", true}}
+                                 << roundTripOf<StockBalance>();
+        QTest::newRow("movement") << fullMovement << roundTripOf<StockMovement>();
+        QTest::newRow("warehouse") << Map{{"id", "wh2"},
+                                          {"name", "Sucursal"},
+                                          {"active", false},
+                                          {"isDefault", true}}
 
-            << std::function<Map(const Map&)>([](const Map& m) { return Warehouse::fromMap(m).toMap(); });
-        QTest::newRow("location") << fullLocation << std::function<Map(const Map&)>([](const Map& m) {
-            return WarehouseLocation::fromMap(m).toMap();
-        });
+                                   << roundTripOf<Warehouse>();
+        QTest::newRow("location") << fullLocation << roundTripOf<WarehouseLocation>();
     }
     void fullDocumentsRoundTrip() {
         QFETCH(Map, stored);
-        QFETCH(std::function<Map(const Map&)>, roundTrip);
+        QFETCH(RoundTrip, roundTrip);
         const Map written = roundTrip(stored);
         QCOMPARE(keysOf(written), keysOf(stored));
         QVERIFY(written == stored);
@@ -110,13 +104,13 @@ private slots:
     void readersRefuseBadDocuments_data() {
         QTest::addColumn<Map>("stored");
         QTest::addColumn<Reader>("read");
-        const Reader lot = [](const Map& m) { StockLot::fromMap(m); };
-        const Reader movement = [](const Map& m) { StockMovement::fromMap(m); };
-        const Reader warehouse = [](const Map& m) { Warehouse::fromMap(m); };
-        const Reader location = [](const Map& m) { WarehouseLocation::fromMap(m); };
-        const Reader serial = [](const Map& m) { StockSerial::fromMap(m); };
-        const Reader balance = [](const Map& m) { StockBalance::fromMap(m); };
-        const Reader alert = [](const Map& m) { StockAlertState::fromMap(m); };
+        const Reader lot = readerOf<StockLot>();
+        const Reader movement = readerOf<StockMovement>();
+        const Reader warehouse = readerOf<Warehouse>();
+        const Reader location = readerOf<WarehouseLocation>();
+        const Reader serial = readerOf<StockSerial>();
+        const Reader balance = readerOf<StockBalance>();
+        const Reader alert = readerOf<StockAlertState>();
 
         QTest::newRow("lot without qty") << without(fullLot, "qty") << lot;
         QTest::newRow("lot with text qty") << with(fullLot, "qty", "3") << lot;

@@ -25,6 +25,17 @@ inline quarnel::Map without(quarnel::Map map, const QString& key) {
     return map;
 }
 
+// A stored document read into its record and written back, for tables of round trips.
+using RoundTrip = std::function<quarnel::Map(const quarnel::Map&)>;
+
+template <typename Record> RoundTrip roundTripOf() {
+    return [](const quarnel::Map& map) { return Record::fromMap(map).toMap(); };
+}
+
+template <typename Record> Reader readerOf() {
+    return [](const quarnel::Map& map) { Record::fromMap(map); };
+}
+
 // The keys of the map in their order, to compare written key lists.
 inline QStringList keysOf(const quarnel::Map& map) {
     QStringList keys;
