@@ -5,13 +5,16 @@
 
 namespace quarnel {
 
-Database::Database(std::unique_ptr<DatabaseEngine> engine)
+Database::Database(FactoryKey, std::unique_ptr<DatabaseEngine> engine)
     : core(std::move(engine)) {}
 
 Database::~Database() = default;
 
 void Database::runTransaction(const std::function<void(Transaction&)>& action) {
-    Transaction txn(*this, core->beginTransaction());
+    const qint64 id = core->beginTransaction();
+    previousTransaction = std::move(lastTransaction);
+    lastTransaction = std::make_unique<Transaction>(Transaction::DatabaseKey(), *this, id);
+    Transaction& txn = *lastTransaction;
     bool wrote = false;
     try {
         action(txn);
@@ -27,10 +30,6 @@ void Database::runTransaction(const std::function<void(Transaction&)>& action) {
 
 void Database::inTransaction(const std::function<void(Transaction&)>& action) {
     runTransaction(action);
-}
-
-bool Database::isCurrent(const Transaction& transaction) const {
-    return transaction.db == this && core->isCurrent(transaction.id());
 }
 
 void Database::close() {
@@ -64,6 +63,10 @@ std::vector<QString> Database::storeNames() const {
     for (const auto& store : core->stores())
         names.push_back(store->name());
     return names;
+}
+
+qint64 Database::storeRevision(const QString& storeName) const {
+    return core->storeRevision(storeName);
 }
 
 Map Database::toMap() const {

@@ -19,8 +19,8 @@ const QString inactiveTransactionMessage = QStringLiteral(
 
 } // namespace
 
-DatabaseEngine::DatabaseEngine(const QString& path)
-    : fileStorage(path) {}
+DatabaseEngine::DatabaseEngine(std::shared_ptr<FileSystem> fileSystem, const QString& path)
+    : fileStorage(std::move(fileSystem), path) {}
 
 void DatabaseEngine::close() {
     closed = true;
@@ -30,7 +30,7 @@ void DatabaseEngine::close() {
 
 void DatabaseEngine::checkOpen() const {
     if (closed)
-        throw DatabaseException(3, QStringLiteral("database is closed"));
+        throw DatabaseException(DatabaseError::closed, QStringLiteral("database is closed"));
 }
 
 Store& DatabaseEngine::storeFor(const QString& name) {
@@ -63,7 +63,7 @@ bool DatabaseEngine::commitTransaction() {
     }
 
     if (!commit.empty() && isReadOnly())
-        throw DatabaseException(0, QStringLiteral("Read-only database"));
+        throw DatabaseException(DatabaseError::readOnly, QStringLiteral("Read-only database"));
 
     // The lines go to the file in one write, before anything changes in memory: a failed write
     // leaves both as they were. The file layer ends the last line.
@@ -87,14 +87,17 @@ bool DatabaseEngine::commitTransaction() {
         ++lineStat.lineCount;
 
     for (StoreWrites& storeWrites : commit) {
+        revisions.insert(storeWrites.store->name(), ++lastRevision);
         for (Store::Staged& write : storeWrites.writes) {
             ++lineStat.lineCount;
             if (storeWrites.store->apply(std::move(write.key), std::move(write.value)))
                 ++lineStat.obsoleteLineCount;
         }
     }
-    for (const QString& name : droppedStoreNames)
+    for (const QString& name : droppedStoreNames) {
         storeTable.remove(name);
+        revisions.insert(name, ++lastRevision);
+    }
     return recordLines > 0;
 }
 
@@ -170,6 +173,19 @@ std::optional<Value> DatabaseEngine::read(std::optional<qint64> transactionId, c
     return std::nullopt;
 }
 
+qint64 DatabaseEngine::storeRevision(const QString& storeName) const {
+    checkOpen();
+    return revisions.value(storeName);
+}
+
+void DatabaseEngine::markLoadedStores() {
+    revisions.clear();
+    for (const auto& store : storeTable) {
+        if (!store->records().empty())
+            revisions.insert(store->name(), ++lastRevision);
+    }
+}
+
 void DatabaseEngine::undropStore(const QString& name) {
     const auto found = std::find(droppedStoreNames.begin(), droppedStoreNames.end(), name);
     if (found != droppedStoreNames.end())
@@ -179,7 +195,7 @@ void DatabaseEngine::undropStore(const QString& name) {
 void DatabaseEngine::compact() {
     checkOpen();
     if (isReadOnly())
-        throw DatabaseException(0, QStringLiteral("Read-only database"));
+        throw DatabaseException(DatabaseError::readOnly, QStringLiteral("Read-only database"));
     DatabaseExportStat next;
     next.compactCount = lineStat.compactCount + 1;
     CompactionWriter writer(fileStorage);

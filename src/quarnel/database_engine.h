@@ -7,7 +7,9 @@
 #include "quarnel/line_import.h"
 #include "quarnel/store_table.h"
 
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,7 +21,7 @@ struct DatabaseOpenOptions;
 // the header, the line statistics, the running transaction and the file.
 class DatabaseEngine {
 public:
-    explicit DatabaseEngine(const QString& path);
+    DatabaseEngine(std::shared_ptr<FileSystem> fileSystem, const QString& path);
 
     const QString& path() const { return fileStorage.path(); }
     FileStorage& storage() { return fileStorage; }
@@ -68,6 +70,12 @@ public:
     std::optional<Value> read(std::optional<qint64> transactionId, const QString& storeName,
                               const Value& key);
 
+    // 0 for a store never changed and never loaded with records; otherwise a number that grows with
+    // every committed change of the store.
+    qint64 storeRevision(const QString& storeName) const;
+    // Gives every store loaded with records a revision (the import, once it is done).
+    void markLoadedStores();
+
     // Rewrites the file from memory: the header, then every record of every store in table order.
     void compact();
     // Compacts when the statistics call for it; a failure leaves the old file and is only logged,
@@ -92,6 +100,9 @@ private:
     qint64 lastTransactionId = 0;
     qint64 currentTransactionId = 0;
     std::vector<QString> droppedStoreNames;
+
+    QHash<QString, qint64> revisions;
+    qint64 lastRevision = 0;
 };
 
 } // namespace quarnel

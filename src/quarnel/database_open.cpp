@@ -15,12 +15,13 @@ void DatabaseEngine::open(const DatabaseOpenOptions& options) {
         // fresh file may be a compaction file moved into place, so it is read again.
         for (int attempt = 0; imported.damaged && !imported.header && !isReadOnly(); ++attempt) {
             if (attempt == 2)
-                throw DatabaseException(fileErrorCode,
+                throw DatabaseException(DatabaseError::fileSystem,
                                         QStringLiteral("Database %1 cannot be replaced").arg(path()));
             replaceUnreadableFile();
             imported = importFile();
         }
         header = imported.header;
+        markLoadedStores();
         if (!isReadOnly() && (imported.damaged || lineStat.needsCompaction())) {
             if (imported.damaged)
                 fileStorage.keepDamagedCopy();
@@ -39,17 +40,18 @@ void DatabaseEngine::findOrCreateFile() {
     case DatabaseMode::readOnly:
         if (!fileStorage.isFile())
             throw DatabaseException(
-                1, QStringLiteral("Database (open existing or read-only) %1 not found").arg(path()));
-        fileLock.emplace(path());
+                DatabaseError::notFound,
+                QStringLiteral("Database (open existing or read-only) %1 not found").arg(path()));
+        fileLock.emplace(fileStorage);
         break;
     case DatabaseMode::empty:
-        fileLock.emplace(path());
+        fileLock.emplace(fileStorage);
         fileStorage.remove();
         fileStorage.findOrCreate();
         break;
     case DatabaseMode::create:
     case DatabaseMode::neverFails:
-        fileLock.emplace(path());
+        fileLock.emplace(fileStorage);
         fileStorage.findOrCreate();
         break;
     }

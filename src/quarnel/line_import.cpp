@@ -33,7 +33,8 @@ Meta readHeader(const Map& header) {
     if (!codec.isNull()) {
         if (!codec.isText())
             throw TypeError(QStringLiteral("Invalid header codec: %1").arg(valueToText(codec)));
-        throw DatabaseException(2, QStringLiteral("Invalid codec signature"));
+        throw DatabaseException(DatabaseError::invalidCodecSignature,
+                                QStringLiteral("Invalid codec signature"));
     }
     return meta;
 }

@@ -1,5 +1,6 @@
 #include "quarnel/query_runner.h"
 
+#include "quarnel/api/errors.h"
 #include "quarnel/query_match.h"
 #include "quarnel/record_key.h"
 #include "quarnel/store.h"
@@ -17,8 +18,13 @@ public:
         , useStaged(useStaged) {
         if (finder && finder->filter)
             matcher.emplace(*finder->filter);
-        if (finder && finder->limit)
-            limit = qMax(0, *finder->limit);
+        if (finder && finder->limit) {
+            if (*finder->limit < 1)
+                throw ArgumentError(
+                    QStringLiteral("Invalid limit %1: a limit must be 1 or more").arg(*finder->limit),
+                    QStringLiteral("limit"));
+            limit = *finder->limit;
+        }
     }
 
     // Answers false once no more records are wanted.
@@ -31,8 +37,6 @@ public:
     }
 
     void collect(const Store& store) {
-        if (limit == 0)
-            return;
         if (useStaged) {
             for (const Store::Staged& write : store.staged()) {
                 if (write.value && !visit(write.key, *write.value))

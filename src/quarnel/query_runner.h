@@ -17,7 +17,8 @@ struct FoundRecord {
 };
 
 // The records of a store that pass the finder, in result order. With useStaged the running
-// transaction's staged writes stand in place of the committed records of their keys.
+// transaction's staged writes stand in place of the committed records of their keys. Raises
+// ArgumentError for a limit below 1.
 std::vector<FoundRecord> findRecords(const Store& store, bool useStaged, const std::optional<Finder>& finder);
 
 } // namespace quarnel

@@ -1,6 +1,8 @@
 #include "quarnel/api/record_ref.h"
 
-#include "quarnel/api/database.h"
+#include "quarnel/api/record_snapshot.h"
+#include "quarnel/api/transaction.h"
+#include "quarnel/client_access.h"
 #include "quarnel/database_engine.h"
 #include "quarnel/record_key.h"
 #include "quarnel/value_rules.h"
@@ -9,9 +11,8 @@ namespace quarnel {
 
 namespace {
 
-std::optional<qint64> transactionIdOf(const DatabaseClient& client) {
-    const Transaction* txn = client.activeTransaction();
-    return txn ? std::optional<qint64>(txn->id()) : std::nullopt;
+std::optional<Value> readValue(const DatabaseClient& client, const QString& storeName, const Value& key) {
+    return ClientAccess::engine(client).read(ClientAccess::transactionId(client), storeName, key);
 }
 
 } // namespace
@@ -24,28 +25,26 @@ RecordRef::RecordRef(StoreRef store, Value key)
 
 Map RecordRef::put(DatabaseClient& client, const Map& value) const {
     const Value checked = sanitizeInputValue(Value(value));
-    client.inTransaction([&](Transaction& txn) {
-        txn.database().engine().stagePut(txn.id(), storeRef.name(), recordKey, checked);
+    ClientAccess::inTransaction(client, [&](Transaction& txn) {
+        ClientAccess::engine(txn).stagePut(txn.id(), storeRef.name(), recordKey, checked);
     });
     return checked.toMap();
 }
 
-std::optional<Map> RecordRef::get(DatabaseClient& client) const {
-    const std::optional<Value> value =
-        client.database().engine().read(transactionIdOf(client), storeRef.name(), recordKey);
+std::optional<Map> RecordRef::get(const DatabaseClient& client) const {
+    const std::optional<Value> value = readValue(client, storeRef.name(), recordKey);
     return value ? std::optional<Map>(value->toMap()) : std::nullopt;
 }
 
-std::optional<RecordSnapshot> RecordRef::getSnapshot(DatabaseClient& client) const {
-    std::optional<Value> value =
-        client.database().engine().read(transactionIdOf(client), storeRef.name(), recordKey);
+std::optional<RecordSnapshot> RecordRef::getSnapshot(const DatabaseClient& client) const {
+    std::optional<Value> value = readValue(client, storeRef.name(), recordKey);
     return value ? std::optional<RecordSnapshot>(RecordSnapshot(*this, std::move(*value))) : std::nullopt;
 }
 
 std::optional<Value> RecordRef::deleteRecord(DatabaseClient& client) const {
     std::optional<Value> deleted;
-    client.inTransaction([&](Transaction& txn) {
-        deleted = txn.database().engine().stageDelete(txn.id(), storeRef.name(), recordKey);
+    ClientAccess::inTransaction(client, [&](Transaction& txn) {
+        deleted = ClientAccess::engine(txn).stageDelete(txn.id(), storeRef.name(), recordKey);
     });
     return deleted;
 }

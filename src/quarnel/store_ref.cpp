@@ -1,6 +1,9 @@
 #include "quarnel/api/store_ref.h"
 
-#include "quarnel/api/database.h"
+#include "quarnel/api/record_ref.h"
+#include "quarnel/api/record_snapshot.h"
+#include "quarnel/api/transaction.h"
+#include "quarnel/client_access.h"
 #include "quarnel/database_engine.h"
 #include "quarnel/query_runner.h"
 
@@ -8,14 +11,16 @@ namespace quarnel {
 
 namespace {
 
-// Given the running transaction, a query sees its staged writes; through any other transaction, or
-// the database, only the committed records.
-std::vector<FoundRecord> findIn(DatabaseClient& client, const QString& storeName,
+// Given the running transaction, a query sees its staged writes; given the database, only the
+// committed records.
+std::vector<FoundRecord> findIn(const DatabaseClient& client, const QString& storeName,
                                 const std::optional<Finder>& finder) {
-    Database& database = client.database();
-    const Store& store = database.engine().storeFor(storeName);
-    const Transaction* txn = client.activeTransaction();
-    return findRecords(store, txn && database.isCurrent(*txn), finder);
+    DatabaseEngine& engine = ClientAccess::engine(client);
+    const Store& store = engine.storeFor(storeName);
+    const std::optional<qint64> transactionId = ClientAccess::transactionId(client);
+    if (transactionId)
+        engine.checkTransaction(*transactionId);
+    return findRecords(store, transactionId.has_value(), finder);
 }
 
 } // namespace
@@ -24,7 +29,7 @@ RecordRef StoreRef::record(Value key) const {
     return RecordRef(*this, std::move(key));
 }
 
-std::vector<RecordSnapshot> StoreRef::find(DatabaseClient& client,
+std::vector<RecordSnapshot> StoreRef::find(const DatabaseClient& client,
                                            const std::optional<Finder>& finder) const {
     const std::vector<FoundRecord> found = findIn(client, storeName, finder);
     std::vector<RecordSnapshot> snapshots;
@@ -34,7 +39,7 @@ std::vector<RecordSnapshot> StoreRef::find(DatabaseClient& client,
     return snapshots;
 }
 
-std::optional<RecordSnapshot> StoreRef::findFirst(DatabaseClient& client,
+std::optional<RecordSnapshot> StoreRef::findFirst(const DatabaseClient& client,
                                                   const std::optional<Finder>& finder) const {
     Finder first = finder.value_or(Finder{});
     first.limit = 1;
@@ -42,14 +47,14 @@ std::optional<RecordSnapshot> StoreRef::findFirst(DatabaseClient& client,
     return found.empty() ? std::nullopt : std::optional<RecordSnapshot>(std::move(found.front()));
 }
 
-qsizetype StoreRef::count(DatabaseClient& client, const std::optional<Filter>& filter) const {
+qsizetype StoreRef::count(const DatabaseClient& client, const std::optional<Filter>& filter) const {
     return qsizetype(findIn(client, storeName, Finder{filter, {}, std::nullopt}).size());
 }
 
 std::vector<Value> StoreRef::deleteRecords(DatabaseClient& client,
                                            const std::optional<Finder>& finder) const {
     std::vector<Value> deleted;
-    client.inTransaction([&](Transaction& txn) {
+    ClientAccess::inTransaction(client, [&](Transaction& txn) {
         for (const RecordSnapshot& snapshot : find(txn, finder)) {
             if (snapshot.ref().deleteRecord(txn))
                 deleted.push_back(snapshot.key());
@@ -59,7 +64,8 @@ std::vector<Value> StoreRef::deleteRecords(DatabaseClient& client,
 }
 
 void StoreRef::drop(DatabaseClient& client) const {
-    client.inTransaction([&](Transaction& txn) { txn.database().engine().stageDrop(txn.id(), storeName); });
+    ClientAccess::inTransaction(
+        client, [&](Transaction& txn) { ClientAccess::engine(txn).stageDrop(txn.id(), storeName); });
 }
 
 QString StoreRef::toString() const {

@@ -1,6 +1,7 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/errors.h"
-#include "quarnel/io/file_storage.h"
+#include "quarnel/io/posix_file_system.h"
+#include "support/memory_files.h"
 #include "support/temp_dir.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <string>
 
 using namespace quarnel;
+using velto::test::MemoryFiles;
 using velto::test::TempDir;
 
 namespace {
@@ -151,7 +153,16 @@ qint64 highestCounter(const State& state) {
 // one after its call returned. "compacting" announces a transaction whose commit will compact,
 // "writing" the start of the write of a bulk transaction's lines.
 int commitUntilKilled(const QString& path, qint64 first) {
-    const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+    // The file system tells when the lines of a bulk transaction start to go out.
+    const auto files = std::make_shared<FaultyFileSystem>(posixFileSystem());
+    bool bulk = false;
+    files->setObserver([&](FileOperation operation, const QString& file) {
+        if (bulk && operation == FileOperation::write && file == path) {
+            std::printf("writing\n");
+            std::fflush(stdout);
+        }
+    });
+    const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path, {.fileSystem = files});
     std::printf("open\n");
     std::fflush(stdout);
     for (qint64 n = first;; ++n) {
@@ -163,37 +174,13 @@ int commitUntilKilled(const QString& path, qint64 first) {
             std::printf("compacting\n");
         }
         std::fflush(stdout);
-        // The write seam tells when the lines of a bulk transaction start to go out.
-        FileStorage::setFaultInjectorForTesting([bulk = isBulk(n)](FaultPoint point) {
-            if (bulk && point == FaultPoint::write) {
-                std::printf("writing\n");
-                std::fflush(stdout);
-            }
-            return false;
-        });
+        bulk = isBulk(n);
         commitTransaction(*db, n);
         std::printf("ack %lld %lld\n", static_cast<long long>(n),
                     static_cast<long long>(db->exportStat().compactCount));
         std::fflush(stdout);
     }
 }
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Makes the first `failures` calls of one file operation fail, and clears the process-wide injector
-// however the test ends.
-struct FaultScope {
-    explicit FaultScope(FaultPoint failing, int failures = 1) {
-        FileStorage::setFaultInjectorForTesting(
-            [failing, left = failures](FaultPoint point) mutable { return point == failing && left-- > 0; });
-    }
-    ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
-};
 
 // The failed compactions that a test causes are logged as warnings; that log is expected there.
 struct QuietDatabaseLog {
@@ -203,11 +190,10 @@ struct QuietDatabaseLog {
     QuietDatabaseLog& operator=(const QuietDatabaseLog&) = delete;
 };
 
-std::shared_ptr<Database> reopen(std::shared_ptr<Database>& db) {
-    const QString path = db->path();
+std::shared_ptr<Database> reopen(std::shared_ptr<Database>& db, const MemoryFiles& files) {
     db->close();
     db.reset();
-    return databaseFactoryIo().openDatabase(path);
+    return files.open();
 }
 
 } // namespace
@@ -294,75 +280,67 @@ private slots:
 
     // A transaction whose lines cannot be written raises and changes neither the stores nor the file.
     void failedAppendChangesNothing_data() {
-        QTest::addColumn<FaultPoint>("point");
-        QTest::newRow("open") << FaultPoint::open;
-        QTest::newRow("write") << FaultPoint::write;
-        QTest::newRow("sync") << FaultPoint::sync;
+        QTest::addColumn<FileOperation>("operation");
+        QTest::newRow("open") << FileOperation::open;
+        QTest::newRow("write") << FileOperation::write;
+        QTest::newRow("sync") << FileOperation::sync;
     }
 
     void failedAppendChangesNothing() {
-        QFETCH(FaultPoint, point);
-        const TempDir dir;
-        std::shared_ptr<Database> db =
-            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        QFETCH(FileOperation, operation);
+        const MemoryFiles files;
+        std::shared_ptr<Database> db = files.open();
         commitTransaction(*db, 1);
         commitTransaction(*db, 2);
-        const QByteArray fileBefore = fileBytes(db->path());
+        const QByteArray fileBefore = files.content();
         const auto stateBefore = stateOf(*db);
         const DatabaseExportStat statBefore = db->exportStat();
 
-        {
-            const FaultScope fault(point);
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
-                stringMapStoreFactory.store(salesStore)
-                    .record(QStringLiteral("s1"))
-                    .put(txn, valueOf(3, RecordPlace{salesStore, QStringLiteral("s1")}));
-                stringMapStoreFactory.store(logStore).record(QStringLiteral("l2")).deleteRecord(txn);
-                stringMapStoreFactory.store(QStringLiteral("new"))
-                    .record(QStringLiteral("x"))
-                    .put(txn, Map{});
-            }));
-        }
-        QCOMPARE(fileBytes(db->path()), fileBefore);
+        files.faulty->fail({.operation = operation, .path = files.path});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
+            stringMapStoreFactory.store(salesStore)
+                .record(QStringLiteral("s1"))
+                .put(txn, valueOf(3, RecordPlace{salesStore, QStringLiteral("s1")}));
+            stringMapStoreFactory.store(logStore).record(QStringLiteral("l2")).deleteRecord(txn);
+            stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).put(txn, Map{});
+        }));
+        QCOMPARE(files.content(), fileBefore);
         QVERIFY(stateOf(*db) == stateBefore);
         QVERIFY(!stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).get(*db));
         QCOMPARE(db->exportStat().toMap(), statBefore.toMap());
 
         commitTransaction(*db, 3);
-        db = reopen(db);
+        db = reopen(db, files);
         QVERIFY(stateOf(*db) == stateAfter(3));
         QVERIFY(!stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).get(*db));
         db->close();
     }
 
     void failedCompactionKeepsTheOldFile_data() {
-        QTest::addColumn<FaultPoint>("point");
-        QTest::newRow("open") << FaultPoint::open;
-        QTest::newRow("write") << FaultPoint::write;
-        QTest::newRow("sync") << FaultPoint::sync;
-        QTest::newRow("rename") << FaultPoint::rename;
+        QTest::addColumn<FileOperation>("operation");
+        QTest::newRow("open") << FileOperation::open;
+        QTest::newRow("write") << FileOperation::write;
+        QTest::newRow("sync") << FileOperation::sync;
+        QTest::newRow("rename") << FileOperation::rename;
     }
 
     void failedCompactionKeepsTheOldFile() {
-        QFETCH(FaultPoint, point);
-        const TempDir dir;
-        std::shared_ptr<Database> db =
-            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        QFETCH(FileOperation, operation);
+        const MemoryFiles files;
+        std::shared_ptr<Database> db = files.open();
         for (qint64 n = 1; n <= 4; ++n) {
             commitTransaction(*db, n);
         }
-        const QByteArray fileBefore = fileBytes(db->path());
+        const QByteArray fileBefore = files.content();
         const DatabaseExportStat statBefore = db->exportStat();
-        {
-            const FaultScope fault(point);
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, db->compact());
-        }
-        QCOMPARE(fileBytes(db->path()), fileBefore);
+        files.faulty->fail({.operation = operation, .path = files.tmpPath()});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->compact());
+        QCOMPARE(files.content(), fileBefore);
         QCOMPARE(db->exportStat().toMap(), statBefore.toMap());
-        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("~velto.db"))));
+        QVERIFY(!files.memory->isFile(files.tmpPath()));
 
         commitTransaction(*db, 5);
-        db = reopen(db);
+        db = reopen(db, files);
         QVERIFY(stateOf(*db) == stateAfter(5));
         db->close();
     }
@@ -370,13 +348,13 @@ private slots:
     // A compaction that a commit sets off and that fails does not undo the commit: its lines are in
     // the file already.
     void failedAutomaticCompactionKeepsTheCommit() {
-        const TempDir dir;
-        std::shared_ptr<Database> db =
-            databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+        const MemoryFiles files;
+        std::shared_ptr<Database> db = files.open();
         qint64 n = 0;
         {
             const QuietDatabaseLog quiet;
-            const FaultScope fault(FaultPoint::rename, std::numeric_limits<int>::max());
+            files.faulty->fail(
+                {.operation = FileOperation::rename, .times = std::numeric_limits<qint64>::max()});
             do {
                 commitTransaction(*db, ++n);
             } while (n < 20);
@@ -384,7 +362,8 @@ private slots:
         }
         QCOMPARE(db->exportStat().compactCount, 0);
         QVERIFY(stateOf(*db) == stateAfter(n));
-        db = reopen(db);
+        files.faulty->clearFaults();
+        db = reopen(db, files);
         QVERIFY(stateOf(*db) == stateAfter(n));
         db->close();
     }

@@ -1,5 +1,7 @@
 #include "quarnel/api/errors.h"
+#include "quarnel/io/faulty_file_system.h"
 #include "quarnel/io/file_storage.h"
+#include "quarnel/io/posix_file_system.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -16,7 +18,8 @@
 using quarnel::CompactionWriter;
 using quarnel::DatabaseException;
 using quarnel::DatabaseFileLock;
-using quarnel::FaultPoint;
+using quarnel::FaultyFileSystem;
+using quarnel::FileOperation;
 using quarnel::FileStorage;
 using quarnel::FormatError;
 using velto::test::TempDir;
@@ -100,33 +103,27 @@ private:
     QByteArray longLine = QByteArray(9 << 20, 'L');
 };
 
-// Makes the first call of each given file operation fail, and clears the process-wide injector
-// however the test ends.
-struct FaultScope {
-    explicit FaultScope(std::initializer_list<FaultPoint> failing) {
-        FileStorage::setFaultInjectorForTesting(
-            [left = QList<FaultPoint>(failing)](FaultPoint point) mutable { return left.removeOne(point); });
-    }
-    ~FaultScope() { FileStorage::setFaultInjectorForTesting({}); }
-    FaultScope(const FaultScope&) = delete;
-    FaultScope& operator=(const FaultScope&) = delete;
-};
+// Real files behind a file system that fails the calls a test chooses.
+std::shared_ptr<FaultyFileSystem> faultyPosix() {
+    return std::make_shared<FaultyFileSystem>(quarnel::posixFileSystem());
+}
 
 // The child side of the interrupted append test: dies after writing, before the sync.
 int dieDuringAppend(const QString& path) {
-    FileStorage::setFaultInjectorForTesting([](FaultPoint point) {
-        if (point == FaultPoint::sync) {
+    const auto files = faultyPosix();
+    files->setObserver([](FileOperation operation, const QString&) {
+        if (operation == FileOperation::sync) {
             std::_Exit(0);
         }
-        return false;
     });
-    FileStorage(path).appendLines({"{\"key\":\"never\",\"value\":{}}", QByteArray(100'000, ' ') + "{}"});
+    FileStorage(files, path)
+        .appendLines({"{\"key\":\"never\",\"value\":{}}", QByteArray(100'000, ' ') + "{}"});
     return 1;
 }
 
 // The child side of the lock test: holds the lock until its input closes.
 int holdLock(const QString& path) {
-    const DatabaseFileLock lock(path);
+    const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path));
     std::cout << "locked" << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
@@ -184,7 +181,7 @@ private slots:
         QFETCH(bool, strictFails);
         QFETCH(QStringList, lenientLines);
         const TempDir dir;
-        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), bytes);
 
         const ReadResult strict = readStrict(storage);
@@ -210,7 +207,7 @@ private slots:
         QFETCH(QByteArray, end);
         const BigFileLines lines(phase);
         const TempDir dir;
-        const FileStorage storage(dir.filePath(QStringLiteral("big.db")));
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("big.db")));
         writeFile(storage.path(), lines.joined(end));
 
         qsizetype count = 0;
@@ -236,7 +233,7 @@ private slots:
 
     void readersStopWhenAsked() {
         const TempDir dir;
-        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), "a\nb\nc\n\xff\n");
         QStringList seen;
         storage.readLines([&](const QString& line) {
@@ -254,7 +251,7 @@ private slots:
 
     void readingAMissingFileRaises() {
         const TempDir dir;
-        const FileStorage storage(dir.filePath(QStringLiteral("missing.db")));
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("missing.db")));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, readStrict(storage));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, readLenient(storage));
     }
@@ -263,7 +260,7 @@ private slots:
         const TempDir dir;
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        const FileStorage storage(QStringLiteral("data//./sub/../velto.db"));
+        const FileStorage storage(quarnel::posixFileSystem(), QStringLiteral("data//./sub/../velto.db"));
         QDir::setCurrent(previous);
         const QString folder = QDir(dir.path()).canonicalPath() + QStringLiteral("/data");
         QCOMPARE(storage.path(), folder + QStringLiteral("/velto.db"));
@@ -272,7 +269,7 @@ private slots:
 
     void appendWritesEveryLineWithItsEnd() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         storage.appendLines({"{\"version\":1,\"quarnel\":1}"});
         storage.appendLines({"{\"key\":\"a\",\"value\":{}}", "{\"key\":\"ñ\",\"deleted\":true}"});
         storage.appendLines({});
@@ -281,23 +278,22 @@ private slots:
     }
 
     void appendFailureLeavesTheFileAsItWas_data() {
-        QTest::addColumn<FaultPoint>("point");
-        QTest::newRow("open") << FaultPoint::open;
-        QTest::newRow("write") << FaultPoint::write;
-        QTest::newRow("sync") << FaultPoint::sync;
+        QTest::addColumn<FileOperation>("operation");
+        QTest::newRow("open") << FileOperation::open;
+        QTest::newRow("write") << FileOperation::write;
+        QTest::newRow("sync") << FileOperation::sync;
     }
 
     void appendFailureLeavesTheFileAsItWas() {
-        QFETCH(FaultPoint, point);
+        QFETCH(FileOperation, operation);
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const auto files = faultyPosix();
+        FileStorage storage(files, dir.filePath(QStringLiteral("velto.db")));
         const QByteArray before("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{\"n\":1}}\n");
         writeFile(storage.path(), before);
         const std::vector<QByteArray> lines{QByteArray(3000, 'x'), QByteArray(5000, 'y')};
-        {
-            const FaultScope fault({point});
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
-        }
+        files->fail({.operation = operation, .path = storage.path()});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
         QCOMPARE(readFile(storage.path()), before);
         storage.appendLines(lines);
         QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
@@ -310,17 +306,17 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QByteArray before("{\"version\":1,\"quarnel\":1}\n");
         writeFile(path, before);
-        FileStorage storage(path);
-        {
-            const FaultScope fault({FaultPoint::write, FaultPoint::truncate});
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({QByteArray(4000, 'x')}));
-        }
+        const auto files = faultyPosix();
+        FileStorage storage(files, path);
+        files->fail({.operation = FileOperation::write, .path = path});
+        files->fail({.operation = FileOperation::truncate, .path = path});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({QByteArray(4000, 'x')}));
         QVERIFY(QFileInfo(path).size() > before.size());
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({"{}"}));
 
-        { const DatabaseFileLock lock(path); }
+        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
         QCOMPARE(readFile(path), before);
-        FileStorage reopened(path);
+        FileStorage reopened(quarnel::posixFileSystem(), path);
         reopened.appendLines({"{}"});
         QCOMPARE(readFile(path), before + "{}\n");
     }
@@ -339,16 +335,16 @@ private slots:
         QCOMPARE(writer.exitCode(), 0);
         QVERIFY(QFileInfo(path).size() > before.size() + 100'000);
 
-        { const DatabaseFileLock lock(path); }
+        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
         QCOMPARE(readFile(path), before);
-        FileStorage(path).appendLines({"{}"});
-        { const DatabaseFileLock lock(path); }
+        FileStorage(quarnel::posixFileSystem(), path).appendLines({"{}"});
+        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
         QCOMPARE(readFile(path), before + "{}\n");
     }
 
     void findOrCreateMakesFoldersAndAnEmptyFile() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("a/b/velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("a/b/velto.db")));
         QVERIFY(!storage.isFile());
         storage.findOrCreate();
         QVERIFY(storage.isFile());
@@ -373,7 +369,7 @@ private slots:
         QFETCH(bool, tmpExists);
         QFETCH(bool, recovered);
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         const QByteArray dbBytes("{\"version\":1,\"quarnel\":1}\n{\"key\":\"old\",\"value\":{}}\n");
         const QByteArray tmpBytes("{\"version\":1,\"quarnel\":1}\n{\"key\":\"compacted\",\"value\":{}}\n");
         if (dbExists) {
@@ -390,7 +386,7 @@ private slots:
 
     void findOrCreateAdoptsAnOrphanCompactionFile() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         const QByteArray compacted("{\"version\":1,\"quarnel\":1}\n{\"key\":\"k\",\"value\":{}}\n");
         writeFile(storage.tmpPath(), compacted);
         storage.findOrCreate();
@@ -400,7 +396,7 @@ private slots:
 
     void removeDeletesTheFileAndIgnoresAMissingOne() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         storage.remove();
         storage.findOrCreate();
         storage.remove();
@@ -410,7 +406,7 @@ private slots:
     // More than the 5,000,000 buffered characters, so the buffer is written more than once.
     void compactionCommitReplacesTheFile() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), "old\nold\n");
         writeFile(storage.tmpPath(), "stale content of an interrupted compaction\n");
         QByteArray expected;
@@ -432,7 +428,7 @@ private slots:
 
     void abandonedCompactionLeavesTheFile() {
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), "old\n");
         {
             CompactionWriter writer(storage);
@@ -443,37 +439,36 @@ private slots:
     }
 
     void compactionFailure_data() {
-        QTest::addColumn<FaultPoint>("point");
+        QTest::addColumn<FileOperation>("operation");
         QTest::addColumn<bool>("replaced");
-        QTest::newRow("open") << FaultPoint::open << false;
-        QTest::newRow("write") << FaultPoint::write << false;
-        QTest::newRow("sync") << FaultPoint::sync << false;
-        QTest::newRow("rename") << FaultPoint::rename << false;
+        QTest::newRow("open") << FileOperation::open << false;
+        QTest::newRow("write") << FileOperation::write << false;
+        QTest::newRow("sync") << FileOperation::sync << false;
+        QTest::newRow("rename") << FileOperation::rename << false;
         // The rename has happened: the new file is whole, only its folder entry is not known durable.
-        QTest::newRow("folder sync") << FaultPoint::syncFolder << true;
+        QTest::newRow("folder sync") << FileOperation::syncFolder << true;
     }
 
     void compactionFailure() {
-        QFETCH(FaultPoint, point);
+        QFETCH(FileOperation, operation);
         QFETCH(bool, replaced);
         const TempDir dir;
-        FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const auto files = faultyPosix();
+        FileStorage storage(files, dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), "old\nold\n");
-        {
-            const FaultScope fault({point});
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, [&] {
-                CompactionWriter writer(storage);
-                writer.addLine("new");
-                writer.commit();
-            }());
-        }
+        files->fail({.operation = operation});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, [&] {
+            CompactionWriter writer(storage);
+            writer.addLine("new");
+            writer.commit();
+        }());
         QCOMPARE(readFile(storage.path()), replaced ? QByteArray("new\n") : QByteArray("old\nold\n"));
         QVERIFY(!QFileInfo::exists(storage.tmpPath()));
     }
 
     void keepDamagedCopyKeepsEveryByte() {
         const TempDir dir;
-        const FileStorage storage(dir.filePath(QStringLiteral("velto.db")));
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         const QByteArray damaged("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"val\xff");
         writeFile(storage.path(), damaged);
         const QString first = storage.keepDamagedCopy();
@@ -498,10 +493,10 @@ private slots:
         QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
         try {
-            const DatabaseFileLock second(path);
+            const DatabaseFileLock second(FileStorage(quarnel::posixFileSystem(), path));
             QFAIL("a second process took a held lock");
         } catch (const DatabaseException& e) {
-            QCOMPARE(e.code(), quarnel::databaseInUseCode);
+            QCOMPARE(e.code(), quarnel::DatabaseError::inUse);
             QVERIFY2(e.message().contains(QStringLiteral("in use")), qPrintable(e.message()));
             QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
         }
@@ -509,8 +504,8 @@ private slots:
         // A holder that dies without cleaning up releases the lock.
         holder.kill();
         QVERIFY(holder.waitForFinished());
-        { const DatabaseFileLock taken(path); }
-        const DatabaseFileLock again(path);
+        { const DatabaseFileLock taken(FileStorage(quarnel::posixFileSystem(), path)); }
+        const DatabaseFileLock again(FileStorage(quarnel::posixFileSystem(), path));
     }
 };
 

@@ -164,7 +164,7 @@ private slots:
             databaseFactoryIo().openDatabase(path);
             QFAIL("the open succeeded");
         } catch (const DatabaseException& error) {
-            QCOMPARE(error.code(), databaseCode);
+            QCOMPARE(int(error.code()), databaseCode);
             QCOMPARE(error.databaseMessage(), QStringLiteral("Invalid codec signature"));
         } catch (const Error&) {
             QCOMPARE(databaseCode, -1);
@@ -246,8 +246,9 @@ private slots:
         const auto first = databaseFactoryIo().openDatabase(path);
         writeFile(path, "not a database\n");
         const QString spelledOtherwise = dir.filePath(QStringLiteral("./sub/../velto.db"));
-        const auto second =
-            databaseFactoryIo().openDatabase(spelledOtherwise, {std::nullopt, DatabaseMode::empty});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("already open with other options")));
+        const auto second = databaseFactoryIo().openDatabase(spelledOtherwise, {.mode = DatabaseMode::empty});
         QCOMPARE(second.get(), first.get());
         QCOMPARE(fileBytes(path), QByteArray("not a database\n"));
 
@@ -275,7 +276,7 @@ private slots:
                 operation();
                 QFAIL("an operation on a closed database succeeded");
             } catch (const DatabaseException& error) {
-                QCOMPARE(error.code(), 3);
+                QCOMPARE(error.code(), DatabaseError::closed);
                 QCOMPARE(error.databaseMessage(), QStringLiteral("database is closed"));
             }
         }
@@ -295,10 +296,10 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("missing/velto.db"));
         try {
-            databaseFactoryIo().openDatabase(path, {std::nullopt, mode});
+            databaseFactoryIo().openDatabase(path, {.mode = mode});
             QFAIL("the open succeeded");
         } catch (const DatabaseException& error) {
-            QCOMPARE(error.code(), 1);
+            QCOMPARE(error.code(), DatabaseError::notFound);
             QCOMPARE(error.databaseMessage(),
                      QStringLiteral("Database (open existing or read-only) %1 not found").arg(path));
         }
@@ -310,10 +311,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         writeFile(path, databaseHeader + recordLine("a"));
         {
-            const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::existing});
+            const auto db = databaseFactoryIo().openDatabase(path, {.mode = DatabaseMode::existing});
             QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
         }
-        const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::empty});
+        const auto db = databaseFactoryIo().openDatabase(path, {.mode = DatabaseMode::empty});
         QVERIFY(allRecords(*db).isEmpty());
         QCOMPARE(fileBytes(path), databaseHeader);
     }
@@ -323,13 +324,13 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QByteArray damaged = databaseHeader + "\n" + recordLine("a") + "{\"version\":0}\n";
         writeFile(path, damaged);
-        const auto db = databaseFactoryIo().openDatabase(path, {std::nullopt, DatabaseMode::readOnly});
+        const auto db = databaseFactoryIo().openDatabase(path, {.mode = DatabaseMode::readOnly});
         QCOMPARE(allRecords(*db), QStringList{QStringLiteral("_main/a")});
         try {
             mainStoreRef().record(QStringLiteral("b")).put(*db, Map{});
             QFAIL("a read-only database took a write");
         } catch (const DatabaseException& error) {
-            QCOMPARE(error.code(), 0);
+            QCOMPARE(error.code(), DatabaseError::readOnly);
             QCOMPARE(error.databaseMessage(), QStringLiteral("Read-only database"));
         }
         QVERIFY(!mainStoreRef().record(QStringLiteral("b")).get(*db).has_value());
@@ -341,11 +342,13 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const auto first = databaseFactoryIo().openDatabase(path);
-        const auto db = databaseFactoryIo().openDatabase(path, {3, std::nullopt});
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("already open with other options")));
+        const auto db = databaseFactoryIo().openDatabase(path, {.version = 3});
         QCOMPARE(db.get(), first.get());
         QCOMPARE(db->version(), 1);
         db->close();
-        const auto upgraded = databaseFactoryIo().openDatabase(path, {3, std::nullopt});
+        const auto upgraded = databaseFactoryIo().openDatabase(path, {.version = 3});
         QCOMPARE(upgraded->version(), 3);
         QCOMPARE(fileBytes(path), databaseHeader + "{\"version\":3,\"quarnel\":1}\n");
     }
@@ -398,7 +401,7 @@ private slots:
         };
         {
             const auto db = databaseFactoryIo().openDatabase(path);
-            QCOMPARE(runChild(), QByteArray::number(databaseInUseCode));
+            QCOMPARE(runChild(), QByteArray::number(int(DatabaseError::inUse)));
             mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
         }
         QCOMPARE(runChild(), QByteArray("opened"));
@@ -411,7 +414,7 @@ int main(int argc, char** argv) {
             databaseFactoryIo().openDatabase(QString::fromLocal8Bit(argv[2]));
             std::puts("opened");
         } catch (const DatabaseException& error) {
-            std::printf("%d\n", error.code());
+            std::printf("%d\n", int(error.code()));
         }
         return 0;
     }

@@ -1,7 +1,7 @@
 #include "quarnel/api/database_factory.h"
-#include "quarnel/io/file_storage.h"
 #include "support/database_fixtures.h"
 #include "support/file_fixtures.h"
+#include "support/memory_files.h"
 
 #include <QFile>
 #include <QtTest>
@@ -19,15 +19,6 @@ const QString inactiveMessage =
 const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
 const StoreRef sales = stringMapStoreFactory.store(QStringLiteral("sales"));
 const StoreRef lines = stringMapStoreFactory.store(QStringLiteral("lines"));
-
-// Fails the chosen file operations while it lives.
-class FailingFile {
-public:
-    explicit FailingFile(FaultPoint failing) {
-        FileStorage::setFaultInjectorForTesting([failing](FaultPoint point) { return point == failing; });
-    }
-    ~FailingFile() { FileStorage::setFaultInjectorForTesting({}); }
-};
 
 } // namespace
 
@@ -85,40 +76,38 @@ private slots:
     }
 
     void failedAppendAppliesNothingAndRaises_data() {
-        QTest::addColumn<FaultPoint>("failing");
-        QTest::newRow("write") << FaultPoint::write;
-        QTest::newRow("sync") << FaultPoint::sync;
+        QTest::addColumn<FileOperation>("failing");
+        QTest::newRow("write") << FileOperation::write;
+        QTest::newRow("sync") << FileOperation::sync;
     }
 
     void failedAppendAppliesNothingAndRaises() {
-        QFETCH(FaultPoint, failing);
-        Fixture f;
-        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
-        const QByteArray before = fileBytes(f.path);
-        const DatabaseExportStat statBefore = f.db->exportStat();
+        QFETCH(FileOperation, failing);
+        const MemoryFiles files;
+        const auto db = files.open();
+        items.record(QStringLiteral("a")).put(*db, valueOf(1));
+        const QByteArray before = files.content();
+        const DatabaseExportStat statBefore = db->exportStat();
         qint64 failedId = 0;
-        {
-            FailingFile failure(failing);
-            QVERIFY_THROWS_EXCEPTION(DatabaseException, f.db->transaction([&](Transaction& txn) {
-                failedId = txn.id();
-                items.record(QStringLiteral("a")).put(txn, valueOf(2));
-                items.record(QStringLiteral("b")).put(txn, valueOf(3));
-            }));
-            QVERIFY_THROWS_EXCEPTION(DatabaseException,
-                                     items.record(QStringLiteral("c")).put(*f.db, valueOf(4)));
-        }
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
-        QVERIFY(!items.record(QStringLiteral("b")).get(*f.db).has_value());
-        QVERIFY(!items.record(QStringLiteral("c")).get(*f.db).has_value());
-        QCOMPARE(fileBytes(f.path), before);
-        QCOMPARE(f.db->exportStat().lineCount, statBefore.lineCount);
-        QCOMPARE(f.db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
+        files.faulty->fail({.operation = failing, .times = 2, .path = files.path});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
+            failedId = txn.id();
+            items.record(QStringLiteral("a")).put(txn, valueOf(2));
+            items.record(QStringLiteral("b")).put(txn, valueOf(3));
+        }));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, items.record(QStringLiteral("c")).put(*db, valueOf(4)));
+        QCOMPARE(items.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(1)));
+        QVERIFY(!items.record(QStringLiteral("b")).get(*db).has_value());
+        QVERIFY(!items.record(QStringLiteral("c")).get(*db).has_value());
+        QCOMPARE(files.content(), before);
+        QCOMPARE(db->exportStat().lineCount, statBefore.lineCount);
+        QCOMPARE(db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
 
         // The ids went on; a transaction that writes nothing needs no file.
-        const qint64 nextId = f.db->transaction([](Transaction& txn) { return txn.id(); });
+        const qint64 nextId = db->transaction([](Transaction& txn) { return txn.id(); });
         QCOMPARE(nextId, failedId + 2);
-        f.db->close();
-        const auto reopened = databaseFactoryIo().openDatabase(f.path);
+        db->close();
+        const auto reopened = files.open();
         QCOMPARE(items.find(*reopened).size(), size_t(1));
         QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(1)));
         items.record(QStringLiteral("b")).put(*reopened, valueOf(5));
@@ -126,17 +115,18 @@ private slots:
     }
 
     void failedCompactionKeepsTheCommittedTransaction() {
-        Fixture f;
-        for (int i = 0; i < 5; ++i)
-            items.record(QStringLiteral("a")).put(*f.db, valueOf(i));
-        {
-            FailingFile failure(FaultPoint::rename);
-            items.record(QStringLiteral("a")).put(*f.db, valueOf(99));
-        }
-        QCOMPARE(f.db->exportStat().compactCount, 0);
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(99)));
-        f.db->close();
-        const auto reopened = databaseFactoryIo().openDatabase(f.path);
+        const MemoryFiles files;
+        const auto db = files.open();
+        // Six replaced lines: the seventh write of the key sets off a compaction.
+        for (int i = 0; i < 6; ++i)
+            items.record(QStringLiteral("a")).put(*db, valueOf(i));
+        files.faulty->fail({.operation = FileOperation::rename});
+        items.record(QStringLiteral("a")).put(*db, valueOf(99));
+        QCOMPARE(files.faulty->calls(FileOperation::rename), 1);
+        QCOMPARE(db->exportStat().compactCount, 0);
+        QCOMPARE(items.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(99)));
+        db->close();
+        const auto reopened = files.open();
         QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(99)));
     }
 
@@ -191,6 +181,8 @@ private slots:
         QTest::newRow("delete") << 3;
         QTest::newRow("drop") << 4;
         QTest::newRow("drop of an unknown store") << 5;
+        QTest::newRow("find") << 6;
+        QTest::newRow("count") << 7;
     }
 
     void transactionUsedAfterItsBlockRaises() {
@@ -198,8 +190,8 @@ private slots:
         Fixture f;
         const RecordRef a = items.record(QStringLiteral("a"));
         a.put(*f.db, valueOf(1));
-        std::optional<Transaction> kept;
-        f.db->transaction([&](Transaction& txn) { kept = txn; });
+        Transaction* kept = nullptr;
+        f.db->transaction([&](Transaction& txn) { kept = &txn; });
         const QByteArray before = fileBytes(f.path);
         const std::vector<std::function<void(Transaction&)>> operations{
             [&](Transaction& txn) { a.get(txn); },
@@ -208,6 +200,8 @@ private slots:
             [&](Transaction& txn) { a.deleteRecord(txn); },
             [&](Transaction& txn) { items.drop(txn); },
             [&](Transaction& txn) { stringMapStoreFactory.store(QStringLiteral("never")).drop(txn); },
+            [&](Transaction& txn) { items.find(txn); },
+            [&](Transaction& txn) { items.count(txn); },
         };
         const auto expectInactive = [&] {
             try {
@@ -224,8 +218,6 @@ private slots:
         f.db->transaction([&](Transaction&) { expectInactive(); });
         QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(1)));
         QCOMPARE(fileBytes(f.path), before);
-        // A query through it sees the committed records.
-        QCOMPARE(items.find(*kept).size(), size_t(1));
     }
 
     void idsGrowByOneFailedTransactionsIncluded() {

@@ -14,15 +14,19 @@
 
 namespace quarnel {
 
-class DatabaseEngine;
+class DatabaseFactory;
 
 // An open database: named stores of records, held in memory and kept in one append-only file.
 // Everything is synchronous: a transaction has been committed in memory and synced to the file when
 // its call returns.
 class Database final : public DatabaseClient {
 public:
-    // Made by the database factory.
-    explicit Database(std::unique_ptr<DatabaseEngine> engine);
+    // Only the database factory can make one.
+    class FactoryKey {
+        friend class DatabaseFactory;
+        FactoryKey() = default;
+    };
+    Database(FactoryKey, std::unique_ptr<DatabaseEngine> engine);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -30,7 +34,9 @@ public:
     // Runs the action with a new transaction, then commits what it staged: the lines are written and
     // synced first, then the stores change, so a failed write changes nothing. Returns the action's
     // result; an error of the action or of the write leaves the stores and the file as they were.
-    // Raises a StateError when a transaction block of this database is already running.
+    // Raises a StateError when a transaction block of this database is already running. The action
+    // may be move-only; it is called once. The transaction it is given stays valid (and raises on
+    // use once the block has ended) until the block after the next one starts.
     template <typename Action>
     auto transaction(Action&& action) -> std::invoke_result_t<Action&, Transaction&>;
 
@@ -46,31 +52,35 @@ public:
     void compact();
     // The names of the stores in the order in which they came into being; the main store first.
     std::vector<QString> storeNames() const;
+    // 0 for a store that has no records and was never changed; otherwise a number above 0 that
+    // changes, and only grows, with every committed transaction that put, deleted or dropped in the
+    // store. Stores loaded with records at open start above 0. A failed transaction changes none.
+    qint64 storeRevision(const QString& storeName) const;
 
     // "path", "version", "stores" (each store's "name" and "count") and "exportStat".
     Map toMap() const;
     QString toString() const;
 
     Database& database() override { return *this; }
-    const Transaction* activeTransaction() const override { return nullptr; }
-    void inTransaction(const std::function<void(Transaction&)>& action) override;
-
-    // Whether the transaction is the one whose block is running now.
-    bool isCurrent(const Transaction& transaction) const;
-    // The engine behind the database, for the store and record operations.
-    DatabaseEngine& engine() { return *core; }
+    const Database& database() const override { return *this; }
 
 private:
+    DatabaseEngine& engine() const override { return *core; }
+    std::optional<qint64> transactionId() const override { return std::nullopt; }
+    void inTransaction(const std::function<void(Transaction&)>& action) override;
     void runTransaction(const std::function<void(Transaction&)>& action);
 
     std::unique_ptr<DatabaseEngine> core;
+    // The handles of the last two blocks: a handle used after its block raises instead of dangling.
+    std::unique_ptr<Transaction> lastTransaction;
+    std::unique_ptr<Transaction> previousTransaction;
 };
 
 template <typename Action>
 auto Database::transaction(Action&& action) -> std::invoke_result_t<Action&, Transaction&> {
     using Result = std::invoke_result_t<Action&, Transaction&>;
     if constexpr (std::is_void_v<Result>) {
-        runTransaction(action);
+        runTransaction([&](Transaction& txn) { action(txn); });
     } else {
         std::optional<Result> result;
         runTransaction([&](Transaction& txn) { result.emplace(action(txn)); });

@@ -48,18 +48,28 @@ public:
     using Error::Error;
 };
 
-// The database's own failures: an integer code and a message, shown as "[code] message".
+// The codes of DatabaseException; the numbers appear in its text and never change.
+enum class DatabaseError {
+    readOnly = 0,              // a write to a database opened read-only
+    notFound = 1,              // the file must exist for the open mode and does not
+    invalidCodecSignature = 2, // a header names a content codec; no database here has one
+    closed = 3,                // the database was closed
+    fileSystem = 4,            // a file-system call failed
+    inUse = 5,                 // another process holds the database's lock
+};
+
+// The database's own failures: a code and a message, shown as "[code] message".
 class DatabaseException : public Error {
 public:
-    DatabaseException(int code, const QString& message)
-        : Error(QStringLiteral("[%1] %2").arg(code).arg(message))
+    DatabaseException(DatabaseError code, const QString& message)
+        : Error(QStringLiteral("[%1] %2").arg(int(code)).arg(message))
         , errorCode(code)
         , errorMessage(message) {}
-    int code() const noexcept { return errorCode; }
+    DatabaseError code() const noexcept { return errorCode; }
     const QString& databaseMessage() const noexcept { return errorMessage; }
 
 private:
-    int errorCode;
+    DatabaseError errorCode;
     QString errorMessage;
 };
 

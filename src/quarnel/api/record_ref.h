@@ -19,9 +19,10 @@ public:
 
     // Checks and stores the value under the key; returns the stored value.
     Map put(DatabaseClient& client, const Map& value) const;
-    // The stored value, or nothing when there is no record. A TypeError when it is not a map.
-    std::optional<Map> get(DatabaseClient& client) const;
-    std::optional<RecordSnapshot> getSnapshot(DatabaseClient& client) const;
+    // The stored value, or nothing when there is no record. A TypeError when it is not a map; a
+    // StateError through a transaction whose block has ended.
+    std::optional<Map> get(const DatabaseClient& client) const;
+    std::optional<RecordSnapshot> getSnapshot(const DatabaseClient& client) const;
     // Deletes the record; returns its key, or nothing when there was no record.
     std::optional<Value> deleteRecord(DatabaseClient& client) const;
 

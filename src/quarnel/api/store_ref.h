@@ -26,12 +26,15 @@ public:
 
     // The records that pass the finder: in key order without sort orders, else in sort order with
     // ties broken by key; cut to the finder's limit. Given a transaction, its staged writes count.
-    std::vector<RecordSnapshot> find(DatabaseClient& client, const std::optional<Finder>& finder = {}) const;
+    // Raises ArgumentError for a limit below 1, and StateError through a transaction whose block
+    // has ended.
+    std::vector<RecordSnapshot> find(const DatabaseClient& client,
+                                     const std::optional<Finder>& finder = {}) const;
     // The first record that find would give, or nothing.
-    std::optional<RecordSnapshot> findFirst(DatabaseClient& client,
+    std::optional<RecordSnapshot> findFirst(const DatabaseClient& client,
                                             const std::optional<Finder>& finder = {}) const;
     // How many records pass the filter.
-    qsizetype count(DatabaseClient& client, const std::optional<Filter>& filter = {}) const;
+    qsizetype count(const DatabaseClient& client, const std::optional<Filter>& filter = {}) const;
     // Deletes the records that find would give; returns their keys.
     std::vector<Value> deleteRecords(DatabaseClient& client, const std::optional<Finder>& finder = {}) const;
     // Deletes every record and, once committed, the store itself (the main store is kept, empty).

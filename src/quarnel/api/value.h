@@ -112,6 +112,8 @@ public:
         : data(v) {}
     Value(const char* v)
         : data(QString::fromUtf8(v)) {}
+    // Any other pointer would silently become a boolean.
+    Value(const volatile void*) = delete;
     Value(const QString& v)
         : data(v) {}
     Value(QString&& v)

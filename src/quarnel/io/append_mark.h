@@ -1,11 +1,11 @@
 #pragma once
 
-#include "posix_file.h"
+#include "quarnel/api/file_system.h"
 
 #include <QString>
-#include <sys/types.h>
+#include <memory>
 
-namespace quarnel::posix {
+namespace quarnel {
 
 // "<database path>.lock": the lock of a database and the mark of its append under way.
 QString lockPathOf(const QString& dbPath);
@@ -16,17 +16,16 @@ QString lockPathOf(const QString& dbPath);
 class AppendMark {
 public:
     // Raises when the mark cannot be written; then nothing may be appended.
-    AppendMark(const QString& dbPath, off_t start);
+    AppendMark(FileSystem& files, const QString& dbPath, qint64 start);
     // Once the append is synced, or cut back.
     void clear();
 
 private:
-    QString path;
-    FileDescriptor fd;
+    std::unique_ptr<File> file;
 };
 
 // Cuts the database file back to the start of an append left unfinished, and clears the mark. The
-// caller holds the lock, whose file is open as lockFd.
-void finishInterruptedAppend(const QString& dbPath, int lockFd);
+// caller holds the lock, whose file is lockFile.
+void finishInterruptedAppend(FileSystem& files, const QString& dbPath, File& lockFile);
 
-} // namespace quarnel::posix
+} // namespace quarnel

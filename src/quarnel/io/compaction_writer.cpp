@@ -1,13 +1,9 @@
 #include "file_storage.h"
-#include "posix_file.h"
 
-#include <QFile>
-#include <fcntl.h>
+#include <QFileInfo>
 #include <utility>
 
 namespace quarnel {
-
-using namespace posix;
 
 namespace {
 constexpr qsizetype bufferLimit = 5'000'000;
@@ -15,12 +11,16 @@ constexpr qsizetype bufferLimit = 5'000'000;
 
 CompactionWriter::CompactionWriter(FileStorage& storage)
     : storage(storage)
-    , fd(openFile(storage.tmpPath(), O_WRONLY | O_CREAT | O_TRUNC, true).release()) {}
+    , file(storage.fileSystem().open(storage.tmpPath(), FileAccess::replace)) {}
 
 CompactionWriter::~CompactionWriter() {
-    const FileDescriptor closing(std::exchange(fd, -1));
+    file.reset();
     if (!committed) {
-        QFile::remove(storage.tmpPath());
+        try {
+            storage.fileSystem().remove(storage.tmpPath());
+        } catch (const DatabaseException&) {
+            // A stale compaction file is ignored at open and removed by the next compaction.
+        }
     }
 }
 
@@ -33,20 +33,21 @@ void CompactionWriter::addLine(const QByteArray& line) {
 }
 
 void CompactionWriter::commit() {
-    const QString tmp = storage.tmpPath();
     writeBuffer();
-    sync(fd, tmp, false);
-    const FileDescriptor closing(std::exchange(fd, -1));
-    renameFile(tmp, storage.path());
+    file->sync();
+    file.reset();
+    storage.fileSystem().rename(storage.tmpPath(), storage.path());
     committed = true;
-    syncFolderOf(storage.path());
+    storage.fileSystem().syncFolder(QFileInfo(storage.path()).path());
 }
 
 void CompactionWriter::writeBuffer() {
     if (buffer.isEmpty()) {
         return;
     }
-    writeAll(fd, buffer.constData(), static_cast<std::size_t>(buffer.size()), storage.tmpPath());
+    const QByteArrayView piece(buffer);
+    file->write(written, {&piece, 1});
+    written += buffer.size();
     buffer.clear();
     bufferedChars = 0;
 }

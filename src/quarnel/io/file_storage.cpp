@@ -1,24 +1,21 @@
 #include "file_storage.h"
 
-#include "../api/errors.h"
 #include "append_mark.h"
 #include "line_reader.h"
-#include "posix_file.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 #include <utility>
 
 namespace quarnel {
 
-using namespace posix;
+QString normalisedPath(const QString& path) {
+    return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
 
-FileStorage::FileStorage(QString path)
-    : filePath(normalisedPath(path)) {}
+FileStorage::FileStorage(std::shared_ptr<FileSystem> fileSystem, const QString& path)
+    : files(std::move(fileSystem))
+    , filePath(normalisedPath(path)) {}
 
 QString FileStorage::tmpPath() const {
     const QFileInfo info(filePath);
@@ -26,7 +23,7 @@ QString FileStorage::tmpPath() const {
 }
 
 bool FileStorage::isFile() const {
-    return isRegularFile(filePath);
+    return files->isFile(filePath);
 }
 
 void FileStorage::findOrCreate() {
@@ -34,12 +31,10 @@ void FileStorage::findOrCreate() {
         return;
     }
     try {
-        const QString folder = QFileInfo(filePath).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            raiseFileError(QStringLiteral("create folder"), folder, EACCES);
-        }
-        openFile(filePath, O_WRONLY | O_CREAT);
-        syncFolderOf(filePath);
+        const QString folder = QFileInfo(filePath).path();
+        files->makeFolders(folder);
+        files->open(filePath, FileAccess::create);
+        files->syncFolder(folder);
     } catch (const DatabaseException&) {
         // Someone else made the file in the meantime: that is all we wanted.
         if (!isFile()) {
@@ -51,16 +46,20 @@ void FileStorage::findOrCreate() {
 bool FileStorage::tmpRecover() {
     const QString tmp = tmpPath();
     // Beside an existing database file a compaction file is a stale leftover, never newer content.
-    if (!isRegularFile(tmp) || isFile()) {
+    if (!files->isFile(tmp) || isFile()) {
         return false;
     }
-    renameFile(tmp, filePath);
-    syncFolderOf(filePath);
+    files->rename(tmp, filePath);
+    files->syncFolder(QFileInfo(filePath).path());
     return true;
 }
 
 void FileStorage::remove() {
-    QFile::remove(filePath);
+    try {
+        files->remove(filePath);
+    } catch (const DatabaseException&) {
+        // What cannot be removed is found again by the next step.
+    }
 }
 
 void FileStorage::readLines(const std::function<bool(const QString& line)>& onLine) const {
@@ -72,11 +71,11 @@ void FileStorage::readSafeLines(const std::function<bool(const QString& line)>& 
 }
 
 void FileStorage::readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {
-    readFileLines(filePath, LineMode::strict, onLine);
+    readFileLines(*files->open(filePath, FileAccess::read), filePath, LineMode::strict, onLine);
 }
 
 void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {
-    readFileLines(filePath, LineMode::lenient, onLine);
+    readFileLines(*files->open(filePath, FileAccess::read), filePath, LineMode::lenient, onLine);
 }
 
 void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
@@ -84,36 +83,37 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
         return;
     }
     if (cutBackFailed) {
-        throw DatabaseException(fileErrorCode,
+        throw DatabaseException(DatabaseError::fileSystem,
                                 QStringLiteral("Database %1 could not be cut back after a failed "
                                                "write; open it again")
                                     .arg(filePath));
     }
     static const char lineEnd = '\n';
-    std::vector<iovec> pieces;
+    std::vector<QByteArrayView> pieces;
     pieces.reserve(lines.size() * 2);
     for (const QByteArray& line : lines) {
-        pieces.push_back({const_cast<char*>(line.constData()), std::size_t(line.size())});
-        pieces.push_back({const_cast<char*>(&lineEnd), 1});
+        pieces.emplace_back(line);
+        pieces.emplace_back(&lineEnd, 1);
     }
 
-    const FileDescriptor fd = openFile(filePath, O_WRONLY | O_APPEND | O_CREAT, true);
-    const off_t previousSize = fileSize(fd.get(), filePath);
-    AppendMark mark(filePath, previousSize);
+    const std::unique_ptr<File> file = files->open(filePath, FileAccess::create);
+    const qint64 previousSize = file->size();
+    AppendMark mark(*files, filePath, previousSize);
     try {
-        writeAll(fd.get(), std::move(pieces), filePath);
-        sync(fd.get(), filePath, true);
+        file->write(previousSize, pieces);
+        file->sync();
         mark.clear();
     } catch (const DatabaseException& failure) {
         // A half-written transaction must not reach the next open: cut the file back.
         try {
-            truncateFile(fd.get(), previousSize, filePath);
-            sync(fd.get(), filePath, true);
+            file->truncate(previousSize);
+            file->sync();
         } catch (const DatabaseException& cutBack) {
             // The mark stays, so the next open cuts the file back instead.
             cutBackFailed = true;
-            throw DatabaseException(fileErrorCode, failure.databaseMessage() + QStringLiteral("; ") +
-                                                       cutBack.databaseMessage());
+            throw DatabaseException(DatabaseError::fileSystem, failure.databaseMessage() +
+                                                                   QStringLiteral("; ") +
+                                                                   cutBack.databaseMessage());
         }
         try {
             mark.clear();
@@ -125,27 +125,24 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
 }
 
 QString FileStorage::keepDamagedCopy() const {
-    const QString base = filePath + QStringLiteral(".damaged-") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString base =
+        filePath + QStringLiteral(".damaged-") + files->now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString copyPath = base;
-    for (int n = 2; QFileInfo::exists(copyPath); ++n) {
+    for (int n = 2; files->isFile(copyPath); ++n) {
         copyPath = base + QStringLiteral("-%1").arg(n);
     }
-    QFile source(filePath);
-    if (!source.copy(copyPath)) {
-        throw DatabaseException(fileErrorCode,
-                                QStringLiteral("FileSystemException: copy to '%1' failed, path = '%2' (%3)")
-                                    .arg(copyPath, filePath, source.errorString()));
+    const std::unique_ptr<File> source = files->open(filePath, FileAccess::read);
+    const std::unique_ptr<File> copy = files->open(copyPath, FileAccess::replace);
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    qint64 offset = 0;
+    for (qint64 n = 0; (n = source->read(offset, chunk.data(), chunk.size())) > 0; offset += n) {
+        const QByteArrayView piece(chunk.constData(), n);
+        copy->write(offset, {&piece, 1});
     }
     // The copy must be on disk before the open replaces the original.
-    const FileDescriptor copy = openFile(copyPath, O_RDONLY);
-    sync(copy.get(), copyPath, false);
-    syncFolderOf(copyPath);
+    copy->sync();
+    files->syncFolder(QFileInfo(copyPath).path());
     return copyPath;
-}
-
-void FileStorage::setFaultInjectorForTesting(FaultInjector injector) {
-    setFaultInjector(std::move(injector));
 }
 
 } // namespace quarnel

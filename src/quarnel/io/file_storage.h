@@ -1,26 +1,23 @@
 #pragma once
 
+#include "quarnel/api/file_system.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quarnel {
 
-// DatabaseException codes of the file layer.
-inline constexpr int fileErrorCode = 4;     // a file-system call failed
-inline constexpr int databaseInUseCode = 5; // another process holds the database's lock
-
-// The file operations of the write path that a test can make fail.
-// An injected write fails after writing half of its bytes, as a full disk would.
-enum class FaultPoint { open, write, sync, truncate, rename, syncFolder };
-
 // One database file: the two line readers, synced appends and the recovery of a compaction file.
 class FileStorage {
 public:
-    explicit FileStorage(QString path);
+    // The path is made absolute and normalised.
+    FileStorage(std::shared_ptr<FileSystem> fileSystem, const QString& path);
 
+    FileSystem& fileSystem() const { return *files; }
     const QString& path() const { return filePath; }
     // "~" followed by the file name, in the same folder.
     QString tmpPath() const;
@@ -52,15 +49,12 @@ public:
     // append raises until the database is opened again.
     void appendLines(const std::vector<QByteArray>& lines);
 
-    // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it and returns the copy's path.
+    // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it (the file system's local time)
+    // and returns the copy's path.
     QString keepDamagedCopy() const;
 
-    // A failing fault point for tests: the injector answers true where the operation must fail.
-    // Process-wide, so it reaches the storage a database made; an empty function clears it.
-    using FaultInjector = std::function<bool(FaultPoint)>;
-    static void setFaultInjectorForTesting(FaultInjector injector);
-
 private:
+    std::shared_ptr<FileSystem> files;
     QString filePath;
     bool cutBackFailed = false;
 };
@@ -84,7 +78,8 @@ private:
     void writeBuffer();
 
     FileStorage& storage;
-    int fd = -1;
+    std::unique_ptr<File> file;
+    qint64 written = 0;
     QByteArray buffer;
     qsizetype bufferedChars = 0;
     bool committed = false;
@@ -94,14 +89,14 @@ private:
 // database file back to the start of an append that a writer left unfinished when it died.
 class DatabaseFileLock {
 public:
-    // Raises DatabaseException saying the database is in use when another process holds the lock.
-    explicit DatabaseFileLock(const QString& dbPath);
-    ~DatabaseFileLock();
-    DatabaseFileLock(const DatabaseFileLock&) = delete;
-    DatabaseFileLock& operator=(const DatabaseFileLock&) = delete;
+    // Raises DatabaseException (DatabaseError::inUse) when another holder has the lock.
+    explicit DatabaseFileLock(const FileStorage& storage);
 
 private:
-    int fd = -1;
+    std::unique_ptr<File> lockFile;
 };
+
+// Absolute, with repeated separators and "." and ".." segments resolved.
+QString normalisedPath(const QString& path);
 
 } // namespace quarnel

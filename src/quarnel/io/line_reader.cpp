@@ -1,18 +1,12 @@
 #include "line_reader.h"
 
-#include "../api/errors.h"
-#include "posix_file.h"
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <simdjson.h>
-#include <unistd.h>
 #include <utility>
 
-namespace quarnel::posix {
+namespace quarnel {
 
 namespace {
 
@@ -21,13 +15,12 @@ constexpr std::size_t chunkSize = std::size_t{4} << 20;
 // The file's bytes in a growing window; a line is handed out as a view into it.
 class LineSplitter {
 public:
-    LineSplitter(const QString& path, LineMode mode)
+    LineSplitter(File& file, const QString& path, LineMode mode)
         : path(path)
         , mode(mode)
-        , fd(openFile(path, O_RDONLY))
+        , file(file)
         // A small file is read whole in one go, without a large zero-filled buffer.
-        , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(fileSize(fd.get(), path)) + 1, 4096,
-                                           chunkSize))
+        , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
         , buffer(std::make_unique_for_overwrite<char[]>(capacity)) {}
 
     void run(const std::function<bool(QByteArrayView)>& onLine) {
@@ -89,13 +82,8 @@ private:
             buffer = std::move(larger);
             capacity *= 2;
         }
-        ssize_t n = 0;
-        do {
-            n = ::read(fd.get(), buffer.get() + filled, capacity - filled);
-        } while (n < 0 && errno == EINTR);
-        if (n < 0) {
-            raiseFileError(QStringLiteral("read"), path, errno);
-        }
+        const qint64 n = file.read(readOffset, buffer.get() + filled, qint64(capacity - filled));
+        readOffset += n;
         atEnd = n == 0;
         const std::size_t previous = filled;
         filled += static_cast<std::size_t>(n);
@@ -126,7 +114,8 @@ private:
 
     const QString& path;
     const LineMode mode;
-    const FileDescriptor fd;
+    File& file;
+    qint64 readOffset = 0;
     std::size_t capacity;
     std::unique_ptr<char[]> buffer;
     std::size_t start = 0;
@@ -140,9 +129,9 @@ private:
 
 } // namespace
 
-void readFileLines(const QString& path, LineMode mode,
+void readFileLines(File& file, const QString& path, LineMode mode,
                    const std::function<bool(QByteArrayView line)>& onLine) {
-    LineSplitter(path, mode).run(onLine);
+    LineSplitter(file, path, mode).run(onLine);
 }
 
-} // namespace quarnel::posix
+} // namespace quarnel

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "quarnel/api/file_system.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
 
-namespace quarnel::posix {
+namespace quarnel {
 
 enum class LineMode {
     // Every line, empty ones included; malformed UTF-8 raises FormatError.
@@ -15,7 +17,8 @@ enum class LineMode {
 
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
-void readFileLines(const QString& path, LineMode mode,
+// The path names the file in errors.
+void readFileLines(File& file, const QString& path, LineMode mode,
                    const std::function<bool(QByteArrayView line)>& onLine);
 
-} // namespace quarnel::posix
+} // namespace quarnel

@@ -1,0 +1,171 @@
+#include "memory_file_system.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+
+namespace quarnel {
+
+namespace {
+
+using Node = MemoryFileSystem::Node;
+
+class MemoryFile : public File {
+public:
+    MemoryFile(std::shared_ptr<Node> node)
+        : node(std::move(node)) {}
+
+    qint64 size() const override { return node->current.size(); }
+
+    qint64 read(qint64 offset, char* data, qint64 size) override {
+        const qint64 n = std::clamp<qint64>(node->current.size() - offset, 0, size);
+        std::memcpy(data, node->current.constData() + offset, std::size_t(n));
+        return n;
+    }
+
+    void write(qint64 offset, std::span<const QByteArrayView> pieces) override {
+        QByteArray& bytes = node->current;
+        for (const QByteArrayView piece : pieces) {
+            if (bytes.size() < offset + piece.size()) {
+                bytes.resize(offset + piece.size(), '\0');
+            }
+            std::memcpy(bytes.data() + offset, piece.data(), std::size_t(piece.size()));
+            offset += piece.size();
+        }
+    }
+
+    void truncate(qint64 size) override { node->current.resize(size, '\0'); }
+
+    void sync() override { node->synced = node->current; }
+
+private:
+    std::shared_ptr<Node> node;
+};
+
+// A lock file: the lock is held until the handle goes.
+class LockedMemoryFile final : public MemoryFile {
+public:
+    LockedMemoryFile(std::shared_ptr<Node> node, std::shared_ptr<QSet<QString>> lockedPaths, QString path)
+        : MemoryFile(std::move(node))
+        , lockedPaths(std::move(lockedPaths))
+        , path(std::move(path)) {
+        this->lockedPaths->insert(this->path);
+    }
+    ~LockedMemoryFile() override { lockedPaths->remove(path); }
+    LockedMemoryFile(const LockedMemoryFile&) = delete;
+    LockedMemoryFile& operator=(const LockedMemoryFile&) = delete;
+
+private:
+    std::shared_ptr<QSet<QString>> lockedPaths;
+    QString path;
+};
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).path();
+}
+
+} // namespace
+
+MemoryFileSystem::MemoryFileSystem()
+    : folders{QStringLiteral("/")}
+    , lockedPaths(std::make_shared<QSet<QString>>())
+    , clock(QDate(2026, 1, 15), QTime(9, 30)) {}
+
+void MemoryFileSystem::setFileContent(const QString& path, const QByteArray& bytes) {
+    makeFolders(folderOf(path));
+    const auto node = std::make_shared<Node>(Node{bytes, bytes});
+    entries[path] = node;
+    durableEntries[path] = node;
+}
+
+QByteArray MemoryFileSystem::fileContent(const QString& path) const {
+    const auto found = entries.find(path);
+    return found == entries.end() ? QByteArray() : found->second->current;
+}
+
+QByteArray MemoryFileSystem::syncedContent(const QString& path) const {
+    const auto found = durableEntries.find(path);
+    return found == durableEntries.end() ? QByteArray() : found->second->synced;
+}
+
+QStringList MemoryFileSystem::filePaths() const {
+    QStringList paths;
+    for (const auto& entry : entries) {
+        paths.append(entry.first);
+    }
+    return paths;
+}
+
+void MemoryFileSystem::dropUnsynced() {
+    entries = durableEntries;
+    for (const auto& entry : entries) {
+        entry.second->current = entry.second->synced;
+    }
+}
+
+bool MemoryFileSystem::isFile(const QString& path) const {
+    return entries.contains(path);
+}
+
+void MemoryFileSystem::makeFolders(const QString& folder) {
+    for (QString path = folder; !folders.contains(path); path = folderOf(path)) {
+        if (entries.contains(path)) {
+            throwFileError(QStringLiteral("create folder"), folder, QStringLiteral("Not a directory"));
+        }
+        folders.insert(path);
+    }
+}
+
+std::unique_ptr<File> MemoryFileSystem::open(const QString& path, FileAccess access) {
+    auto found = entries.find(path);
+    if (found == entries.end()) {
+        if (access == FileAccess::read) {
+            throwFileError(QStringLiteral("open"), path, QStringLiteral("No such file or directory"));
+        }
+        checkFolderOf(path, QStringLiteral("open"));
+        found = entries.emplace(path, std::make_shared<Node>()).first;
+    } else if (access == FileAccess::replace) {
+        found->second->current.clear();
+    }
+    return std::make_unique<MemoryFile>(found->second);
+}
+
+void MemoryFileSystem::rename(const QString& from, const QString& to) {
+    const auto found = entries.find(from);
+    if (found == entries.end()) {
+        throwFileError(QStringLiteral("rename to '%1'").arg(to), from,
+                       QStringLiteral("No such file or directory"));
+    }
+    checkFolderOf(to, QStringLiteral("rename to '%1'").arg(to));
+    entries[to] = found->second;
+    entries.erase(from);
+}
+
+bool MemoryFileSystem::remove(const QString& path) {
+    return entries.erase(path) > 0;
+}
+
+void MemoryFileSystem::syncFolder(const QString& folder) {
+    std::erase_if(durableEntries, [&](const auto& entry) { return folderOf(entry.first) == folder; });
+    for (const auto& entry : entries) {
+        if (folderOf(entry.first) == folder) {
+            durableEntries.insert(entry);
+        }
+    }
+}
+
+std::unique_ptr<File> MemoryFileSystem::lock(const QString& path) {
+    if (lockedPaths->contains(path)) {
+        return nullptr;
+    }
+    open(path, FileAccess::create);
+    return std::make_unique<LockedMemoryFile>(entries.at(path), lockedPaths, path);
+}
+
+void MemoryFileSystem::checkFolderOf(const QString& path, const QString& operation) const {
+    if (!folders.contains(folderOf(path))) {
+        throwFileError(operation, path, QStringLiteral("No such file or directory"));
+    }
+}
+
+} // namespace quarnel

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "quarnel/api/file_system.h"
+
+#include <QSet>
+#include <QStringList>
+#include <map>
+#include <memory>
+
+namespace quarnel {
+
+// Files in memory, for tests. It keeps what a power cut would leave: per file the bytes last synced
+// beside the current ones, and per folder the entries as of its last sync; a file made, renamed or
+// removed changes the durable entries only when its folder is synced. Folders are durable once made.
+class MemoryFileSystem final : public FileSystem {
+public:
+    MemoryFileSystem();
+
+    // Puts a file in place, its folders made, as if written and synced long ago.
+    void setFileContent(const QString& path, const QByteArray& bytes);
+    // The current bytes of a file; empty when there is none.
+    QByteArray fileContent(const QString& path) const;
+    // The bytes of the file that a power cut now would leave; empty when it would leave no file.
+    QByteArray syncedContent(const QString& path) const;
+    // The paths of the files that exist now, in path order.
+    QStringList filePaths() const;
+    // What a power cut does: every file goes back to its synced bytes and every folder to its
+    // entries as of its last sync.
+    void dropUnsynced();
+    void setNow(const QDateTime& now) { clock = now; }
+
+    bool isFile(const QString& path) const override;
+    void makeFolders(const QString& folder) override;
+    std::unique_ptr<File> open(const QString& path, FileAccess access) override;
+    void rename(const QString& from, const QString& to) override;
+    bool remove(const QString& path) override;
+    void syncFolder(const QString& folder) override;
+    std::unique_ptr<File> lock(const QString& path) override;
+    QDateTime now() const override { return clock; }
+
+    // The content of one file, shared by its open handles.
+    struct Node {
+        QByteArray current;
+        QByteArray synced;
+    };
+
+private:
+    using Entries = std::map<QString, std::shared_ptr<Node>>;
+
+    void checkFolderOf(const QString& path, const QString& operation) const;
+
+    Entries entries;
+    Entries durableEntries;
+    QSet<QString> folders;
+    std::shared_ptr<QSet<QString>> lockedPaths;
+    QDateTime clock;
+};
+
+} // namespace quarnel
