@@ -187,6 +187,47 @@ private slots:
             QCOMPARE(limited[i].key(), all[i].key());
     }
 
+    // A limit below 1 is a caller's mistake, not a request for nothing.
+    void limitBelowOneIsRefused_data() {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<bool>("sorted");
+        QTest::newRow("zero") << 0 << false;
+        QTest::newRow("negative") << -3 << false;
+        QTest::newRow("zero, sorted") << 0 << true;
+    }
+
+    void limitBelowOneIsRefused() {
+        QFETCH(int, limit);
+        QFETCH(bool, sorted);
+        Fixture f;
+        f.put(QStringLiteral("a"), valueOf(1));
+        const Finder finder =
+            sorted ? sortedBy(QStringLiteral("n"), true, limit) : Finder{std::nullopt, {}, limit};
+        try {
+            events.find(*f.db, finder);
+            QFAIL("the limit was taken");
+        } catch (const ArgumentError& error) {
+            QCOMPARE(error.name(), QStringLiteral("limit"));
+            QVERIFY2(error.message().contains(QString::number(limit)), qPrintable(error.message()));
+        }
+        QVERIFY_THROWS_EXCEPTION(ArgumentError,
+                                 f.db->transaction([&](Transaction& txn) { events.find(txn, finder); }));
+        QCOMPARE(events.find(*f.db, Finder{std::nullopt, {}, 1}).size(), size_t(1));
+    }
+
+    // Every read works through a const database, as a read-only holder has it.
+    void readsThroughAConstDatabase() {
+        Fixture f;
+        f.put(QStringLiteral("b"), valueOf(2));
+        f.put(QStringLiteral("a"), valueOf(1));
+        const std::shared_ptr<const Database> reader = f.db;
+        QCOMPARE(keysOf(events.find(*reader)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(events.findFirst(*reader)->key(), Value(QStringLiteral("a")));
+        QCOMPARE(events.count(*reader, Filter::equals(QStringLiteral("n"), 2)), 1);
+        QCOMPARE(events.record(QStringLiteral("b")).get(*reader), std::optional<Map>(valueOf(2)));
+        QCOMPARE(events.record(QStringLiteral("a")).getSnapshot(*reader)->value(), valueOf(1));
+    }
+
     void listElementsMatchThroughTheAnyStep() {
         Fixture f;
         f.put(QStringLiteral("a"),

@@ -5,12 +5,17 @@
 
 #include <QFile>
 #include <QtTest>
+#include <memory>
+#include <type_traits>
 
 using namespace quarnel;
 using namespace velto::test;
 using Fixture = DatabaseFixture;
 
 namespace {
+
+// A handle copied out of its block would outlive it; and a block may own what it captures.
+static_assert(!std::is_copy_constructible_v<Transaction> && !std::is_copy_assignable_v<Transaction>);
 
 const QString inactiveMessage =
     QStringLiteral("The transaction is no longer active. Make sure you (a)wait all "
@@ -42,6 +47,20 @@ private slots:
         QCOMPARE(result, 7);
         QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
         QCOMPARE(fileBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":1}}\n");
+    }
+
+    // A block may own what it captures, whether or not it returns something.
+    void moveOnlyBlocksRunOnce() {
+        Fixture f;
+        auto owned = std::make_unique<int>(4);
+        f.db->transaction([value = std::move(owned)](Transaction& txn) {
+            items.record(QStringLiteral("a")).put(txn, valueOf(*value));
+        });
+        const int doubled = f.db->transaction([value = std::make_unique<int>(5)](Transaction& txn) {
+            return *value * 2 + int(items.find(txn).size());
+        });
+        QCOMPARE(doubled, 11);
+        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(4)));
     }
 
     void failedBlockLeavesMemoryAndFileUntouched() {

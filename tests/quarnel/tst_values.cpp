@@ -7,10 +7,16 @@
 #include <QTest>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 using namespace quarnel;
 
 namespace {
+
+// A pointer would otherwise become a boolean without a word; texts still come from literals.
+static_assert(!std::is_constructible_v<Value, const Map*>);
+static_assert(!std::is_constructible_v<Value, int*>);
+static_assert(std::is_constructible_v<Value, const char*>);
 
 Value nested(int depth) {
     Value value = 1;

@@ -1,0 +1,184 @@
+#include "quarnel/api/database.h"
+#include "quarnel/api/errors.h"
+#include "quarnel/io/file_storage.h"
+#include "support/database_fixtures.h"
+#include "support/memory_files.h"
+
+#include <QtTest>
+#include <array>
+
+using namespace quarnel;
+using namespace velto::test;
+
+namespace {
+
+const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
+
+void write(File& file, qint64 offset, const QByteArray& bytes) {
+    const QByteArrayView piece(bytes);
+    file.write(offset, {&piece, 1});
+}
+
+QByteArray readAll(File& file) {
+    QByteArray bytes(file.size(), '\0');
+    bytes.resize(file.read(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+class FileSystemTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // What a power cut leaves: synced bytes, and the folder entries as of the folder's last sync.
+    void memoryFilesKeepWhatAPowerCutLeaves() {
+        MemoryFileSystem files;
+        files.setFileContent(QStringLiteral("/d/old"), "synced long ago");
+        files.makeFolders(QStringLiteral("/d"));
+        {
+            const auto file = files.open(QStringLiteral("/d/new"), FileAccess::create);
+            write(*file, 0, "first");
+            file->sync();
+            write(*file, 5, " then more");
+            QCOMPARE(readAll(*file), QByteArray("first then more"));
+        }
+        QCOMPARE(files.fileContent(QStringLiteral("/d/new")), QByteArray("first then more"));
+        // Made but its folder not synced: a power cut loses the file.
+        QVERIFY(files.syncedContent(QStringLiteral("/d/new")).isEmpty());
+        files.syncFolder(QStringLiteral("/d"));
+        QCOMPARE(files.syncedContent(QStringLiteral("/d/new")), QByteArray("first"));
+
+        files.rename(QStringLiteral("/d/new"), QStringLiteral("/d/old"));
+        QCOMPARE(files.fileContent(QStringLiteral("/d/old")), QByteArray("first then more"));
+        QCOMPARE(files.syncedContent(QStringLiteral("/d/old")), QByteArray("synced long ago"));
+
+        files.dropUnsynced();
+        QCOMPARE(files.filePaths(), (QStringList{QStringLiteral("/d/new"), QStringLiteral("/d/old")}));
+        QCOMPARE(files.fileContent(QStringLiteral("/d/new")), QByteArray("first"));
+        QCOMPARE(files.fileContent(QStringLiteral("/d/old")), QByteArray("synced long ago"));
+    }
+
+    void memoryFilesRefuseWhatADiskRefuses() {
+        MemoryFileSystem files;
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, files.open(QStringLiteral("/missing"), FileAccess::read));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 files.open(QStringLiteral("/no/folder"), FileAccess::create));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, files.rename(QStringLiteral("/a"), QStringLiteral("/b")));
+        QVERIFY(!files.remove(QStringLiteral("/a")));
+        const auto lock = files.lock(QStringLiteral("/db.lock"));
+        QVERIFY(lock);
+        QVERIFY(!files.lock(QStringLiteral("/db.lock")));
+        QVERIFY(files.lock(QStringLiteral("/other.lock")));
+    }
+
+    // The chosen call fails, counted among the calls about the chosen file only; the calls before
+    // and after it go through.
+    void faultsHitTheChosenCalls_data() {
+        QTest::addColumn<qint64>("call");
+        QTest::addColumn<qint64>("times");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QList<bool>>("failed");
+        QTest::newRow("the next call")
+            << qint64(1) << qint64(1) << QString() << QList<bool>{true, false, false, false};
+        QTest::newRow("the third call, twice")
+            << qint64(3) << qint64(2) << QString() << QList<bool>{false, false, true, true};
+        QTest::newRow("the second call about b")
+            << qint64(2) << qint64(1) << QStringLiteral("/b") << QList<bool>{false, false, false, true};
+    }
+
+    void faultsHitTheChosenCalls() {
+        QFETCH(qint64, call);
+        QFETCH(qint64, times);
+        QFETCH(QString, path);
+        QFETCH(QList<bool>, failed);
+        const auto memory = std::make_shared<MemoryFileSystem>();
+        FaultyFileSystem files(memory);
+        files.fail({.operation = FileOperation::sync, .call = call, .times = times, .path = path});
+        const std::array<QString, 4> paths{QStringLiteral("/a"), QStringLiteral("/b"), QStringLiteral("/a"),
+                                           QStringLiteral("/b")};
+        QList<bool> seen;
+        for (const QString& file : paths) {
+            const auto opened = files.open(file, FileAccess::create);
+            try {
+                opened->sync();
+                seen << false;
+            } catch (const DatabaseException& error) {
+                QCOMPARE(error.code(), DatabaseError::fileSystem);
+                seen << true;
+            }
+        }
+        QCOMPARE(seen, failed);
+        QCOMPARE(files.calls(FileOperation::sync), 4);
+        QCOMPARE(files.calls(FileOperation::open), 4);
+    }
+
+    // A failing write is cut: the bytes before the cut are written, the rest never.
+    void failingWriteKeepsTheBytesBeforeTheCut_data() {
+        QTest::addColumn<std::optional<qint64>>("kept");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("half by default") << std::optional<qint64>() << QByteArray("abcdef");
+        QTest::newRow("inside the first piece") << std::optional<qint64>(2) << QByteArray("ab");
+        QTest::newRow("into the second piece") << std::optional<qint64>(9) << QByteArray("abcdefghi");
+        QTest::newRow("nothing") << std::optional<qint64>(0) << QByteArray();
+    }
+
+    void failingWriteKeepsTheBytesBeforeTheCut() {
+        QFETCH(std::optional<qint64>, kept);
+        QFETCH(QByteArray, written);
+        const auto memory = std::make_shared<MemoryFileSystem>();
+        FaultyFileSystem files(memory);
+        files.fail({.operation = FileOperation::write, .keptBytes = kept});
+        const auto file = files.open(QStringLiteral("/f"), FileAccess::create);
+        const std::array<QByteArrayView, 2> pieces{QByteArrayView("abcdefg"), QByteArrayView("hijkl")};
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, file->write(0, pieces));
+        QCOMPARE(memory->fileContent(QStringLiteral("/f")), written);
+    }
+
+    // Every transaction acknowledged survives a power cut right after it, and nothing is half there.
+    void acknowledgedTransactionsSurviveAPowerCut() {
+        const MemoryFiles files;
+        auto db = files.open();
+        for (int n = 1; n <= 40; ++n) {
+            db->transaction([&](Transaction& txn) {
+                items.record(QStringLiteral("k%1").arg(n % 4)).put(txn, valueOf(n));
+                items.record(QStringLiteral("last")).put(txn, valueOf(n));
+            });
+            QCOMPARE(files.memory->syncedContent(files.path), files.content());
+        }
+        QVERIFY(db->exportStat().compactCount > 0);
+        db->close();
+        files.memory->dropUnsynced();
+        db = files.open();
+        QCOMPARE(items.record(QStringLiteral("last")).get(*db), std::optional<Map>(valueOf(40)));
+        QCOMPARE(items.count(*db), 5);
+    }
+
+    // The name of a kept copy carries the file system's clock.
+    void damagedCopyIsNamedByTheFileSystemClock() {
+        const auto memory = std::make_shared<MemoryFileSystem>();
+        memory->setNow(QDateTime(QDate(2026, 3, 9), QTime(7, 5, 30)));
+        memory->setFileContent(QStringLiteral("/d/velto.db"), "damaged\xff");
+        const FileStorage storage(memory, QStringLiteral("/d/velto.db"));
+        QCOMPARE(storage.keepDamagedCopy(), QStringLiteral("/d/velto.db.damaged-20260309-070530"));
+        QCOMPARE(storage.keepDamagedCopy(), QStringLiteral("/d/velto.db.damaged-20260309-070530-2"));
+        QCOMPARE(memory->syncedContent(QStringLiteral("/d/velto.db.damaged-20260309-070530-2")),
+                 QByteArray("damaged\xff"));
+    }
+
+    // Databases on separate file systems are separate, even under one path.
+    void onePathOnTwoFileSystemsIsTwoDatabases() {
+        const MemoryFiles first;
+        const MemoryFiles second;
+        const auto a = first.open();
+        const auto b = second.open();
+        QVERIFY(a.get() != b.get());
+        items.record(QStringLiteral("x")).put(*a, valueOf(1));
+        QVERIFY(!items.record(QStringLiteral("x")).get(*b));
+        QCOMPARE(second.content(), databaseHeader);
+        QCOMPARE(first.open().get(), a.get());
+    }
+};
+
+QTEST_GUILESS_MAIN(FileSystemTest)
+#include "tst_file_system.moc"
