@@ -3,6 +3,7 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/record_snapshot.h"
 #include "quarnel/io/file_storage.h"
+#include "quarnel/io/posix_file_system.h"
 #include "quarnel/json_text.h"
 
 #include <QCoreApplication>
@@ -224,7 +225,7 @@ BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
 
 // The file layer's share of the open: reading, splitting and checking the UTF-8 of every line.
 void BM_ReadLines(benchmark::State& state) {
-    const FileStorage storage(fixture().databasePath);
+    const FileStorage storage(posixFileSystem(), fixture().databasePath);
     for (auto _ : state) {
         qsizetype bytes = 0;
         storage.readLineBytes([&](QByteArrayView line) {
