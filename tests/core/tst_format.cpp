@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "core/rounding.h"
+#include "domain/enums/money_currency.h"
 
 #include <QTest>
 

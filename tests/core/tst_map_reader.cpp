@@ -1,5 +1,5 @@
 #include "domain/enums/money_currency.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include <QTest>
 

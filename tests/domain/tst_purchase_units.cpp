@@ -1,4 +1,4 @@
-#include "domain/production/unit_conversion.h"
+#include "domain/units/unit_conversion.h"
 #include "domain/purchases/purchase_units.h"
 
 #include <QTest>

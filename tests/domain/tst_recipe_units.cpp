@@ -1,5 +1,5 @@
 #include "domain/models/business_unit.h"
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/clock.h"
 #include "domain/models/production_batch.h"
 #include "domain/models/recipe.h"
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

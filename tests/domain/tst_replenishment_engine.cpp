@@ -1,4 +1,4 @@
-#include "domain/inventory/quantity_format.h"
+#include "domain/units/quantity_format.h"
 #include "domain/inventory/replenishment_engine.h"
 
 #include <QTest>

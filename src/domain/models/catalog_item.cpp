@@ -2,7 +2,7 @@
 
 #include "core/format.h"
 #include "core/rounding.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,7 +1,7 @@
 #include "domain/models/promo.h"
 
 #include "core/clock.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

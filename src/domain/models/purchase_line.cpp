@@ -1,7 +1,7 @@
 #include "domain/models/purchase_line.h"
 
-#include "domain/models/map_reader.h"
-#include "domain/production/recipe_units.h"
+#include "domain/support/map_reader.h"
+#include "domain/units/recipe_units.h"
 
 #include <algorithm>
 

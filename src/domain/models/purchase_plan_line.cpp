@@ -1,7 +1,7 @@
 #include "domain/models/purchase_plan_line.h"
 
 #include "core/ids.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,4 +1,4 @@
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include "core/clock.h"
 
