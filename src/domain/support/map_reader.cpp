@@ -1,7 +1,5 @@
 #include "domain/support/map_reader.h"
 
-#include "core/clock.h"
-
 #include <cmath>
 
 namespace velto {
@@ -142,10 +140,8 @@ std::optional<DateTime> optLenientDateTime(const MapReader& reader, QStringView 
     return text ? DateTime::tryParse(*text) : std::nullopt;
 }
 
-DateTime dateTimeOrNow(const MapReader& reader, QStringView key) {
-    if (std::optional<DateTime> parsed = optLenientDateTime(reader, key))
-        return *parsed;
-    return now();
+DateTime dateTimeOr(const MapReader& reader, QStringView key, const DateTime& fallback) {
+    return optLenientDateTime(reader, key).value_or(fallback);
 }
 
 QStringList textRenderings(const List& list) {
