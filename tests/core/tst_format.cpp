@@ -7,6 +7,7 @@
 using namespace velto;
 
 Q_DECLARE_METATYPE(velto::MoneyCurrency)
+Q_DECLARE_METATYPE(velto::DateTime)
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -125,7 +126,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(velto::DateTime)
-
-QTEST_GUILESS_MAIN(TestFormat)
+VELTO_TEST(TestFormat)
 #include "tst_format.moc"

@@ -30,5 +30,5 @@ private slots:
     void belowOneRoundGivesNoKey() { QVERIFY(pbkdf2Sha256("password", "salt", 0).isEmpty()); }
 };
 
-QTEST_GUILESS_MAIN(TestPasswordHash)
+VELTO_TEST(TestPasswordHash)
 #include "tst_password_hash.moc"

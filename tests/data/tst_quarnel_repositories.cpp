@@ -113,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QuarnelRepositoriesTest)
+VELTO_TEST(QuarnelRepositoriesTest)
 #include "tst_quarnel_repositories.moc"

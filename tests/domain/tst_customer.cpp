@@ -287,5 +287,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCustomer)
+VELTO_TEST(TestCustomer)
 #include "tst_customer.moc"

@@ -176,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPinSecurity)
+VELTO_TEST(TestPinSecurity)
 #include "tst_pin_security.moc"

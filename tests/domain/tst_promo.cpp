@@ -111,5 +111,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPromo)
+VELTO_TEST(TestPromo)
 #include "tst_promo.moc"

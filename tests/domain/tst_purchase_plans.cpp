@@ -407,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchasePlans)
+VELTO_TEST(TestPurchasePlans)
 #include "tst_purchase_plans.moc"

@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipeUnits)
+VELTO_TEST(TestRecipeUnits)
 #include "tst_recipe_units.moc"

@@ -254,5 +254,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipes)
+VELTO_TEST(TestRecipes)
 #include "tst_recipes.moc"

@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplenishmentPolicy)
+VELTO_TEST(TestReplenishmentPolicy)
 #include "tst_replenishment_policy.moc"

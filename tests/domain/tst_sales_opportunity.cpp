@@ -189,5 +189,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSalesOpportunity)
+VELTO_TEST(TestSalesOpportunity)
 #include "tst_sales_opportunity.moc"

@@ -421,5 +421,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockRecords)
+VELTO_TEST(TestStockRecords)
 #include "tst_stock_records.moc"

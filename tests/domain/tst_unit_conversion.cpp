@@ -147,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnitConversion)
+VELTO_TEST(TestUnitConversion)
 #include "tst_unit_conversion.moc"

@@ -163,6 +163,9 @@ template <typename Record> std::vector<Record> mapElementsOf(const Value& stored
     return mapElementsOf<Record>(stored, [](const Map& map, qsizetype) { return Record::fromMap(map); });
 }
 
+// An optional key that must hold a whole number: a stored double is a wrong type, not a value to
+// truncate.
+std::optional<qint64> optWholeNumber(const MapReader& reader, QStringView key);
 // An optional date key whose present value must be text; text that is not a date reads as none.
 std::optional<DateTime> optLenientDateTime(const MapReader& reader, QStringView key);
 // The same, with `fallback` for a missing, null or unreadable date.
