@@ -9,7 +9,8 @@ AppLoader::AppLoader(const QString& folder)
 
 AppLoader::Result AppLoader::load() {
     if (!library.load())
-        return {nullptr, QStringLiteral("no se pudo cargar la biblioteca velto_app: %1").arg(library.errorString())};
+        return {nullptr,
+                QStringLiteral("no se pudo cargar la biblioteca velto_app: %1").arg(library.errorString())};
     const auto entry = reinterpret_cast<AppEntry>(library.resolve(appEntrySymbol));
     if (entry == nullptr)
         return {nullptr, QStringLiteral("la biblioteca velto_app no tiene el punto de entrada %1")

@@ -1,7 +1,10 @@
 #include "qt_platform.h"
 
+#include "pdf_spooler.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QCoro/QCoroSignal>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -9,11 +12,8 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
-
-#include <QCoro/QCoroSignal>
 #include <qt6keychain/keychain.h>
 
 namespace velto {
@@ -25,8 +25,8 @@ const QString keychainService = QStringLiteral("Velto");
 // Lets the user choose where the bytes go, then writes them atomically.
 bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QString& filter) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString target = QFileDialog::getSaveFileName(QApplication::activeWindow(), QStringLiteral("Guardar"),
-                                                        QDir(folder).filePath(fileName), filter);
+    const QString target = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), QStringLiteral("Guardar"), QDir(folder).filePath(fileName), filter);
     if (target.isEmpty())
         return false;
     QSaveFile file(target);
@@ -44,14 +44,10 @@ bool QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    // The print system takes PDF as it is; the document goes in on standard input.
-    QProcess spooler;
-    spooler.start(QStringLiteral("lp"), {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName});
-    if (!spooler.waitForStarted())
-        return false;
-    spooler.write(pdf);
-    spooler.closeWriteChannel();
-    return spooler.waitForFinished() && spooler.exitStatus() == QProcess::NormalExit && spooler.exitCode() == 0;
+    // The print system takes PDF as it is; the document goes in on standard input, without holding up
+    // the window while the spooler works.
+    return spoolPdf(pdf, QStringLiteral("lp"),
+                    {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName}, qApp);
 }
 
 bool QtPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {
@@ -72,16 +68,18 @@ bool QtPlatform::shareFile(const QByteArray& bytes, const QString& fileName, con
 }
 
 bool QtPlatform::isOpenableUrl(const QUrl& url) {
-    static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"), QStringLiteral("mailto"),
-                                     QStringLiteral("tel")};
+    static const QStringList schemes{QStringLiteral("https"), QStringLiteral("http"),
+                                     QStringLiteral("mailto"), QStringLiteral("tel")};
     return url.isValid() && schemes.contains(url.scheme().toLower());
 }
 
-bool QtPlatform::openUrl(const QUrl& url) { return isOpenableUrl(url) && QDesktopServices::openUrl(url); }
+bool QtPlatform::openUrl(const QUrl& url) {
+    return isOpenableUrl(url) && QDesktopServices::openUrl(url);
+}
 
 std::optional<PickedFile> QtPlatform::pickFile(const QString& title, const QStringList& nameFilters) {
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), nameFilters.join(QStringLiteral(";;")));
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
+                                                      nameFilters.join(QStringLiteral(";;")));
     if (path.isEmpty())
         return std::nullopt;
     QFile file(path);

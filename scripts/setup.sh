@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build ccache
+    g++ cmake ninja-build ccache python3
     qt6-base-dev qcoro-qt6-dev libsimdjson-dev qtkeychain-qt6-dev qt6-httpserver-dev
     fonts-material-design-icons-iconfont
     libbenchmark-dev libsqlite3-dev poppler-utils

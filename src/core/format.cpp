@@ -43,14 +43,6 @@ const MoneyFormat& moneyUsd() {
     return format;
 }
 
-const MoneyFormat& moneyFmt(MoneyCurrency currency) {
-    return currency == MoneyCurrency::usd ? moneyUsd() : money();
-}
-
-QString moneyOf(MoneyCurrency currency, double amount) {
-    return moneyFmt(currency).format(amount);
-}
-
 QString formatDayKey(const DateTime& moment) {
     return formatDayKey(moment.date());
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "domain/enums/money_currency.h"
 
 #include <QLocale>
 #include <QString>
@@ -25,9 +24,6 @@ private:
 const MoneyFormat& money();
 // Dollars: "US$1,000.00".
 const MoneyFormat& moneyUsd();
-// The format of the currency's amounts.
-const MoneyFormat& moneyFmt(MoneyCurrency currency);
-QString moneyOf(MoneyCurrency currency, double amount);
 
 // Dates as shown, each from the date-time's own fields (no time-zone conversion).
 QString formatDayKey(const DateTime& moment); // "2025-09-05": day keys of reports, rates and lots

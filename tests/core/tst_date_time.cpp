@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDateTime)
+VELTO_TEST(TestDateTime)
 #include "tst_date_time.moc"

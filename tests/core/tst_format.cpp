@@ -1,11 +1,13 @@
 #include "core/format.h"
 #include "core/rounding.h"
+#include "domain/enums/money_currency.h"
 
 #include <QTest>
 
 using namespace velto;
 
 Q_DECLARE_METATYPE(velto::MoneyCurrency)
+Q_DECLARE_METATYPE(velto::DateTime)
 
 class TestFormat : public QObject {
     Q_OBJECT
@@ -124,7 +126,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(velto::DateTime)
-
-QTEST_GUILESS_MAIN(TestFormat)
+VELTO_TEST(TestFormat)
 #include "tst_format.moc"

@@ -1,7 +1,8 @@
 #include "domain/enums/money_currency.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace velto;
 using quarnel::makeList;
@@ -37,6 +38,16 @@ private slots:
         QTest::newRow("integer truncates toward zero")
             << "integer" << Value(-4.9) << Outcome::value << Value(-4);
         QTest::newRow("integer given bool") << "integer" << Value(true) << Outcome::typeError << Value();
+        QTest::newRow("integer beyond 64 bits") << "integer" << Value(1e19) << Outcome::typeError << Value();
+        QTest::newRow("integer below 64 bits") << "integer" << Value(-1e19) << Outcome::typeError << Value();
+        QTest::newRow("integer at 2^63")
+            << "integer" << Value(9223372036854775808.0) << Outcome::typeError << Value();
+        QTest::newRow("integer infinite")
+            << "integer" << Value(std::numeric_limits<double>::infinity()) << Outcome::typeError << Value();
+        QTest::newRow("integer not a number")
+            << "integer" << Value(std::numeric_limits<double>::quiet_NaN()) << Outcome::typeError << Value();
+        QTest::newRow("integer at -2^63") << "integer" << Value(-9223372036854775808.0) << Outcome::value
+                                          << Value(std::numeric_limits<qint64>::min());
         QTest::newRow("boolean") << "boolean" << Value(false) << Outcome::value << Value(false);
         QTest::newRow("boolean given number") << "boolean" << Value(0) << Outcome::typeError << Value();
         QTest::newRow("map given list") << "map" << Value(List()) << Outcome::typeError << Value();
@@ -44,6 +55,16 @@ private slots:
                               << Value(makeList(1, "a"));
         QTest::newRow("date") << "dateTime" << Value("2025-09-05T14:30:00.000") << Outcome::value
                               << Value("2025-09-05T14:30:00.000");
+        QTest::newRow("date in the spring-forward gap moves past it")
+            << "dateTime" << Value("2021-04-04T02:30:00.000") << Outcome::value
+            << Value("2021-04-04T03:30:00.000");
+        QTest::newRow("date just before the gap") << "dateTime" << Value("2021-04-04T01:59:59.999")
+                                                  << Outcome::value << Value("2021-04-04T01:59:59.999");
+        QTest::newRow("date in the repeated autumn hour")
+            << "dateTime" << Value("2021-10-31T01:30:00.000") << Outcome::value
+            << Value("2021-10-31T01:30:00.000");
+        QTest::newRow("date with a bad day does not read")
+            << "dateTime" << Value("2021-04-31T02:30:00.000") << Outcome::formatError << Value();
         QTest::newRow("date that does not parse")
             << "dateTime" << Value("ayer") << Outcome::formatError << Value();
         QTest::newRow("date given number") << "dateTime" << Value(5) << Outcome::typeError << Value();
@@ -169,5 +190,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMapReader)
+VELTO_TEST(TestMapReader)
 #include "tst_map_reader.moc"

@@ -8,6 +8,10 @@
 #include <QtTest>
 
 using namespace velto;
+
+namespace {
+const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
+} // namespace
 using quarnel::stringMapStoreFactory;
 
 class QuarnelRepositoriesTest : public QObject {
@@ -75,8 +79,10 @@ private slots:
 
         QCOMPARE(CatalogItem::fromMap(*stored(db, QStringLiteral("items"), QStringLiteral("i-1"))).name,
                  QStringLiteral("Café"));
-        QCOMPARE(Customer::fromMap(*stored(db, QStringLiteral("customers"), QStringLiteral("c-1"))).name,
-                 QStringLiteral("Ana"));
+        QCOMPARE(
+            Customer::fromMap(*stored(db, QStringLiteral("customers"), QStringLiteral("c-1")), readingTime)
+                .name,
+            QStringLiteral("Ana"));
         QCOMPARE(Sale::fromMap(*stored(db, QStringLiteral("sales"), QStringLiteral("s-1"))).createdAt,
                  sale.createdAt);
         QCOMPARE(
@@ -107,5 +113,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(QuarnelRepositoriesTest)
+VELTO_TEST(QuarnelRepositoriesTest)
 #include "tst_quarnel_repositories.moc"

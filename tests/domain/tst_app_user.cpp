@@ -130,5 +130,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppUser)
+VELTO_TEST(TestAppUser)
 #include "tst_app_user.moc"

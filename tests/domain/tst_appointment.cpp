@@ -97,6 +97,8 @@ private slots:
         QTest::newRow("reminder not a date") << with(appointmentMap(), "whatsappSentAt", "ayer");
         QTest::newRow("numeric reminder") << with(appointmentMap(), "whatsappSentAt", 1);
         QTest::newRow("text duration") << with(appointmentMap(), "durationMinutes", "30");
+        QTest::newRow("fractional duration") << with(appointmentMap(), "durationMinutes", 90.5);
+        QTest::newRow("whole duration stored as a double") << with(appointmentMap(), "durationMinutes", 90.0);
         QTest::newRow("extra services not a list") << with(appointmentMap(), "extraServiceIds", "svc-2");
         QTest::newRow("numeric notes") << with(appointmentMap(), "notes", 4);
     }
@@ -191,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestAppointment)
+VELTO_TEST(TestAppointment)
 #include "tst_appointment.moc"

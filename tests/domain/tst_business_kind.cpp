@@ -89,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBusinessKind)
+VELTO_TEST(TestBusinessKind)
 #include "tst_business_kind.moc"

@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCartLine)
+VELTO_TEST(TestCartLine)
 #include "tst_cart_line.moc"

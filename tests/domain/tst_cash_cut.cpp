@@ -193,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCashCut)
+VELTO_TEST(TestCashCut)
 #include "tst_cash_cut.moc"

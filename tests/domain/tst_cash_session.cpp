@@ -121,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCashSession)
+VELTO_TEST(TestCashSession)
 #include "tst_cash_session.moc"

@@ -14,6 +14,7 @@ Q_DECLARE_METATYPE(velto::SellFulfillmentMode)
 Q_DECLARE_METATYPE(velto::InventoryClass)
 Q_DECLARE_METATYPE(velto::MoneyCurrency)
 Q_DECLARE_METATYPE(std::optional<velto::BusinessKind>)
+Q_DECLARE_METATYPE(velto::ItemKind)
 
 namespace {
 using Text = std::optional<QString>;
@@ -485,7 +486,5 @@ private slots:
     }
 };
 
-Q_DECLARE_METATYPE(velto::ItemKind)
-
-QTEST_GUILESS_MAIN(TestCatalogItem)
+VELTO_TEST(TestCatalogItem)
 #include "tst_catalog_item.moc"

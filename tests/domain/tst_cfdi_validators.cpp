@@ -38,6 +38,8 @@ private slots:
                  QStringLiteral("PUBLICO EN GENERAL"));
         QCOMPARE(FiscalValidators::normalizeName(QStringLiteral("josé   núñez")),
                  QStringLiteral("JOSÉ NÚÑEZ"));
+        QCOMPARE(FiscalValidators::normalizeName(QStringLiteral("josé\u00a0\u00a0núñez\u2003lópez")),
+                 QStringLiteral("JOSÉ NÚÑEZ LÓPEZ"));
     }
 
     void checksRfcStructure_data() {
@@ -157,6 +159,9 @@ private slots:
                                                << "616 "
                                                << " xaxx010101000"
                                                << "22000" << QStringList{};
+        QTest::newRow("generic with no-break and ideographic spaces")
+            << "S01" << QStringLiteral("PUBLICO\u00a0EN\u3000GENERAL") << "616"
+            << QStringLiteral("XAXX\u00a0010101\u2009000") << "22000" << QStringList{};
         QTest::newRow("generic with catalogue regime and use")
             << "G03"
             << "PUBLICO EN GENERAL"
@@ -321,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCfdiValidators)
+VELTO_TEST(TestCfdiValidators)
 #include "tst_cfdi_validators.moc"

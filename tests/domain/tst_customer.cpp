@@ -77,7 +77,7 @@ class TestCustomer : public QObject {
 
 private slots:
     void customerWritesEveryKeyInOrder() {
-        const Map map = Customer::fromMap(customerMap()).toMap();
+        const Map map = Customer::fromMap(customerMap(), readingTime).toMap();
         const std::vector<QString> expected{"id",
                                             "name",
                                             "phone",
@@ -117,7 +117,7 @@ private slots:
     void customerRoundTrips() {
         const Customer original = fullCustomer();
         const Map map = original.toMap();
-        const Customer read = Customer::fromMap(map);
+        const Customer read = Customer::fromMap(map, readingTime);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.relationshipStartedAt, original.relationshipStartedAt);
         QCOMPARE(read.productPriceRules, original.productPriceRules);
@@ -125,8 +125,8 @@ private slots:
     }
 
     void customerOfOnlyIdAndNameTakesDefaults() {
-        const ScopedNow fixed(readingTime);
-        const Customer customer = Customer::fromMap(customerMap());
+        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
+        const Customer customer = Customer::fromMap(customerMap(), readingTime);
         QCOMPARE(customer.country, QStringLiteral("MEX"));
         QVERIFY(!customer.isProspect);
         QCOMPARE(customer.loyaltyPoints, 0);
@@ -169,8 +169,8 @@ private slots:
         QFETCH(bool, hasBirthday);
         QFETCH(bool, startIsReadingTime);
         QFETCH(qint64, points);
-        const ScopedNow fixed(readingTime);
-        const Customer customer = Customer::fromMap(map);
+        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
+        const Customer customer = Customer::fromMap(map, readingTime);
         QCOMPARE(customer.preferredChannel, channel);
         QCOMPARE(customer.birthday.has_value(), hasBirthday);
         QCOMPARE(customer.relationshipStartedAt == readingTime, startIsReadingTime);
@@ -180,7 +180,8 @@ private slots:
     void customerKeepsOnlyMapRules() {
         const List rules{Map{{"itemId", "a"}, {"kind", "fixedPrice"}, {"fixedPrice", 5}}, "b", 3,
                          Map{{"itemId", "c"}}};
-        const Customer customer = Customer::fromMap(with(customerMap(), "productPriceRules", rules));
+        const Customer customer =
+            Customer::fromMap(with(customerMap(), "productPriceRules", rules), readingTime);
         QCOMPARE(customer.productPriceRules.size(), size_t(2));
         QCOMPARE(customer.productPriceRules[0].itemId, QStringLiteral("a"));
         QCOMPARE(customer.productPriceRules[0].fixedPrice, std::optional(5.0));
@@ -205,7 +206,7 @@ private slots:
     }
     void customerRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Customer::fromMap(map));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Customer::fromMap(map, readingTime));
     }
 
     void priceRuleFixedCurrency_data() {
@@ -240,7 +241,7 @@ private slots:
         const Map map = followUp.toMap();
         QCOMPARE(map.keys(), (std::vector<QString>{"id", "customerId", "title", "dueAt", "status", "channel",
                                                    "opportunityId", "notes"}));
-        const CustomerFollowUp read = CustomerFollowUp::fromMap(map);
+        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTime);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.dueAt, followUp.dueAt);
     }
@@ -267,8 +268,8 @@ private slots:
         QFETCH(FollowUpStatus, status);
         QFETCH(ContactChannel, channel);
         QFETCH(bool, dueAtReadingTime);
-        const ScopedNow fixed(readingTime);
-        const CustomerFollowUp read = CustomerFollowUp::fromMap(map);
+        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
+        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTime);
         QCOMPARE(read.status, status);
         QCOMPARE(read.channel, channel);
         QCOMPARE(read.dueAt == readingTime, dueAtReadingTime);
@@ -282,9 +283,9 @@ private slots:
     }
     void followUpRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, CustomerFollowUp::fromMap(map));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, CustomerFollowUp::fromMap(map, readingTime));
     }
 };
 
-QTEST_MAIN(TestCustomer)
+VELTO_TEST(TestCustomer)
 #include "tst_customer.moc"

@@ -290,5 +290,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(DomainServicesTest)
+VELTO_TEST(DomainServicesTest)
 #include "tst_domain_services.moc"

@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHeldCart)
+VELTO_TEST(TestHeldCart)
 #include "tst_held_cart.moc"

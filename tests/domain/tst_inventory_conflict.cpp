@@ -202,5 +202,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInventoryConflict)
+VELTO_TEST(TestInventoryConflict)
 #include "tst_inventory_conflict.moc"

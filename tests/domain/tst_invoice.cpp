@@ -318,5 +318,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestInvoice)
+VELTO_TEST(TestInvoice)
 #include "tst_invoice.moc"

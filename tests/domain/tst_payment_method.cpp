@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPaymentMethod)
+VELTO_TEST(TestPaymentMethod)
 #include "tst_payment_method.moc"

@@ -92,5 +92,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPipelineStage)
+VELTO_TEST(TestPipelineStage)
 #include "tst_pipeline_stage.moc"

@@ -96,5 +96,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPriceList)
+VELTO_TEST(TestPriceList)
 #include "tst_price_list.moc"

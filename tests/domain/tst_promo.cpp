@@ -1,4 +1,3 @@
-#include "core/clock.h"
 #include "domain/models/promo.h"
 #include "support/map_fixtures.h"
 
@@ -81,7 +80,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(quarnel::Error, Promo::fromMap(map));
     }
 
-    void isLive_data() {
+    void isLiveAt_data() {
         QTest::addColumn<bool>("active");
         QTest::addColumn<std::optional<DateTime>>("startsAt");
         QTest::addColumn<std::optional<DateTime>>("endsAt");
@@ -99,19 +98,18 @@ private slots:
         QTest::newRow("inside window")
             << true << std::optional(moment.addDays(-1)) << std::optional(moment.addDays(1)) << true;
     }
-    void isLive() {
+    void isLiveAt() {
         QFETCH(bool, active);
         QFETCH(std::optional<DateTime>, startsAt);
         QFETCH(std::optional<DateTime>, endsAt);
         QFETCH(bool, live);
-        const ScopedNow fixed(moment);
         Promo promo = Promo::fromMap(promoMap());
         promo.active = active;
         promo.startsAt = startsAt;
         promo.endsAt = endsAt;
-        QCOMPARE(promo.isLive(), live);
+        QCOMPARE(promo.isLiveAt(moment), live);
     }
 };
 
-QTEST_MAIN(TestPromo)
+VELTO_TEST(TestPromo)
 #include "tst_promo.moc"

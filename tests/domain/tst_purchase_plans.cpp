@@ -14,6 +14,7 @@ using quarnel::Value;
 Q_DECLARE_METATYPE(velto::PurchasePlanStatus)
 
 namespace {
+const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map fullOption{{"supplierId", "s1"},
                      {"supplierName", "Ferretera"},
@@ -114,20 +115,18 @@ class TestPurchasePlans : public QObject {
 
 private slots:
     void fullDocumentsRoundTrip() {
-        const Map plan = PurchasePlan::fromMap(fullPlan).toMap();
+        const Map plan = PurchasePlan::fromMap(fullPlan, readingTime).toMap();
         QCOMPARE(keysOf(plan), keysOf(fullPlan));
         QVERIFY(plan == fullPlan);
-        const Map line = PurchasePlanLine::fromMap(fullLine).toMap();
+        const Map line = PurchasePlanLine::fromMap(fullLine, QStringLiteral("pl_fallback")).toMap();
         QCOMPARE(keysOf(line), keysOf(fullLine));
         QVERIFY(line == fullLine);
     }
 
     void planWithOnlyIdReadsDefaults() {
-        const DateTime fixed = DateTime::local(2025, 9, 5, 9, 0);
-        const ScopedNow clock(fixed);
-        const PurchasePlan plan = PurchasePlan::fromMap(Map{{"id", "plan_x"}});
-        QCOMPARE(plan.createdAt, fixed);
-        QCOMPARE(plan.updatedAt, fixed);
+        const PurchasePlan plan = PurchasePlan::fromMap(Map{{"id", "plan_x"}}, readingTime);
+        QCOMPARE(plan.createdAt, readingTime);
+        QCOMPARE(plan.updatedAt, readingTime);
         QVERIFY(plan.lines.empty());
         QCOMPARE(plan.source, QStringLiteral("manual"));
         QCOMPARE(plan.status, PurchasePlanStatus::draft);
@@ -162,7 +161,7 @@ private slots:
         QFETCH(Map, stored);
         QFETCH(PurchasePlanStatus, status);
         QFETCH(bool, hasConfirmedAt);
-        const PurchasePlan plan = PurchasePlan::fromMap(stored);
+        const PurchasePlan plan = PurchasePlan::fromMap(stored, readingTime);
         QCOMPARE(plan.status, status);
         QCOMPARE(plan.confirmedAt.has_value(), hasConfirmedAt);
     }
@@ -171,19 +170,36 @@ private slots:
         const Map stored{{"id", "p"},
                          {"lines", quarnel::makeList(Map{{"itemId", "A"}}, 3, "x")},
                          {"createdOrderIds", quarnel::makeList(5, "po_2")}};
-        const PurchasePlan plan = PurchasePlan::fromMap(stored);
+        const PurchasePlan plan = PurchasePlan::fromMap(stored, readingTime);
         QCOMPARE(plan.lines.size(), size_t(1));
         QCOMPARE(plan.lines.front().itemId, QStringLiteral("A"));
         QCOMPARE(plan.createdOrderIds, (QStringList{"5", "po_2"}));
         QCOMPARE(plan.toMap().value(u"createdOrderIds"), Value(quarnel::makeList("5", "po_2")));
 
-        QVERIFY(PurchasePlan::fromMap(Map{{"id", "p"}, {"lines", Map{{"itemId", "A"}}}}).lines.empty());
-        QVERIFY(
-            PurchasePlan::fromMap(Map{{"id", "p"}, {"createdOrderIds", "po_1"}}).createdOrderIds.isEmpty());
-        QCOMPARE(PurchasePlan::fromMap(
-                     Map{{"id", "p"}, {"updatedAt", 5}, {"createdAt", "2025-09-05T00:00:00.000"}})
-                     .updatedAt,
-                 DateTime::local(2025, 9, 5));
+        QVERIFY(PurchasePlan::fromMap(Map{{"id", "p"}, {"lines", Map{{"itemId", "A"}}}}, readingTime)
+                    .lines.empty());
+        QVERIFY(PurchasePlan::fromMap(Map{{"id", "p"}, {"createdOrderIds", "po_1"}}, readingTime)
+                    .createdOrderIds.isEmpty());
+        QCOMPARE(
+            PurchasePlan::fromMap(
+                Map{{"id", "p"}, {"updatedAt", 5}, {"createdAt", "2025-09-05T00:00:00.000"}}, readingTime)
+                .updatedAt,
+            DateTime::local(2025, 9, 5));
+    }
+
+    void linesWithoutIdReadTheSameIdsEveryTime() {
+        const Map stored{
+            {"id", "plan_9"},
+            {"createdAt", "2025-09-05T00:00:00.000"},
+            {"lines", quarnel::makeList(Map{{"itemId", "A"}}, "x", Map{{"id", "pl_b"}, {"itemId", "B"}},
+                                        Map{{"itemId", "C"}})}};
+        const PurchasePlan first = PurchasePlan::fromMap(stored, readingTime);
+        const PurchasePlan second = PurchasePlan::fromMap(stored, readingTime.addDays(3));
+        QCOMPARE(first.toMap(), second.toMap());
+        QStringList ids;
+        for (const PurchasePlanLine& line : first.lines)
+            ids.append(line.id);
+        QCOMPARE(ids, (QStringList{"plan_9_1", "pl_b", "plan_9_3"}));
     }
 
     void planReaderRefusesWrongTypes_data() {
@@ -204,13 +220,12 @@ private slots:
     }
     void planReaderRefusesWrongTypes() {
         QFETCH(Map, stored);
-        QVERIFY_THROWS_EXCEPTION(Error, PurchasePlan::fromMap(stored));
+        QVERIFY_THROWS_EXCEPTION(Error, PurchasePlan::fromMap(stored, readingTime));
     }
 
     void emptyLineReadsDefaults() {
-        const ScopedIdSource ids([] { return QStringLiteral("uuid-1"); });
-        const PurchasePlanLine line = PurchasePlanLine::fromMap(Map{});
-        QCOMPARE(line.id, QStringLiteral("uuid-1"));
+        const PurchasePlanLine line = PurchasePlanLine::fromMap(Map{}, QStringLiteral("pl_fallback"));
+        QCOMPARE(line.id, QStringLiteral("pl_fallback"));
         QCOMPARE(line.itemId, QString());
         QCOMPARE(line.name, QStringLiteral("Artículo"));
         QCOMPARE(line.stockActual, 0.0);
@@ -392,5 +407,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchasePlans)
+VELTO_TEST(TestPurchasePlans)
 #include "tst_purchase_plans.moc"

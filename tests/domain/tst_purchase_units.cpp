@@ -1,5 +1,5 @@
-#include "domain/production/unit_conversion.h"
 #include "domain/purchases/purchase_units.h"
+#include "domain/units/unit_conversion.h"
 
 #include <QTest>
 
@@ -225,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchaseUnits)
+VELTO_TEST(TestPurchaseUnits)
 #include "tst_purchase_units.moc"

@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPurchasingRecords)
+VELTO_TEST(TestPurchasingRecords)
 #include "tst_purchasing_records.moc"

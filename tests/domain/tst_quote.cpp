@@ -234,5 +234,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestQuote)
+VELTO_TEST(TestQuote)
 #include "tst_quote.moc"

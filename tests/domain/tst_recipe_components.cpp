@@ -117,6 +117,8 @@ private slots:
                                           << "pingüino à";
         QTest::newRow("tabs and new lines") << "pan\t\tde\n muerto"
                                             << "pan de muerto";
+        QTest::newRow("no-break and other Unicode spaces")
+            << QStringLiteral("pan\u00a0de\u2009\u00a0muerto") << "pan de muerto";
         QTest::newRow("blank") << "   "
                                << "";
     }
@@ -140,6 +142,8 @@ private slots:
         QTest::newRow("by category") << Id() << "harinas" << QStringList{"harina"};
         QTest::newRow("middle of a word") << Id() << "ari" << QStringList{"harina"};
         QTest::newRow("no match") << Id() << "leche" << QStringList();
+        QTest::newRow("no-break space in the query")
+            << Id() << QStringLiteral("harinas\u00a0y") << QStringList{"harina"};
     }
     void filtersComponents() {
         QFETCH(std::optional<QString>, excludedId);
@@ -239,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipeComponents)
+VELTO_TEST(TestRecipeComponents)
 #include "tst_recipe_components.moc"

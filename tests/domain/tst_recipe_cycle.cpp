@@ -172,5 +172,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipeCycle)
+VELTO_TEST(TestRecipeCycle)
 #include "tst_recipe_cycle.moc"

@@ -1,5 +1,5 @@
 #include "domain/models/business_unit.h"
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 #include <QTest>
 
@@ -272,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipeUnits)
+VELTO_TEST(TestRecipeUnits)
 #include "tst_recipe_units.moc"

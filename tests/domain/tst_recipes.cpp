@@ -1,7 +1,7 @@
 #include "core/clock.h"
 #include "domain/models/production_batch.h"
 #include "domain/models/recipe.h"
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>
@@ -15,6 +15,7 @@ using quarnel::Value;
 Q_DECLARE_METATYPE(velto::ProductionBatchStatus)
 
 namespace {
+const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map flourLine{{"itemId", "harina"}, {"name", "Harina"}, {"qty", 0.5}, {"unit", "kg"}};
 
@@ -71,7 +72,7 @@ double priced(const QString& itemId, const QString& unit, double qty) {
 }
 
 Recipe recipeOf(double yield, double fixedOverhead, double percentOverhead) {
-    Recipe recipe = Recipe::fromMap(fullRecipe);
+    Recipe recipe = Recipe::fromMap(fullRecipe, readingTime);
     recipe.expectedYield = yield;
     recipe.fixedOverheadCost = fixedOverhead;
     recipe.ingredientPercentOverhead = percentOverhead;
@@ -86,30 +87,29 @@ class TestRecipes : public QObject {
 private slots:
     void fullDocumentsRoundTrip() {
         for (const auto& [stored, written] :
-             {std::pair{fullRecipe, Recipe::fromMap(fullRecipe).toMap()},
-              std::pair{fullBatch, ProductionBatch::fromMap(fullBatch).toMap()}}) {
+             {std::pair{fullRecipe, Recipe::fromMap(fullRecipe, readingTime).toMap()},
+              std::pair{fullBatch, ProductionBatch::fromMap(fullBatch, readingTime).toMap()}}) {
             QCOMPARE(keysOf(written), keysOf(stored));
             QVERIFY(written == stored);
         }
     }
 
     void recipeReadsDefaults() {
-        const DateTime fixed = DateTime::local(2025, 9, 5, 9, 0);
-        const ScopedNow clock(fixed);
-        const Recipe recipe =
-            Recipe::fromMap(Map{{"id", "r"}, {"lines", quarnel::makeList(flourLine, "x", Value())}});
+        const Recipe recipe = Recipe::fromMap(
+            Map{{"id", "r"}, {"lines", quarnel::makeList(flourLine, "x", Value())}}, readingTime);
         QCOMPARE(recipe.version, qint64(1));
         QVERIFY(recipe.active);
         QCOMPARE(recipe.expectedYield, 1.0);
         QCOMPARE(recipe.yieldUnit, QStringLiteral("pza"));
         QCOMPARE(recipe.finishedItemId, QString());
         QCOMPARE(recipe.lines.size(), size_t(1));
-        QCOMPARE(recipe.createdAt, fixed);
-        QCOMPARE(Recipe::fromMap(Map{{"id", "r"}, {"createdAt", "pronto"}}).createdAt, fixed);
-        QVERIFY(Recipe::fromMap(Map{{"id", "r"}, {"lines", flourLine}}).lines.empty());
+        QCOMPARE(recipe.createdAt, readingTime);
+        QCOMPARE(Recipe::fromMap(Map{{"id", "r"}, {"createdAt", "pronto"}}, readingTime).createdAt,
+                 readingTime);
+        QVERIFY(Recipe::fromMap(Map{{"id", "r"}, {"lines", flourLine}}, readingTime).lines.empty());
         QCOMPARE(keysOf(recipe.toMap()), keysOf(fullRecipe));
 
-        const Recipe truncated = Recipe::fromMap(Map{{"id", "r"}, {"version", 2.7}});
+        const Recipe truncated = Recipe::fromMap(Map{{"id", "r"}, {"version", 2.7}}, readingTime);
         QCOMPARE(truncated.version, qint64(2));
         QCOMPARE(truncated.toMap().value(u"version"), Value(2));
 
@@ -142,12 +142,10 @@ private slots:
         QFETCH(Map, stored);
         QFETCH(ProductionBatchStatus, status);
         QFETCH(bool, hasExpiry);
-        const DateTime fixed = DateTime::local(2025, 9, 5, 9, 0);
-        const ScopedNow clock(fixed);
-        const ProductionBatch batch = ProductionBatch::fromMap(stored);
+        const ProductionBatch batch = ProductionBatch::fromMap(stored, readingTime);
         QCOMPARE(batch.status, status);
         QCOMPARE(batch.expiresAt.has_value(), hasExpiry);
-        QCOMPARE(batch.createdAt, fixed);
+        QCOMPARE(batch.createdAt, readingTime);
         QCOMPARE(batch.recipeVersion, qint64(1));
         QCOMPARE(batch.finishedItemName, QStringLiteral("Producto"));
         QCOMPARE(batch.warehouseName, QString());
@@ -158,7 +156,7 @@ private slots:
 
     void consumptionDefaultsAndLenientList() {
         const ProductionBatch batch = ProductionBatch::fromMap(
-            Map{{"id", "prd"}, {"consumptions", quarnel::makeList(Map{}, 4, fullConsumption)}});
+            Map{{"id", "prd"}, {"consumptions", quarnel::makeList(Map{}, 4, fullConsumption)}}, readingTime);
         QCOMPARE(batch.consumptions.size(), size_t(2));
         const ProductionConsumption& empty = batch.consumptions.front();
         QCOMPARE(empty.name, QStringLiteral("Insumo"));
@@ -172,8 +170,8 @@ private slots:
     void readersRefuseBadDocuments_data() {
         QTest::addColumn<Map>("stored");
         QTest::addColumn<Reader>("read");
-        const Reader recipe = readerOf<Recipe>();
-        const Reader batch = readerOf<ProductionBatch>();
+        const Reader recipe = readerOf<Recipe>(readingTime);
+        const Reader batch = readerOf<ProductionBatch>(readingTime);
         QTest::newRow("recipe without id") << Map{{"finishedItemId", "pan"}} << recipe;
         QTest::newRow("recipe with numeric id") << Map{{"id", 1}} << recipe;
         QTest::newRow("recipe with text version") << with(fullRecipe, "version", "2") << recipe;
@@ -242,7 +240,7 @@ private slots:
             asked.append(QStringLiteral("%1 %2 %3").arg(itemId, unit).arg(qty));
             return 1.0;
         };
-        QCOMPARE(Recipe::fromMap(fullRecipe).estimatedIngredientCost(recording), 2.0);
+        QCOMPARE(Recipe::fromMap(fullRecipe, readingTime).estimatedIngredientCost(recording), 2.0);
         QCOMPARE(asked, (QStringList{"harina kg 0.5", "bolsa pza 1"}));
     }
 
@@ -250,11 +248,11 @@ private slots:
         const RecipeLineCost failing = [](const QString&, const QString& unit, double qty) {
             return RecipeUnits::toBase("pza", {}, unit, qty);
         };
-        const Recipe recipe = Recipe::fromMap(fullRecipe);
+        const Recipe recipe = Recipe::fromMap(fullRecipe, readingTime);
         QVERIFY_THROWS_EXCEPTION(UnitConversionError, recipe.estimatedIngredientCost(failing));
         QVERIFY_THROWS_EXCEPTION(UnitConversionError, recipe.estimatedUnitCost(failing));
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecipes)
+VELTO_TEST(TestRecipes)
 #include "tst_recipes.moc"

@@ -1,5 +1,5 @@
-#include "domain/inventory/quantity_format.h"
 #include "domain/inventory/replenishment_engine.h"
+#include "domain/units/quantity_format.h"
 
 #include <QTest>
 
@@ -346,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplenishmentEngine)
+VELTO_TEST(TestReplenishmentEngine)
 #include "tst_replenishment_engine.moc"

@@ -1,4 +1,4 @@
-#include "domain/inventory/replenishment_policy.h"
+#include "domain/models/replenishment_policy.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>
@@ -182,5 +182,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReplenishmentPolicy)
+VELTO_TEST(TestReplenishmentPolicy)
 #include "tst_replenishment_policy.moc"

@@ -316,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSale)
+VELTO_TEST(TestSale)
 #include "tst_sale.moc"

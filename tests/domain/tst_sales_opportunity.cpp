@@ -57,16 +57,16 @@ private slots:
         QCOMPARE(map.keys(), (std::vector<QString>{"id", "customerId", "title", "createdAt", "stage",
                                                    "stageId", "estimatedAmount", "currency", "nextActionAt",
                                                    "notes", "quoteId", "ownerUserId", "lines"}));
-        const SalesOpportunity read = SalesOpportunity::fromMap(map);
+        const SalesOpportunity read = SalesOpportunity::fromMap(map, readingTime);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.createdAt, opportunity.createdAt);
         QCOMPARE(read.lines, opportunity.lines);
     }
 
     void opportunityDefaults() {
-        const ScopedNow fixed(readingTime);
+        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
         const SalesOpportunity read = SalesOpportunity::fromMap(
-            with(with(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"));
+            with(with(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"), readingTime);
         QCOMPARE(read.createdAt, readingTime);
         QCOMPARE(read.stage, OpportunityStage::toContact);
         QCOMPARE(read.currency, MoneyCurrency::mxn);
@@ -77,7 +77,8 @@ private slots:
 
     void opportunityKeepsOnlyMapLines() {
         const List lines{Map{{"itemId", "a"}, {"name", "A"}, {"qty", 1}, {"unitPrice", 2}}, "b", 7};
-        const SalesOpportunity read = SalesOpportunity::fromMap(with(opportunityMap(), "lines", lines));
+        const SalesOpportunity read =
+            SalesOpportunity::fromMap(with(opportunityMap(), "lines", lines), readingTime);
         QCOMPARE(read.lines.size(), size_t(1));
         QCOMPARE(read.lines[0].itemId, QStringLiteral("a"));
     }
@@ -94,7 +95,7 @@ private slots:
     }
     void opportunityRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, SalesOpportunity::fromMap(map));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, SalesOpportunity::fromMap(map, readingTime));
     }
 
     void totalRoundsTheSumOnce_data() {
@@ -111,7 +112,7 @@ private slots:
         QFETCH(QList<double>, quantitiesAndPrices);
         QFETCH(double, estimated);
         QFETCH(double, total);
-        SalesOpportunity opportunity = SalesOpportunity::fromMap(opportunityMap());
+        SalesOpportunity opportunity = SalesOpportunity::fromMap(opportunityMap(), readingTime);
         opportunity.estimatedAmount = estimated;
         for (qsizetype i = 0; i + 1 < quantitiesAndPrices.size(); i += 2)
             opportunity.lines.push_back(line(quantitiesAndPrices[i], quantitiesAndPrices[i + 1]));
@@ -119,7 +120,8 @@ private slots:
     }
 
     void stageKeyPrefersTheStageId() {
-        SalesOpportunity opportunity = SalesOpportunity::fromMap(with(opportunityMap(), "stage", "won"));
+        SalesOpportunity opportunity =
+            SalesOpportunity::fromMap(with(opportunityMap(), "stage", "won"), readingTime);
         QCOMPARE(opportunity.stageKey(), QStringLiteral("won"));
         opportunity.stageId = QStringLiteral("paused");
         QCOMPARE(opportunity.stageKey(), QStringLiteral("paused"));
@@ -148,7 +150,7 @@ private slots:
                  (std::vector<QString>{"id", "opportunityId", "customerId", "type", "subject", "details",
                                        "occurredAt", "createdAt", "direction", "outcome", "durationMinutes",
                                        "userId", "userName", "metadata"}));
-        const OpportunityActivity read = OpportunityActivity::fromMap(map);
+        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTime);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.occurredAt, activity.occurredAt);
         QCOMPARE(read.metadata, activity.metadata);
@@ -163,8 +165,8 @@ private slots:
     }
     void activityDefaults() {
         QFETCH(Map, map);
-        const ScopedNow fixed(readingTime);
-        const OpportunityActivity read = OpportunityActivity::fromMap(map);
+        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
+        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTime);
         QCOMPARE(read.subject, QStringLiteral("Actividad"));
         QCOMPARE(read.type, OpportunityActivityType::note);
         QCOMPARE(read.direction, ActivityDirection::internal);
@@ -183,9 +185,9 @@ private slots:
     }
     void activityRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, OpportunityActivity::fromMap(map));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, OpportunityActivity::fromMap(map, readingTime));
     }
 };
 
-QTEST_MAIN(TestSalesOpportunity)
+VELTO_TEST(TestSalesOpportunity)
 #include "tst_sales_opportunity.moc"

@@ -22,6 +22,7 @@ Q_DECLARE_METATYPE(velto::StockAlertLevel)
 Q_DECLARE_METATYPE(velto::BusinessKind)
 
 namespace {
+const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map fullLot{{"id", "lot1"},
                   {"itemId", "A"},
@@ -110,7 +111,7 @@ private slots:
         const Reader location = readerOf<WarehouseLocation>();
         const Reader serial = readerOf<StockSerial>();
         const Reader balance = readerOf<StockBalance>();
-        const Reader alert = readerOf<StockAlertState>();
+        const Reader alert = readerOf<StockAlertState>(readingTime);
 
         QTest::newRow("lot without qty") << without(fullLot, "qty") << lot;
         QTest::newRow("lot with text qty") << with(fullLot, "qty", "3") << lot;
@@ -290,10 +291,8 @@ private slots:
     }
 
     void alertStateReadsWithFallbacks() {
-        const DateTime fixed = DateTime::local(2025, 9, 5, 9, 0);
-        const ScopedNow clock(fixed);
-        const StockAlertState empty = StockAlertState::fromMap(Map{});
-        QCOMPARE(empty.updatedAt, fixed);
+        const StockAlertState empty = StockAlertState::fromMap(Map{}, readingTime);
+        QCOMPARE(empty.updatedAt, readingTime);
         QCOMPARE(empty.level, StockAlertLevel::normal);
         QVERIFY(!empty.attended && !empty.silencedUntil && !empty.warehouseId);
 
@@ -302,9 +301,10 @@ private slots:
                                                                  {"previousLevel", "severe"},
                                                                  {"updatedAt", "luego"},
                                                                  {"silencedUntil", "nunca"},
-                                                                 {"attended", "true"}});
+                                                                 {"attended", "true"}},
+                                                             readingTime);
         QCOMPARE(odd.level, StockAlertLevel::normal);
-        QCOMPARE(odd.updatedAt, fixed);
+        QCOMPARE(odd.updatedAt, readingTime);
         QVERIFY(!odd.silencedUntil);
         QVERIFY(!odd.attended);
 
@@ -318,7 +318,8 @@ private slots:
                                          {"silencedUntil", "2025-09-10T08:00:00.000"},
                                          {"silenceReason", "pedido en camino"},
                                          {"attended", true},
-                                         {"notifiedAt", "2025-09-01T08:00:00.000"}});
+                                         {"notifiedAt", "2025-09-01T08:00:00.000"}},
+                                     readingTime);
         QCOMPARE(kept.level, StockAlertLevel::critical);
         QCOMPARE(kept.updatedAt, DateTime::local(2025, 9, 1, 8, 0));
         QCOMPARE(kept.silencedUntil, std::optional(DateTime::local(2025, 9, 10, 8, 0)));
@@ -340,7 +341,7 @@ private slots:
     void alertStateCoversArticle() {
         QFETCH(Map, stored);
         QFETCH(bool, covers);
-        QCOMPARE(StockAlertState::fromMap(stored).coversArticle("A"), covers);
+        QCOMPARE(StockAlertState::fromMap(stored, readingTime).coversArticle("A"), covers);
     }
 
     void alertStateHidesAlert_data() {
@@ -361,7 +362,8 @@ private slots:
         QFETCH(Map, stored);
         QFETCH(StockAlertLevel, current);
         QFETCH(bool, hidden);
-        QCOMPARE(StockAlertState::fromMap(stored).hidesAlert(current, DateTime::local(2025, 9, 5, 9, 0)),
+        QCOMPARE(StockAlertState::fromMap(stored, readingTime)
+                     .hidesAlert(current, DateTime::local(2025, 9, 5, 9, 0)),
                  hidden);
     }
 
@@ -419,5 +421,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockRecords)
+VELTO_TEST(TestStockRecords)
 #include "tst_stock_records.moc"

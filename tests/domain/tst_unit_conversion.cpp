@@ -1,4 +1,4 @@
-#include "domain/production/unit_conversion.h"
+#include "domain/units/unit_conversion.h"
 
 #include <QTest>
 
@@ -147,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUnitConversion)
+VELTO_TEST(TestUnitConversion)
 #include "tst_unit_conversion.moc"

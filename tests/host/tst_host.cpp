@@ -95,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(HostTest)
+VELTO_TEST(HostTest)
 #include "tst_host.moc"

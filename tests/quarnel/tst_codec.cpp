@@ -135,5 +135,5 @@ void CodecTest::supportsOnlyTheTaggedKinds() {
         QVERIFY(!codec().supportsType(other));
 }
 
-QTEST_GUILESS_MAIN(CodecTest)
+VELTO_TEST(CodecTest)
 #include "tst_codec.moc"

@@ -171,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileFormatTest)
+VELTO_TEST(FileFormatTest)
 #include "tst_file_format.moc"

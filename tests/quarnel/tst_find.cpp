@@ -255,5 +255,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FindTest)
+VELTO_TEST(FindTest)
 #include "tst_find.moc"

@@ -267,5 +267,5 @@ void JsonTextTest::readThenWriteGivesTheSameText() {
     QCOMPARE(writeJson(parser.parse(json)), json);
 }
 
-QTEST_GUILESS_MAIN(JsonTextTest)
+VELTO_TEST(JsonTextTest)
 #include "tst_json_text.moc"

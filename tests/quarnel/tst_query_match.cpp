@@ -181,5 +181,5 @@ void QueryMatchTest::sortOrderIsTotal() {
     }
 }
 
-QTEST_GUILESS_MAIN(QueryMatchTest)
+VELTO_TEST(QueryMatchTest)
 #include "tst_query_match.moc"

@@ -206,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreTest)
+VELTO_TEST(StoreTest)
 #include "tst_store.moc"

@@ -366,5 +366,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TransactionTest)
+VELTO_TEST(TransactionTest)
 #include "tst_transaction.moc"

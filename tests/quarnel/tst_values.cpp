@@ -533,5 +533,5 @@ void ValuesTest::queryDescriptionText() {
     QCOMPARE(text, expected);
 }
 
-QTEST_GUILESS_MAIN(ValuesTest)
+VELTO_TEST(ValuesTest)
 #include "tst_values.moc"

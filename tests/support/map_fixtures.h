@@ -28,12 +28,13 @@ inline quarnel::Map without(quarnel::Map map, const QString& key) {
 // A stored document read into its record and written back, for tables of round trips.
 using RoundTrip = std::function<quarnel::Map(const quarnel::Map&)>;
 
-template <typename Record> RoundTrip roundTripOf() {
-    return [](const quarnel::Map& map) { return Record::fromMap(map).toMap(); };
+// `context` is what the record's reader takes after the map (a fallback time, say).
+template <typename Record, typename... Context> RoundTrip roundTripOf(Context... context) {
+    return [context...](const quarnel::Map& map) { return Record::fromMap(map, context...).toMap(); };
 }
 
-template <typename Record> Reader readerOf() {
-    return [](const quarnel::Map& map) { Record::fromMap(map); };
+template <typename Record, typename... Context> Reader readerOf(Context... context) {
+    return [context...](const quarnel::Map& map) { Record::fromMap(map, context...); };
 }
 
 // The keys of the map in their order, to compare written key lists.

@@ -46,5 +46,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(RecordingPlatformTest)
+VELTO_TEST(RecordingPlatformTest)
 #include "tst_recording_platform.moc"

@@ -1,7 +1,5 @@
 #include "domain/enums/money_currency.h"
 
-#include "domain/models/map_reader.h"
-
 namespace velto {
 
 namespace {
@@ -25,18 +23,12 @@ std::optional<MoneyCurrency> readListedCurrency(const quarnel::Value& stored) {
     return named(stored).value_or(MoneyCurrency::mxn);
 }
 
-std::optional<MoneyCurrency> readQuoteLineCurrency(QStringView key, const quarnel::Value& stored) {
-    if (!stored.isNull() && !stored.isText())
-        MapReader::wrongType(key, stored, "String");
-    return named(stored);
+const MoneyFormat& moneyFmt(MoneyCurrency currency) {
+    return currency == MoneyCurrency::usd ? moneyUsd() : money();
 }
 
-MoneyCurrency readCashMoveCurrency(QStringView key, const quarnel::Value& stored) {
-    if (stored.isNull())
-        return MoneyCurrency::mxn;
-    if (!stored.isText())
-        MapReader::wrongType(key, stored, "String");
-    return moneyCurrencyNames.parseStrict(stored.toText());
+QString moneyOf(MoneyCurrency currency, double amount) {
+    return moneyFmt(currency).format(amount);
 }
 
 FxBook readFxBook(const quarnel::Value& stored) {

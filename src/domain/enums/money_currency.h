@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/format.h"
 #include "domain/enums/enum_table.h"
 #include "quarnel/api/value.h"
 
@@ -22,12 +23,10 @@ MoneyCurrency readCurrency(const quarnel::Value& stored);
 std::optional<MoneyCurrency> readCurrencyOrNone(const quarnel::Value& stored);
 // "usd" and "mxn" as named; missing or null is none; any other value is mxn.
 std::optional<MoneyCurrency> readListedCurrency(const quarnel::Value& stored);
-// "usd" and "mxn" as named; missing or null is none; other text is none; a value that is not text
-// raises a TypeError naming the key.
-std::optional<MoneyCurrency> readQuoteLineCurrency(QStringView key, const quarnel::Value& stored);
-// "usd" is usd; missing, null and "mxn" are mxn; anything else raises (ArgumentError for other text,
-// TypeError for a value that is not text).
-MoneyCurrency readCashMoveCurrency(QStringView key, const quarnel::Value& stored);
+
+// The format of the currency's amounts.
+const MoneyFormat& moneyFmt(MoneyCurrency currency);
+QString moneyOf(MoneyCurrency currency, double amount);
 
 // "dof" is dof; anything else, a missing key included, is internal.
 FxBook readFxBook(const quarnel::Value& stored);

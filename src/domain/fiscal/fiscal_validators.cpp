@@ -27,7 +27,9 @@ const QRegularExpression& zipPattern() {
 }
 
 const QRegularExpression& whiteSpaceRuns() {
-    static const QRegularExpression pattern(QStringLiteral("\\s+"));
+    // Every Unicode white space, the no-break space included, not only the ASCII ones.
+    static const QRegularExpression pattern(QStringLiteral("\\s+"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     return pattern;
 }
 

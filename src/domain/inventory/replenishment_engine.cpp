@@ -1,8 +1,8 @@
 #include "domain/inventory/replenishment_engine.h"
 
 #include "core/rounding.h"
-#include "domain/inventory/quantity_format.h"
-#include "domain/production/unit_conversion.h"
+#include "domain/units/quantity_format.h"
+#include "domain/units/unit_conversion.h"
 
 #include <algorithm>
 #include <cmath>

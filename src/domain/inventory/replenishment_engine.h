@@ -2,7 +2,7 @@
 
 #include "domain/enums/money_currency.h"
 #include "domain/enums/stock_enums.h"
-#include "domain/inventory/replenishment_policy.h"
+#include "domain/models/replenishment_policy.h"
 #include "domain/models/catalog_item.h"
 
 #include <optional>

@@ -11,7 +11,7 @@ QString readName(const MapReader& reader) {
 // Whatever is stored, turned into text; a text that is not a date reads as none.
 std::optional<DateTime> readUpdatedAt(const MapReader& reader) {
     const Value& stored = reader.raw(u"updatedAt");
-    return stored.isNull() ? std::nullopt : DateTime::tryParse(quarnel::valueToText(stored));
+    return stored.isNull() ? std::nullopt : readDateTime(quarnel::valueToText(stored));
 }
 } // namespace
 

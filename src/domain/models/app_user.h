@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/user_role.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "domain/models/appointment.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -31,7 +31,7 @@ Appointment Appointment::fromMap(const Map& map) {
     appointment.notes = r.optTextOrNone(u"notes");
     appointment.visitAddress = r.optTextOrNone(u"visitAddress");
     appointment.extraServiceIds = textsOf(r.optList(u"extraServiceIds"));
-    appointment.durationMinutes = r.optIntegerOrNone(u"durationMinutes");
+    appointment.durationMinutes = optWholeNumber(r, u"durationMinutes");
     appointment.clientConfirm =
         clientConfirmStatusNames.parseStrict(r.optText(u"clientConfirm", QStringLiteral("none")));
     appointment.whatsappSentAt = r.optDateTime(u"whatsappSentAt");

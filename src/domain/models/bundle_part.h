@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,6 +1,6 @@
 #include "domain/models/business_unit.h"
 
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 namespace velto {
 

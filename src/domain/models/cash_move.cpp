@@ -1,8 +1,20 @@
 #include "domain/models/cash_move.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
+
+namespace {
+// "usd" is usd; missing, null and "mxn" are mxn; anything else raises (ArgumentError for other text,
+// TypeError for a value that is not text).
+MoneyCurrency readCashMoveCurrency(QStringView key, const Value& stored) {
+    if (stored.isNull())
+        return MoneyCurrency::mxn;
+    if (!stored.isText())
+        MapReader::wrongType(key, stored, "String");
+    return moneyCurrencyNames.parseStrict(stored.toText());
+}
+} // namespace
 
 CashMove CashMove::fromMap(const Map& map) {
     const MapReader r(map);

@@ -2,21 +2,11 @@
 
 #include "core/format.h"
 #include "core/rounding.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
 namespace {
-
-// Minutes are whole numbers: a stored double is a wrong type, not a value to truncate.
-std::optional<qint64> optWholeNumber(const MapReader& reader, QStringView key) {
-    const Value& value = reader.raw(key);
-    if (value.isNull())
-        return std::nullopt;
-    if (!value.isInt())
-        MapReader::wrongType(key, value, "int");
-    return value.toInt();
-}
 
 std::optional<QString> nonBlank(std::optional<QString> text) {
     return text && !text->trimmed().isEmpty() ? text : std::nullopt;

@@ -3,12 +3,12 @@
 #include "domain/enums/business_kind.h"
 #include "domain/enums/catalog_enums.h"
 #include "domain/enums/money_currency.h"
-#include "domain/inventory/replenishment_policy.h"
+#include "domain/models/replenishment_policy.h"
 #include "domain/models/bundle_part.h"
 #include "domain/models/item_supplier_price.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 #include "domain/models/unit_factor.h"
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 #include <optional>
 #include <vector>

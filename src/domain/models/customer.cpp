@@ -1,6 +1,6 @@
 #include "domain/models/customer.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -27,7 +27,7 @@ Map CustomerProductPriceRule::toMap() const {
         .take();
 }
 
-Customer Customer::fromMap(const Map& map) {
+Customer Customer::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader r(map);
     Customer customer;
     customer.id = r.text(u"id");
@@ -50,7 +50,7 @@ Customer Customer::fromMap(const Map& map) {
     customer.loyaltyPoints = r.optInteger(u"loyaltyPoints", 0);
     customer.defaultPriceListId = r.optTextOrNone(u"defaultPriceListId");
     customer.birthday = optLenientDateTime(r, u"birthday");
-    customer.relationshipStartedAt = dateTimeOrNow(r, u"relationshipStartedAt");
+    customer.relationshipStartedAt = dateTimeOr(r, u"relationshipStartedAt", readAt);
     customer.preferredChannel =
         r.lenientEnum(u"preferredChannel", contactChannelNames, ContactChannel::whatsapp);
     customer.allowAppointmentMessages = r.optBool(u"allowAppointmentMessages", true);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/clock.h"
+#include "core/date_time.h"
 #include "domain/enums/crm_enums.h"
 #include "domain/enums/money_currency.h"
 
@@ -47,7 +47,7 @@ public:
     qint64 loyaltyPoints = 0;
     std::optional<QString> defaultPriceListId;
     std::optional<DateTime> birthday;
-    DateTime relationshipStartedAt = now();
+    DateTime relationshipStartedAt; // whoever creates a customer sets it
     ContactChannel preferredChannel = ContactChannel::whatsapp;
     bool allowAppointmentMessages = true;
     bool allowOffers = false;
@@ -57,7 +57,8 @@ public:
     qint64 serverVersion = 0; // last version agreed with the cloud; 0 when never synced
     std::vector<CustomerProductPriceRule> productPriceRules;
 
-    static Customer fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static Customer fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

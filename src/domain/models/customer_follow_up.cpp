@@ -1,16 +1,16 @@
 #include "domain/models/customer_follow_up.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
-CustomerFollowUp CustomerFollowUp::fromMap(const Map& map) {
+CustomerFollowUp CustomerFollowUp::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader r(map);
     CustomerFollowUp followUp;
     followUp.id = r.text(u"id");
     followUp.customerId = r.text(u"customerId");
     followUp.title = r.text(u"title");
-    followUp.dueAt = dateTimeOrNow(r, u"dueAt");
+    followUp.dueAt = dateTimeOr(r, u"dueAt", readAt);
     followUp.status = r.lenientEnum(u"status", followUpStatusNames, FollowUpStatus::pending);
     followUp.channel = r.lenientEnum(u"channel", contactChannelNames, ContactChannel::whatsapp);
     followUp.opportunityId = r.optTextOrNone(u"opportunityId");

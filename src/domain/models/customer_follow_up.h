@@ -20,7 +20,8 @@ public:
     std::optional<QString> opportunityId;
     std::optional<QString> notes;
 
-    static CustomerFollowUp fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static CustomerFollowUp fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

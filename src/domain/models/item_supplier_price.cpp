@@ -1,7 +1,7 @@
 #include "domain/models/item_supplier_price.h"
 
-#include "domain/production/recipe_units.h"
-#include "domain/production/unit_conversion.h"
+#include "domain/units/recipe_units.h"
+#include "domain/units/unit_conversion.h"
 
 namespace velto {
 

@@ -1,6 +1,6 @@
 #include "domain/models/local_sales_order.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,10 +1,10 @@
 #include "domain/models/opportunity_activity.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
-OpportunityActivity OpportunityActivity::fromMap(const Map& map) {
+OpportunityActivity OpportunityActivity::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader r(map);
     OpportunityActivity activity;
     activity.id = r.text(u"id");
@@ -13,8 +13,8 @@ OpportunityActivity OpportunityActivity::fromMap(const Map& map) {
     activity.type = r.lenientEnum(u"type", opportunityActivityTypeNames, OpportunityActivityType::note);
     activity.subject = r.optText(u"subject", QStringLiteral("Actividad"));
     activity.details = r.optTextOrNone(u"details");
-    activity.occurredAt = dateTimeOrNow(r, u"occurredAt");
-    activity.createdAt = dateTimeOrNow(r, u"createdAt");
+    activity.occurredAt = dateTimeOr(r, u"occurredAt", readAt);
+    activity.createdAt = dateTimeOr(r, u"createdAt", readAt);
     activity.direction = r.lenientEnum(u"direction", activityDirectionNames, ActivityDirection::internal);
     activity.outcome = r.optTextOrNone(u"outcome");
     activity.durationMinutes = r.optIntegerOrNone(u"durationMinutes");

@@ -26,7 +26,8 @@ public:
     std::optional<QString> userName;
     quarnel::Map metadata;
 
-    static OpportunityActivity fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static OpportunityActivity fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

@@ -1,6 +1,6 @@
 #include "domain/models/production_batch.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -29,7 +29,7 @@ Map ProductionConsumption::toMap() const {
         .take();
 }
 
-ProductionBatch ProductionBatch::fromMap(const Map& map) {
+ProductionBatch ProductionBatch::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader in(map);
     return {
         .id = in.text(u"id"),
@@ -49,7 +49,7 @@ ProductionBatch ProductionBatch::fromMap(const Map& map) {
         .fixedOverheadCost = in.optNumber(u"fixedOverheadCost", 0),
         .percentOverheadCost = in.optNumber(u"percentOverheadCost", 0),
         .unitCost = in.optNumber(u"unitCost", 0),
-        .createdAt = dateTimeOrNow(in, u"createdAt"),
+        .createdAt = dateTimeOr(in, u"createdAt", readAt),
         .userId = in.optTextOrNone(u"userId"),
         .userName = in.optTextOrNone(u"userName"),
         .notes = in.optTextOrNone(u"notes"),

@@ -53,7 +53,8 @@ struct ProductionBatch {
     ProductionBatchStatus status = ProductionBatchStatus::applied;
     std::vector<ProductionConsumption> consumptions{};
 
-    static ProductionBatch fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static ProductionBatch fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

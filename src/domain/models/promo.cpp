@@ -1,14 +1,12 @@
 #include "domain/models/promo.h"
 
-#include "core/clock.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
-bool Promo::isLive() const {
+bool Promo::isLiveAt(const DateTime& moment) const {
     if (!active)
         return false;
-    const DateTime moment = now();
     return !(startsAt && moment < *startsAt) && !(endsAt && moment > *endsAt);
 }
 

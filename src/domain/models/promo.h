@@ -23,8 +23,8 @@ public:
     std::optional<DateTime> endsAt;
     bool exclusive = true; // of the exclusive promotions only the largest discount counts
 
-    // Active and the current local time lies within the window.
-    bool isLive() const;
+    // Active and `moment` lies within the window.
+    bool isLiveAt(const DateTime& moment) const;
 
     static Promo fromMap(const quarnel::Map& map);
     quarnel::Map toMap() const;

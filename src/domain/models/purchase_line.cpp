@@ -1,7 +1,7 @@
 #include "domain/models/purchase_line.h"
 
-#include "domain/models/map_reader.h"
-#include "domain/production/recipe_units.h"
+#include "domain/support/map_reader.h"
+#include "domain/units/recipe_units.h"
 
 #include <algorithm>
 
@@ -18,17 +18,18 @@ PurchaseLine PurchaseLine::fromMap(const Map& map) {
     line.qty = in.number(u"qty");
     line.unitCost = in.number(u"unitCost");
     line.purchaseUnitToBase = in.optNumberOrNone(u"purchaseUnitToBase");
-    const std::optional<double> factor =
-        line.purchaseUnitToBase && *line.purchaseUnitToBase > 0 ? line.purchaseUnitToBase : std::nullopt;
-    line.baseQty = in.optNumber(u"baseQty", line.qty * factor.value_or(1.0));
+    // A stated factor counts only above 0; without one, quantities and costs are already in base units.
+    const double factor =
+        line.purchaseUnitToBase && *line.purchaseUnitToBase > 0 ? *line.purchaseUnitToBase : 1.0;
+    line.baseQty = in.optNumber(u"baseQty", line.qty * factor);
     line.itemId = in.text(u"itemId");
     line.name = in.text(u"name");
     line.receivedQty = in.optNumber(u"receivedQty", 0);
     const QString unit = in.optText(u"purchaseUnit");
     if (!unit.trimmed().isEmpty())
         line.purchaseUnit = RecipeUnits::normalize(unit);
-    line.receivedBaseQty = in.optNumber(u"receivedBaseQty", line.receivedQty * factor.value_or(1.0));
-    line.unitCostBase = in.optNumber(u"unitCostBase", factor ? line.unitCost / *factor : line.unitCost);
+    line.receivedBaseQty = in.optNumber(u"receivedBaseQty", line.receivedQty * factor);
+    line.unitCostBase = in.optNumber(u"unitCostBase", line.unitCost / factor);
     return line;
 }
 

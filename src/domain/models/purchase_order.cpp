@@ -1,6 +1,6 @@
 #include "domain/models/purchase_order.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include <numeric>
 

@@ -1,6 +1,6 @@
 #include "domain/models/purchase_plan.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 #include <algorithm>
 
@@ -71,11 +71,15 @@ double PurchasePlan::estimatedTotalMxn(double usdRate) const {
     return sum;
 }
 
-PurchasePlan PurchasePlan::fromMap(const Map& map) {
+PurchasePlan PurchasePlan::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader in(map);
     const QString id = in.text(u"id");
-    const DateTime createdAt = dateTimeOrNow(in, u"createdAt");
-    PurchasePlan plan(id, createdAt, mapElementsOf<PurchasePlanLine>(in.raw(u"lines")),
+    const DateTime createdAt = dateTimeOr(in, u"createdAt", readAt);
+    // A line stored without an id gets one from the plan and its place, the same at every reading.
+    const auto readLine = [&id](const Map& line, qsizetype position) {
+        return PurchasePlanLine::fromMap(line, QStringLiteral("%1_%2").arg(id).arg(position + 1));
+    };
+    PurchasePlan plan(id, createdAt, mapElementsOf<PurchasePlanLine>(in.raw(u"lines"), readLine),
                       in.optText(u"source", QStringLiteral("manual")));
     plan.updatedAt = in.lenientDateTime(u"updatedAt").value_or(createdAt);
     plan.recommendationId = in.optTextOrNone(u"recommendationId");

@@ -53,7 +53,8 @@ public:
     // The groups' totals in pesos, dollars at `usdRate` pesos each; not rounded.
     double estimatedTotalMxn(double usdRate) const;
 
-    static PurchasePlan fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static PurchasePlan fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

@@ -1,7 +1,6 @@
 #include "domain/models/purchase_plan_line.h"
 
-#include "core/ids.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -30,11 +29,10 @@ bool PurchasePlanLine::hasSupplier() const {
     return supplierId && !supplierId->isEmpty() && supplierName && !supplierName->isEmpty();
 }
 
-PurchasePlanLine PurchasePlanLine::fromMap(const Map& map) {
+PurchasePlanLine PurchasePlanLine::fromMap(const Map& map, const QString& fallbackId) {
     const MapReader in(map);
-    const std::optional<QString> storedId = in.optTextOrNone(u"id");
     return {
-        .id = storedId ? *storedId : newUuid(),
+        .id = in.optTextOrNone(u"id").value_or(fallbackId),
         .itemId = in.optText(u"itemId"),
         .name = in.optText(u"name", QStringLiteral("Artículo")),
         .imageUrl = in.optTextOrNone(u"imageUrl"),

@@ -43,7 +43,8 @@ struct PurchasePlanLine {
     // A supplier id and a supplier name, neither empty (nothing is trimmed).
     bool hasSupplier() const;
 
-    static PurchasePlanLine fromMap(const quarnel::Map& map);
+    // `fallbackId` is the id of a line stored without one.
+    static PurchasePlanLine fromMap(const quarnel::Map& map, const QString& fallbackId);
     quarnel::Map toMap() const;
 };
 

@@ -1,8 +1,18 @@
 #include "domain/models/quote_line.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
+
+namespace {
+// "usd" and "mxn" as named; missing or null is none; other text is none; a value that is not text
+// raises a TypeError naming the key.
+std::optional<MoneyCurrency> readQuoteLineCurrency(QStringView key, const Value& stored) {
+    if (!stored.isNull() && !stored.isText())
+        MapReader::wrongType(key, stored, "String");
+    return readCurrencyOrNone(stored);
+}
+} // namespace
 
 QuoteLine QuoteLine::fromMap(const Map& map) {
     const MapReader r(map);

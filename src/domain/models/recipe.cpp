@@ -1,6 +1,6 @@
 #include "domain/models/recipe.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -43,7 +43,7 @@ double Recipe::estimatedUnitCost(const RecipeLineCost& lineCost) const {
     return expectedYield > 0 ? estimatedBatchCost(lineCost) / expectedYield : 0;
 }
 
-Recipe Recipe::fromMap(const Map& map) {
+Recipe Recipe::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader in(map);
     return {
         .id = in.text(u"id"),
@@ -55,7 +55,7 @@ Recipe Recipe::fromMap(const Map& map) {
         .lines = mapElementsOf<RecipeLine>(in.raw(u"lines")),
         .fixedOverheadCost = in.optNumber(u"fixedOverheadCost", 0),
         .ingredientPercentOverhead = in.optNumber(u"ingredientPercentOverhead", 0),
-        .createdAt = dateTimeOrNow(in, u"createdAt"),
+        .createdAt = dateTimeOr(in, u"createdAt", readAt),
         .createdByUserId = in.optTextOrNone(u"createdByUserId"),
         .createdByUserName = in.optTextOrNone(u"createdByUserName"),
         .notes = in.optTextOrNone(u"notes"),

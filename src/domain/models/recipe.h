@@ -55,7 +55,8 @@ struct Recipe {
     double estimatedBatchCost(const RecipeLineCost& lineCost) const;
     double estimatedUnitCost(const RecipeLineCost& lineCost) const;
 
-    static Recipe fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static Recipe fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

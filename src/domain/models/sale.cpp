@@ -1,7 +1,7 @@
 #include "domain/models/sale.h"
 
 #include "core/rounding.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,7 +1,7 @@
 #include "domain/models/sales_opportunity.h"
 
 #include "core/rounding.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -16,13 +16,13 @@ QString SalesOpportunity::stageKey() const {
     return stageId.value_or(opportunityStageNames.name(stage));
 }
 
-SalesOpportunity SalesOpportunity::fromMap(const Map& map) {
+SalesOpportunity SalesOpportunity::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader r(map);
     SalesOpportunity opportunity;
     opportunity.id = r.text(u"id");
     opportunity.customerId = r.text(u"customerId");
     opportunity.title = r.text(u"title");
-    opportunity.createdAt = dateTimeOrNow(r, u"createdAt");
+    opportunity.createdAt = dateTimeOr(r, u"createdAt", readAt);
     opportunity.stage = r.lenientEnum(u"stage", opportunityStageNames, OpportunityStage::toContact);
     opportunity.stageId = r.optTextOrNone(u"stageId");
     opportunity.estimatedAmount = r.optNumber(u"estimatedAmount", 0);

@@ -33,7 +33,8 @@ public:
     // The id under which the opportunity's stage definition is found.
     QString stageKey() const;
 
-    static SalesOpportunity fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static SalesOpportunity fromMap(const quarnel::Map& map, const DateTime& readAt);
     quarnel::Map toMap() const;
 };
 

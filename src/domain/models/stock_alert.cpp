@@ -1,6 +1,6 @@
 #include "domain/models/stock_alert.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -12,7 +12,7 @@ bool StockAlertState::hidesAlert(StockAlertLevel currentLevel, const DateTime& a
     return (silencedUntil && *silencedUntil > at) || (attended && level == currentLevel);
 }
 
-StockAlertState StockAlertState::fromMap(const Map& map) {
+StockAlertState StockAlertState::fromMap(const Map& map, const DateTime& readAt) {
     const MapReader in(map);
     StockAlertState state;
     state.id = in.optText(u"id");
@@ -22,7 +22,7 @@ StockAlertState StockAlertState::fromMap(const Map& map) {
     // Kept in the document but not in the record; a present one must still have its type.
     optEnumOrNone(in, u"previousLevel", stockAlertLevelNames);
     in.optNumberOrNone(u"available");
-    state.updatedAt = dateTimeOrNow(in, u"updatedAt");
+    state.updatedAt = dateTimeOr(in, u"updatedAt", readAt);
     state.silencedUntil = optLenientDateTime(in, u"silencedUntil");
     in.optTextOrNone(u"silenceReason");
     state.attended = in.flag(u"attended");

@@ -25,7 +25,8 @@ struct StockAlertState {
     // The alert stays out of the active list while silenced, or while attended at the same level.
     bool hidesAlert(StockAlertLevel currentLevel, const DateTime& at) const;
 
-    static StockAlertState fromMap(const quarnel::Map& map);
+    // `readAt` stands in for a date that is missing or not a date.
+    static StockAlertState fromMap(const quarnel::Map& map, const DateTime& readAt);
 };
 
 // One row of the active stock alerts (built by the store, never stored).

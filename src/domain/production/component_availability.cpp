@@ -1,7 +1,7 @@
 #include "domain/production/component_availability.h"
 
 #include "core/rounding.h"
-#include "domain/inventory/quantity_format.h"
+#include "domain/units/quantity_format.h"
 
 #include <cmath>
 

@@ -37,7 +37,8 @@ std::optional<RecipeComponentKind> componentKindOf(const CatalogItem& item) {
 }
 
 QString normalizeSearchLite(const QString& text) {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
+    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"),
+                                               QRegularExpression::UseUnicodePropertiesOption);
     QString folded = text.toLower().trimmed();
     const std::pair<QChar, QChar> marked[] = {
         {u'á', u'a'}, {u'é', u'e'}, {u'í', u'i'}, {u'ó', u'o'}, {u'ú', u'u'}, {u'ñ', u'n'},

@@ -2,8 +2,8 @@
 
 #include "core/errors.h"
 #include "core/rounding.h"
-#include "domain/inventory/quantity_format.h"
-#include "domain/production/unit_conversion.h"
+#include "domain/units/quantity_format.h"
+#include "domain/units/unit_conversion.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "core/pin_security.h"
+#include "domain/security/pin_security.h"
 
 #include "core/errors.h"
+#include "core/password_hash.h"
 
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <array>
@@ -56,22 +56,6 @@ bool isFourDigits(const QString& text) {
 
 } // namespace
 
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, qint64 iterations) {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    mac.addData(salt);
-    mac.addData(QByteArray::fromRawData("\x00\x00\x00\x01", 4));
-    QByteArray block = mac.result();
-    QByteArray result = block;
-    for (qint64 round = 1; round < iterations; ++round) {
-        mac.reset();
-        mac.addData(block);
-        block = mac.result();
-        for (qsizetype i = 0; i < result.size(); ++i)
-            result[i] = char(result.at(i) ^ block.at(i));
-    }
-    return result;
-}
-
 void PinSecurity::setPin(AppUser& user, const QString& pin) {
     if (!isFourDigits(pin))
         throw ArgumentError(QStringLiteral("PIN must be exactly 4 digits"), QStringLiteral("pin"));
@@ -92,9 +76,10 @@ bool PinSecurity::verifyPassword(const AppUser& user, const QString& input) {
         return constantTimeEquals(user.pin.toUtf8(), input.toUtf8());
     const std::optional<QByteArray> salt = decodeBase64Url(*user.pinSalt);
     const std::optional<QByteArray> hash = decodeBase64Url(*user.pinHash);
-    if (!salt || !hash || *user.pinIterations > PinSecurity::maxIterations)
+    const qint64 rounds = *user.pinIterations;
+    if (!salt || !hash || rounds < 1 || rounds > PinSecurity::maxIterations)
         return false;
-    return constantTimeEquals(pbkdf2Sha256(input.toUtf8(), *salt, *user.pinIterations), *hash);
+    return constantTimeEquals(pbkdf2Sha256(input.toUtf8(), *salt, int(rounds)), *hash);
 }
 
 } // namespace velto

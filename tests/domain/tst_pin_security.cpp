@@ -1,6 +1,8 @@
-#include "core/pin_security.h"
+#include "core/password_hash.h"
+#include "domain/security/pin_security.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace velto;
 
@@ -29,25 +31,6 @@ class TestPinSecurity : public QObject {
     Q_OBJECT
 
 private slots:
-    void derivesKnownKeys_data() {
-        QTest::addColumn<qint64>("iterations");
-        QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("one round") << qint64(1)
-                                   << QByteArray::fromHex(
-                                          "120fb6cffcf8b32c43e7225256c4f837a86548c92ccc35480805987cb70be17b");
-        QTest::newRow("two rounds")
-            << qint64(2)
-            << QByteArray::fromHex("ae4d0c95af6b46d32d0adff928f06dd02a303f8ef3c251dfd6e2d85a95474c43");
-        QTest::newRow("4096 rounds")
-            << qint64(4096)
-            << QByteArray::fromHex("c5e478d59288c841aa530db6845c4c8d962893a001ce4e11a4963873aa98134a");
-    }
-    void derivesKnownKeys() {
-        QFETCH(qint64, iterations);
-        QFETCH(QByteArray, expected);
-        QCOMPARE(pbkdf2Sha256("password", "salt", iterations), expected);
-    }
-
     void verifiesStoredHashes_data() {
         QTest::addColumn<QString>("salt");
         QTest::addColumn<QString>("hash");
@@ -177,13 +160,21 @@ private slots:
         QCOMPARE(PinSecurity::verifyPassword(legacy, input), expected);
     }
 
-    void refusesStoredRoundCountsBeyondTheCap() {
+    void refusesStoredRoundCountsOutsideTheRange_data() {
+        QTest::addColumn<qint64>("rounds");
+        QTest::newRow("beyond the cap") << PinSecurity::maxIterations + 1;
+        QTest::newRow("zero") << qint64(0);
+        QTest::newRow("negative") << qint64(-5);
+        QTest::newRow("beyond 32 bits") << qint64(1) + std::numeric_limits<quint32>::max();
+    }
+    void refusesStoredRoundCountsOutsideTheRange() {
+        QFETCH(qint64, rounds);
         AppUser account = user();
         PinSecurity::setPin(account, QStringLiteral("0420"));
-        account.pinIterations = PinSecurity::maxIterations + 1;
+        account.pinIterations = rounds;
         QVERIFY(!PinSecurity::verifyPassword(account, QStringLiteral("0420")));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPinSecurity)
+VELTO_TEST(TestPinSecurity)
 #include "tst_pin_security.moc"

@@ -2,13 +2,9 @@
 
 #include "domain/models/app_user.h"
 
-#include <QByteArray>
 #include <QString>
 
 namespace velto {
-
-// PBKDF2-HMAC-SHA256 with one 32-byte block.
-QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, qint64 iterations);
 
 // Hashes a user's PIN or password with a fresh salt and checks what is typed at sign-in.
 class PinSecurity {

@@ -1,4 +1,4 @@
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 #include <array>
 

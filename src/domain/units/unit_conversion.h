@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/production/recipe_units.h"
+#include "domain/units/recipe_units.h"
 
 #include <QString>
 #include <optional>

@@ -144,24 +144,32 @@ auto optEnumOrNone(const MapReader& reader, QStringView key, const Table& names)
     return name ? names.find(*name) : std::nullopt;
 }
 
-// A list key read leniently: every map element is read with the record's fromMap and other elements
-// are skipped; a value that is not a list gives no records.
-template <typename Record> std::vector<Record> mapElementsOf(const Value& stored) {
+// A list key read leniently: every map element is read with `read(map, position among the maps)` and
+// other elements are skipped; a value that is not a list gives no records.
+template <typename Record, typename Read> std::vector<Record> mapElementsOf(const Value& stored, Read read) {
     std::vector<Record> records;
     const List* list = stored.listIf();
     if (list == nullptr)
         return records;
     for (const Value& element : *list) {
         if (const Map* map = element.mapIf())
-            records.push_back(Record::fromMap(*map));
+            records.push_back(read(*map, qsizetype(records.size())));
     }
     return records;
 }
 
+// With the record's own fromMap.
+template <typename Record> std::vector<Record> mapElementsOf(const Value& stored) {
+    return mapElementsOf<Record>(stored, [](const Map& map, qsizetype) { return Record::fromMap(map); });
+}
+
+// An optional key that must hold a whole number: a stored double is a wrong type, not a value to
+// truncate.
+std::optional<qint64> optWholeNumber(const MapReader& reader, QStringView key);
 // An optional date key whose present value must be text; text that is not a date reads as none.
 std::optional<DateTime> optLenientDateTime(const MapReader& reader, QStringView key);
-// The same, with the current local time for a missing, null or unreadable date.
-DateTime dateTimeOrNow(const MapReader& reader, QStringView key);
+// The same, with `fallback` for a missing, null or unreadable date.
+DateTime dateTimeOr(const MapReader& reader, QStringView key, const DateTime& fallback);
 
 // The text form of every element of a list, in order ("12", "A7", "2.5", "null", ...).
 QStringList textRenderings(const List& list);

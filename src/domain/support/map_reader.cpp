@@ -1,14 +1,18 @@
-#include "domain/models/map_reader.h"
-
-#include "core/clock.h"
+#include "domain/support/map_reader.h"
 
 #include <cmath>
 
 namespace velto {
 
 namespace {
-qint64 truncated(double number) {
-    return qint64(std::trunc(number));
+// The whole part of a stored double, or none when it lies outside the 64-bit range (NaN included),
+// where the cast would be undefined.
+std::optional<qint64> truncated(double number) {
+    constexpr double limit = 9223372036854775808.0; // 2^63
+    const double whole = std::trunc(number);
+    if (!(whole >= -limit && whole < limit))
+        return std::nullopt;
+    return qint64(whole);
 }
 } // namespace
 
@@ -44,7 +48,10 @@ qint64 MapReader::integer(QStringView key) const {
         return value.toInt();
     if (!value.isDouble())
         wrongType(key, value, "num");
-    return truncated(value.toDouble());
+    const std::optional<qint64> whole = truncated(value.toDouble());
+    if (!whole)
+        wrongType(key, value, "int");
+    return *whole;
 }
 
 bool MapReader::boolean(QStringView key) const {
@@ -69,7 +76,7 @@ List MapReader::list(QStringView key) const {
 }
 
 DateTime MapReader::dateTime(QStringView key) const {
-    return DateTime::parse(text(key));
+    return readDateTimeStrict(text(key));
 }
 
 QString MapReader::optText(QStringView key, const QString& fallback) const {
@@ -134,18 +141,25 @@ double MapReader::lenientNumber(QStringView key, double fallback) const {
 
 std::optional<DateTime> MapReader::lenientDateTime(QStringView key) const {
     const QString* value = raw(key).textIf();
-    return value ? DateTime::tryParse(*value) : std::nullopt;
+    return value ? readDateTime(*value) : std::nullopt;
 }
 
 std::optional<DateTime> optLenientDateTime(const MapReader& reader, QStringView key) {
     const std::optional<QString> text = reader.optTextOrNone(key);
-    return text ? DateTime::tryParse(*text) : std::nullopt;
+    return text ? readDateTime(*text) : std::nullopt;
 }
 
-DateTime dateTimeOrNow(const MapReader& reader, QStringView key) {
-    if (std::optional<DateTime> parsed = optLenientDateTime(reader, key))
-        return *parsed;
-    return now();
+std::optional<qint64> optWholeNumber(const MapReader& reader, QStringView key) {
+    const Value& value = reader.raw(key);
+    if (value.isNull())
+        return std::nullopt;
+    if (!value.isInt())
+        MapReader::wrongType(key, value, "int");
+    return value.toInt();
+}
+
+DateTime dateTimeOr(const MapReader& reader, QStringView key, const DateTime& fallback) {
+    return optLenientDateTime(reader, key).value_or(fallback);
 }
 
 QStringList textRenderings(const List& list) {

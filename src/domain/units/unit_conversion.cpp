@@ -1,4 +1,4 @@
-#include "domain/production/unit_conversion.h"
+#include "domain/units/unit_conversion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "domain/inventory/replenishment_policy.h"
+#include "domain/models/replenishment_policy.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

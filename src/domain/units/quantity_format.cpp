@@ -1,4 +1,4 @@
-#include "domain/inventory/quantity_format.h"
+#include "domain/units/quantity_format.h"
 
 #include <cmath>
 

@@ -1,0 +1,17 @@
+# Precompiled headers: Qt and the standard library for every target, plus the project headers that
+# nearly every file of the domain and above includes. LEVEL is QT (the database), DOMAIN, ABOVE (data,
+# screens, host) or TESTS.
+set(velto_pch_qt <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList>
+    <algorithm> <functional> <memory> <optional> <vector>)
+set(velto_pch_domain ${PROJECT_SOURCE_DIR}/src/quarnel/api/value.h ${PROJECT_SOURCE_DIR}/src/core/date_time.h
+    ${PROJECT_SOURCE_DIR}/src/core/errors.h)
+set(velto_pch_above ${velto_pch_domain} ${PROJECT_SOURCE_DIR}/src/domain/support/map_reader.h)
+set(velto_pch_tests ${velto_pch_above} <QTest>)
+
+function(velto_precompile target level)
+    string(TOLOWER ${level} level)
+    target_precompile_headers(${target} PRIVATE ${velto_pch_qt})
+    if(NOT level STREQUAL "qt")
+        target_precompile_headers(${target} PRIVATE ${velto_pch_${level}})
+    endif()
+endfunction()

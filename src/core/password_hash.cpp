@@ -1,0 +1,13 @@
+#include "core/password_hash.h"
+
+#include <QPasswordDigestor>
+
+namespace velto {
+
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations) {
+    constexpr quint64 keyBytes = 32;
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
+                                              keyBytes);
+}
+
+} // namespace velto

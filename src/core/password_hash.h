@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace velto {
+
+// PBKDF2-HMAC-SHA256 giving one 32-byte key; empty when `iterations` is below one.
+QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations);
+
+} // namespace velto

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+namespace velto::test {
+
+// Makes a fresh instance of one test class.
+using TestFactory = std::unique_ptr<QObject> (*)();
+
+// Files the test class of `file` (tst_<name>.cpp) under <name> in its area's executable.
+bool registerTest(const char* file, TestFactory factory);
+
+} // namespace velto::test
+
+// In place of QTEST_MAIN: the class joins its area's executable and CTest runs it as <area>_<name>.
+#define VELTO_TEST(TestClass)                                                                                \
+    [[maybe_unused]] static const bool veltoTestRegistered = ::velto::test::registerTest(                    \
+        __FILE__, []() -> std::unique_ptr<QObject> { return std::make_unique<TestClass>(); });
