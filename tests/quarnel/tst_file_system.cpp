@@ -180,5 +180,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FileSystemTest)
+VELTO_TEST(FileSystemTest)
 #include "tst_file_system.moc"

@@ -118,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreRevisionTest)
+VELTO_TEST(StoreRevisionTest)
 #include "tst_store_revision.moc"
