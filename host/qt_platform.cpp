@@ -88,15 +88,20 @@ std::optional<PickedFile> QtPlatform::pickFile(const QString& title, const QStri
     return PickedFile{QFileInfo(path).fileName(), file.readAll()};
 }
 
-QCoro::Task<std::optional<QString>> QtPlatform::readSecret(const QString& key) {
+QCoro::Task<SecretRead> QtPlatform::readSecret(const QString& key) {
     QKeychain::ReadPasswordJob job(keychainService);
     job.setAutoDelete(false);
     job.setKey(key);
     job.start();
     co_await qCoro(&job, &QKeychain::Job::finished);
-    if (job.error() != QKeychain::NoError)
-        co_return std::nullopt;
-    co_return job.textData();
+    switch (job.error()) {
+    case QKeychain::NoError:
+        co_return SecretRead{.available = true, .value = job.textData()};
+    case QKeychain::EntryNotFound:
+        co_return SecretRead{.available = true, .value = std::nullopt};
+    default:
+        co_return SecretRead{.available = false, .value = std::nullopt};
+    }
 }
 
 QCoro::Task<bool> QtPlatform::writeSecret(const QString& key, const QString& value) {

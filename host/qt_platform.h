@@ -13,7 +13,7 @@ public:
     bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) override;
     bool openUrl(const QUrl& url) override;
     std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
-    QCoro::Task<std::optional<QString>> readSecret(const QString& key) override;
+    QCoro::Task<SecretRead> readSecret(const QString& key) override;
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
 
     // Only these kinds of link leave the application.

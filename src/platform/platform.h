@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <optional>
-
-#include <QCoro/QCoroTask>
 
 namespace velto {
 
@@ -14,6 +13,13 @@ namespace velto {
 struct PickedFile {
     QString name;
     QByteArray bytes;
+};
+
+// What a keychain read found. A keychain that cannot be reached (none installed, locked, refused)
+// is told apart from a key that is simply not stored.
+struct SecretRead {
+    bool available = true;
+    std::optional<QString> value; // nothing when the key is not stored or the keychain unavailable
 };
 
 // The services the host program gives the application. Everything handed over is copied.
@@ -33,8 +39,8 @@ public:
     virtual bool openUrl(const QUrl& url) = 0;
     // Asks the user for one file; nothing when the dialog was cancelled or the file unreadable.
     virtual std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) = 0;
-    // The secure key-value store; a missing key reads as nothing.
-    virtual QCoro::Task<std::optional<QString>> readSecret(const QString& key) = 0;
+    // The secure key-value store.
+    virtual QCoro::Task<SecretRead> readSecret(const QString& key) = 0;
     virtual QCoro::Task<bool> writeSecret(const QString& key, const QString& value) = 0;
 };
 

@@ -23,24 +23,30 @@ bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileNa
     return record(QStringLiteral("shareFile"), {fileName, mimeType}, bytes);
 }
 
-bool RecordingPlatform::openUrl(const QUrl& url) { return record(QStringLiteral("openUrl"), {url.toString()}); }
+bool RecordingPlatform::openUrl(const QUrl& url) {
+    return record(QStringLiteral("openUrl"), {url.toString()});
+}
 
 std::optional<PickedFile> RecordingPlatform::pickFile(const QString& title, const QStringList& nameFilters) {
     record(QStringLiteral("pickFile"), QStringList{title} + nameFilters);
     return fileToPick;
 }
 
-QCoro::Task<std::optional<QString>> RecordingPlatform::readSecret(const QString& key) {
+QCoro::Task<SecretRead> RecordingPlatform::readSecret(const QString& key) {
     record(QStringLiteral("readSecret"), {key});
+    if (!keychainAvailable)
+        co_return SecretRead{.available = false, .value = std::nullopt};
     const auto found = secrets.constFind(key);
-    co_return found == secrets.cend() ? std::nullopt : std::optional<QString>(*found);
+    co_return SecretRead{.available = true,
+                         .value = found == secrets.cend() ? std::nullopt : std::optional<QString>(*found)};
 }
 
 QCoro::Task<bool> RecordingPlatform::writeSecret(const QString& key, const QString& value) {
     record(QStringLiteral("writeSecret"), {key, value});
-    if (answer)
+    const bool stored = answer && keychainAvailable;
+    if (stored)
         secrets.insert(key, value);
-    co_return answer;
+    co_return stored;
 }
 
 } // namespace velto::test

@@ -23,13 +23,14 @@ public:
     bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) override;
     bool openUrl(const QUrl& url) override;
     std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
-    QCoro::Task<std::optional<QString>> readSecret(const QString& key) override;
+    QCoro::Task<SecretRead> readSecret(const QString& key) override;
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
 
     std::vector<Request> requests;
-    bool answer = true;                       // what the boolean requests answer
-    std::optional<PickedFile> fileToPick;     // what pickFile answers
-    QMap<QString, QString> secrets;           // the keychain's contents
+    bool answer = true;                   // what the boolean requests answer
+    std::optional<PickedFile> fileToPick; // what pickFile answers
+    QMap<QString, QString> secrets;       // the keychain's contents
+    bool keychainAvailable = true;        // false: every keychain request fails
 
 private:
     bool record(const QString& kind, const QStringList& texts, const QByteArray& bytes = {});

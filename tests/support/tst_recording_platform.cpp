@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+using velto::SecretRead;
 using velto::test::RecordingPlatform;
 
 class RecordingPlatformTest : public QObject {
@@ -18,7 +19,8 @@ private slots:
         QCOMPARE(platform.requests[0].kind, QStringLiteral("printPdf"));
         QCOMPARE(platform.requests[0].texts, QStringList{QStringLiteral("Ticket 12")});
         QCOMPARE(platform.requests[0].bytes, QByteArray("%PDF-1"));
-        QCOMPARE(platform.requests[1].texts, (QStringList{QStringLiteral("ventas.csv"), QStringLiteral("text/csv")}));
+        QCOMPARE(platform.requests[1].texts,
+                 (QStringList{QStringLiteral("ventas.csv"), QStringLiteral("text/csv")}));
         QCOMPARE(platform.requests[1].bytes, QByteArray("a,b\n"));
         QCOMPARE(platform.requests[2].texts, QStringList{QStringLiteral("tel:5512345678")});
     }
@@ -32,15 +34,28 @@ private slots:
         const auto picked = platform.pickFile(QStringLiteral("Respaldo"), {QStringLiteral("*.json")});
         QVERIFY(picked.has_value());
         QCOMPARE(picked->name, QStringLiteral("respaldo.json"));
-        QCOMPARE(platform.requests.back().texts, (QStringList{QStringLiteral("Respaldo"), QStringLiteral("*.json")}));
+        QCOMPARE(platform.requests.back().texts,
+                 (QStringList{QStringLiteral("Respaldo"), QStringLiteral("*.json")}));
     }
 
     void keepsSecretsOnlyWhenTheWriteSucceeds() {
         RecordingPlatform platform;
-        QVERIFY(!QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))).has_value());
+        QVERIFY(!QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))).value.has_value());
         QVERIFY(QCoro::waitFor(platform.writeSecret(QStringLiteral("device_id"), QStringLiteral("abc"))));
-        QCOMPARE(QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))), std::optional<QString>(QStringLiteral("abc")));
+        QCOMPARE(QCoro::waitFor(platform.readSecret(QStringLiteral("device_id"))).value,
+                 std::optional<QString>(QStringLiteral("abc")));
         platform.answer = false;
+        QVERIFY(!QCoro::waitFor(platform.writeSecret(QStringLiteral("device_id"), QStringLiteral("other"))));
+        QCOMPARE(platform.secrets.value(QStringLiteral("device_id")), QStringLiteral("abc"));
+    }
+
+    void anUnavailableKeychainReadsAsUnavailableAndStoresNothing() {
+        RecordingPlatform platform;
+        platform.secrets.insert(QStringLiteral("device_id"), QStringLiteral("abc"));
+        platform.keychainAvailable = false;
+        const SecretRead read = QCoro::waitFor(platform.readSecret(QStringLiteral("device_id")));
+        QVERIFY(!read.available);
+        QVERIFY(!read.value.has_value());
         QVERIFY(!QCoro::waitFor(platform.writeSecret(QStringLiteral("device_id"), QStringLiteral("other"))));
         QCOMPARE(platform.secrets.value(QStringLiteral("device_id")), QStringLiteral("abc"));
     }

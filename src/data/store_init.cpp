@@ -1,0 +1,23 @@
+#include "data/velto_store.h"
+
+namespace velto {
+
+QCoro::Task<> VeltoStore::init() {
+    database = options.openDatabase();
+    current.settings.deviceId = co_await loadDeviceIdentity();
+    ensureSettings();
+    co_await loadSecrets();
+    reload();
+    syncInBackground();
+}
+
+// Network work never holds up the first screen, and its failures never end the program.
+QCoro::Task<> VeltoStore::syncInBackground() {
+    try {
+        co_await syncBrainProposals();
+    } catch (const std::exception& error) {
+        qCWarning(veltoStoreLog) << "Background sync failed:" << error.what();
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,51 @@
+#include "data/velto_store.h"
+
+#include "data/open_io.h"
+#include "platform/platform.h"
+
+namespace velto {
+
+namespace {
+
+QUrl withoutTrailingSlash(QUrl origin) {
+    QString path = origin.path();
+    if (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    origin.setPath(path);
+    return origin;
+}
+
+} // namespace
+
+StoreOptions StoreOptions::defaults() {
+    return {.openDatabase = [] { return openVeltoDatabase(); },
+            .cloudOrigin = QUrl(QStringLiteral(VELTO_CLOUD_ORIGIN)),
+            .assistant = std::make_shared<NoAssistant>()};
+}
+
+VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* parent)
+    : QObject(parent)
+    , platform(platform)
+    , options(std::move(storeOptions)) {
+    options.cloudOrigin = withoutTrailingSlash(options.cloudOrigin);
+    if (!options.assistant)
+        options.assistant = std::make_shared<NoAssistant>();
+}
+
+VeltoStore::~VeltoStore() = default;
+
+void VeltoStore::setCurrentUser(std::optional<AppUser> user) {
+    current.currentUser = std::move(user);
+}
+
+bool VeltoStore::signedInAdmin() const {
+    return current.currentUser && current.currentUser->role == UserRole::admin;
+}
+
+quarnel::Database& VeltoStore::db() const {
+    if (!database)
+        throw StateError(QStringLiteral("The store has not been started"));
+    return *database;
+}
+
+} // namespace velto

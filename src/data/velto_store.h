@@ -1,0 +1,143 @@
+#pragma once
+
+#include "data/assistant_engine.h"
+#include "data/giro_config.h"
+#include "data/navigation.h"
+#include "data/store_refs.h"
+#include "data/store_revisions.h"
+#include "data/store_secrets.h"
+#include "data/store_state.h"
+#include "data/unreadable_records.h"
+#include "quarnel/api/database.h"
+
+#include <QCoro/QCoroTask>
+#include <QObject>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+namespace velto {
+
+class Platform;
+
+// What the store is built with; production takes the defaults, tests replace them.
+struct StoreOptions {
+    // Opens the application's database at start-up.
+    std::function<std::shared_ptr<quarnel::Database>()> openDatabase;
+    // Base address of the cloud API, without a trailing "/".
+    QUrl cloudOrigin;
+    std::shared_ptr<AssistantEngine> assistant;
+
+    // The application's database file, the build's cloud origin and no assistant.
+    static StoreOptions defaults();
+};
+
+// The one owner of the running state: every list read from the database, the open ticket, the
+// signed-in user, the section shown and the business settings. Screens read it, call its operations
+// and refresh on changed(). Local work is synchronous; only keychain and network work is a task.
+class VeltoStore : public QObject {
+    Q_OBJECT
+
+public:
+    explicit VeltoStore(Platform& platform, StoreOptions options = StoreOptions::defaults(),
+                        QObject* parent = nullptr);
+    ~VeltoStore() override;
+
+    // --- State, read by the screens (kept only until the next changed()).
+    const StoreState& state() const { return current; }
+    const StoreLists& lists() const { return current.lists; }
+    const StoreSettings& settings() const { return current.settings; }
+    const QUrl& cloudOrigin() const { return options.cloudOrigin; }
+
+    // --- Start-up and reload (store_init.cpp, store_reload.cpp).
+    // Opens the database, reads the settings and the device identity, loads every list; returns once
+    // the store is ready. The network steps then run in the background.
+    QCoro::Task<> init();
+    // Brings every list in line with its store, re-reading only the stores changed since the last
+    // reload, and notifies once.
+    void reload();
+    // Local midnight of the current day.
+    DateTime startOfToday() const;
+
+    // --- Settings and business profile (store_settings.cpp).
+    void setBusinessKind(BusinessKind kind);
+    void setBusinessName(const QString& name);
+    void setPosPrintSettings(TicketPrintMode mode, qint64 copies, const QString& printerName,
+                             bool clearPrinter);
+    void setPreparesProductsEnabled(bool enabled);
+
+    // --- Device identity and session secrets (store_identity.cpp, store_secrets.cpp).
+    QCoro::Task<QString> rotateDeviceIdentity();
+    const std::optional<QString>& cloudAccountToken() const { return tokens.cloudAccount; }
+    const std::optional<QString>& deviceSessionToken() const { return tokens.deviceSession; }
+    // An empty token removes it.
+    QCoro::Task<> setCloudAccountToken(const QString& token);
+    QCoro::Task<> setDeviceSessionToken(const QString& token);
+
+    // --- Vocabulary and navigation (store_navigation.cpp).
+    const GiroConfig& vocab() const;
+    bool usesAppointments() const;
+    InventoryCapabilities inventoryCapabilities() const;
+    bool canManageWarehouse() const;
+    std::vector<VeltoSection> navSections() const;
+    std::vector<VeltoSection> phoneNavSections() const;
+    void setSection(VeltoSection section);
+
+    // --- Catalogue and places read from memory (store_places.cpp).
+    std::vector<CatalogItem> businessItems() const;
+    std::vector<CatalogItem> catalogItems() const;
+    std::optional<Warehouse> defaultWarehouse() const;
+    std::optional<WarehouseLocation> defaultLocationFor(const QString& warehouseId) const;
+
+    // --- Assistant hooks (store_assistant.cpp).
+    void refreshPerviaInsights();
+    QCoro::Task<> syncBrainProposals();
+
+signals:
+    void changed();
+
+protected:
+    // The sign-in operations set the user at the till; nobody else does.
+    void setCurrentUser(std::optional<AppUser> user);
+
+private:
+    // Settings.
+    void putSetting(const QString& key, const QString& value);
+    void ensureSettings();
+    QString ensureSetting(const QString& key, const std::function<QString()>& makeDefault);
+    bool signedInAdmin() const;
+
+    // Identity and secrets.
+    QCoro::Task<QString> loadDeviceIdentity();
+    QCoro::Task<> loadSecrets();
+    void reportKeychainUnavailable();
+
+    // Reload.
+    void reloadLists(const QSet<QString>& moved);
+    void reloadSettingsLists(const QSet<QString>& moved);
+    void ensureBusinessUnitsLoaded();
+    void raiseCounters();
+    void migrateStockBalancesIfNeeded();
+
+    // Background network work started by init.
+    QCoro::Task<> syncInBackground();
+
+    // Assistant.
+    void ensurePerviaStatesLoaded();
+    void loadBrainState();
+
+    NavigationContext navigationContext() const;
+    quarnel::Database& db() const;
+
+    Platform& platform;
+    StoreOptions options;
+    StoreRefs stores;
+    StoreState current;
+    SessionTokens tokens;
+    StoreRevisions revisions;
+    UnreadableRecords unreadable;
+    std::shared_ptr<quarnel::Database> database;
+    bool keychainUnavailableReported = false;
+};
+
+} // namespace velto

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "data/velto_store.h"
+#include "quarnel/api/record_ref.h"
+#include "support/database_fixtures.h"
+#include "support/recording_platform.h"
+
+#include <QCoro/QCoroTask>
+#include <memory>
+
+namespace velto::test {
+
+// The store as the sign-in operations see it: tests put a user at the till directly.
+class TestStore : public VeltoStore {
+public:
+    using VeltoStore::setCurrentUser;
+    using VeltoStore::VeltoStore;
+
+    void signIn(UserRole role) {
+        setCurrentUser(AppUser(QStringLiteral("u-") + userRoleNames.name(role), QStringLiteral("Usuario"),
+                               userRoleNames.name(role), role, false));
+    }
+};
+
+// A store over a database in its own folder and a recording platform; start() runs init.
+struct StoreFixture {
+    DatabaseFixture data;
+    RecordingPlatform platform;
+    std::unique_ptr<TestStore> store;
+
+    StoreOptions options() const {
+        auto db = data.db;
+        return {.openDatabase = [db] { return db; },
+                .cloudOrigin = QUrl(QStringLiteral("http://127.0.0.1:9")),
+                .assistant = std::make_shared<NoAssistant>()};
+    }
+
+    TestStore& start() {
+        store = std::make_unique<TestStore>(platform, options());
+        QCoro::waitFor(store->init());
+        return *store;
+    }
+
+    quarnel::StoreRef storeRef(const QString& name) const {
+        return quarnel::stringMapStoreFactory.store(name);
+    }
+    void put(const QString& storeName, const QString& key, const quarnel::Map& value) const {
+        storeRef(storeName).record(key).put(*data.db, value);
+    }
+    std::optional<quarnel::Map> get(const QString& storeName, const QString& key) const {
+        return storeRef(storeName).record(key).get(*data.db);
+    }
+    void putSetting(const QString& key, const quarnel::Value& value) const {
+        put(QStringLiteral("settings"), key, quarnel::Map{{QStringLiteral("value"), value}});
+    }
+    std::optional<quarnel::Value> setting(const QString& key) const {
+        const auto record = get(QStringLiteral("settings"), key);
+        return record ? std::optional<quarnel::Value>(record->value(u"value")) : std::nullopt;
+    }
+};
+
+} // namespace velto::test
