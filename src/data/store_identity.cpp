@@ -47,9 +47,14 @@ QCoro::Task<QString> VeltoStore::loadDeviceIdentity() {
     co_return id;
 }
 
+// The check runs before the task starts, so a refusal reaches the caller at once.
 QCoro::Task<QString> VeltoStore::rotateDeviceIdentity() {
     if (!signedInAdmin())
         throw StateError(QStringLiteral("Solo el admin puede cambiar el dispositivo"));
+    return storeNewDeviceIdentity();
+}
+
+QCoro::Task<QString> VeltoStore::storeNewDeviceIdentity() {
     const QString id = newUuid();
     current.settings.deviceId = id;
     const bool stored = co_await platform.writeSecret(deviceIdSecretKey(), id);

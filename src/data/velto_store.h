@@ -109,6 +109,7 @@ private:
 
     // Identity and secrets.
     QCoro::Task<QString> loadDeviceIdentity();
+    QCoro::Task<QString> storeNewDeviceIdentity();
     QCoro::Task<> loadSecrets();
     void reportKeychainUnavailable();
 
