@@ -39,9 +39,9 @@ QCoro::Task<QString> VeltoStore::loadDeviceIdentity() {
     }
     const QString id =
         kept && (!entry.available || migrated.text() != QStringLiteral("1")) ? *kept : newUuid();
-    const bool stored = entry.available && co_await platform.writeSecret(deviceIdSecretKey(), id);
-    if (!stored)
-        reportKeychainUnavailable();
+    bool stored = false;
+    if (entry.available)
+        stored = co_await writeSecret(deviceIdSecretKey(), id);
     putSetting(deviceIdKey, id);
     putSetting(migratedKey, stored ? QStringLiteral("1") : QStringLiteral("0"));
     co_return id;
@@ -57,9 +57,7 @@ QCoro::Task<QString> VeltoStore::rotateDeviceIdentity() {
 QCoro::Task<QString> VeltoStore::storeNewDeviceIdentity() {
     const QString id = newUuid();
     current.settings.deviceId = id;
-    const bool stored = co_await platform.writeSecret(deviceIdSecretKey(), id);
-    if (!stored)
-        reportKeychainUnavailable();
+    const bool stored = co_await writeSecret(deviceIdSecretKey(), id);
     putSetting(deviceIdKey, id);
     putSetting(migratedKey, stored ? QStringLiteral("1") : QStringLiteral("0"));
     emit changed();

@@ -14,6 +14,13 @@ std::optional<QString> tokenOf(const SecretRead& read) {
 
 } // namespace
 
+QCoro::Task<bool> VeltoStore::writeSecret(const QString& key, const QString& value) {
+    const bool stored = co_await platform.writeSecret(key, value);
+    if (!stored)
+        reportKeychainUnavailable();
+    co_return stored;
+}
+
 // Older data kept the account token in the settings; it moves into the keychain and leaves the
 // database file. Without a keychain it stays where it is, so it is not lost.
 QCoro::Task<> VeltoStore::loadSecrets() {
@@ -28,25 +35,24 @@ QCoro::Task<> VeltoStore::loadSecrets() {
         co_return;
     if (!tokens.cloudAccount) {
         tokens.cloudAccount = legacy;
-        if (!account.available || !co_await platform.writeSecret(cloudAccountTokenSecretKey(), *legacy)) {
-            reportKeychainUnavailable();
+        if (!account.available)
             co_return;
-        }
+        const bool moved = co_await writeSecret(cloudAccountTokenSecretKey(), *legacy);
+        if (!moved)
+            co_return;
     }
     stores.settings.record(legacyAccountTokenKey).deleteRecord(db());
 }
 
 QCoro::Task<> VeltoStore::setCloudAccountToken(const QString& token) {
     tokens.cloudAccount = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-    if (!co_await platform.writeSecret(cloudAccountTokenSecretKey(), token))
-        reportKeychainUnavailable();
+    co_await writeSecret(cloudAccountTokenSecretKey(), token);
     emit changed();
 }
 
 QCoro::Task<> VeltoStore::setDeviceSessionToken(const QString& token) {
     tokens.deviceSession = token.isEmpty() ? std::nullopt : std::optional<QString>(token);
-    if (!co_await platform.writeSecret(deviceSessionTokenSecretKey(), token))
-        reportKeychainUnavailable();
+    co_await writeSecret(deviceSessionTokenSecretKey(), token);
     emit changed();
 }
 

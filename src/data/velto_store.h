@@ -111,6 +111,8 @@ private:
     QCoro::Task<QString> loadDeviceIdentity();
     QCoro::Task<QString> storeNewDeviceIdentity();
     QCoro::Task<> loadSecrets();
+    // Writes a keychain entry; a refusal is reported once and answered false.
+    QCoro::Task<bool> writeSecret(const QString& key, const QString& value);
     void reportKeychainUnavailable();
 
     // Reload.

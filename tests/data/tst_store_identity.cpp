@@ -157,11 +157,14 @@ private slots:
         StoreFixture fixture;
         test::TestStore& store = fixture.start();
         const bool account = secretKey.contains(u"account");
-        const auto set = [&](const QString& token) {
-            QCoro::waitFor(account ? store.setCloudAccountToken(token) : store.setDeviceSessionToken(token));
+        const auto set = [&](test::TestStore& target, const QString& token) {
+            if (account)
+                QCoro::waitFor(target.setCloudAccountToken(token));
+            else
+                QCoro::waitFor(target.setDeviceSessionToken(token));
         };
         const auto held = [&] { return account ? store.cloudAccountToken() : store.deviceSessionToken(); };
-        set(QStringLiteral("tok-123"));
+        set(store, QStringLiteral("tok-123"));
         QCOMPARE(held(), std::optional<QString>(QStringLiteral("tok-123")));
         QCOMPARE(fixture.platform.secrets.value(secretKey), QStringLiteral("tok-123"));
         QCOMPARE(fixture.start().cloudAccountToken().has_value(), account);
