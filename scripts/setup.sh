@@ -8,6 +8,7 @@ packages=(
     fonts-material-design-icons-iconfont
     libbenchmark-dev libsqlite3-dev poppler-utils
     xvfb xauth
+    dbus gnome-keyring
     clang libclang-rt-14-dev
 )
 
