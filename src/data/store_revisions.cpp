@@ -2,16 +2,10 @@
 
 namespace velto {
 
-qint64 storeRevision(const quarnel::Database&, const QString&) {
-    // Until the database reports revisions every store counts as changed.
-    static qint64 counter = 0;
-    return ++counter;
-}
-
 QSet<QString> StoreRevisions::takeMoved(const quarnel::Database& database, const QStringList& storeNames) {
     QSet<QString> moved;
     for (const QString& name : storeNames) {
-        const qint64 revision = storeRevision(database, name);
+        const qint64 revision = database.storeRevision(name);
         const auto found = seen.constFind(name);
         if (found == seen.cend() || *found != revision)
             moved.insert(name);

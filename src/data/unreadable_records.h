@@ -24,7 +24,7 @@ private:
 
 // Every record of a store read with `read`, in key order, leaving out the ones it refuses.
 template <typename Record, typename Read>
-std::vector<Record> readStore(quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
+std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
                               UnreadableRecords& unreadable, Read read) {
     const std::vector<quarnel::RecordSnapshot> snapshots = store.find(client);
     std::vector<Record> records;
@@ -40,7 +40,7 @@ std::vector<Record> readStore(quarnel::DatabaseClient& client, const quarnel::St
 }
 
 template <typename Record>
-std::vector<Record> readStore(quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
+std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
                               UnreadableRecords& unreadable) {
     return readStore<Record>(client, store, unreadable,
                              [](const quarnel::Map& map) { return Record::fromMap(map); });

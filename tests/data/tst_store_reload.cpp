@@ -96,6 +96,36 @@ private slots:
         QCOMPARE(store.lists().customers.size(), std::size_t(2));
     }
 
+    void aReloadReReadsOnlyTheStoresThatChanged() {
+        StoreFixture fixture;
+        fixture.put(
+            "items", "i-1",
+            CatalogItem("i-1", "SKU-1", "Clavo", ItemKind::product, 1.0, BusinessKind::retail).toMap());
+        Customer customer;
+        customer.id = "c-1";
+        customer.name = "Ana";
+        fixture.put("customers", customer.id, customer.toMap());
+        TestStore& store = fixture.start();
+        const CatalogItem* itemsBefore = store.lists().items.data();
+        const Customer* customersBefore = store.lists().customers.data();
+        const qint64 itemsRevision = fixture.data.db->storeRevision(QStringLiteral("items"));
+
+        customer.id = "c-2";
+        customer.name = "Beto";
+        fixture.put("customers", customer.id, customer.toMap());
+        store.reload();
+        QCOMPARE(fixture.data.db->storeRevision(QStringLiteral("items")), itemsRevision);
+        QCOMPARE(store.lists().items.data(), itemsBefore);
+        QVERIFY(store.lists().customers.data() != customersBefore);
+        QCOMPARE(store.lists().customers.size(), std::size_t(2));
+
+        fixture.put(
+            "items", "i-1",
+            CatalogItem("i-1", "SKU-1", "Clavo largo", ItemKind::product, 1.0, BusinessKind::retail).toMap());
+        store.reload();
+        QCOMPARE(store.lists().items.front().name, QStringLiteral("Clavo largo"));
+    }
+
     void anUnreadableRecordIsSkippedLeftInPlaceAndLoggedOnce() {
         StoreFixture fixture;
         fixture.put("sales", "good", saleNumbered("good", 1, DateTime::local(2025, 9, 5)).toMap());
