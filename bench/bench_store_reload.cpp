@@ -48,7 +48,7 @@ void fill(quarnel::Database& db) {
                 StockMovement movement;
                 movement.id = text("mv-", n);
                 movement.createdAt = DateTime::local(2024, 1 + n % 12, 1 + n % 28, n % 24, n % 60);
-                movement.type = n % 3 == 0 ? StockMovementType::purchase : StockMovementType::sale;
+                movement.type = n % 3 == 0 ? StockMovementType::receipt : StockMovementType::sale;
                 movement.itemId = text("art-", n % itemCount);
                 movement.itemName = text("Artículo ", n % itemCount);
                 movement.qty = n % 3 == 0 ? 12.0 : -1.0;
