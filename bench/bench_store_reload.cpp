@@ -153,7 +153,7 @@ int startStoreAndReport(const QString& path) {
 
 } // namespace
 
-BENCHMARK(BM_ReloadAfterOneWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadAfterOneWrite)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_FullReread)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ProcessStartToStoreReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 

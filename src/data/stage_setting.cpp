@@ -1,6 +1,6 @@
 #include "data/stage_setting.h"
 
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 

@@ -1,6 +1,6 @@
 #include "data/list_orders.h"
 #include "data/velto_store.h"
-#include "domain/models/map_reader.h"
+#include "domain/support/map_reader.h"
 
 namespace velto {
 
@@ -50,9 +50,10 @@ void VeltoStore::refreshPerviaInsights() {
 
 void VeltoStore::loadBrainState() {
     AssistantState& assistant = current.assistant;
-    auto proposals = readStore<AssistantRecord>(db(), stores.brainProposals, unreadable, assistantRecordOf);
+    auto proposals =
+        readStoreWith<AssistantRecord>(db(), stores.brainProposals, unreadable, assistantRecordOf);
     sortList(proposals, descendingBy(&AssistantRecord::createdAt));
-    auto messages = readStore<AssistantRecord>(db(), stores.brainMessages, unreadable, assistantRecordOf);
+    auto messages = readStoreWith<AssistantRecord>(db(), stores.brainMessages, unreadable, assistantRecordOf);
     sortList(messages, ascendingBy(&AssistantRecord::createdAt));
     assistant.brainProposals = std::move(proposals);
     assistant.brainMessages = std::move(messages);

@@ -58,7 +58,8 @@ QStringList reloadedStoreNames(const StoreRefs& stores) {
 class ListReader {
 public:
     ListReader(quarnel::Database& database, const QSet<QString>& moved, UnreadableRecords& unreadable)
-        : database(database)
+        : readAt(now())
+        , database(database)
         , moved(moved)
         , unreadable(unreadable) {}
 
@@ -68,7 +69,7 @@ public:
     void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
         if (!moves(store))
             return;
-        auto records = readStore<Record>(database, store, unreadable);
+        auto records = readStore<Record>(database, store, unreadable, readAt);
         sortList(records, less);
         list = std::move(records);
     }
@@ -76,10 +77,11 @@ public:
     template <typename Record>
     void readInKeyOrder(std::vector<Record>& list, const quarnel::StoreRef& store) {
         if (moves(store))
-            list = readStore<Record>(database, store, unreadable);
+            list = readStore<Record>(database, store, unreadable, readAt);
     }
 
 private:
+    DateTime readAt;
     quarnel::Database& database;
     const QSet<QString>& moved;
     UnreadableRecords& unreadable;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/date_time.h"
 #include "quarnel/api/database_client.h"
 #include "quarnel/api/record_snapshot.h"
 #include "quarnel/api/store_ref.h"
@@ -24,8 +25,8 @@ private:
 
 // Every record of a store read with `read`, in key order, leaving out the ones it refuses.
 template <typename Record, typename Read>
-std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
-                              UnreadableRecords& unreadable, Read read) {
+std::vector<Record> readStoreWith(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
+                                  UnreadableRecords& unreadable, Read read) {
     const std::vector<quarnel::RecordSnapshot> snapshots = store.find(client);
     std::vector<Record> records;
     records.reserve(snapshots.size());
@@ -39,11 +40,16 @@ std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarn
     return records;
 }
 
+// Readers that fill a missing time take the moment of the read.
 template <typename Record>
 std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
-                              UnreadableRecords& unreadable) {
-    return readStore<Record>(client, store, unreadable,
-                             [](const quarnel::Map& map) { return Record::fromMap(map); });
+                              UnreadableRecords& unreadable, const DateTime& readAt) {
+    return readStoreWith<Record>(client, store, unreadable, [&readAt](const quarnel::Map& map) {
+        if constexpr (requires { Record::fromMap(map, readAt); })
+            return Record::fromMap(map, readAt);
+        else
+            return Record::fromMap(map);
+    });
 }
 
 } // namespace velto
