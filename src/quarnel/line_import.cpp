@@ -43,10 +43,11 @@ Meta readHeader(const Map& header) {
 struct LoadedRecord {
     QString storeName;
     Value key;
-    std::optional<Value> value;
+    std::optional<StoredValue> value;
 };
 
-LoadedRecord readRecordLine(const Map& object) {
+// With a value left in its line, the record keeps a copy of the line in the arena instead.
+LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, LineArena& arena) {
     const Value& key = object.value(keyField);
     checkRecordKey(key);
     const Value& store = object.value(QStringLiteral("store"));
@@ -55,7 +56,8 @@ LoadedRecord readRecordLine(const Map& object) {
         const Value* found = object.find(QStringLiteral("value"));
         if (!found || found->isNull())
             throw StateError(QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
-        record.value = *found;
+        record.value =
+            lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(arena.keep(lineWithValue));
     }
     return record;
 }
@@ -108,8 +110,11 @@ private:
 
     bool onLaterLine(QByteArrayView line) {
         Value parsed;
+        bool valueLeftInLine = false;
         try {
-            parsed = JsonEncodableCodec::defaultCodec().decode(parser.parse(line));
+            JsonParser::Line read = parser.parseLine(line);
+            parsed = JsonEncodableCodec::defaultCodec().decode(read.value);
+            valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
             if (!safeMode)
                 throw;
@@ -122,7 +127,7 @@ private:
             throw StateError(QStringLiteral("Invalid line length %1").arg(QString::fromUtf8(line).size()));
         const Map& object = parsed.toMap();
         if (!object.value(keyField).isNull()) {
-            onRecordLine(object);
+            onRecordLine(object, valueLeftInLine ? line : QByteArrayView());
         } else if (!object.value(versionField).isNull()) {
             onHeaderLine(object);
         } else {
@@ -132,10 +137,10 @@ private:
         return true;
     }
 
-    void onRecordLine(const Map& object) {
+    void onRecordLine(const Map& object, QByteArrayView lineWithValue) {
         std::optional<LoadedRecord> record;
         try {
-            record = readRecordLine(object);
+            record = readRecordLine(object, lineWithValue, engine.stores().lines());
         } catch (const Error&) {
             if (!safeMode)
                 throw;

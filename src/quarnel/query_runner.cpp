@@ -28,10 +28,11 @@ public:
     }
 
     // Answers false once no more records are wanted.
-    bool visit(const Value& key, const Value& value) {
+    bool visit(const Value& key, const StoredValue& stored) {
+        Value value = stored.decode();
         if (matcher && !matcher->matches(key, value))
             return true;
-        found.push_back({&key, &value});
+        found.push_back({&key, std::move(value)});
         // With sort orders every match counts; without, the first ones up to the limit.
         return sorted || !limit || qsizetype(found.size()) < *limit;
     }
@@ -70,7 +71,7 @@ std::vector<FoundRecord> findRecords(const Store& store, bool useStaged,
     if (collector.sorted) {
         const RecordOrder order(*finder);
         const auto before = [&](const FoundRecord& a, const FoundRecord& b) {
-            return order.compare(*a.key, *a.value, *b.key, *b.value) < 0;
+            return order.compare(*a.key, a.value, *b.key, b.value) < 0;
         };
         // Keys are unique, so the order is total and sorting only the first ones gives the same result.
         if (collector.limit && *collector.limit < qsizetype(found.size())) {

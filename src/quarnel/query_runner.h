@@ -10,10 +10,10 @@ namespace quarnel {
 
 class Store;
 
-// A record that a query found; it points into the store, which the query does not change.
+// A record that a query found: its key points into the store, which the query does not change.
 struct FoundRecord {
     const Value* key;
-    const Value* value;
+    Value value;
 };
 
 // The records of a store that pass the finder, in result order. With useStaged the running
