@@ -31,11 +31,11 @@ RecordRef StoreRef::record(Value key) const {
 
 std::vector<RecordSnapshot> StoreRef::find(const DatabaseClient& client,
                                            const std::optional<Finder>& finder) const {
-    std::vector<FoundRecord> found = findIn(client, storeName, finder);
+    const std::vector<FoundRecord> found = findIn(client, storeName, finder);
     std::vector<RecordSnapshot> snapshots;
     snapshots.reserve(found.size());
-    for (FoundRecord& record : found)
-        snapshots.emplace_back(RecordRef(*this, *record.key), std::move(record.value));
+    for (const FoundRecord& record : found)
+        snapshots.emplace_back(RecordRef(*this, *record.key), record.value->decode());
     return snapshots;
 }
 
