@@ -249,6 +249,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Figure {
         double secondsPerIteration = 0;
+        double cpuSecondsPerIteration = 0;
         double bytesPerSecond = 0;
     };
 
@@ -262,6 +263,7 @@ public:
                 const auto bytes = run.counters.find("bytes_per_second");
                 (median ? medians : singles)[run.run_name.function_name] = {
                     run.real_accumulated_time / double(run.iterations),
+                    run.cpu_accumulated_time / double(run.iterations),
                     bytes == run.counters.end() ? 0 : double(bytes->second)};
             }
         }
@@ -325,23 +327,29 @@ int main(int argc, char** argv) {
     const FreshFigures open = measureFresh(FreshTask::openDatabase, shared.databasePath, repetitions);
     const FreshFigures parse = measureFresh(FreshTask::parseWithSimdjson, shared.databasePath, repetitions);
 
-    const auto ratio = [&](const char* a, const char* b) {
-        const double denominator = reporter.figure(b).secondsPerIteration;
-        return denominator > 0 ? reporter.figure(a).secondsPerIteration / denominator : 0.0;
+    // Wall-clock ratios, with the CPU-time ratio beside them: on a loaded machine the second is the
+    // steadier of the two.
+    const auto printTimeRatio = [&](const char* what, const char* a, const char* b, const char* target) {
+        const RatioReporter::Figure x = reporter.figure(a);
+        const RatioReporter::Figure y = reporter.figure(b);
+        const auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
+        std::printf("%-58s %8.2f   (target %s; CPU time %.2f)\n", what,
+                    share(x.secondsPerIteration, y.secondsPerIteration), target,
+                    share(x.cpuSecondsPerIteration, y.cpuSecondsPerIteration));
     };
     std::printf("\n");
-    printRatio("open / simdjson parse of the same lines, both warm",
-               ratio("BM_OpenFile", "BM_SimdjsonParseLines"), "<= 1.5");
+    printTimeRatio("open / simdjson parse of the same lines, both warm", "BM_OpenFile",
+                   "BM_SimdjsonParseLines", "<= 1.5");
     std::printf("%-58s %8.1f ms / %.1f ms\n", "first open / simdjson parse, fresh processes",
                 open.seconds * 1e3, parse.seconds * 1e3);
     printRatio("first open / simdjson parse, fresh processes", open.seconds / parse.seconds, "<= 2.5");
-    printRatio("file reader alone / open", ratio("BM_ReadLines", "BM_OpenFile"), "small");
-    printRatio("one-record commits per second / SQLite's",
-               ratio("BM_SqliteCommitOneRow", "BM_CommitOneRecord"), ">= 1.0");
-    printRatio("transaction of 10,000 puts / SQLite's",
-               ratio("BM_CommitTenThousandPuts", "BM_SqliteCommitTenThousandRows"), "<= 1.0");
-    printRatio("find (equals, sort on text, limit 150) / SQLite's",
-               ratio("BM_FindFilterSortLimit", "BM_SqliteFindFilterSortLimit"), "<= 0.5");
+    printTimeRatio("file reader alone / open", "BM_ReadLines", "BM_OpenFile", "small");
+    printTimeRatio("one-record commits per second / SQLite's", "BM_SqliteCommitOneRow", "BM_CommitOneRecord",
+                   ">= 1.0");
+    printTimeRatio("transaction of 10,000 puts / SQLite's", "BM_CommitTenThousandPuts",
+                   "BM_SqliteCommitTenThousandRows", "<= 1.0");
+    printTimeRatio("find (equals, sort on text, limit 150) / SQLite's", "BM_FindFilterSortLimit",
+                   "BM_SqliteFindFilterSortLimit", "<= 0.5");
     std::printf("%-58s %8.1f\n", "compaction, MB/s written",
                 reporter.figure("BM_Compaction").bytesPerSecond / 1e6);
     std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after a first open",

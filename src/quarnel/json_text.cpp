@@ -1,6 +1,7 @@
 #include "quarnel/json_text.h"
 
 #include "quarnel/api/errors.h"
+#include "quarnel/padded_copy.h"
 
 #include <QHash>
 #include <bit>
@@ -290,8 +291,7 @@ private:
     QString keyText(std::string_view key, bool& shared);
 
     simdjson::dom::parser parser;
-    std::unique_ptr<char[]> padded;
-    std::size_t paddedCapacity = 0;
+    PaddedCopy paddedText;
     // Lines of one store repeat the same keys in the same order: the key met at the same position of
     // the previous text is usually the one, and one shared text per key saves an allocation each.
     std::vector<CachedKey> keysByPosition;
@@ -404,17 +404,10 @@ Value JsonParser::Impl::toValue(simdjson::dom::element element) {
 
 simdjson::dom::element JsonParser::Impl::parseElement(QByteArrayView text) {
     // The parser reads up to SIMDJSON_PADDING bytes past the end: parse a padded copy.
-    const auto length = std::size_t(text.size());
-    if (paddedCapacity < length + simdjson::SIMDJSON_PADDING) {
-        paddedCapacity = std::max(length + simdjson::SIMDJSON_PADDING, 2 * paddedCapacity);
-        padded = std::make_unique<char[]>(paddedCapacity);
-    }
-    if (length > 0)
-        std::memcpy(padded.get(), text.data(), length);
-    std::memset(padded.get() + length, 0, simdjson::SIMDJSON_PADDING);
+    const char* padded = paddedText.copy(text);
     keyPosition = 0;
     const simdjson::simdjson_result<simdjson::dom::element> result =
-        parser.parse(padded.get(), length, false);
+        parser.parse(padded, std::size_t(text.size()), false);
     if (result.error() != simdjson::SUCCESS)
         throw FormatError(QStringLiteral("invalid JSON: ") +
                           QString::fromUtf8(simdjson::error_message(result.error())));

@@ -2,6 +2,7 @@
 
 #include "quarnel/json_codec.h"
 #include "quarnel/json_text.h"
+#include "quarnel/padded_copy.h"
 
 #include <cstring>
 #include <simdjson.h>
@@ -25,7 +26,8 @@ public:
     std::optional<Map> read(QByteArrayView recordLine) {
         ondemand::document document;
         ondemand::object line;
-        if (parser.iterate(padded(recordLine), std::size_t(recordLine.size()), capacity).get(document) ||
+        const char* padded = paddedLine.copy(recordLine);
+        if (parser.iterate(padded, std::size_t(recordLine.size()), paddedLine.capacity()).get(document) ||
             document.get_object().get(line))
             return std::nullopt;
         std::optional<Map> fields;
@@ -50,18 +52,6 @@ private:
         std::string utf8;
         QString text;
     };
-
-    // The line copied with the zeroed padding that the parser reads past its end.
-    const char* padded(QByteArrayView text) {
-        const auto length = std::size_t(text.size());
-        if (capacity < length + simdjson::SIMDJSON_PADDING) {
-            capacity = std::max(length + simdjson::SIMDJSON_PADDING, 2 * capacity);
-            buffer = std::make_unique<char[]>(capacity);
-        }
-        std::memcpy(buffer.get(), text.data(), length);
-        std::memset(buffer.get() + length, 0, simdjson::SIMDJSON_PADDING);
-        return buffer.get();
-    }
 
     std::optional<Map> readValue(ondemand::value value) {
         ondemand::object object;
@@ -120,8 +110,7 @@ private:
 
     std::vector<Name> wanted;
     ondemand::parser parser;
-    std::unique_ptr<char[]> buffer;
-    std::size_t capacity = 0;
+    PaddedCopy paddedLine;
     JsonParser valueParser;
 };
 
