@@ -2,13 +2,12 @@
 #include "support/database_fixtures.h"
 #include "support/file_fixtures.h"
 #include "support/temp_dir.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
 
 using namespace quarnel;
 using namespace velto::test;
-
-Q_DECLARE_METATYPE(quarnel::Finder)
 
 namespace {
 
@@ -125,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(FindInLinesTest)
+VELTO_TEST(FindInLinesTest)
 #include "tst_find_in_lines.moc"

@@ -106,5 +106,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ReadLinesTest)
+VELTO_TEST(ReadLinesTest)
 #include "tst_read_lines.moc"
