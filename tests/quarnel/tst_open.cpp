@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("half-written last line is left out, no damage")
             << databaseHeader + a + "{\"key\":\"b\",\"val" << QStringList{QStringLiteral("_main/a")}
             << qint64(0) << false << databaseHeader + a + "{\"key\":\"b\",\"val";
+        QTest::newRow("last line cut inside a character is left out, no damage")
+            << databaseHeader + a + "{\"key\":\"\xc3" << QStringList{QStringLiteral("_main/a")} << qint64(0)
+            << false << databaseHeader + a + "{\"key\":\"\xc3";
         QTest::newRow("object without key or version loses that line only")
             << databaseHeader + a + "{\"other\":1}\n" + b << ab << qint64(1) << true
             << databaseHeader + a + b;

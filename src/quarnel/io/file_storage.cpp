@@ -70,7 +70,12 @@ void FileStorage::readSafeLines(const std::function<bool(const QString& line)>& 
 }
 
 void FileStorage::readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {
-    readFileLines(LineMode::strict, [&](const FileLine& line) { return onLine(line.bytes); });
+    readFileLines(LineMode::strict, [&](const FileLine& line) {
+        if (!line.utf8) {
+            throw FormatError(QStringLiteral("Invalid UTF-8 in the last line of '%1'").arg(filePath));
+        }
+        return onLine(line.bytes);
+    });
 }
 
 void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {

@@ -107,11 +107,13 @@ private:
             return true;
         }
         const bool utf8 = simdjson::validate_utf8(data, size);
-        if (!utf8 && mode == LineMode::strict) {
+        const bool ended = to < next;
+        // A last line cut inside a character is handed out: it is the end of an append cut short.
+        if (!utf8 && ended && mode == LineMode::strict) {
             throw FormatError(QStringLiteral("Invalid UTF-8 in line %1 of '%2'").arg(lineNumber).arg(path));
         }
         return onLine(FileLine{QByteArrayView(data, static_cast<qsizetype>(size)),
-                               bufferOffset + qint64(next), to < next, utf8});
+                               bufferOffset + qint64(next), ended, utf8});
     }
 
     const QString& path;

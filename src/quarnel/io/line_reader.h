@@ -9,7 +9,8 @@
 namespace quarnel {
 
 enum class LineMode {
-    // Every line, empty ones included; malformed UTF-8 raises FormatError.
+    // Every line, empty ones included; malformed UTF-8 raises FormatError, except in a last line
+    // without its end.
     strict,
     // Non-empty lines only; lines that are not UTF-8 are handed out marked as such.
     lenient,
