@@ -151,6 +151,13 @@ private slots:
         QCOMPARE(copies.size(), keepsDamagedCopy ? 1 : 0);
         if (keepsDamagedCopy)
             QCOMPARE(fileBytes(dir.filePath(copies.front())), content);
+
+        // Whatever the file ended in, a commit after it is read back.
+        mainStoreRef().record(QStringLiteral("z")).put(*db, Map{});
+        db->close();
+        QStringList again = allRecords(*databaseFactoryIo().openDatabase(path));
+        QVERIFY(again.removeOne(QStringLiteral("_main/z")));
+        QCOMPARE(again, records);
     }
 
     void failsOnFilesThatNeitherReaderAccepts_data() {
