@@ -129,6 +129,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(OpenPathsTest)
-
+VELTO_TEST(OpenPathsTest)
 #include "tst_open_paths.moc"

@@ -176,6 +176,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PowerCutTest)
-
+VELTO_TEST(PowerCutTest)
 #include "tst_power_cut.moc"
