@@ -228,4 +228,16 @@ void DatabaseEngine::compactIfNeeded() {
     }
 }
 
+void DatabaseEngine::repairOrCompact(bool damaged) {
+    try {
+        if (damaged)
+            fileStorage.keepDamagedCopy();
+        compact();
+    } catch (const DatabaseException& error) {
+        // A full disk, say: the file as it is holds every record read, so the open goes on and a
+        // later open tries again.
+        qCWarning(engineLog) << "compaction of" << path() << "at open failed:" << error.what();
+    }
+}
+
 } // namespace quarnel
