@@ -1,75 +1,37 @@
 // The database against simdjson and SQLite on 100,000 sale-shaped records. Prints each ratio at the
-// end. Run it in a Release build, on a real disk: commits sync to it.
+// end; with --scaling <folder> it prints the open's time and memory for 10,000 to 1,000,000 records
+// instead. Run it in a Release build, on a real disk: commits sync to it.
+#include "fresh_process.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/record_snapshot.h"
 #include "quarnel/io/file_storage.h"
 #include "quarnel/io/posix_file_system.h"
-#include "quarnel/json_text.h"
+#include "sales.h"
+#include "sqlite_table.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <simdjson.h>
-#include <sqlite3.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 using namespace quarnel;
+using namespace bench;
 
 namespace {
 
 constexpr int recordCount = 100'000;
 constexpr int batchSize = 10'000;
-const QString salesStore = QStringLiteral("sales");
-constexpr auto memoryChildFlag = "--open-and-report-memory";
-
-// A sale as the point of sale keeps it: about 600 bytes of JSON.
-Map saleMap(qint64 n) {
-    const auto text = [](const char* prefix, qint64 value) {
-        return QString::fromLatin1(prefix) + QString::number(value);
-    };
-    const double price = 10.0 + double(n % 1000) / 4.0;
-    const double quantity = double(1 + n % 5);
-    const auto line = [&](qint64 item) {
-        return Value(Map{{QStringLiteral("itemId"), text("art-", item)},
-                         {QStringLiteral("nombre"), text("Artículo de prueba ", item)},
-                         {QStringLiteral("cantidad"), quantity},
-                         {QStringLiteral("unidad"), QStringLiteral("pza")},
-                         {QStringLiteral("precio"), price},
-                         {QStringLiteral("descuento"), 0.0},
-                         {QStringLiteral("importe"), price * quantity}});
-    };
-    const double subtotal = 2 * price * quantity;
-    static const QStringList states{QStringLiteral("pagada"), QStringLiteral("pagada"),
-                                    QStringLiteral("pagada"), QStringLiteral("pendiente"),
-                                    QStringLiteral("cancelada")};
-    return Map{{QStringLiteral("id"), text("venta-", n).rightJustified(16, u'0')},
-               {QStringLiteral("folio"), text("A-", n)},
-               {QStringLiteral("fecha"), QStringLiteral("2024-03-%1T10:%2:00.000")
-                                             .arg(1 + n % 28, 2, 10, QLatin1Char('0'))
-                                             .arg(n % 60, 2, 10, QLatin1Char('0'))},
-               {QStringLiteral("cajeroId"), text("usuario-", n % 7)},
-               {QStringLiteral("clienteId"), text("cliente-", (n * 7919) % 5000)},
-               {QStringLiteral("clienteNombre"), text("Cliente ", (n * 7919) % 5000)},
-               {QStringLiteral("estado"), states[n % states.size()]},
-               {QStringLiteral("moneda"), QStringLiteral("MXN")},
-               {QStringLiteral("lineas"), List{line(n % 300), line((n * 31) % 300)}},
-               {QStringLiteral("subtotal"), subtotal},
-               {QStringLiteral("iva"), subtotal * 0.16},
-               {QStringLiteral("total"), subtotal * 1.16},
-               {QStringLiteral("pagos"), List{Map{{QStringLiteral("metodo"), QStringLiteral("cash")},
-                                                  {QStringLiteral("monto"), subtotal * 1.16}}}},
-               {QStringLiteral("notas"), QString()},
-               {QStringLiteral("facturada"), false}};
-}
+// Both sides of a warm ratio run this often; the ratio takes their medians.
+constexpr int repetitions = 5;
 
 // Google Benchmark runs a benchmark function more than once: keys keep counting across the runs, so
 // every commit adds a new record.
@@ -78,92 +40,21 @@ qint64 nextKey() {
     return counter++;
 }
 
-QString saleKey(qint64 n) {
-    return QStringLiteral("venta-%1").arg(n, 8, 10, QLatin1Char('0'));
-}
-
-// A sale ready for either database: its map, and the columns and JSON text of its SQLite row.
-struct Sale {
-    explicit Sale(qint64 n)
-        : map(saleMap(n))
-        , state(map.value(u"estado").toText().toUtf8())
-        , customer(map.value(u"clienteNombre").toText().toUtf8())
-        , doc(writeJson(Value(map))) {}
-
-    Map map;
-    QByteArray state;
-    QByteArray customer;
-    QByteArray doc;
-};
-
 // Sales made in advance, so that the timed loops measure the databases, not the making of records.
-const std::vector<Sale>& salePool() {
-    static const std::vector<Sale> pool = [] {
-        std::vector<Sale> sales;
+const std::vector<Map>& salePool() {
+    static const std::vector<Map> pool = [] {
+        std::vector<Map> sales;
         sales.reserve(batchSize);
-        for (qint64 n = 0; n < batchSize; ++n) {
-            sales.emplace_back(n);
-        }
+        for (qint64 n = 0; n < batchSize; ++n)
+            sales.push_back(saleMap(n));
         return sales;
     }();
     return pool;
 }
 
-void putSale(Transaction& txn, qint64 key, const Sale& sale) {
-    stringMapStoreFactory.store(salesStore).record(saleKey(key)).put(txn, sale.map);
+void putSale(Transaction& txn, qint64 key, const Map& sale) {
+    stringMapStoreFactory.store(salesStore).record(saleKey(key)).put(txn, sale);
 }
-
-class Sqlite {
-public:
-    explicit Sqlite(const QString& path) {
-        if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db));
-        }
-        exec("PRAGMA journal_mode=WAL");
-        exec("PRAGMA synchronous=FULL");
-        exec("CREATE TABLE IF NOT EXISTS sales(id TEXT PRIMARY KEY, estado TEXT, cliente_nombre TEXT, doc "
-             "TEXT)");
-    }
-    ~Sqlite() { sqlite3_close(db); }
-    Sqlite(const Sqlite&) = delete;
-    Sqlite& operator=(const Sqlite&) = delete;
-
-    void exec(const char* sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error ? error : "sqlite error";
-            sqlite3_free(error);
-            throw std::runtime_error(message);
-        }
-    }
-
-    sqlite3_stmt* prepare(const char* sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-            throw std::runtime_error(sqlite3_errmsg(db));
-        }
-        return statement;
-    }
-
-    void insertSale(sqlite3_stmt* insert, qint64 key, const Sale& sale) {
-        const QByteArray id = saleKey(key).toUtf8();
-        sqlite3_bind_text(insert, 1, id.constData(), int(id.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(insert, 2, sale.state.constData(), int(sale.state.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 3, sale.customer.constData(), int(sale.customer.size()), SQLITE_STATIC);
-        sqlite3_bind_text(insert, 4, sale.doc.constData(), int(sale.doc.size()), SQLITE_STATIC);
-        if (sqlite3_step(insert) != SQLITE_DONE) {
-            throw std::runtime_error(sqlite3_errmsg(db));
-        }
-        sqlite3_reset(insert);
-    }
-
-private:
-    sqlite3* db = nullptr;
-};
-
-using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
-
-const char insertSql[] = "INSERT INTO sales VALUES(?, ?, ?, ?)";
 
 // The shared files: 100,000 sales in a database file and in an SQLite table, and the file's lines.
 struct Fixture {
@@ -174,33 +65,21 @@ struct Fixture {
     qint64 fileSize = 0;
 
     Fixture() {
-        {
-            const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(databasePath);
-            for (qint64 first = 0; first < recordCount; first += batchSize) {
-                db->transaction([&](Transaction& txn) {
-                    for (qint64 n = first; n < first + batchSize; ++n) {
-                        putSale(txn, n, Sale(n));
-                    }
-                });
-            }
-            db->close();
-        }
+        writeSalesFile(databasePath, recordCount);
         fileSize = QFileInfo(databasePath).size();
         QFile file(databasePath);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error("cannot read the database file");
-        }
         while (!file.atEnd()) {
             const QByteArray line = file.readLine().chopped(1);
             lines.emplace_back(line.constData(), static_cast<std::size_t>(line.size()));
         }
 
-        Sqlite sqlite(sqlitePath);
-        const Statement insert(sqlite.prepare(insertSql), &sqlite3_finalize);
+        SqliteSales sqlite(sqlitePath);
+        const Statement insert = sqlite.prepareInsert();
         sqlite.exec("BEGIN");
-        for (qint64 n = 0; n < recordCount; ++n) {
-            sqlite.insertSale(insert.get(), n, Sale(n));
-        }
+        for (qint64 n = 0; n < recordCount; ++n)
+            sqlite.insertSale(insert.get(), saleKey(n), saleMap(n));
         sqlite.exec("COMMIT");
     }
 };
@@ -210,8 +89,11 @@ Fixture& fixture() {
     return shared;
 }
 
+// Warm: one untimed open first, so that every timed one finds its memory already mapped, as the parse
+// below does.
 void BM_OpenFile(benchmark::State& state) {
     const QString path = fixture().databasePath;
+    databaseFactoryIo().openDatabase(path)->close();
     for (auto _ : state) {
         std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
         state.PauseTiming();
@@ -221,7 +103,7 @@ void BM_OpenFile(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * recordCount);
 }
-BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFile)->Unit(benchmark::kMillisecond)->Repetitions(repetitions)->ReportAggregatesOnly();
 
 // The file layer's share of the open: reading, splitting and checking the UTF-8 of every line.
 void BM_ReadLines(benchmark::State& state) {
@@ -253,7 +135,10 @@ void BM_SimdjsonParseLines(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * qint64(lines.size()));
 }
-BENCHMARK(BM_SimdjsonParseLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SimdjsonParseLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
 
 void BM_CommitOneRecord(benchmark::State& state) {
     const QString path = fixture().dir.filePath(QStringLiteral("commits.db"));
@@ -268,11 +153,11 @@ void BM_CommitOneRecord(benchmark::State& state) {
 BENCHMARK(BM_CommitOneRecord)->Unit(benchmark::kMicrosecond);
 
 void BM_SqliteCommitOneRow(benchmark::State& state) {
-    Sqlite sqlite(fixture().dir.filePath(QStringLiteral("commits.sqlite")));
-    const Statement insert(sqlite.prepare(insertSql), &sqlite3_finalize);
+    SqliteSales sqlite(fixture().dir.filePath(QStringLiteral("commits.sqlite")));
+    const Statement insert = sqlite.prepareInsert();
     for (auto _ : state) {
         const qint64 key = nextKey();
-        sqlite.insertSale(insert.get(), key, salePool()[key % batchSize]);
+        sqlite.insertSale(insert.get(), saleKey(key), salePool()[key % batchSize]);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -294,13 +179,13 @@ void BM_CommitTenThousandPuts(benchmark::State& state) {
 BENCHMARK(BM_CommitTenThousandPuts)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteCommitTenThousandRows(benchmark::State& state) {
-    Sqlite sqlite(fixture().dir.filePath(QStringLiteral("batch.sqlite")));
-    const Statement insert(sqlite.prepare(insertSql), &sqlite3_finalize);
+    SqliteSales sqlite(fixture().dir.filePath(QStringLiteral("batch.sqlite")));
+    const Statement insert = sqlite.prepareInsert();
     for (auto _ : state) {
         sqlite.exec("BEGIN");
         for (int i = 0; i < batchSize; ++i) {
             const qint64 key = nextKey();
-            sqlite.insertSale(insert.get(), key, salePool()[key % batchSize]);
+            sqlite.insertSale(insert.get(), saleKey(key), salePool()[key % batchSize]);
         }
         sqlite.exec("COMMIT");
     }
@@ -325,11 +210,9 @@ void BM_FindFilterSortLimit(benchmark::State& state) {
 BENCHMARK(BM_FindFilterSortLimit)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteFindFilterSortLimit(benchmark::State& state) {
-    Sqlite sqlite(fixture().sqlitePath);
-    const Statement query(
-        sqlite.prepare(
-            "SELECT id, doc FROM sales WHERE estado = 'pagada' ORDER BY cliente_nombre, id LIMIT 150"),
-        &sqlite3_finalize);
+    SqliteSales sqlite(fixture().sqlitePath);
+    const Statement query = sqlite.prepare(
+        "SELECT id, doc FROM sales WHERE estado = 'pagada' ORDER BY cliente_nombre, id LIMIT 150");
     for (auto _ : state) {
         int rows = 0;
         std::size_t bytes = 0;
@@ -366,6 +249,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     struct Figure {
         double secondsPerIteration = 0;
+        double cpuSecondsPerIteration = 0;
         double bytesPerSecond = 0;
     };
 
@@ -379,6 +263,7 @@ public:
                 const auto bytes = run.counters.find("bytes_per_second");
                 (median ? medians : singles)[run.run_name.function_name] = {
                     run.real_accumulated_time / double(run.iterations),
+                    run.cpu_accumulated_time / double(run.iterations),
                     bytes == run.counters.end() ? 0 : double(bytes->second)};
             }
         }
@@ -399,39 +284,36 @@ private:
     std::map<std::string, Figure> singles;
 };
 
-// Resident memory of this process, from /proc/self/status, in bytes.
-qint64 statusBytes(const QByteArray& field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return -1;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':')) {
-            return line.mid(field.size() + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
-        }
-    }
-    return -1;
-}
-
-// The child: opens the file and prints its resident memory before and its peak after.
-int openAndReportMemory(const QString& path) {
-    const qint64 before = statusBytes("VmRSS");
-    const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
-    std::printf("%lld %lld\n", static_cast<long long>(before), static_cast<long long>(statusBytes("VmHWM")));
-    return 0;
-}
-
 void printRatio(const char* what, double value, const char* target) {
     std::printf("%-58s %8.2f   (target %s)\n", what, value, target);
+}
+
+// Open time and resident memory for growing files, each opened in a fresh process.
+int printScaling(const QString& folder) {
+    std::printf("%10s %10s %12s %14s %14s %10s\n", "records", "file MB", "open ms", "ms per 10k", "added MB",
+                "/ file");
+    for (const qint64 count : {10'000, 100'000, 1'000'000}) {
+        const QString path = QDir(folder).filePath(QStringLiteral("sales-%1.db").arg(count));
+        if (!QFileInfo::exists(path))
+            writeSalesFile(path, count);
+        const double fileSize = double(QFileInfo(path).size());
+        const FreshFigures open = measureFresh(FreshTask::openDatabase, path, 3);
+        const double added = open.residentPeak - open.residentBefore;
+        std::printf("%10lld %10.1f %12.1f %14.2f %14.1f %10.2f\n", static_cast<long long>(count),
+                    fileSize / 1e6, open.seconds * 1e3, open.seconds * 1e3 * 1e4 / double(count), added / 1e6,
+                    added / fileSize);
+    }
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == memoryChildFlag) {
-        return openAndReportMemory(QString::fromLocal8Bit(argv[2]));
-    }
+    if (const std::optional<int> exitCode = runFreshTask(argc, argv))
+        return *exitCode;
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::string(argv[1]) == "--scaling")
+        return printScaling(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);
     std::printf("Writing %d sales to the database and to SQLite...\n", recordCount);
     std::fflush(stdout);
@@ -442,34 +324,38 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(memoryChildFlag), shared.databasePath});
-    child.waitForFinished(-1);
-    const QList<QByteArray> memory = child.readAllStandardOutput().trimmed().split(' ');
-    const double before = memory.value(0).toDouble();
-    const double peak = memory.value(1).toDouble();
+    const FreshFigures open = measureFresh(FreshTask::openDatabase, shared.databasePath, repetitions);
+    const FreshFigures parse = measureFresh(FreshTask::parseWithSimdjson, shared.databasePath, repetitions);
 
-    const auto ratio = [&](const char* a, const char* b) {
-        const double denominator = reporter.figure(b).secondsPerIteration;
-        return denominator > 0 ? reporter.figure(a).secondsPerIteration / denominator : 0.0;
+    // Wall-clock ratios, with the CPU-time ratio beside them: on a loaded machine the second is the
+    // steadier of the two.
+    const auto printTimeRatio = [&](const char* what, const char* a, const char* b, const char* target) {
+        const RatioReporter::Figure x = reporter.figure(a);
+        const RatioReporter::Figure y = reporter.figure(b);
+        const auto share = [](double part, double whole) { return whole > 0 ? part / whole : 0.0; };
+        std::printf("%-58s %8.2f   (target %s; CPU time %.2f)\n", what,
+                    share(x.secondsPerIteration, y.secondsPerIteration), target,
+                    share(x.cpuSecondsPerIteration, y.cpuSecondsPerIteration));
     };
     std::printf("\n");
-    printRatio("open / simdjson parse of the same lines", ratio("BM_OpenFile", "BM_SimdjsonParseLines"),
-               "<= 2.0");
-    printRatio("file reader alone / open", ratio("BM_ReadLines", "BM_OpenFile"), "small");
-    printRatio("one-record commits per second / SQLite's",
-               ratio("BM_SqliteCommitOneRow", "BM_CommitOneRecord"), ">= 1.0");
-    printRatio("transaction of 10,000 puts / SQLite's",
-               ratio("BM_CommitTenThousandPuts", "BM_SqliteCommitTenThousandRows"), "<= 1.0");
-    printRatio("find (equals, sort on text, limit 150) / SQLite's",
-               ratio("BM_FindFilterSortLimit", "BM_SqliteFindFilterSortLimit"), "<= 1.0");
+    printTimeRatio("open / simdjson parse of the same lines, both warm", "BM_OpenFile",
+                   "BM_SimdjsonParseLines", "<= 1.5");
+    std::printf("%-58s %8.1f ms / %.1f ms\n", "first open / simdjson parse, fresh processes",
+                open.seconds * 1e3, parse.seconds * 1e3);
+    printRatio("first open / simdjson parse, fresh processes", open.seconds / parse.seconds, "<= 2.5");
+    printTimeRatio("file reader alone / open", "BM_ReadLines", "BM_OpenFile", "small");
+    printTimeRatio("one-record commits per second / SQLite's", "BM_SqliteCommitOneRow", "BM_CommitOneRecord",
+                   ">= 1.0");
+    printTimeRatio("transaction of 10,000 puts / SQLite's", "BM_CommitTenThousandPuts",
+                   "BM_SqliteCommitTenThousandRows", "<= 1.0");
+    printTimeRatio("find (equals, sort on text, limit 150) / SQLite's", "BM_FindFilterSortLimit",
+                   "BM_SqliteFindFilterSortLimit", "<= 0.5");
     std::printf("%-58s %8.1f\n", "compaction, MB/s written",
                 reporter.figure("BM_Compaction").bytesPerSecond / 1e6);
-    std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after the open",
-                peak / 1e6, before / 1e6);
+    std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after a first open",
+                open.residentPeak / 1e6, open.residentBefore / 1e6);
     printRatio("peak resident memory added by the open / file size",
-               (peak - before) / double(shared.fileSize), "<= 3.0");
+               (open.residentPeak - open.residentBefore) / double(shared.fileSize), "<= 1.5");
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "domain/repositories/repositories.h"
 #include "quarnel/api/database.h"
+#include "quarnel/api/record_ref.h"
 #include "quarnel/api/store_ref.h"
 
 #include <memory>
@@ -23,50 +24,22 @@ private:
     quarnel::StoreRef store;
 };
 
-class QuarnelCatalogRepository final : public CatalogRepository {
+// A repository whose interface saves one kind of record into one store.
+template <typename Interface, typename Record> class QuarnelRepository final : public Interface {
 public:
-    QuarnelCatalogRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store);
-    void save(const CatalogItem& item) override;
+    QuarnelRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store)
+        : writer(std::move(database), std::move(store)) {}
+    void save(const Record& record) override { writer.put(record); }
 
 private:
     QuarnelRecordWriter writer;
 };
 
-class QuarnelCustomerRepository final : public CustomerRepository {
-public:
-    QuarnelCustomerRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store);
-    void save(const Customer& customer) override;
-
-private:
-    QuarnelRecordWriter writer;
-};
-
-class QuarnelSalesRepository final : public SalesRepository {
-public:
-    QuarnelSalesRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store);
-    void save(const Sale& sale) override;
-
-private:
-    QuarnelRecordWriter writer;
-};
-
-class QuarnelQuoteRepository final : public QuoteRepository {
-public:
-    QuarnelQuoteRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store);
-    void save(const Quote& quote) override;
-
-private:
-    QuarnelRecordWriter writer;
-};
-
-class QuarnelAppointmentRepository final : public AppointmentRepository {
-public:
-    QuarnelAppointmentRepository(std::shared_ptr<quarnel::Database> database, quarnel::StoreRef store);
-    void save(const Appointment& appointment) override;
-
-private:
-    QuarnelRecordWriter writer;
-};
+using QuarnelCatalogRepository = QuarnelRepository<CatalogRepository, CatalogItem>;
+using QuarnelCustomerRepository = QuarnelRepository<CustomerRepository, Customer>;
+using QuarnelSalesRepository = QuarnelRepository<SalesRepository, Sale>;
+using QuarnelQuoteRepository = QuarnelRepository<QuoteRepository, Quote>;
+using QuarnelAppointmentRepository = QuarnelRepository<AppointmentRepository, Appointment>;
 
 // Lots go to "stock_lots" and serial numbers to "stock_serials".
 class QuarnelInventoryRepository final : public InventoryRepository {

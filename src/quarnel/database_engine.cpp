@@ -77,8 +77,9 @@ bool DatabaseEngine::commitTransaction() {
         for (const Store::Staged& write : storeWrites.writes) {
             if (!lines.isEmpty())
                 lines += '\n';
-            appendRecordLine(lines, storeWrites.store->name(), write.key,
-                             write.value ? &*write.value : nullptr);
+            const std::optional<Value> value =
+                write.value ? std::optional(write.value->decode()) : std::nullopt;
+            appendRecordLine(lines, storeWrites.store->name(), write.key, value ? &*value : nullptr);
         }
     }
     if (recordLines > 0)
@@ -166,10 +167,10 @@ std::optional<Value> DatabaseEngine::read(std::optional<qint64> transactionId, c
     if (transactionId) {
         checkTransaction(*transactionId);
         if (const Store::Staged* staged = store.findStaged(key))
-            return staged->value;
+            return staged->value ? std::optional(staged->value->decode()) : std::nullopt;
     }
-    if (const Value* value = store.committedValue(key))
-        return *value;
+    if (const StoredValue* value = store.committedValue(key))
+        return value->decode();
     return std::nullopt;
 }
 
@@ -208,7 +209,8 @@ void DatabaseEngine::compact() {
     for (const auto& store : storeTable) {
         for (const auto& [key, value] : store->records()) {
             line.resize(0);
-            appendRecordLine(line, store->name(), key, &value);
+            const Value decoded = value.decode();
+            appendRecordLine(line, store->name(), key, &decoded);
             add(line);
         }
     }
@@ -223,6 +225,18 @@ void DatabaseEngine::compactIfNeeded() {
         compact();
     } catch (const std::exception& error) {
         qCWarning(engineLog) << "compaction of" << path() << "failed:" << error.what();
+    }
+}
+
+void DatabaseEngine::repairOrCompact(bool damaged) {
+    try {
+        if (damaged)
+            fileStorage.keepDamagedCopy();
+        compact();
+    } catch (const DatabaseException& error) {
+        // A full disk, say: the file as it is holds every record read, so the open goes on and a
+        // later open tries again.
+        qCWarning(engineLog) << "compaction of" << path() << "at open failed:" << error.what();
     }
 }
 

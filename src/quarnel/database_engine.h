@@ -86,6 +86,8 @@ private:
     void undropStore(const QString& name);
     void findOrCreateFile();
     ImportResult importFile();
+    // Keeps a copy of a damaged file, then compacts; a failure is only logged.
+    void repairOrCompact(bool damaged);
     void replaceUnreadableFile();
     void finishOpen(std::optional<qint64> requestedVersion);
 

@@ -21,12 +21,10 @@ void DatabaseEngine::open(const DatabaseOpenOptions& options) {
             imported = importFile();
         }
         header = imported.header;
+        fileStorage.setWholeEnd(imported.wholeEnd);
         markLoadedStores();
-        if (!isReadOnly() && (imported.damaged || lineStat.needsCompaction())) {
-            if (imported.damaged)
-                fileStorage.keepDamagedCopy();
-            compact();
-        }
+        if (!isReadOnly() && (imported.damaged || lineStat.needsCompaction()))
+            repairOrCompact(imported.damaged);
         finishOpen(options.version);
     } catch (...) {
         close();
@@ -35,6 +33,7 @@ void DatabaseEngine::open(const DatabaseOpenOptions& options) {
 }
 
 void DatabaseEngine::findOrCreateFile() {
+    fileStorage.resolveLinks();
     switch (mode) {
     case DatabaseMode::existing:
     case DatabaseMode::readOnly:
@@ -42,7 +41,9 @@ void DatabaseEngine::findOrCreateFile() {
             throw DatabaseException(
                 DatabaseError::notFound,
                 QStringLiteral("Database (open existing or read-only) %1 not found").arg(path()));
-        fileLock.emplace(fileStorage);
+        // A reader never writes, so it needs no lock: it can read a file in a folder it cannot write.
+        if (mode == DatabaseMode::existing)
+            fileLock.emplace(fileStorage);
         break;
     case DatabaseMode::empty:
         fileLock.emplace(fileStorage);
@@ -59,10 +60,12 @@ void DatabaseEngine::findOrCreateFile() {
 
 ImportResult DatabaseEngine::importFile() {
     try {
-        return importLines(*this, LineReader::strict, true);
-    } catch (const std::exception&) {
-        // Undecodable bytes, or a line that the lenient reader may yet skip.
-        return importLines(*this, LineReader::lenient, false);
+        return importLines(*this, LineMode::strict);
+    } catch (const FormatError&) {
+        // Undecodable bytes: read again, losing those lines.
+        ImportResult imported = importLines(*this, LineMode::lenient);
+        imported.damaged = true;
+        return imported;
     }
 }
 

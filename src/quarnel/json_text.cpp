@@ -1,6 +1,7 @@
 #include "quarnel/json_text.h"
 
 #include "quarnel/api/errors.h"
+#include "quarnel/padded_copy.h"
 
 #include <QHash>
 #include <bit>
@@ -266,6 +267,7 @@ QByteArray writeJson(const Value& value) {
 class JsonParser::Impl {
 public:
     Value parse(QByteArrayView text);
+    JsonParser::Line parseLine(QByteArrayView text);
 
 private:
     // Keys longer than this are not worth keeping; the caches stay bounded for maps keyed by ids.
@@ -278,14 +280,18 @@ private:
         QString text;
     };
 
+    simdjson::dom::element parseElement(QByteArrayView text);
     Value toValue(simdjson::dom::element element);
+    // With leftEntry, an entry of that key whose value `leave` accepts is not built but read as true;
+    // leftInText tells whether the entry that counts (the last of that key) was left.
+    Value toMap(simdjson::dom::object object, std::string_view leftEntry = {},
+                bool (*leave)(simdjson::dom::element) = nullptr, bool* leftInText = nullptr);
     // The text of a key; `shared` tells whether it is the one shared text of that key, so that two
     // shared keys are equal exactly when they share their text.
     QString keyText(std::string_view key, bool& shared);
 
     simdjson::dom::parser parser;
-    std::unique_ptr<char[]> padded;
-    std::size_t paddedCapacity = 0;
+    PaddedCopy paddedText;
     // Lines of one store repeat the same keys in the same order: the key met at the same position of
     // the previous text is usually the one, and one shared text per key saves an allocation each.
     std::vector<CachedKey> keysByPosition;
@@ -344,25 +350,32 @@ QString JsonParser::Impl::keyText(std::string_view key, bool& shared) {
     return found.value();
 }
 
+Value JsonParser::Impl::toMap(simdjson::dom::object object, std::string_view leftEntry,
+                              bool (*leave)(simdjson::dom::element), bool* leftInText) {
+    Map map;
+    map.reserve(qsizetype(object.size()));
+    RepeatedKeys repeated;
+    for (const simdjson::dom::key_value_pair field : object) {
+        bool shared = false;
+        QString key = keyText(field.key, shared);
+        const bool left = leave && field.key == leftEntry && leave(field.value);
+        if (leave && field.key == leftEntry)
+            *leftInText = left;
+        Value value = left ? Value(true) : toValue(field.value);
+        // A repeated key keeps its first place and takes the last value, as Map::insert does.
+        if (repeated.contains(map, key, shared))
+            map.insert(key, std::move(value));
+        else
+            map.appendNew(std::move(key), std::move(value));
+    }
+    return map;
+}
+
 Value JsonParser::Impl::toValue(simdjson::dom::element element) {
     using Type = simdjson::dom::element_type;
     switch (element.type()) {
-    case Type::OBJECT: {
-        const simdjson::dom::object object = element.get_object().value_unsafe();
-        Map map;
-        map.reserve(qsizetype(object.size()));
-        RepeatedKeys repeated;
-        for (const simdjson::dom::key_value_pair field : object) {
-            bool shared = false;
-            QString key = keyText(field.key, shared);
-            // A repeated key keeps its first place and takes the last value, as Map::insert does.
-            if (repeated.contains(map, key, shared))
-                map.insert(key, toValue(field.value));
-            else
-                map.appendNew(std::move(key), toValue(field.value));
-        }
-        return map;
-    }
+    case Type::OBJECT:
+        return toMap(element.get_object().value_unsafe());
     case Type::ARRAY: {
         const simdjson::dom::array array = element.get_array().value_unsafe();
         List list;
@@ -389,23 +402,38 @@ Value JsonParser::Impl::toValue(simdjson::dom::element element) {
     return Value();
 }
 
-Value JsonParser::Impl::parse(QByteArrayView text) {
+simdjson::dom::element JsonParser::Impl::parseElement(QByteArrayView text) {
     // The parser reads up to SIMDJSON_PADDING bytes past the end: parse a padded copy.
-    const auto length = std::size_t(text.size());
-    if (paddedCapacity < length + simdjson::SIMDJSON_PADDING) {
-        paddedCapacity = std::max(length + simdjson::SIMDJSON_PADDING, 2 * paddedCapacity);
-        padded = std::make_unique<char[]>(paddedCapacity);
-    }
-    if (length > 0)
-        std::memcpy(padded.get(), text.data(), length);
-    std::memset(padded.get() + length, 0, simdjson::SIMDJSON_PADDING);
+    const char* padded = paddedText.copy(text);
     keyPosition = 0;
     const simdjson::simdjson_result<simdjson::dom::element> result =
-        parser.parse(padded.get(), length, false);
+        parser.parse(padded, std::size_t(text.size()), false);
     if (result.error() != simdjson::SUCCESS)
         throw FormatError(QStringLiteral("invalid JSON: ") +
                           QString::fromUtf8(simdjson::error_message(result.error())));
-    return toValue(result.value_unsafe());
+    return result.value_unsafe();
+}
+
+Value JsonParser::Impl::parse(QByteArrayView text) {
+    return toValue(parseElement(text));
+}
+
+JsonParser::Line JsonParser::Impl::parseLine(QByteArrayView text) {
+    const simdjson::dom::element root = parseElement(text);
+    if (root.type() != simdjson::dom::element_type::OBJECT)
+        return {toValue(root), false};
+    const auto leave = [](simdjson::dom::element value) {
+        using Type = simdjson::dom::element_type;
+        if (value.type() == Type::NULL_VALUE)
+            return false;
+        if (value.type() != Type::OBJECT)
+            return true;
+        const simdjson::dom::object object = value.get_object().value_unsafe();
+        return object.begin() == object.end() || !(*object.begin()).key.starts_with('@');
+    };
+    Line line;
+    line.value = toMap(root.get_object().value_unsafe(), "value", leave, &line.valueLeftInText);
+    return line;
 }
 
 JsonParser::JsonParser()
@@ -415,6 +443,10 @@ JsonParser::~JsonParser() = default;
 
 Value JsonParser::parse(QByteArrayView text) {
     return impl->parse(text);
+}
+
+JsonParser::Line JsonParser::parseLine(QByteArrayView text) {
+    return impl->parseLine(text);
 }
 
 } // namespace quarnel

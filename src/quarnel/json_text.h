@@ -29,6 +29,16 @@ public:
 
     Value parse(QByteArrayView text);
 
+    // A line of the database file, parsed as by parse except for the top-level object's "value"
+    // entry when it is neither null nor an object whose first key starts with "@" (which the codec
+    // may turn into something else): that entry is checked but not built. It reads as true, and
+    // valueLeftInText tells, so that the caller keeps the text and builds the value when it is read.
+    struct Line {
+        Value value;
+        bool valueLeftInText = false;
+    };
+    Line parseLine(QByteArrayView text);
+
 private:
     class Impl;
     std::unique_ptr<Impl> impl;

@@ -43,10 +43,11 @@ Meta readHeader(const Map& header) {
 struct LoadedRecord {
     QString storeName;
     Value key;
-    std::optional<Value> value;
+    std::optional<StoredValue> value;
 };
 
-LoadedRecord readRecordLine(const Map& object) {
+// With a value left in its line, the record keeps a copy of the line in the arena instead.
+LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, LineArena& arena) {
     const Value& key = object.value(keyField);
     checkRecordKey(key);
     const Value& store = object.value(QStringLiteral("store"));
@@ -55,27 +56,31 @@ LoadedRecord readRecordLine(const Map& object) {
         const Value* found = object.find(QStringLiteral("value"));
         if (!found || found->isNull())
             throw StateError(QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
-        record.value = *found;
+        record.value =
+            lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(arena.keep(lineWithValue));
     }
     return record;
 }
 
 class LineImporter {
 public:
-    LineImporter(DatabaseEngine& engine, bool safeMode)
+    explicit LineImporter(DatabaseEngine& engine)
         : engine(engine)
-        , stat(engine.stat())
-        , safeMode(safeMode) {}
+        , stat(engine.stat()) {}
 
-    bool onLine(QByteArrayView line) {
+    bool onLine(const FileLine& line) {
         ++stat.lineCount;
-        return firstLine ? onFirstLine(line) : onLaterLine(line);
+        if (line.bytes.contains('\0')) {
+            result.damaged = true;
+            return false;
+        }
+        lineEnd = line.end;
+        return firstLine ? onFirstLine(line.bytes) : onLaterLine(line);
     }
 
-    // A transaction whose lines stop early was cut off by a crash: none of it counts.
+    // A transaction whose lines stop at the end of the file was cut off by a crash: none of it counts.
     ImportResult finish() {
-        if (group)
-            dropGroup();
+        group.reset();
         return result;
     }
 
@@ -84,12 +89,14 @@ private:
     struct Group {
         qint64 expected;
         qint64 read = 0;
-        bool spoiled = false;
         std::vector<LoadedRecord> records;
     };
 
     bool onFirstLine(QByteArrayView line) {
         firstLine = false;
+        static const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+        if (line.startsWith(byteOrderMark))
+            line = line.sliced(byteOrderMark.size());
         Value parsed;
         try {
             parsed = parser.parse(line);
@@ -103,26 +110,34 @@ private:
         if (parsed.toMap().value(versionField).isNull())
             return stopDamaged();
         result.header = readHeader(parsed.toMap());
+        result.wholeEnd = lineEnd;
         return true;
     }
 
-    bool onLaterLine(QByteArrayView line) {
+    bool onLaterLine(const FileLine& line) {
         Value parsed;
+        bool valueLeftInLine = false;
         try {
-            parsed = JsonEncodableCodec::defaultCodec().decode(parser.parse(line));
+            if (!line.utf8)
+                throw FormatError(QStringLiteral("Invalid UTF-8"));
+            JsonParser::Line read = parser.parseLine(line.bytes);
+            parsed = JsonEncodableCodec::defaultCodec().decode(read.value);
+            valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
-            if (!safeMode)
-                throw;
+            // A last line cut short is the end of an append, not damage.
+            if (!line.ended)
+                return false;
             skipDamaged();
             return true;
         }
         if (parsed.isNull())
             throw TypeError(QStringLiteral("Invalid null line"));
         if (!parsed.isMap())
-            throw StateError(QStringLiteral("Invalid line length %1").arg(QString::fromUtf8(line).size()));
+            throw StateError(
+                QStringLiteral("Invalid line length %1").arg(QString::fromUtf8(line.bytes).size()));
         const Map& object = parsed.toMap();
         if (!object.value(keyField).isNull()) {
-            onRecordLine(object);
+            onRecordLine(object, valueLeftInLine ? line.bytes : QByteArrayView());
         } else if (!object.value(versionField).isNull()) {
             onHeaderLine(object);
         } else {
@@ -132,45 +147,44 @@ private:
         return true;
     }
 
-    void onRecordLine(const Map& object) {
+    void onRecordLine(const Map& object, QByteArrayView lineWithValue) {
         std::optional<LoadedRecord> record;
         try {
-            record = readRecordLine(object);
+            record = readRecordLine(object, lineWithValue, engine.stores().lines());
         } catch (const Error&) {
-            if (!safeMode)
-                throw;
             skipDamaged();
             return;
         }
         if (!group) {
             load(std::move(*record));
+            result.wholeEnd = lineEnd;
             return;
         }
         group->records.push_back(std::move(*record));
         countGroupLine();
     }
 
-    // One more line of the transaction being read; once it has all of them, it counts unless one
-    // of its lines was damaged.
+    // One more line of the transaction being read; once it has all of them, its records count.
     void countGroupLine() {
         if (++group->read < group->expected)
             return;
-        if (group->spoiled) {
-            result.damaged = true;
-        } else {
-            for (LoadedRecord& record : group->records)
-                load(std::move(record));
-        }
+        for (LoadedRecord& record : group->records)
+            load(std::move(record));
         group.reset();
+        result.wholeEnd = lineEnd;
     }
 
     void onHeaderLine(const Map& object) {
-        if (group)
-            dropGroup();
+        if (group) {
+            group.reset();
+            result.damaged = true;
+        }
         result.header = readHeader(object);
         const Value& lines = object.value(transactionLinesField());
         if (lines.isInt() && lines.toInt() > 0)
-            group = Group{lines.toInt(), 0, false, {}};
+            group = Group{lines.toInt(), 0, {}};
+        else
+            result.wholeEnd = lineEnd;
     }
 
     void load(LoadedRecord record) {
@@ -178,17 +192,11 @@ private:
             ++stat.obsoleteLineCount;
     }
 
+    // A damaged line is lost alone; in a transaction it still takes its place among the lines.
     void skipDamaged() {
         result.damaged = true;
-        if (group) {
-            group->spoiled = true;
+        if (group)
             countGroupLine();
-        }
-    }
-
-    void dropGroup() {
-        group.reset();
-        result.damaged = true;
     }
 
     bool stopDamaged() {
@@ -198,25 +206,21 @@ private:
 
     DatabaseEngine& engine;
     DatabaseExportStat& stat;
-    const bool safeMode;
     JsonParser parser;
     bool firstLine = true;
+    qint64 lineEnd = 0;
     std::optional<Group> group;
     ImportResult result;
 };
 
 } // namespace
 
-ImportResult importLines(DatabaseEngine& engine, LineReader reader, bool safeMode) {
+ImportResult importLines(DatabaseEngine& engine, LineMode mode) {
     engine.stat() = {};
     engine.meta().reset();
     engine.stores().reset();
-    LineImporter importer(engine, safeMode);
-    const auto onLine = [&](QByteArrayView line) { return importer.onLine(line); };
-    if (reader == LineReader::strict)
-        engine.storage().readLineBytes(onLine);
-    else
-        engine.storage().readSafeLineBytes(onLine);
+    LineImporter importer(engine);
+    engine.storage().readFileLines(mode, [&](const FileLine& line) { return importer.onLine(line); });
     return importer.finish();
 }
 

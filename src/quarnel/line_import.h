@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarnel/api/meta.h"
+#include "quarnel/io/line_reader.h"
 
 #include <optional>
 
@@ -13,12 +14,15 @@ struct ImportResult {
     bool damaged = false;
     // The last header read.
     std::optional<Meta> header;
+    // Where the last line that counted ends: an append cut short may follow.
+    qint64 wholeEnd = 0;
 };
 
-enum class LineReader { strict, lenient };
-
-// Empties the stores and the statistics, then loads the file's lines into them. With safeMode a
-// line that is not JSON or not a valid record is skipped as damage instead of failing the import.
-ImportResult importLines(DatabaseEngine& engine, LineReader reader, bool safeMode);
+// Empties the stores and the statistics, then loads the file's lines into them. A line that is not
+// JSON, not UTF-8 or not a valid record is skipped as damage. The end of an append cut short is left
+// out without being damage: a last line without its end that does not read, or a transaction whose
+// lines stop at the end of the file. A line holding a zero byte is a page that a power cut left
+// unwritten: nothing from there on counts.
+ImportResult importLines(DatabaseEngine& engine, LineMode mode);
 
 } // namespace quarnel

@@ -2,14 +2,38 @@
 
 #include "quarnel/api/errors.h"
 #include "quarnel/query_match.h"
+#include "quarnel/record_fields.h"
 #include "quarnel/record_key.h"
 #include "quarnel/store.h"
+#include "quarnel/value_rules.h"
 
 #include <algorithm>
 
 namespace quarnel {
 
 namespace {
+
+const QString keyField = QStringLiteral("_key");
+const QString valueField = QStringLiteral("_value");
+
+// The top-level entries of the value that the finder's filter and sort orders read; nothing when one
+// of them reads the whole value.
+std::optional<QStringList> namedEntries(const Finder& finder) {
+    QStringList fields;
+    if (finder.filter)
+        fields.append(finder.filter->field);
+    for (const SortOrder& order : finder.sortOrders)
+        fields.append(order.field);
+    QStringList entries;
+    for (const QString& field : fields) {
+        if (field == valueField)
+            return std::nullopt;
+        if (field != keyField)
+            entries.append(getFieldParts(field).constFirst());
+    }
+    entries.removeDuplicates();
+    return entries;
+}
 
 class RecordCollector {
 public:
@@ -18,6 +42,12 @@ public:
         , useStaged(useStaged) {
         if (finder && finder->filter)
             matcher.emplace(*finder->filter);
+        readsFields = matcher || sorted;
+        if (readsFields) {
+            entries = namedEntries(*finder);
+            if (entries && !entries->isEmpty())
+                fieldReader.emplace(*entries);
+        }
         if (finder && finder->limit) {
             if (*finder->limit < 1)
                 throw ArgumentError(
@@ -28,10 +58,11 @@ public:
     }
 
     // Answers false once no more records are wanted.
-    bool visit(const Value& key, const Value& value) {
-        if (matcher && !matcher->matches(key, value))
+    bool visit(const Value& key, const StoredValue& value) {
+        Value fields = fieldsOf(value);
+        if (matcher && !matcher->matches(key, fields))
             return true;
-        found.push_back({&key, &value});
+        found.push_back({&key, &value, std::move(fields)});
         // With sort orders every match counts; without, the first ones up to the limit.
         return sorted || !limit || qsizetype(found.size()) < *limit;
     }
@@ -51,12 +82,30 @@ public:
         }
     }
 
+    // What the filter and the sort orders read of a value: only the entries they name when the value
+    // is still in its line.
+    Value fieldsOf(const StoredValue& value) {
+        if (!readsFields)
+            return Value();
+        if (const Value* decoded = value.decodedIf())
+            return *decoded;
+        if (!entries)
+            return value.decode();
+        if (!fieldReader)
+            return Map();
+        std::optional<Map> named = fieldReader->read(value.line());
+        return named ? Value(std::move(*named)) : value.decode();
+    }
+
     std::vector<FoundRecord> found;
 
     const bool sorted;
     const bool useStaged;
     std::optional<FilterMatcher> matcher;
     std::optional<qsizetype> limit;
+    bool readsFields = false;
+    std::optional<QStringList> entries;
+    std::optional<RecordFieldReader> fieldReader;
 };
 
 } // namespace
@@ -70,7 +119,7 @@ std::vector<FoundRecord> findRecords(const Store& store, bool useStaged,
     if (collector.sorted) {
         const RecordOrder order(*finder);
         const auto before = [&](const FoundRecord& a, const FoundRecord& b) {
-            return order.compare(*a.key, *a.value, *b.key, *b.value) < 0;
+            return order.compare(*a.key, a.fields, *b.key, b.fields) < 0;
         };
         // Keys are unique, so the order is total and sorting only the first ones gives the same result.
         if (collector.limit && *collector.limit < qsizetype(found.size())) {

@@ -2,6 +2,7 @@
 
 #include "quarnel/api/finder.h"
 #include "quarnel/api/value.h"
+#include "quarnel/stored_value.h"
 
 #include <optional>
 #include <vector>
@@ -10,10 +11,12 @@ namespace quarnel {
 
 class Store;
 
-// A record that a query found; it points into the store, which the query does not change.
+// A record that a query found; it points into the store, which the query does not change. `fields`
+// holds what the query read of the value: the value, or only the entries that the query names.
 struct FoundRecord {
     const Value* key;
-    const Value* value;
+    const StoredValue* value;
+    Value fields;
 };
 
 // The records of a store that pass the finder, in result order. With useStaged the running

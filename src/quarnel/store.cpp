@@ -2,7 +2,7 @@
 
 namespace quarnel {
 
-const Value* Store::committedValue(const Value& key) const {
+const StoredValue* Store::committedValue(const Value& key) const {
     const auto found = committed.find(key);
     return found == committed.end() ? nullptr : &found->second;
 }
@@ -14,10 +14,13 @@ const Store::Staged* Store::findStaged(const Value& key) const {
 
 void Store::stage(const Value& key, std::optional<Value> value) {
     const auto [position, added] = stagedIndex.try_emplace(key, stagedRecords.size());
+    std::optional<StoredValue> stored;
+    if (value)
+        stored.emplace(std::move(*value));
     if (added)
-        stagedRecords.push_back({key, std::move(value)});
+        stagedRecords.push_back({key, std::move(stored)});
     else
-        stagedRecords[position->second].value = std::move(value);
+        stagedRecords[position->second].value = std::move(stored);
 }
 
 std::vector<Store::Staged> Store::takeStaged() {
@@ -30,7 +33,7 @@ void Store::clearStaged() {
     stagedRecords.clear();
 }
 
-bool Store::apply(Value key, std::optional<Value> value) {
+bool Store::apply(Value key, std::optional<StoredValue> value) {
     if (!value)
         return committed.erase(key) > 0;
     // Files written by a compaction list each store's keys in order: append those at the end at once.

@@ -2,6 +2,7 @@
 
 #include "quarnel/api/value.h"
 #include "quarnel/record_key.h"
+#include "quarnel/stored_value.h"
 
 #include <QString>
 #include <map>
@@ -15,12 +16,12 @@ namespace quarnel {
 // running transaction in the order their keys were first staged.
 class Store {
 public:
-    using Records = std::map<Value, Value, RecordKeyLess>;
+    using Records = std::map<Value, StoredValue, RecordKeyLess>;
 
     // A staged write; no value for a deletion.
     struct Staged {
         Value key;
-        std::optional<Value> value;
+        std::optional<StoredValue> value;
     };
 
     explicit Store(QString name)
@@ -30,7 +31,7 @@ public:
 
     const Records& records() const { return committed; }
     // The committed value under the key, or nullptr.
-    const Value* committedValue(const Value& key) const;
+    const StoredValue* committedValue(const Value& key) const;
 
     bool hasStaged() const { return !stagedRecords.empty(); }
     const std::vector<Staged>& staged() const { return stagedRecords; }
@@ -43,7 +44,7 @@ public:
     void clearStaged();
 
     // Sets, or removes without a value, the committed record of a key; whether the key had one.
-    bool apply(Value key, std::optional<Value> value);
+    bool apply(Value key, std::optional<StoredValue> value);
 
 private:
     QString storeName;

@@ -35,7 +35,7 @@ std::vector<RecordSnapshot> StoreRef::find(const DatabaseClient& client,
     std::vector<RecordSnapshot> snapshots;
     snapshots.reserve(found.size());
     for (const FoundRecord& record : found)
-        snapshots.emplace_back(RecordRef(*this, *record.key), *record.value);
+        snapshots.emplace_back(RecordRef(*this, *record.key), record.value->decode());
     return snapshots;
 }
 

@@ -31,6 +31,7 @@ void StoreTable::remove(const QString& name) {
 void StoreTable::reset() {
     ordered.clear();
     byName.clear();
+    lineArena.clear();
     get(mainStoreName());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarnel/line_arena.h"
 #include "quarnel/store.h"
 
 #include <QHash>
@@ -23,6 +24,8 @@ public:
     void remove(const QString& name);
     // Only an empty main store remains.
     void reset();
+    // Holds the lines of the records read from the file until the next reset.
+    LineArena& lines() { return lineArena; }
 
     auto begin() const { return ordered.begin(); }
     auto end() const { return ordered.end(); }
@@ -30,6 +33,7 @@ public:
 private:
     std::vector<std::unique_ptr<Store>> ordered;
     QHash<QString, Store*> byName;
+    LineArena lineArena;
 };
 
 } // namespace quarnel

@@ -15,6 +15,7 @@ struct UnitsInput {
     double qty = 1;
     double unitCost = 0;
     std::optional<QString> selectedUnit{};
+    QHash<QString, QString> customLabels{};
 };
 
 CatalogItem articleFor(const UnitsInput& input) {
@@ -36,7 +37,7 @@ std::optional<ItemSupplierPrice> priceFor(const UnitsInput& input) {
 
 PurchaseUnitResolution resolve(const UnitsInput& input) {
     return resolvePurchaseUnits(articleFor(input), priceFor(input), input.qty, input.unitCost,
-                                input.selectedUnit);
+                                input.selectedUnit, UnitLabels(input.customLabels));
 }
 
 UnitFactor factorOf(const QString& unit, double factor) {
@@ -129,6 +130,21 @@ private slots:
             << "bolsa" << 1.0 / 3.0 << 0.5 << 3.0 << false << false
             << "1.5 Bolsa × 0.333333 Pieza = 0.5 Pieza"
             << "Recibido 1.5 Bolsa × 0.333333 Pieza = 0.5 Pieza";
+        QTest::newRow("business unit named by its label")
+            << UnitsInput{.unitFactors = {factorOf("bulto", 25)},
+                          .qty = 2,
+                          .unitCost = 50,
+                          .selectedUnit = "Bulto",
+                          .customLabels = {{"bulto", "Bulto 25"}}}
+            << "bulto" << 25.0 << 50.0 << 2.0 << false << false << "2 Bulto 25 × 25 Pieza = 50 Pieza"
+            << "Recibido 2 Bulto 25 × 25 Pieza = 50 Pieza";
+        QTest::newRow("system label wins over a business one")
+            << UnitsInput{.priceUnit = "caja",
+                          .priceFactor = 12,
+                          .qty = 1,
+                          .customLabels = {{"caja", "Cajón"}, {"pza", "Unidad"}}}
+            << "caja" << 12.0 << 12.0 << 0.0 << false << false << "1 Caja × 12 Pieza = 12 Pieza"
+            << "Recibido 1 Caja × 12 Pieza = 12 Pieza";
     }
     void resolves() {
         QFETCH(UnitsInput, input);
@@ -150,11 +166,12 @@ private slots:
         QCOMPARE(resolution.unitCostBase, unitCostBase);
         QCOMPARE(resolution.sameUnit, sameUnit);
         QCOMPARE(resolution.mismatch, mismatch);
-        QCOMPARE(resolution.summary(baseUnit), summary);
-        QCOMPARE(resolution.kardexNote(baseUnit), kardexNote);
-        QCOMPARE(resolution.purchaseLabel(), RecipeUnits::labelOf(unit));
+        const UnitLabels labels(input.customLabels);
+        QCOMPARE(resolution.summary(baseUnit, labels), summary);
+        QCOMPARE(resolution.kardexNote(baseUnit, labels), kardexNote);
+        QCOMPARE(resolution.purchaseLabel(labels), labels.labelOf(unit));
         QCOMPARE(resolution.configLabel,
-                 UnitConversion::resolve(RecipeUnits::normalize(baseUnit), unit, factor).configLabel());
+                 UnitConversion::resolve(RecipeUnits::normalize(baseUnit), unit, factor).configLabel(labels));
     }
 
     void baseQuantityIsRoundedButUnitCostIsNot() {
@@ -195,6 +212,10 @@ private slots:
                                           << "No se puede convertir Kilogramo a Pieza. Elige unidades de la "
                                              "misma dimensión o captura un empaque "
                                              "con su factor.";
+        QTest::newRow("business unit without factor")
+            << UnitsInput{.qty = 2, .selectedUnit = "bulto", .customLabels = {{"bulto", "Bulto 25"}}}
+            << "No hay factor de conversión de Bulto 25 a Pieza para Tornillo. Configúralo en el artículo "
+               "(1 Bulto 25 = ¿cuántas Pieza?).";
     }
     void refuses() {
         QFETCH(UnitsInput, input);

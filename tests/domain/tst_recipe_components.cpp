@@ -41,6 +41,7 @@ struct AvailabilityInput {
     double available = 0;
     double minStock = 0;
     double qtyPerBatch = 1;
+    QHash<QString, QString> customLabels{};
 };
 
 } // namespace
@@ -223,6 +224,22 @@ private slots:
         QTest::newRow("no line unit")
             << AvailabilityInput{.lineUnit = " ", .available = 30, .qtyPerBatch = 1} << S::noConversion
             << "Sin conversión de   a Pieza. Configura el factor en el artículo.";
+        QTest::newRow("business units named by their labels")
+            << AvailabilityInput{.inventoryUnit = "tarro",
+                                 .lineUnit = "bulto",
+                                 .available = 30,
+                                 .qtyPerBatch = 1,
+                                 .customLabels = {{"tarro", "Tarro"}, {"bulto", "Bulto 25"}}}
+            << S::noConversion << "Sin conversión de Bulto 25 a Tarro. Configura el factor en el artículo.";
+        QTest::newRow("business inventory unit in the figures")
+            << AvailabilityInput{.inventoryUnit = "tarro",
+                                 .lineUnit = "tarro",
+                                 .available = 3,
+                                 .qtyPerBatch = 1,
+                                 .customLabels = {{"tarro", "Tarro chico"}}}
+            << S::sufficient
+            << "Disponible: 3 tarro chico en total negocio · Requiere: 1 tarro chico/lote · alcanza para 3 "
+               "lotes.";
         QTest::newRow("service") << AvailabilityInput{.shape = {.kind = ItemKind::service}, .available = 0}
                                  << S::notTracked << "Inventario no controlado.";
         QTest::newRow("no stock control")
@@ -236,8 +253,9 @@ private slots:
         CatalogItem item = article("harina", "Harina", input.shape);
         item.inventoryUnit = input.inventoryUnit;
         item.unitFactors = input.unitFactors;
-        const ComponentAvailabilityInfo info = computeComponentAvailability(
-            item, input.lineUnit, input.placeName, input.available, input.minStock, input.qtyPerBatch);
+        const ComponentAvailabilityInfo info =
+            computeComponentAvailability(item, input.lineUnit, input.placeName, input.available,
+                                         input.minStock, input.qtyPerBatch, UnitLabels(input.customLabels));
         QCOMPARE(info.status, status);
         QCOMPARE(info.message, message);
     }

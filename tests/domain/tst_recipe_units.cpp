@@ -9,8 +9,6 @@ class TestRecipeUnits : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { RecipeUnits::setCustomLabels({}); }
-
     void normalizesCodes_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("expected");
@@ -112,6 +110,18 @@ private slots:
         QCOMPARE(RecipeUnits::tryToBase(base, factors, unit), std::nullopt);
     }
 
+    void conversionErrorNamesUnitsByTheGivenLabels() {
+        const UnitLabels labels({{"bulto", "Bulto 25 kg"}, {"pza", "Unidad"}});
+        try {
+            RecipeUnits::toBase("pza", {}, " BULTO", 1, labels);
+            QFAIL("expected a conversion error");
+        } catch (const UnitConversionError& error) {
+            QCOMPARE(error.message(), QStringLiteral("No hay conversión de Bulto 25 kg a Pieza. Configura el "
+                                                     "factor en el artículo (por ejemplo cuántas piezas hay "
+                                                     "en una caja)."));
+        }
+    }
+
     void conversionErrorIsAStateError() {
         QVERIFY_THROWS_EXCEPTION(StateError, RecipeUnits::toBase("pza", {}, "caja", 1));
     }
@@ -143,15 +153,15 @@ private slots:
     }
 
     void labelsAndDimensions() {
-        QCOMPARE(RecipeUnits::labelOf("Caja"), QStringLiteral("Caja"));
-        QCOMPARE(RecipeUnits::labelOf(" FL OZ "), QStringLiteral("fl oz (US)"));
-        QCOMPARE(RecipeUnits::labelOf("Bulto"), QStringLiteral("Bulto"));
-        QCOMPARE(RecipeUnits::labelOf("bulto"), QStringLiteral("bulto"));
-        RecipeUnits::setCustomLabels({{"bulto", "Bulto 25 kg"}});
-        QCOMPARE(RecipeUnits::labelOf(" BULTO"), QStringLiteral("Bulto 25 kg"));
-        QCOMPARE(RecipeUnits::labelOf("kg"), QStringLiteral("Kilogramo"));
-        RecipeUnits::setCustomLabels({});
-        QCOMPARE(RecipeUnits::labelOf("bulto"), QStringLiteral("bulto"));
+        const UnitLabels system;
+        QCOMPARE(system.labelOf("Caja"), QStringLiteral("Caja"));
+        QCOMPARE(system.labelOf(" FL OZ "), QStringLiteral("fl oz (US)"));
+        QCOMPARE(system.labelOf("Bulto"), QStringLiteral("Bulto"));
+        QCOMPARE(system.labelOf("bulto"), QStringLiteral("bulto"));
+        const UnitLabels business({{"bulto", "Bulto 25 kg"}, {"kg", "Kilo"}});
+        QCOMPARE(business.labelOf(" BULTO"), QStringLiteral("Bulto 25 kg"));
+        QCOMPARE(business.labelOf("kg"), QStringLiteral("Kilogramo"));
+        QCOMPARE(business.labelOf("tarro"), QStringLiteral("tarro"));
 
         QCOMPARE(RecipeUnits::dimensionOf(" LB"), std::optional<QString>("mass"));
         QCOMPARE(RecipeUnits::dimensionOf("floz"), std::optional<QString>("volume"));
@@ -261,7 +271,7 @@ private slots:
             const BusinessUnit& unit = units[i];
             QCOMPARE(unit.code, RecipeUnits::systemCodes().at(qsizetype(i)));
             QCOMPARE(unit.id, "unit_" + unit.code);
-            QCOMPARE(unit.label, RecipeUnits::labelOf(unit.code));
+            QCOMPARE(unit.label, UnitLabels().labelOf(unit.code));
             QCOMPARE(unit.dimension, RecipeUnits::dimensionOf(unit.code));
             QVERIFY(unit.system && unit.active);
             QCOMPARE(BusinessUnit::fromMap(unit.toMap()).toMap(), unit.toMap());

@@ -44,6 +44,7 @@ struct SuggestInput {
     double stock = 0;
     double incoming = 0;
     ReplenishmentOutlook outlook{};
+    QHash<QString, QString> customLabels{};
 };
 
 CatalogItem articleFor(const SuggestInput& input) {
@@ -114,6 +115,14 @@ private slots:
             << SuggestInput{.price = priceOf("caja", 12), .stock = 3} << ReplenishmentAction::buy << 17.0
             << 24.0 << 2.0 << 12.0 << "caja"
             << "Hay 3 pieza, objetivo 20: faltan 17; se redondeó a 2 caja de 12 = 24 pieza.";
+        QTest::newRow("business units named by their labels")
+            << SuggestInput{.inventoryUnit = "tarro",
+                            .price = priceOf("bulto", 6),
+                            .stock = 3,
+                            .customLabels = {{"tarro", "Tarro chico"}, {"bulto", "Bulto grande"}}}
+            << ReplenishmentAction::buy << 17.0 << 18.0 << 3.0 << 6.0 << "bulto"
+            << "Hay 3 tarro chico, objetivo 20: faltan 17; se redondeó a 3 bulto grande de 6 = 18 tarro "
+               "chico.";
 
         SuggestInput multiple{.price = priceOf("caja", 12), .stock = 3};
         multiple.settings.purchaseMultiple = 3;
@@ -226,9 +235,9 @@ private slots:
         QFETCH(double, packFactor);
         QFETCH(QString, purchaseUnit);
         QFETCH(QString, reason);
-        const ReplenishmentSuggestion suggestion =
-            ReplenishmentEngine::suggest(articleFor(input), input.price, input.settings, std::nullopt,
-                                         input.stock, input.incoming, input.outlook);
+        const ReplenishmentSuggestion suggestion = ReplenishmentEngine::suggest(
+            articleFor(input), input.price, input.settings, std::nullopt, input.stock, input.incoming,
+            input.outlook, UnitLabels(input.customLabels));
         QCOMPARE(suggestion.action, action);
         QCOMPARE(suggestion.reason, reason);
         QCOMPARE(suggestion.suggestedBaseQty, suggested);

@@ -107,6 +107,22 @@ private slots:
                                    "dimensión o captura un empaque con su factor."));
     }
 
+    void configLabelNamesUnitsByTheGivenLabels_data() {
+        QTest::addColumn<std::optional<double>>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("stated factor")
+            << std::optional<double>(6) << "1 bulto grande = 6 tarro chico (según este artículo/proveedor)";
+        QTest::newRow("missing factor") << std::optional<double>()
+                                        << "1 bulto grande = ¿cuántas tarro chico? Depende de este "
+                                           "artículo/proveedor.";
+    }
+    void configLabelNamesUnitsByTheGivenLabels() {
+        QFETCH(std::optional<double>, stored);
+        QFETCH(QString, label);
+        const UnitLabels labels({{"tarro", "Tarro chico"}, {"bulto", "Bulto grande"}});
+        QCOMPARE(UnitConversion::resolve("tarro", "Bulto", stored).configLabel(labels), label);
+    }
+
     void factorsMatch_data() {
         QTest::addColumn<double>("a");
         QTest::addColumn<double>("b");

@@ -281,7 +281,6 @@ private slots:
     // A transaction whose lines cannot be written raises and changes neither the stores nor the file.
     void failedAppendChangesNothing_data() {
         QTest::addColumn<FileOperation>("operation");
-        QTest::newRow("open") << FileOperation::open;
         QTest::newRow("write") << FileOperation::write;
         QTest::newRow("sync") << FileOperation::sync;
     }

@@ -27,7 +27,6 @@ using velto::test::TempDir;
 namespace {
 
 constexpr auto holdLockFlag = "--hold-lock";
-constexpr auto dieDuringAppendFlag = "--die-during-append";
 
 void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -106,19 +105,6 @@ private:
 // Real files behind a file system that fails the calls a test chooses.
 std::shared_ptr<FaultyFileSystem> faultyPosix() {
     return std::make_shared<FaultyFileSystem>(quarnel::posixFileSystem());
-}
-
-// The child side of the interrupted append test: dies after writing, before the sync.
-int dieDuringAppend(const QString& path) {
-    const auto files = faultyPosix();
-    files->setObserver([](FileOperation operation, const QString&) {
-        if (operation == FileOperation::sync) {
-            std::_Exit(0);
-        }
-    });
-    FileStorage(files, path)
-        .appendLines({"{\"key\":\"never\",\"value\":{}}", QByteArray(100'000, ' ') + "{}"});
-    return 1;
 }
 
 // The child side of the lock test: holds the lock until its input closes.
@@ -299,9 +285,9 @@ private slots:
         QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
     }
 
-    // When the cut back fails too, the storage refuses to append after the partial lines, and the next
-    // lock cuts them away.
-    void failedCutBackIsRepairedByTheNextLock() {
+    // When the cut back fails too, the storage refuses to append after the partial lines; the next
+    // open reads the whole lines before them, and its first append cuts the rest away.
+    void failedCutBackIsCutAwayByTheNextOpen() {
         const TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QByteArray before("{\"version\":1,\"quarnel\":1}\n");
@@ -314,32 +300,40 @@ private slots:
         QVERIFY(QFileInfo(path).size() > before.size());
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({"{}"}));
 
-        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
-        QCOMPARE(readFile(path), before);
         FileStorage reopened(quarnel::posixFileSystem(), path);
+        reopened.setWholeEnd(before.size());
         reopened.appendLines({"{}"});
         QCOMPARE(readFile(path), before + "{}\n");
     }
 
-    // A writer that dies in the middle of an append leaves lines that no one acknowledged: the next
-    // lock cuts them away, and a lock after a clean append cuts nothing.
-    void appendOfADeadWriterIsCutBack() {
-        const TempDir dir;
-        const QString path = dir.filePath(QStringLiteral("velto.db"));
-        const QByteArray before("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{}}\n");
-        writeFile(path, before);
-        QProcess writer;
-        writer.start(QCoreApplication::applicationFilePath(),
-                     {QString::fromLatin1(dieDuringAppendFlag), path});
-        QVERIFY(writer.waitForFinished());
-        QCOMPARE(writer.exitCode(), 0);
-        QVERIFY(QFileInfo(path).size() > before.size() + 100'000);
+    // The first append starts on a line of its own, right after the whole lines that were read.
+    void firstAppendStartsAfterTheWholeLines_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<qint64>("wholeEnd");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("empty file") << QByteArray() << qint64(0) << QByteArray("{}\n{}\n");
+        QTest::newRow("line feed at the end") << QByteArray("a\n") << qint64(2) << QByteArray("a\n{}\n{}\n");
+        QTest::newRow("carriage return at the end")
+            << QByteArray("a\r") << qint64(2) << QByteArray("a\r{}\n{}\n");
+        QTest::newRow("last line without its end")
+            << QByteArray("a") << qint64(1) << QByteArray("a\n{}\n{}\n");
+        QTest::newRow("cut inside a character")
+            << QByteArray("a\n\xc3") << qint64(2) << QByteArray("a\n{}\n{}\n");
+        QTest::newRow("transaction cut short")
+            << QByteArray("a\n{\"lines\":3}\nb\nc\n") << qint64(2) << QByteArray("a\n{}\n{}\n");
+    }
 
-        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
-        QCOMPARE(readFile(path), before);
-        FileStorage(quarnel::posixFileSystem(), path).appendLines({"{}"});
-        { const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path)); }
-        QCOMPARE(readFile(path), before + "{}\n");
+    void firstAppendStartsAfterTheWholeLines() {
+        QFETCH(QByteArray, content);
+        QFETCH(qint64, wholeEnd);
+        QFETCH(QByteArray, after);
+        const TempDir dir;
+        FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), content);
+        storage.setWholeEnd(wholeEnd);
+        storage.appendLines({"{}"});
+        storage.appendLines({"{}"});
+        QCOMPARE(readFile(storage.path()), after);
     }
 
     void findOrCreateMakesFoldersAndAnEmptyFile() {
@@ -512,9 +506,6 @@ private slots:
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == holdLockFlag) {
         return holdLock(QString::fromLocal8Bit(argv[2]));
-    }
-    if (argc == 3 && std::string(argv[1]) == dieDuringAppendFlag) {
-        return dieDuringAppend(QString::fromLocal8Bit(argv[2]));
     }
     QCoreApplication app(argc, argv);
     FileStorageTest test;

@@ -4,6 +4,7 @@
 #include "support/database_fixtures.h"
 #include "support/memory_files.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 #include <array>
 
@@ -57,6 +58,52 @@ private slots:
         QCOMPARE(files.filePaths(), (QStringList{QStringLiteral("/d/new"), QStringLiteral("/d/old")}));
         QCOMPARE(files.fileContent(QStringLiteral("/d/new")), QByteArray("first"));
         QCOMPARE(files.fileContent(QStringLiteral("/d/old")), QByteArray("synced long ago"));
+    }
+
+    // The harsher cuts touch only what was not synced: the appended tail, and renames that may land.
+    void memoryFilesLoseUnsyncedBytesAsDisksDo_data() {
+        QTest::addColumn<UnsyncedLoss>("loss");
+        QTest::addColumn<bool>("renamesLand");
+        QTest::newRow("all lost, rename undone") << UnsyncedLoss::all << false;
+        QTest::newRow("all lost, rename landed") << UnsyncedLoss::all << true;
+        QTest::newRow("cut at a random byte") << UnsyncedLoss::fromRandomByte << false;
+        QTest::newRow("random page zeroed") << UnsyncedLoss::randomPageZeroed << true;
+    }
+
+    void memoryFilesLoseUnsyncedBytesAsDisksDo() {
+        QFETCH(UnsyncedLoss, loss);
+        QFETCH(bool, renamesLand);
+        const QByteArray synced(5000, 's');
+        const QByteArray appended(7000, 'a');
+        for (quint32 seed = 0; seed < 50; ++seed) {
+            MemoryFileSystem files;
+            files.setFileContent(QStringLiteral("/d/db"), synced);
+            files.setFileContent(QStringLiteral("/d/moved"), "m");
+            write(*files.open(QStringLiteral("/d/db"), FileAccess::create), synced.size(), appended);
+            files.rename(QStringLiteral("/d/moved"), QStringLiteral("/d/target"));
+            QRandomGenerator random(seed);
+            files.cutPower(loss, renamesLand, random);
+
+            const QByteArray after = files.fileContent(QStringLiteral("/d/db"));
+            QCOMPARE(files.syncedContent(QStringLiteral("/d/db")), after);
+            QVERIFY(after.startsWith(synced));
+            const QByteArray tail = after.sliced(synced.size());
+            switch (loss) {
+            case UnsyncedLoss::all:
+                QVERIFY(tail.isEmpty());
+                break;
+            case UnsyncedLoss::fromRandomByte:
+                QVERIFY(appended.startsWith(tail));
+                break;
+            case UnsyncedLoss::randomPageZeroed:
+                QCOMPARE(tail.size(), appended.size());
+                QVERIFY(tail.count('\0') > 0 && tail.count('\0') <= 4096);
+                QCOMPARE(tail.count('\0') + tail.count('a'), tail.size());
+                break;
+            }
+            QCOMPARE(files.isFile(QStringLiteral("/d/target")), renamesLand);
+            QCOMPARE(files.isFile(QStringLiteral("/d/moved")), !renamesLand);
+        }
     }
 
     void memoryFilesRefuseWhatADiskRefuses() {

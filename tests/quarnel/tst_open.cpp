@@ -73,9 +73,12 @@ private slots:
         QTest::newRow("empty line after the header is skipped and compacted")
             << databaseHeader + "\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(1) << true
             << databaseHeader + a;
-        QTest::newRow("half-written last line is dropped")
+        QTest::newRow("half-written last line is left out, no damage")
             << databaseHeader + a + "{\"key\":\"b\",\"val" << QStringList{QStringLiteral("_main/a")}
-            << qint64(1) << true << databaseHeader + a;
+            << qint64(0) << false << databaseHeader + a + "{\"key\":\"b\",\"val";
+        QTest::newRow("last line cut inside a character is left out, no damage")
+            << databaseHeader + a + "{\"key\":\"\xc3" << QStringList{QStringLiteral("_main/a")} << qint64(0)
+            << false << databaseHeader + a + "{\"key\":\"\xc3";
         QTest::newRow("object without key or version loses that line only")
             << databaseHeader + a + "{\"other\":1}\n" + b << ab << qint64(1) << true
             << databaseHeader + a + b;
@@ -86,8 +89,17 @@ private slots:
             << databaseHeader + "{\"key\":\"x\",\"store\":5,\"value\":{}}\n" + a
             << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << databaseHeader + a;
         const QByteArray undecodable = databaseHeader + a + "{\"key\":\"\xff\",\"value\":{}}\n" + b;
-        QTest::newRow("undecodable line is dropped by the lenient reader, file kept")
-            << undecodable << ab << qint64(0) << false << undecodable;
+        QTest::newRow("undecodable line is skipped as damage")
+            << undecodable << ab << qint64(1) << true << databaseHeader + a + b;
+        QTest::newRow("undecodable line and a line that is not JSON (a torn write)")
+            << databaseHeader + "\xff\xfe\n" + "not json\n" + a << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << databaseHeader + a;
+        QTest::newRow("zero bytes end the lines that count")
+            << databaseHeader + a + QByteArray(5, '\0') + "\n" + b << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << databaseHeader + a;
+        QTest::newRow("byte-order mark before the header is ignored")
+            << "\xEF\xBB\xBF" + databaseHeader + a << QStringList{QStringLiteral("_main/a")} << qint64(0)
+            << false << "\xEF\xBB\xBF" + databaseHeader + a;
         QTest::newRow("header version 0 gets a version 1 header")
             << "{\"version\":0,\"quarnel\":1}\n" + a << QStringList{QStringLiteral("_main/a")} << qint64(0)
             << false << "{\"version\":0,\"quarnel\":1}\n" + a + databaseHeader;
@@ -96,15 +108,20 @@ private slots:
         const QByteArray c = recordLine("c");
         QTest::newRow("whole transaction") << databaseHeader + twoLines + a + b << ab << qint64(0) << false
                                            << databaseHeader + twoLines + a + b;
-        QTest::newRow("transaction cut off inside a line is left out")
+        QTest::newRow("transaction cut off inside a line is left out, no damage")
             << databaseHeader + a + twoLines + b + c.left(9) << QStringList{QStringLiteral("_main/a")}
-            << qint64(1) << true << databaseHeader + a;
-        QTest::newRow("transaction cut off at a line end is left out")
-            << databaseHeader + a + threeLines + b + c << QStringList{QStringLiteral("_main/a")} << qint64(1)
-            << true << databaseHeader + a;
-        QTest::newRow("transaction with a damaged line is left out")
-            << databaseHeader + threeLines + b + "{\"key\":\"x\"}\n" + c + a
-            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << databaseHeader + a;
+            << qint64(0) << false << databaseHeader + a + twoLines + b + c.left(9);
+        QTest::newRow("transaction cut off at a line end is left out, no damage")
+            << databaseHeader + a + threeLines + b + c << QStringList{QStringLiteral("_main/a")} << qint64(0)
+            << false << databaseHeader + a + threeLines + b + c;
+        const QStringList abc{QStringLiteral("_main/a"), QStringLiteral("_main/b"),
+                              QStringLiteral("_main/c")};
+        QTest::newRow("damaged line in a whole transaction is lost alone")
+            << databaseHeader + threeLines + b + "{\"key\":\"x\"}\n" + c + a << abc << qint64(1) << true
+            << databaseHeader + a + b + c;
+        QTest::newRow("undecodable line in a whole transaction takes its place")
+            << databaseHeader + threeLines + b + "\xff\n" + c + a << abc << qint64(1) << true
+            << databaseHeader + a + b + c;
         QTest::newRow("transaction ended by the next one is left out")
             << databaseHeader + threeLines + b + twoLines + a + "{\"key\":\"a\",\"deleted\":true}\n"
             << QStringList() << qint64(1) << true << databaseHeader;
@@ -134,6 +151,13 @@ private slots:
         QCOMPARE(copies.size(), keepsDamagedCopy ? 1 : 0);
         if (keepsDamagedCopy)
             QCOMPARE(fileBytes(dir.filePath(copies.front())), content);
+
+        // Whatever the file ended in, a commit after it is read back.
+        mainStoreRef().record(QStringLiteral("z")).put(*db, Map{});
+        db->close();
+        QStringList again = allRecords(*databaseFactoryIo().openDatabase(path));
+        QVERIFY(again.removeOne(QStringLiteral("_main/z")));
+        QCOMPARE(again, records);
     }
 
     void failsOnFilesThatNeitherReaderAccepts_data() {
@@ -150,8 +174,6 @@ private slots:
         QTest::newRow("later header with a codec signature")
             << databaseHeader + a + "{\"version\":2,\"quarnel\":1,\"codec\":\"x\"}\n"
             << 2;
-        QTest::newRow("undecodable bytes and a line that is not JSON")
-            << databaseHeader + "\xff\xfe\n" + "not json\n" + a << -1;
     }
 
     void failsOnFilesThatNeitherReaderAccepts() {

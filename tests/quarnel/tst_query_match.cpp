@@ -6,9 +6,6 @@
 
 using namespace quarnel;
 
-Q_DECLARE_METATYPE(quarnel::Filter)
-Q_DECLARE_METATYPE(quarnel::Finder)
-
 namespace {
 
 struct Record {

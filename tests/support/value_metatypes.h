@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarnel/api/finder.h"
 #include "quarnel/api/value.h"
 
 #include <QMetaType>
@@ -8,3 +9,5 @@
 Q_DECLARE_METATYPE(quarnel::Value)
 Q_DECLARE_METATYPE(quarnel::List)
 Q_DECLARE_METATYPE(quarnel::Map)
+Q_DECLARE_METATYPE(quarnel::Filter)
+Q_DECLARE_METATYPE(quarnel::Finder)

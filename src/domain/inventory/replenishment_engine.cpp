@@ -30,10 +30,6 @@ PackUnit packUnitOf(const CatalogItem& item, const std::optional<ItemSupplierPri
     return {unit, *factor};
 }
 
-QString lowerLabel(const QString& unit) {
-    return RecipeUnits::labelOf(unit).toLower();
-}
-
 } // namespace
 
 StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& settings, double stock) {
@@ -57,7 +53,8 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
                                                      const std::optional<ItemSupplierPrice>& supplierPrice,
                                                      const EffectiveReplenishment& settings,
                                                      const std::optional<QString>& supplierName, double stock,
-                                                     double incoming, const ReplenishmentOutlook& outlook) {
+                                                     double incoming, const ReplenishmentOutlook& outlook,
+                                                     const UnitLabels& labels) {
     const QString base = RecipeUnits::normalize(item.inventoryUnit);
     const PackUnit pack = packUnitOf(item, supplierPrice, base);
     const double horizonDays =
@@ -69,7 +66,7 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         need = std::clamp(need - 0.5 * outlook.expiringSoonBase, 0.0, need);
     need = std::clamp(need, 0.0, largestNeed);
 
-    const QString b = lowerLabel(base);
+    const QString b = labels.labelOf(base).toLower();
     ReplenishmentSuggestion suggestion{
         .itemId = item.id,
         .itemName = item.name,
@@ -109,7 +106,7 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         const QString tail = pack.unit == base || pack.factor == 1
                                  ? QStringLiteral("se sugiere %1 %2.").arg(formatQtyPlain(rounded), b)
                                  : QStringLiteral("se redondeó a %1 %2 de %3 = %4 %5.")
-                                       .arg(formatQtyPlain(packs), lowerLabel(pack.unit),
+                                       .arg(formatQtyPlain(packs), labels.labelOf(pack.unit).toLower(),
                                             formatQtyPlain(pack.factor), formatQtyPlain(rounded), b);
         const QString coming =
             incoming > 0 ? QStringLiteral(", vienen %1").arg(formatQtyPlain(incoming)) : QString();

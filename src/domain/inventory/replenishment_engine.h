@@ -2,8 +2,8 @@
 
 #include "domain/enums/money_currency.h"
 #include "domain/enums/stock_enums.h"
-#include "domain/models/replenishment_policy.h"
 #include "domain/models/catalog_item.h"
+#include "domain/models/replenishment_policy.h"
 
 #include <optional>
 
@@ -46,18 +46,18 @@ struct ReplenishmentOutlook {
     bool prefersProduce = false;
 };
 
-// Turns an article's stock and its replenishment settings into an alert level and a suggestion.
+// Turns an article's stock and its replenishment settings into an alert level and a suggestion, whose
+// reason names the units by the given labels.
 class ReplenishmentEngine {
 public:
     ReplenishmentEngine() = delete;
 
     static StockAlertLevel alertLevel(const EffectiveReplenishment& settings, double stock);
 
-    static ReplenishmentSuggestion suggest(const CatalogItem& item,
-                                           const std::optional<ItemSupplierPrice>& supplierPrice,
-                                           const EffectiveReplenishment& settings,
-                                           const std::optional<QString>& supplierName, double stock,
-                                           double incoming, const ReplenishmentOutlook& outlook = {});
+    static ReplenishmentSuggestion
+    suggest(const CatalogItem& item, const std::optional<ItemSupplierPrice>& supplierPrice,
+            const EffectiveReplenishment& settings, const std::optional<QString>& supplierName, double stock,
+            double incoming, const ReplenishmentOutlook& outlook = {}, const UnitLabels& labels = {});
 };
 
 // A base quantity rounded up to whole purchase packs, then to the multiple and the minimum (both

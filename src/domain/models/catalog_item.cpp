@@ -198,8 +198,8 @@ UnitFactors CatalogItem::unitFactorsToBase() const {
     return factors;
 }
 
-double CatalogItem::qtyInBase(const QString& unit, double qty) const {
-    return RecipeUnits::toBase(inventoryUnit, unitFactorsToBase(), unit, qty);
+double CatalogItem::qtyInBase(const QString& unit, double qty, const UnitLabels& labels) const {
+    return RecipeUnits::toBase(inventoryUnit, unitFactorsToBase(), unit, qty, labels);
 }
 
 QStringList CatalogItem::convertibleUnits(const QStringList& extraCodes) const {

@@ -3,11 +3,11 @@
 #include "domain/enums/business_kind.h"
 #include "domain/enums/catalog_enums.h"
 #include "domain/enums/money_currency.h"
-#include "domain/models/replenishment_policy.h"
 #include "domain/models/bundle_part.h"
 #include "domain/models/item_supplier_price.h"
-#include "domain/support/map_reader.h"
+#include "domain/models/replenishment_policy.h"
 #include "domain/models/unit_factor.h"
+#include "domain/support/map_reader.h"
 #include "domain/units/recipe_units.h"
 
 #include <optional>
@@ -78,7 +78,7 @@ public:
     // Normalised unit code → inventory units in one of it; the inventory unit itself is 1.
     UnitFactors unitFactorsToBase() const;
     // A quantity in the inventory unit; raises UnitConversionError when the unit does not convert.
-    double qtyInBase(const QString& unit, double qty) const;
+    double qtyInBase(const QString& unit, double qty, const UnitLabels& labels = {}) const;
     QStringList convertibleUnits(const QStringList& extraCodes) const;
     bool canConvertUnit(const QString& unit) const;
 };

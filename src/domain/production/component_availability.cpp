@@ -14,8 +14,8 @@ constexpr double negligibleRequirement = 1e-12;
 
 ComponentAvailabilityInfo computeComponentAvailability(const CatalogItem& item, const QString& lineUnit,
                                                        const std::optional<QString>& placeName,
-                                                       double available, double minStock,
-                                                       double qtyPerBatch) {
+                                                       double available, double minStock, double qtyPerBatch,
+                                                       const UnitLabels& labels) {
     if (item.kind != ItemKind::product || item.stockMode == StockMode::none)
         return {ComponentAvailabilityStatus::notTracked, QStringLiteral("Inventario no controlado.")};
 
@@ -26,7 +26,7 @@ ComponentAvailabilityInfo computeComponentAvailability(const CatalogItem& item, 
     } catch (const UnitConversionError&) {
         return {ComponentAvailabilityStatus::noConversion,
                 QStringLiteral("Sin conversión de %1 a %2. Configura el factor en el artículo.")
-                    .arg(RecipeUnits::labelOf(lineUnit), RecipeUnits::labelOf(base))};
+                    .arg(labels.labelOf(lineUnit), labels.labelOf(base))};
     }
 
     const QString batches = required > negligibleRequirement
@@ -41,7 +41,7 @@ ComponentAvailabilityInfo computeComponentAvailability(const CatalogItem& item, 
         status = ComponentAvailabilityStatus::sufficient;
 
     const QString place = placeName && !placeName->isEmpty() ? *placeName : QStringLiteral("total negocio");
-    const QString unit = RecipeUnits::labelOf(base).toLower();
+    const QString unit = labels.labelOf(base).toLower();
     return {status, QStringLiteral("Disponible: %1 %2 en %3 · Requiere: %4 %2/lote · alcanza para %5 lotes.")
                         .arg(formatQtyPlain(available), unit, place, formatQtyPlain(required), batches)};
 }

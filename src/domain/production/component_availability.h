@@ -26,9 +26,10 @@ struct ComponentAvailabilityInfo {
 };
 
 // `available` is the ingredient's stock at the place (the whole business when `placeName` is none or
-// empty); `qtyPerBatch` is in `lineUnit`.
+// empty); `qtyPerBatch` is in `lineUnit`. The text names the units by `labels`.
 ComponentAvailabilityInfo computeComponentAvailability(const CatalogItem& item, const QString& lineUnit,
                                                        const std::optional<QString>& placeName,
-                                                       double available, double minStock, double qtyPerBatch);
+                                                       double available, double minStock, double qtyPerBatch,
+                                                       const UnitLabels& labels = {});
 
 } // namespace velto

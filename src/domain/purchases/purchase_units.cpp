@@ -39,24 +39,24 @@ std::optional<double> candidateFactor(const std::optional<ItemSupplierPrice>& su
 
 } // namespace
 
-QString PurchaseUnitResolution::purchaseLabel() const {
-    return RecipeUnits::labelOf(unit);
+QString PurchaseUnitResolution::purchaseLabel(const UnitLabels& labels) const {
+    return labels.labelOf(unit);
 }
 
-QString PurchaseUnitResolution::summary(const QString& baseUnit) const {
-    const QString base = RecipeUnits::labelOf(baseUnit);
+QString PurchaseUnitResolution::summary(const QString& baseUnit, const UnitLabels& labels) const {
+    const QString base = labels.labelOf(baseUnit);
     if (!sameUnit && factor != 1)
         return QStringLiteral("%1 %2 × %3 %4 = %5 %4")
-            .arg(resolutionNumber(qty), purchaseLabel(), resolutionNumber(factor), base,
+            .arg(resolutionNumber(qty), purchaseLabel(labels), resolutionNumber(factor), base,
                  resolutionNumber(baseQty));
     return QStringLiteral("%1 %2 (= %3 %4)")
-        .arg(resolutionNumber(qty), purchaseLabel(), resolutionNumber(baseQty), base);
+        .arg(resolutionNumber(qty), purchaseLabel(labels), resolutionNumber(baseQty), base);
 }
 
-QString PurchaseUnitResolution::kardexNote(const QString& baseUnit) const {
+QString PurchaseUnitResolution::kardexNote(const QString& baseUnit, const UnitLabels& labels) const {
     if (!sameUnit && factor != 1)
-        return QStringLiteral("Recibido ") + summary(baseUnit);
-    return QStringLiteral("Recibido %1 %2").arg(resolutionNumber(qty), purchaseLabel());
+        return QStringLiteral("Recibido ") + summary(baseUnit, labels);
+    return QStringLiteral("Recibido %1 %2").arg(resolutionNumber(qty), purchaseLabel(labels));
 }
 
 PurchaseLine PurchaseUnitResolution::toLine(const QString& itemId, const QString& name) const {
@@ -76,7 +76,8 @@ PurchaseLine PurchaseUnitResolution::toLine(const QString& itemId, const QString
 
 PurchaseUnitResolution resolvePurchaseUnits(const CatalogItem& item,
                                             const std::optional<ItemSupplierPrice>& supplierPrice, double qty,
-                                            double unitCost, const std::optional<QString>& selectedUnit) {
+                                            double unitCost, const std::optional<QString>& selectedUnit,
+                                            const UnitLabels& labels) {
     if (qty <= 0)
         throw StateError(QStringLiteral("La cantidad debe ser mayor a cero."));
     const QString base = RecipeUnits::normalize(item.inventoryUnit);
@@ -88,8 +89,8 @@ PurchaseUnitResolution resolvePurchaseUnits(const CatalogItem& item,
     if (!resolved.storedFactor || *resolved.storedFactor <= 0) {
         if (const std::optional<QString> blocked = resolved.blockedMessage())
             throw StateError(*blocked);
-        const QString unitLabel = RecipeUnits::labelOf(unit);
-        const QString baseLabel = RecipeUnits::labelOf(base);
+        const QString unitLabel = labels.labelOf(unit);
+        const QString baseLabel = labels.labelOf(base);
         throw StateError(
             QStringLiteral("No hay factor de conversión de %1 a %2 para %3. Configúralo en el artículo "
                            "(1 %1 = ¿cuántas %2?).")
@@ -105,7 +106,7 @@ PurchaseUnitResolution resolvePurchaseUnits(const CatalogItem& item,
         .unitCostBase = unitCost / factor,
         .sameUnit = unit == base,
         .mismatch = resolved.mismatch,
-        .configLabel = resolved.configLabel(),
+        .configLabel = resolved.configLabel(labels),
     };
 }
 

@@ -25,11 +25,11 @@ struct PurchaseUnitResolution {
     bool mismatch = false;
     QString configLabel{};
 
-    QString purchaseLabel() const;
+    QString purchaseLabel(const UnitLabels& labels = {}) const;
     // "2 Caja × 12 Pieza = 24 Pieza", or "3 Kilogramo (= 3 Kilogramo)" when nothing is converted.
-    QString summary(const QString& baseUnit) const;
+    QString summary(const QString& baseUnit, const UnitLabels& labels = {}) const;
     // The note of the receipt's kardex movement.
-    QString kardexNote(const QString& baseUnit) const;
+    QString kardexNote(const QString& baseUnit, const UnitLabels& labels = {}) const;
     // The receipt line of this purchase.
     PurchaseLine toLine(const QString& itemId, const QString& name) const;
 };
@@ -37,9 +37,10 @@ struct PurchaseUnitResolution {
 // Resolves a purchase of `qty` purchase units at `unitCost` each. The purchase unit is the selected one
 // (an empty selection means the inventory unit), else the supplier's, else the inventory unit. Raises a
 // StateError with the Spanish text shown to the user when the quantity is not positive or the units do
-// not convert.
+// not convert. Texts name the units by `labels`.
 PurchaseUnitResolution resolvePurchaseUnits(const CatalogItem& item,
                                             const std::optional<ItemSupplierPrice>& supplierPrice, double qty,
-                                            double unitCost, const std::optional<QString>& selectedUnit);
+                                            double unitCost, const std::optional<QString>& selectedUnit,
+                                            const UnitLabels& labels = {});
 
 } // namespace velto

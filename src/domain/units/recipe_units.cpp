@@ -54,11 +54,6 @@ const SystemUnit* systemUnit(const QString& normalizedCode) {
     return nullptr;
 }
 
-QHash<QString, QString>& installedCustomLabels() {
-    static QHash<QString, QString> labels;
-    return labels;
-}
-
 bool hasPositiveFactor(const UnitFactors& factors, const QString& code) {
     const auto found = factors.constFind(code);
     return found != factors.cend() && *found > 0;
@@ -95,13 +90,6 @@ QString RecipeUnits::normalize(const QString& code) {
     return fluidOunce.contains(normalized) ? QStringLiteral("fl_oz_us") : normalized;
 }
 
-QString RecipeUnits::labelOf(const QString& code) {
-    const QString normalized = normalize(code);
-    if (const SystemUnit* unit = systemUnit(normalized))
-        return unit->label;
-    return installedCustomLabels().value(normalized, code);
-}
-
 std::optional<QString> RecipeUnits::dimensionOf(const QString& code) {
     const SystemUnit* unit = systemUnit(normalize(code));
     if (unit == nullptr || unit->dimension == nullptr)
@@ -132,7 +120,8 @@ std::optional<double> RecipeUnits::standardFactor(const QString& base, const QSt
     return *unitFactor / *baseFactor;
 }
 
-double RecipeUnits::toBase(const QString& base, const UnitFactors& factors, const QString& unit, double qty) {
+double RecipeUnits::toBase(const QString& base, const UnitFactors& factors, const QString& unit, double qty,
+                           const UnitLabels& labels) {
     const QString baseCode = normalize(base);
     const QString unitCode = normalize(unit);
     if (baseCode.isEmpty() || unitCode.isEmpty())
@@ -147,7 +136,7 @@ double RecipeUnits::toBase(const QString& base, const UnitFactors& factors, cons
     throw UnitConversionError(
         QStringLiteral("No hay conversión de %1 a %2. Configura el factor en el artículo "
                        "(por ejemplo cuántas piezas hay en una caja).")
-            .arg(labelOf(unitCode), labelOf(baseCode)));
+            .arg(labels.labelOf(unitCode), labels.labelOf(baseCode)));
 }
 
 std::optional<double> RecipeUnits::tryToBase(const QString& base, const UnitFactors& factors,
@@ -183,14 +172,6 @@ QStringList RecipeUnits::convertibleCodesFor(const QStringList& extraCodes, cons
             codes.append(code);
     }
     return codes;
-}
-
-const QHash<QString, QString>& RecipeUnits::customLabels() {
-    return installedCustomLabels();
-}
-
-void RecipeUnits::setCustomLabels(QHash<QString, QString> labels) {
-    installedCustomLabels() = std::move(labels);
 }
 
 } // namespace velto

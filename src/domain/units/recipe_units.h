@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
+#include "domain/units/unit_labels.h"
 
 #include <QHash>
 #include <QString>
@@ -20,7 +21,7 @@ public:
 };
 
 // The units of measure: the 27 system units with their Spanish labels, dimensions and standard
-// factors, the business's own labels, and conversion of quantities into a base unit.
+// factors, and conversion of quantities into a base unit.
 class RecipeUnits {
 public:
     RecipeUnits() = delete;
@@ -31,8 +32,6 @@ public:
 
     // Lower case and trimmed; the spellings of the US fluid ounce become "fl_oz_us".
     static QString normalize(const QString& code);
-    // The system label, else the business's label, else the code exactly as passed.
-    static QString labelOf(const QString& code);
     // "mass", "volume", "length", "count", or none (packaging and custom units).
     static std::optional<QString> dimensionOf(const QString& code);
     // How many units one `unit` holds: 1 for the same code, the ratio of the two factors for two units
@@ -40,8 +39,10 @@ public:
     static std::optional<double> standardFactor(const QString& base, const QString& unit);
 
     // The quantity in the base unit: the same code as it is, else through the stated factor of the
-    // unit, else through the standard factor. Raises UnitConversionError; never rounds.
-    static double toBase(const QString& base, const UnitFactors& factors, const QString& unit, double qty);
+    // unit, else through the standard factor. Raises UnitConversionError, whose message names the units
+    // by `labels`; never rounds.
+    static double toBase(const QString& base, const UnitFactors& factors, const QString& unit, double qty,
+                         const UnitLabels& labels = {});
     // Base units in one `unit`, or none when toBase would raise its conversion error.
     static std::optional<double> tryToBase(const QString& base, const UnitFactors& factors,
                                            const QString& unit);
@@ -51,10 +52,6 @@ public:
     // The base first, then every selectable code with a stated factor or a standard one to the base.
     static QStringList convertibleCodesFor(const QStringList& extraCodes, const UnitFactors& factors,
                                            const QString& base);
-
-    // The labels of the business's own units, replaced as a whole by the store at every reload.
-    static const QHash<QString, QString>& customLabels();
-    static void setCustomLabels(QHash<QString, QString> labels);
 
 private:
     // Factor to the reference unit of the dimension (g, ml, m); none for count, packaging and custom.

@@ -9,9 +9,9 @@ namespace {
 constexpr double factorTolerance = 1e-9;
 } // namespace
 
-QString ResolvedUnitFactor::configLabel() const {
-    const QString unitLabel = RecipeUnits::labelOf(unit);
-    const QString baseLabel = RecipeUnits::labelOf(base);
+QString ResolvedUnitFactor::configLabel(const UnitLabels& labels) const {
+    const QString unitLabel = labels.labelOf(unit);
+    const QString baseLabel = labels.labelOf(base);
     const QString unitLower = unitLabel.toLower();
     const QString baseLower = baseLabel.toLower();
     if (source == UnitConversionSource::sameUnit)
@@ -38,7 +38,7 @@ std::optional<QString> ResolvedUnitFactor::blockedMessage() const {
         return std::nullopt;
     return QStringLiteral("No se puede convertir %1 a %2. Elige unidades de la misma dimensión o captura un "
                           "empaque con su factor.")
-        .arg(RecipeUnits::labelOf(unit), RecipeUnits::labelOf(base));
+        .arg(UnitLabels().labelOf(unit), UnitLabels().labelOf(base));
 }
 
 ResolvedUnitFactor UnitConversion::resolve(const QString& base, const QString& unit,

@@ -21,8 +21,9 @@ struct ResolvedUnitFactor {
     bool mismatch = false;                // a stated factor differs from the standard one
 
     // The Spanish explanation shown beside a unit factor or a purchase unit.
-    QString configLabel() const;
-    // Why the two units can never convert; none unless the source is incompatible.
+    QString configLabel(const UnitLabels& labels = {}) const;
+    // Why the two units can never convert; none unless the source is incompatible. Only system units
+    // (or no unit) are incompatible, so the system labels name them.
     std::optional<QString> blockedMessage() const;
 };
 

@@ -42,8 +42,11 @@ public:
 
     // Whether a regular file exists at the path.
     virtual bool isFile(const QString& path) const = 0;
+    // The path with every symbolic link on it followed; the file need not exist.
+    virtual QString canonicalPath(const QString& path) const = 0;
     // Makes the folder and its missing parents.
     virtual void makeFolders(const QString& folder) = 0;
+    // Raises for anything but a regular file (a folder, a device, a pipe).
     virtual std::unique_ptr<File> open(const QString& path, FileAccess access) = 0;
     // Replaces the file at `to`, if any. Durable only once the folder is synced.
     virtual void rename(const QString& from, const QString& to) = 0;

@@ -37,6 +37,8 @@ void CompactionWriter::commit() {
     file->sync();
     file.reset();
     storage.fileSystem().rename(storage.tmpPath(), storage.path());
+    // The appends go to the new file from here on.
+    storage.closeFile();
     committed = true;
     storage.fileSystem().syncFolder(QFileInfo(storage.path()).path());
 }

@@ -1,4 +1,3 @@
-#include "append_mark.h"
 #include "file_storage.h"
 
 #include <QFileInfo>
@@ -7,7 +6,7 @@ namespace quarnel {
 
 DatabaseFileLock::DatabaseFileLock(const FileStorage& storage) {
     FileSystem& files = storage.fileSystem();
-    const QString lockPath = lockPathOf(storage.path());
+    const QString lockPath = storage.path() + QStringLiteral(".lock");
     files.makeFolders(QFileInfo(lockPath).path());
     lockFile = files.lock(lockPath);
     if (!lockFile) {
@@ -15,7 +14,6 @@ DatabaseFileLock::DatabaseFileLock(const FileStorage& storage) {
             DatabaseError::inUse,
             QStringLiteral("Database %1 is in use by another process").arg(storage.path()));
     }
-    finishInterruptedAppend(files, storage.path(), *lockFile);
 }
 
 } // namespace quarnel

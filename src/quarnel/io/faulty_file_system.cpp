@@ -104,6 +104,10 @@ bool FaultyFileSystem::isFile(const QString& path) const {
     return inner->isFile(path);
 }
 
+QString FaultyFileSystem::canonicalPath(const QString& path) const {
+    return inner->canonicalPath(path);
+}
+
 void FaultyFileSystem::makeFolders(const QString& folder) {
     inner->makeFolders(folder);
 }

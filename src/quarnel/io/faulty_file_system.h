@@ -42,6 +42,7 @@ public:
     qint64 calls(FileOperation operation) const;
 
     bool isFile(const QString& path) const override;
+    QString canonicalPath(const QString& path) const override;
     void makeFolders(const QString& folder) override;
     std::unique_ptr<File> open(const QString& path, FileAccess access) override;
     void rename(const QString& from, const QString& to) override;

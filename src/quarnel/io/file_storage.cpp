@@ -1,8 +1,5 @@
 #include "file_storage.h"
 
-#include "append_mark.h"
-#include "line_reader.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <utility>
@@ -50,11 +47,13 @@ bool FileStorage::tmpRecover() {
         return false;
     }
     files->rename(tmp, filePath);
+    closeFile();
     files->syncFolder(QFileInfo(filePath).path());
     return true;
 }
 
 void FileStorage::remove() {
+    closeFile();
     try {
         files->remove(filePath);
     } catch (const DatabaseException&) {
@@ -71,11 +70,43 @@ void FileStorage::readSafeLines(const std::function<bool(const QString& line)>& 
 }
 
 void FileStorage::readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {
-    readFileLines(*files->open(filePath, FileAccess::read), filePath, LineMode::strict, onLine);
+    readFileLines(LineMode::strict, [&](const FileLine& line) {
+        if (!line.utf8) {
+            throw FormatError(QStringLiteral("Invalid UTF-8 in the last line of '%1'").arg(filePath));
+        }
+        return onLine(line.bytes);
+    });
 }
 
 void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const {
-    readFileLines(*files->open(filePath, FileAccess::read), filePath, LineMode::lenient, onLine);
+    readFileLines(LineMode::lenient, [&](const FileLine& line) { return !line.utf8 || onLine(line.bytes); });
+}
+
+void FileStorage::readFileLines(LineMode mode,
+                                const std::function<bool(const FileLine& line)>& onLine) const {
+    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine);
+}
+
+void FileStorage::closeFile() {
+    file.reset();
+    wholeEnd.reset();
+}
+
+File& FileStorage::appendFile() {
+    if (!file) {
+        std::unique_ptr<File> opened = files->open(filePath, FileAccess::create);
+        const qint64 size = opened->size();
+        end = std::min(size, wholeEnd.value_or(size));
+        tailToCut = end < size;
+        char last = '\n';
+        if (end > 0 && opened->read(end - 1, &last, 1) != 1) {
+            throwFileError(QStringLiteral("read"), filePath,
+                           QStringLiteral("the file is shorter than its size"));
+        }
+        lineEndMissing = last != '\n' && last != '\r';
+        file = std::move(opened);
+    }
+    return *file;
 }
 
 void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
@@ -88,40 +119,43 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
                                                "write; open it again")
                                     .arg(filePath));
     }
+    File& target = appendFile();
     static const char lineEnd = '\n';
     std::vector<QByteArrayView> pieces;
-    pieces.reserve(lines.size() * 2);
+    pieces.reserve(lines.size() * 2 + 1);
+    if (lineEndMissing) {
+        pieces.emplace_back(&lineEnd, 1);
+    }
+    qint64 written = pieces.size();
     for (const QByteArray& line : lines) {
         pieces.emplace_back(line);
         pieces.emplace_back(&lineEnd, 1);
+        written += line.size() + 1;
     }
 
-    const std::unique_ptr<File> file = files->open(filePath, FileAccess::create);
-    const qint64 previousSize = file->size();
-    AppendMark mark(*files, filePath, previousSize);
     try {
-        file->write(previousSize, pieces);
-        file->sync();
-        mark.clear();
+        if (tailToCut) {
+            target.truncate(end);
+        }
+        target.write(end, pieces);
+        target.sync();
     } catch (const DatabaseException& failure) {
-        // A half-written transaction must not reach the next open: cut the file back.
+        // A half-written transaction must not stay in front of the next one: cut the file back.
         try {
-            file->truncate(previousSize);
-            file->sync();
+            target.truncate(end);
+            target.sync();
         } catch (const DatabaseException& cutBack) {
-            // The mark stays, so the next open cuts the file back instead.
             cutBackFailed = true;
             throw DatabaseException(DatabaseError::fileSystem, failure.databaseMessage() +
                                                                    QStringLiteral("; ") +
                                                                    cutBack.databaseMessage());
         }
-        try {
-            mark.clear();
-        } catch (const DatabaseException&) {
-            // A mark left at the file's current end cuts nothing away.
-        }
+        tailToCut = false;
         throw;
     }
+    end += written;
+    tailToCut = false;
+    lineEndMissing = false;
 }
 
 QString FileStorage::keepDamagedCopy() const {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "quarnel/api/file_system.h"
+#include "quarnel/io/line_reader.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace quarnel {
@@ -41,21 +43,40 @@ public:
     // QString; the view is valid during the call only.
     void readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
     void readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
+    // Every line with where it ends; the lenient mode also hands out the lines that are not UTF-8.
+    void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine) const;
 
-    // Writes every line followed by "\n", then syncs. On any failure the file is cut back to its
-    // previous size and DatabaseException is raised: nothing partial stays. Where the append began is
-    // marked in the lock file until it is synced, so that an append cut short by the death of the
-    // process is cut back by the next DatabaseFileLock. When even the cut back fails, every later
-    // append raises until the database is opened again.
+    // Where the whole transactions read from the file end. What follows (an append cut short by a
+    // crash or a power cut) is cut away before the next append, so that it never joins a later line.
+    void setWholeEnd(qint64 end) { wholeEnd = end; }
+
+    // Writes every line followed by "\n", then syncs; a last line left without its end is ended
+    // first. On any failure the file is cut back to its previous size and DatabaseException is
+    // raised: nothing partial stays. When even the cut back fails, every later append raises until
+    // the database is opened again. The file stays open between appends.
     void appendLines(const std::vector<QByteArray>& lines);
+    // Forgets the open file, once another file has taken its place.
+    void closeFile();
 
     // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it (the file system's local time)
     // and returns the copy's path.
     QString keepDamagedCopy() const;
 
+    // Follows symbolic links, so that every path to one file takes the same lock.
+    void resolveLinks() { filePath = files->canonicalPath(filePath); }
+
 private:
+    // Opens the file for the first append and finds where appends start.
+    File& appendFile();
+
     std::shared_ptr<FileSystem> files;
     QString filePath;
+    std::unique_ptr<File> file;
+    std::optional<qint64> wholeEnd;
+    // Where the next append starts, once the file is open.
+    qint64 end = 0;
+    bool tailToCut = false;
+    bool lineEndMissing = false;
     bool cutBackFailed = false;
 };
 
@@ -85,8 +106,7 @@ private:
     bool committed = false;
 };
 
-// An exclusive advisory lock on "<path>.lock", held while the object lives. Taking it also cuts the
-// database file back to the start of an append that a writer left unfinished when it died.
+// An exclusive advisory lock on "<path>.lock", held while the object lives.
 class DatabaseFileLock {
 public:
     // Raises DatabaseException (DatabaseError::inUse) when another holder has the lock.

@@ -23,30 +23,31 @@ public:
         , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
         , buffer(std::make_unique_for_overwrite<char[]>(capacity)) {}
 
-    void run(const std::function<bool(QByteArrayView)>& onLine) {
+    void run(const std::function<bool(const FileLine&)>& onLine) {
         while (true) {
             const std::size_t end = nextTerminator();
             if (end == filled) {
                 if (atEnd) {
                     if (start < filled) {
-                        deliver(start, filled, onLine);
+                        deliver(start, filled, filled, onLine);
                     }
                     return;
                 }
                 readMore();
                 continue;
             }
-            if (!deliver(start, end, onLine)) {
-                return;
-            }
-            start = end + 1;
+            std::size_t next = end + 1;
             if (buffer[end] == '\r') {
-                if (start < filled) {
-                    start += buffer[start] == '\n' ? 1 : 0;
+                if (next < filled) {
+                    next += buffer[next] == '\n' ? 1 : 0;
                 } else {
                     skipLineFeed = true;
                 }
             }
+            if (!deliver(start, end, next, onLine)) {
+                return;
+            }
+            start = next;
         }
     }
 
@@ -73,6 +74,7 @@ private:
         if (start > 0) {
             std::memmove(buffer.get(), buffer.get() + start, filled - start);
             filled -= start;
+            bufferOffset += qint64(start);
             start = 0;
         }
         if (filled == capacity) {
@@ -95,27 +97,31 @@ private:
         nextLf = nextCr = -1;
     }
 
-    bool deliver(std::size_t from, std::size_t to, const std::function<bool(QByteArrayView)>& onLine) {
+    // The line is buffer[from, to); its line end runs to next.
+    bool deliver(std::size_t from, std::size_t to, std::size_t next,
+                 const std::function<bool(const FileLine&)>& onLine) {
         ++lineNumber;
         const char* data = buffer.get() + from;
         const std::size_t size = to - from;
         if (size == 0 && mode == LineMode::lenient) {
             return true;
         }
-        if (!simdjson::validate_utf8(data, size)) {
-            if (mode == LineMode::strict) {
-                throw FormatError(
-                    QStringLiteral("Invalid UTF-8 in line %1 of '%2'").arg(lineNumber).arg(path));
-            }
-            return true;
+        const bool utf8 = simdjson::validate_utf8(data, size);
+        const bool ended = to < next;
+        // A last line cut inside a character is handed out: it is the end of an append cut short.
+        if (!utf8 && ended && mode == LineMode::strict) {
+            throw FormatError(QStringLiteral("Invalid UTF-8 in line %1 of '%2'").arg(lineNumber).arg(path));
         }
-        return onLine(QByteArrayView(data, static_cast<qsizetype>(size)));
+        return onLine(FileLine{QByteArrayView(data, static_cast<qsizetype>(size)),
+                               bufferOffset + qint64(next), ended, utf8});
     }
 
     const QString& path;
     const LineMode mode;
     File& file;
     qint64 readOffset = 0;
+    // The offset in the file of the buffer's first byte.
+    qint64 bufferOffset = 0;
     std::size_t capacity;
     std::unique_ptr<char[]> buffer;
     std::size_t start = 0;
@@ -130,7 +136,7 @@ private:
 } // namespace
 
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(QByteArrayView line)>& onLine) {
+                   const std::function<bool(const FileLine& line)>& onLine) {
     LineSplitter(file, path, mode).run(onLine);
 }
 

@@ -9,16 +9,27 @@
 namespace quarnel {
 
 enum class LineMode {
-    // Every line, empty ones included; malformed UTF-8 raises FormatError.
+    // Every line, empty ones included; malformed UTF-8 raises FormatError, except in a last line
+    // without its end.
     strict,
-    // Non-empty lines only; lines that are not UTF-8 are dropped.
+    // Non-empty lines only; lines that are not UTF-8 are handed out marked as such.
     lenient,
+};
+
+// One line of a file, valid during the call it is handed to.
+struct FileLine {
+    QByteArrayView bytes;
+    // The offset in the file just past the line and its line end.
+    qint64 end = 0;
+    // Only the last line of a file can lack a line end.
+    bool ended = true;
+    bool utf8 = true;
 };
 
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
 // The path names the file in errors.
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(QByteArrayView line)>& onLine);
+                   const std::function<bool(const FileLine& line)>& onLine);
 
 } // namespace quarnel

@@ -103,6 +103,32 @@ void MemoryFileSystem::dropUnsynced() {
     }
 }
 
+void MemoryFileSystem::cutPower(UnsyncedLoss loss, bool renamesLand, QRandomGenerator& random) {
+    if (!renamesLand) {
+        entries = durableEntries;
+    }
+    durableEntries = entries;
+    for (const auto& entry : entries) {
+        Node& node = *entry.second;
+        const qsizetype synced = node.synced.size();
+        const qsizetype current = node.current.size();
+        if (loss == UnsyncedLoss::all || current <= synced || !node.current.startsWith(node.synced)) {
+            node.current = node.synced;
+        } else if (loss == UnsyncedLoss::fromRandomByte) {
+            node.current.truncate(synced + qsizetype(random.bounded(quint64(current - synced) + 1)));
+        } else {
+            constexpr qsizetype pageSize = 4096;
+            const qsizetype firstPage = synced / pageSize;
+            const qsizetype page =
+                firstPage + qsizetype(random.bounded(quint64((current - 1) / pageSize - firstPage + 1)));
+            const qsizetype from = std::max(synced, page * pageSize);
+            const qsizetype to = std::min(current, (page + 1) * pageSize);
+            std::fill(node.current.begin() + from, node.current.begin() + to, '\0');
+        }
+        node.synced = node.current;
+    }
+}
+
 bool MemoryFileSystem::isFile(const QString& path) const {
     return entries.contains(path);
 }

@@ -2,12 +2,22 @@
 
 #include "quarnel/api/file_system.h"
 
+#include <QRandomGenerator>
 #include <QSet>
 #include <QStringList>
 #include <map>
 #include <memory>
 
 namespace quarnel {
+
+// How the bytes appended since a file's last sync come through a power cut.
+enum class UnsyncedLoss {
+    all,
+    // Those from a random byte on.
+    fromRandomByte,
+    // One random page of them (4096 bytes at a multiple of 4096) reads as zeros.
+    randomPageZeroed,
+};
 
 // Files in memory, for tests. It keeps what a power cut would leave: per file the bytes last synced
 // beside the current ones, and per folder the entries as of its last sync; a file made, renamed or
@@ -27,9 +37,14 @@ public:
     // What a power cut does: every file goes back to its synced bytes and every folder to its
     // entries as of its last sync.
     void dropUnsynced();
+    // What a worse power cut does, its choices made by the generator: the bytes appended to a file
+    // since its last sync are lost as `loss` says (other unsynced changes are lost whole), and each
+    // folder keeps either its entries as of its last sync or, when renames land, the current ones.
+    void cutPower(UnsyncedLoss loss, bool renamesLand, QRandomGenerator& random);
     void setNow(const QDateTime& now) { clock = now; }
 
     bool isFile(const QString& path) const override;
+    QString canonicalPath(const QString& path) const override { return path; }
     void makeFolders(const QString& folder) override;
     std::unique_ptr<File> open(const QString& path, FileAccess access) override;
     void rename(const QString& from, const QString& to) override;

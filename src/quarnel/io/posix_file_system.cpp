@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -22,6 +23,19 @@ namespace {
 
 QByteArray nativePath(const QString& path) {
     return QFile::encodeName(path);
+}
+
+// Opens without waiting (a pipe would block the open, or every read) and refuses all but a regular file.
+FileDescriptor openRegularFile(const QString& path, int flags) {
+    FileDescriptor fd = openFile(path, flags | O_NONBLOCK);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        raiseFileError(QStringLiteral("stat"), path, errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throwFileError(QStringLiteral("open"), path, QStringLiteral("not a regular file"));
+    }
+    return fd;
 }
 
 class PosixFile final : public File {
@@ -100,6 +114,16 @@ public:
         return ::stat(nativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
     }
 
+    QString canonicalPath(const QString& path) const override {
+        const QFileInfo info(path);
+        const QString file = info.canonicalFilePath();
+        if (!file.isEmpty()) {
+            return file;
+        }
+        const QString folder = info.dir().canonicalPath();
+        return folder.isEmpty() ? path : QDir(folder).filePath(info.fileName());
+    }
+
     void makeFolders(const QString& folder) override {
         if (!QDir().mkpath(folder)) {
             raiseFileError(QStringLiteral("create folder"), folder, EACCES);
@@ -113,7 +137,7 @@ public:
         } else if (access == FileAccess::replace) {
             flags = O_RDWR | O_CREAT | O_TRUNC;
         }
-        return std::make_unique<PosixFile>(path, openFile(path, flags));
+        return std::make_unique<PosixFile>(path, openRegularFile(path, flags));
     }
 
     void rename(const QString& from, const QString& to) override {
@@ -140,7 +164,7 @@ public:
     }
 
     std::unique_ptr<File> lock(const QString& path) override {
-        auto file = std::make_unique<PosixFile>(path, openFile(path, O_RDWR | O_CREAT));
+        auto file = std::make_unique<PosixFile>(path, openRegularFile(path, O_RDWR | O_CREAT));
         while (::flock(file->descriptor(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) {
                 return nullptr;
