@@ -179,7 +179,7 @@ void VeltoStore::reloadLists(const QSet<QString>& moved) {
                 labels.insert(unit.code, unit.label);
         }
         lists.businessUnits = std::move(units);
-        current.customUnitLabels = std::move(labels);
+        current.unitLabels = UnitLabels(std::move(labels));
     }
     reader.read(lists.inventoryConflicts, stores.inventoryConflicts,
                 descendingBy(&InventoryConflict::createdAt));

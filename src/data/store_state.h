@@ -40,6 +40,7 @@
 #include "domain/models/stock_serial.h"
 #include "domain/models/supplier.h"
 #include "domain/models/warehouse.h"
+#include "domain/units/unit_labels.h"
 
 #include <QHash>
 #include <QSet>
@@ -142,8 +143,8 @@ struct StoreState {
     StoreLists lists;
     std::vector<OpportunityStageDefinition> opportunityStages = OpportunityStageDefinition::defaults();
     std::vector<PaymentMethodDefinition> paymentMethods = PaymentMethodDefinition::defaults();
-    // Labels of the business's own units of measure, by code.
-    QHash<QString, QString> customUnitLabels;
+    // Labels of units of measure, the business's own units included; passed to every unit text.
+    UnitLabels unitLabels;
     OpenTicket ticket;
     StoreSettings settings;
     ExchangeRates rates;

@@ -177,14 +177,14 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         QCOMPARE(store.lists().businessUnits.size(), BusinessUnit::systemDefaults().size());
-        QVERIFY(store.state().customUnitLabels.isEmpty());
+        QVERIFY(store.state().unitLabels.custom().isEmpty());
 
         fixture.put("business_units", "unit_tarro", unitMap("tarro", "Tarro", true));
         fixture.put("business_units", "unit_bulto", unitMap("bulto", "Bulto", false));
         store.reload();
         QCOMPARE(store.lists().businessUnits.back().code, QStringLiteral("tarro"));
         QVERIFY(std::ranges::all_of(store.lists().businessUnits, &BusinessUnit::active));
-        QCOMPARE(store.state().customUnitLabels, (QHash<QString, QString>{{"tarro", "Tarro"}}));
+        QCOMPARE(store.state().unitLabels.custom(), (QHash<QString, QString>{{"tarro", "Tarro"}}));
     }
 };
 
