@@ -42,6 +42,10 @@ bool VeltoStore::signedInAdmin() const {
     return current.currentUser && current.currentUser->role == UserRole::admin;
 }
 
+cloud::CloudHttp VeltoStore::cloudHttp() {
+    return cloud::CloudHttp(network, options.cloudOrigin);
+}
+
 quarnel::Database& VeltoStore::db() const {
     if (!database)
         throw StateError(QStringLiteral("The store has not been started"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/assistant_engine.h"
+#include "data/cloud/cloud_http.h"
 #include "data/giro_config.h"
 #include "data/navigation.h"
 #include "data/store_refs.h"
@@ -11,6 +12,7 @@
 #include "quarnel/api/database.h"
 
 #include <QCoro/QCoroTask>
+#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 #include <functional>
@@ -131,6 +133,8 @@ private:
 
     NavigationContext navigationContext() const;
     quarnel::Database& db() const;
+    // The cloud API over the store's one network manager.
+    cloud::CloudHttp cloudHttp();
 
     Platform& platform;
     StoreOptions options;
@@ -140,6 +144,7 @@ private:
     StoreRevisions revisions;
     UnreadableRecords unreadable;
     std::shared_ptr<quarnel::Database> database;
+    QNetworkAccessManager network;
     bool keychainUnavailableReported = false;
 };
 

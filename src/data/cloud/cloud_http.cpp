@@ -1,0 +1,97 @@
+#include "data/cloud/cloud_http.h"
+
+#include "quarnel/json_text.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+namespace velto::cloud {
+
+namespace {
+
+QByteArray charsetOf(const QByteArray& contentType) {
+    for (const QByteArray& part : contentType.split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (trimmed.toLower().startsWith("charset="))
+            return trimmed.mid(8).trimmed().replace('"', "");
+    }
+    return {};
+}
+
+QUrl addressOf(const QUrl& origin, const CloudRequest& request) {
+    QUrl url = origin;
+    url.setPath(origin.path() + request.path, QUrl::TolerantMode);
+    if (!request.query.isEmpty()) {
+        QUrlQuery query;
+        for (const auto& [name, value] : request.query)
+            query.addQueryItem(QString::fromLatin1(QUrl::toPercentEncoding(name)),
+                               QString::fromLatin1(QUrl::toPercentEncoding(value)));
+        url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
+    }
+    return url;
+}
+
+} // namespace
+
+QString CloudAnswer::bodyText() const {
+    QByteArray charset = charsetOf(contentType);
+    if (charset.isEmpty())
+        charset = contentType.toLower().contains("json") ? QByteArray("utf-8") : QByteArray("latin1");
+    QStringDecoder decoder(charset.constData());
+    if (!decoder.isValid())
+        return QString::fromUtf8(body);
+    return decoder.decode(body);
+}
+
+CloudHttp::CloudHttp(QNetworkAccessManager& network, QUrl origin)
+    : network(network)
+    , base(std::move(origin)) {}
+
+QCoro::Task<CloudAnswer> CloudHttp::send(CloudRequest request) const {
+    QNetworkRequest http(addressOf(base, request));
+    http.setTransferTimeout(static_cast<int>(request.timeout.count()));
+    QByteArray body;
+    if (request.jsonBody) {
+        http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        body = quarnel::writeJson(*request.jsonBody);
+    }
+    if (request.bearerToken)
+        http.setRawHeader("Authorization", "Bearer " + request.bearerToken->toUtf8());
+    for (const auto& [name, value] : request.headers)
+        http.setRawHeader(name, value);
+
+    std::unique_ptr<QNetworkReply> reply(request.jsonBody
+                                             ? network.sendCustomRequest(http, request.method, body)
+                                             : network.sendCustomRequest(http, request.method));
+    co_await *reply;
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw CloudTransportError(reply->errorString());
+    co_return CloudAnswer{.status = status.toInt(),
+                          .body = reply->readAll(),
+                          .contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};
+}
+
+Map decodeAnswer(const CloudAnswer& answer) {
+    const QString text = answer.bodyText();
+    if (text.isEmpty())
+        return Map{{QStringLiteral("error"), Value(QStringLiteral("Respuesta vacía"))}};
+    try {
+        quarnel::JsonParser parser;
+        Value parsed = parser.parse(text.toUtf8());
+        if (parsed.isMap())
+            return parsed.toMap();
+    } catch (const quarnel::FormatError&) {
+    }
+    return Map{{QStringLiteral("error"), Value(text)}};
+}
+
+QString pathSegment(const QString& segment) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(segment));
+}
+
+} // namespace velto::cloud
