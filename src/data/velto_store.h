@@ -109,6 +109,10 @@ private:
     QString ensureSetting(const QString& key, const std::function<QString()>& makeDefault);
     bool signedInAdmin() const;
 
+    // The users are administered in the cloud user directory (store_directory_flag.cpp).
+    bool hasCloudPosDirectoryFlag() const;
+    void setCloudPosDirectoryFlag();
+
     // Identity and secrets.
     QCoro::Task<QString> loadDeviceIdentity();
     QCoro::Task<QString> storeNewDeviceIdentity();
