@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/assistant_engine.h"
+#include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/giro_config.h"
 #include "data/navigation.h"
@@ -67,6 +68,16 @@ public:
     void setPosPrintSettings(TicketPrintMode mode, qint64 copies, const QString& printerName,
                              bool clearPrinter);
     void setPreparesProductsEnabled(bool enabled);
+
+    // --- Exchange rates (store_exchange_rates.cpp).
+    // The official rate: today's stored quote when it came from "banxico", otherwise fetched.
+    QCoro::Task<cloud::FxQuote> refreshUsdRate(bool force);
+    void setDofUsdRate(QDate day, const QString& source, const std::optional<QString>& title, double rate);
+    // Administrators only.
+    void setInternalUsdRate(double rate);
+    QString dofRateLabel() const;
+    QString internalRateLabel() const;
+    QString usdRateLabel() const;
 
     // --- Device identity and session secrets (store_identity.cpp, store_secrets.cpp).
     QCoro::Task<QString> rotateDeviceIdentity();
