@@ -8,6 +8,7 @@
 #include "data/store_refs.h"
 #include "data/store_revisions.h"
 #include "data/store_secrets.h"
+#include "data/store_services.h"
 #include "data/store_state.h"
 #include "data/unreadable_records.h"
 #include "quarnel/api/database.h"
@@ -112,6 +113,8 @@ signals:
 protected:
     // The sign-in operations set the user at the till; nobody else does.
     void setCurrentUser(std::optional<AppUser> user);
+    // The domain services over the open database, built by init.
+    StoreServices& services() const;
 
 private:
     // Settings.
@@ -159,6 +162,7 @@ private:
     StoreRevisions revisions;
     UnreadableRecords unreadable;
     std::shared_ptr<quarnel::Database> database;
+    std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;
     bool keychainUnavailableReported = false;
 };

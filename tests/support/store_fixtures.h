@@ -13,6 +13,7 @@ namespace velto::test {
 // The store as the sign-in operations see it: tests put a user at the till directly.
 class TestStore : public VeltoStore {
 public:
+    using VeltoStore::services;
     using VeltoStore::setCurrentUser;
     using VeltoStore::VeltoStore;
 
