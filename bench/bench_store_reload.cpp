@@ -1,6 +1,7 @@
 // The store's reload on a large business: 100,000 articles and 1,000,000 stock movements. Compares a
 // reload after a one-record write with a full read of every store, and times a fresh process from its
 // start to the store being ready. Run it in a Release build.
+#include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "quarnel/api/database_factory.h"
 #include "support/recording_platform.h"
@@ -159,6 +160,8 @@ BENCHMARK(BM_ProcessStartToStoreReady)->Unit(benchmark::kMillisecond)->UseManual
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // As the application does at start-up.
+    pinLocalTimeZone();
     if (argc == 3 && std::strcmp(argv[1], readyChildFlag) == 0)
         return startStoreAndReport(QString::fromLocal8Bit(argv[2]));
     benchmark::Initialize(&argc, argv);

@@ -19,7 +19,8 @@ qint64 floorDiv(qint64 a, qint64 b) {
 
 DateTime::DateTime(const QDateTime& dateTime, int extraMicroseconds)
     : moment(dateTime)
-    , extraMicros(extraMicroseconds) {
+    , extraMicros(extraMicroseconds)
+    , epochMicros(dateTime.toMSecsSinceEpoch() * microsPerMilli + extraMicroseconds) {
     if (extraMicroseconds < 0 || extraMicroseconds > 999)
         throw ArgumentError(QStringLiteral("microseconds beyond the millisecond must be 0 to 999"));
 }
@@ -93,10 +94,6 @@ DateTime DateTime::toUtc() const {
 
 DateTime DateTime::toLocal() const {
     return DateTime(moment.toLocalTime(), extraMicros);
-}
-
-qint64 DateTime::microsecondsSinceEpoch() const {
-    return moment.toMSecsSinceEpoch() * microsPerMilli + extraMicros;
 }
 
 DateTime DateTime::addMicroseconds(qint64 microseconds) const {

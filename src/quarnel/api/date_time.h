@@ -31,7 +31,7 @@ public:
     const QDateTime& qDateTime() const { return moment; }
     QDate date() const { return moment.date(); }
     QTime time() const { return moment.time(); }
-    qint64 microsecondsSinceEpoch() const;
+    qint64 microsecondsSinceEpoch() const { return epochMicros; }
     int microsecond() const { return extraMicros; }
 
     DateTime addMicroseconds(qint64 microseconds) const;
@@ -49,6 +49,9 @@ public:
 private:
     QDateTime moment;
     int extraMicros = 0;
+    // Kept from construction: turning a local time into an instant asks the C library for the zone,
+    // far too slow to repeat in every comparison of a sort.
+    qint64 epochMicros = 0;
 };
 
 } // namespace quarnel
