@@ -1,11 +1,40 @@
 #include "core/clock.h"
 #include "data/cloud/banxico_fx.h"
+#include "support/cloud_fixture.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
 using test::StoreFixture;
+
+namespace {
+
+quarnel::Map dofAnswer(const char* rate, const char* day, const char* source) {
+    return quarnel::Map{{QStringLiteral("ok"), true},
+                        {QStringLiteral("rate"), rate},
+                        {QStringLiteral("rateDate"), day},
+                        {QStringLiteral("source"), source}};
+}
+
+// A store whose cloud is the stand-in.
+struct RatesFixture {
+    test::CloudStandIn cloud;
+    StoreFixture data;
+    std::unique_ptr<test::TestStore> store;
+
+    test::TestStore& start() {
+        StoreOptions options = data.options();
+        options.cloudOrigin = cloud.origin();
+        options.cloudCallTimeout = test::CloudFixture::shortTimeout;
+        store = std::make_unique<test::TestStore>(data.platform, options);
+        QCoro::waitFor(store->init());
+        return *store;
+    }
+    qsizetype fetches() const { return qsizetype(cloud.receivedOn(u"/v1/fx/dof").size()); }
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(std::optional<UserRole>)
 
@@ -141,6 +170,71 @@ private slots:
         QCOMPARE(quote.rate, 17.3);
         QCOMPARE(quote.date, QDate(2026, 12, 14));
         QCOMPARE(quote.source, QStringLiteral("banxico"));
+    }
+
+    void aNewInstallationFetchesTheQuoteAndKeepsIt() {
+        RatesFixture fixture;
+        fixture.cloud.setDofAnswer(dofAnswer("17.456789", "2026-12-14", "banxico"));
+        auto& store = fixture.start();
+        const ScopedNow fixed(DateTime::local(2026, 12, 14, 9, 30));
+
+        const cloud::FxQuote quote = QCoro::waitFor(store.refreshUsdRate(false));
+        QCOMPARE(quote.rate, 17.456789);
+        QCOMPARE(fixture.fetches(), 1);
+        QCOMPARE(fixture.cloud.receivedOn(u"/v1/fx/dof").front().header("accept"),
+                 std::optional<QByteArray>("application/json"));
+        QCOMPARE(store.state().rates.dofRate, 17.4568);
+        QCOMPARE(fixture.data.setting(QStringLiteral("dof_rate_date")), quarnel::Value("2026-12-14"));
+
+        QCoro::waitFor(store.refreshUsdRate(false));
+        QCOMPARE(fixture.fetches(), 1);
+        QCoro::waitFor(store.refreshUsdRate(true));
+        QCOMPARE(fixture.fetches(), 2);
+    }
+
+    void aQuoteFromAnotherSourceIsFetchedAgainAtEveryRefresh() {
+        RatesFixture fixture;
+        fixture.cloud.setDofAnswer(dofAnswer("17.2", "2026-12-14", "banxico-dof"));
+        auto& store = fixture.start();
+        const ScopedNow fixed(DateTime::local(2026, 12, 14, 9, 30));
+        QCoro::waitFor(store.refreshUsdRate(false));
+        QCoro::waitFor(store.refreshUsdRate(false));
+        QCOMPARE(fixture.fetches(), 2);
+        QCOMPARE(store.state().rates.dofRateSource, QStringLiteral("banxico-dof"));
+    }
+
+    void aFailedFetchKeepsTheStoredRate_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no content") << 204 << QByteArray() << "No se pudo consultar Banxico (204)";
+        QTest::newRow("server error")
+            << 500 << QByteArray(R"({"error":"x"})") << "No se pudo consultar Banxico (500)";
+        QTest::newRow("ok false") << 200 << QByteArray(R"({"ok":false,"rate":17.2,"rateDate":"2026-12-14"})")
+                                  << "Velto no recibió un DOF válido de Banxico";
+        QTest::newRow("rate zero") << 200 << QByteArray(R"({"ok":true,"rate":0,"rateDate":"2026-12-14"})")
+                                   << "Velto no recibió un DOF válido de Banxico";
+    }
+
+    void aFailedFetchKeepsTheStoredRate() {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, message);
+        RatesFixture fixture;
+        fixture.cloud.answerWith(QStringLiteral("/v1/fx/dof"),
+                                 test::CannedAnswer{.status = status, .body = body});
+        auto& store = fixture.start();
+        QCOMPARE(test::errorOf<StateError>(store.refreshUsdRate(true)), std::optional<QString>(message));
+        QCOMPARE(store.state().rates.dofRate, 18.0);
+        QVERIFY(!fixture.data.setting(QStringLiteral("dof_rate")));
+    }
+
+    void aSilentCloudEndsTheRefreshWithAnError() {
+        RatesFixture fixture;
+        fixture.cloud.holdUnanswered(QStringLiteral("/v1/fx/dof"));
+        auto& store = fixture.start();
+        QVERIFY(test::errorOf<cloud::CloudTransportError>(store.refreshUsdRate(true)).has_value());
+        QCOMPARE(store.state().rates.dofRate, 18.0);
     }
 };
 

@@ -15,7 +15,7 @@ std::optional<double> rateOf(const Value& value) {
     return parseDecimalText(quarnel::valueToText(value));
 }
 
-std::optional<QString> textOf(const Value* value) {
+std::optional<QString> textOrNone(const Value* value) {
     if (!value || value->isNull())
         return std::nullopt;
     return quarnel::valueToText(*value);
@@ -30,14 +30,14 @@ std::optional<FxQuote> parseVeltoDof(const QByteArray& body) {
     if (!answer || answer->value(u"ok") != Value(true))
         return std::nullopt;
     const std::optional<double> rate = rateOf(answer->value(u"rate"));
-    const std::optional<QString> rateDate = textOf(answer->find(u"rateDate"));
+    const std::optional<QString> rateDate = textOrNone(answer->find(u"rateDate"));
     const std::optional<DateTime> moment = rateDate ? readDateTime(*rateDate) : std::nullopt;
     if (!rate || !moment || !(*rate > 0))
         return std::nullopt;
     return FxQuote{.rate = *rate,
                    .date = moment->date(),
-                   .source = textOf(answer->find(u"source")).value_or(QStringLiteral("banxico-dof")),
-                   .title = textOf(answer->find(u"title"))};
+                   .source = textOrNone(answer->find(u"source")).value_or(QStringLiteral("banxico-dof")),
+                   .title = textOrNone(answer->find(u"title"))};
 }
 
 BanxicoFx::BanxicoFx(CloudHttp http)
