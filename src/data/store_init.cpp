@@ -14,6 +14,7 @@ QCoro::Task<> VeltoStore::init() {
 
 // Network work never holds up the first screen, and its failures never end the program.
 QCoro::Task<> VeltoStore::syncInBackground() {
+    co_await trySyncNow();
     try {
         co_await syncBrainProposals();
     } catch (const std::exception& error) {

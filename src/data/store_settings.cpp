@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/ids.h"
 #include "data/setting_value.h"
 #include "data/velto_store.h"
@@ -65,6 +66,7 @@ void VeltoStore::ensureSettings() {
     profile.loyaltyPesosPerPoint = pesosPerPoint ? std::clamp<qint64>(*pesosPerPoint, 1, 1000) : 10;
     profile.loyaltyEnabled = read("loyalty_enabled").text() != QStringLiteral("0");
     profile.preparesProducts = read("prepares_products").text() == QStringLiteral("1");
+    current.syncCursor = read("sync_cursor").nonEmptyText();
 
     profile.ticketPrintMode = ticketPrintModeNames.parse(read("ticket_print_mode").text().value_or(QString()),
                                                          TicketPrintMode::ask);
@@ -126,7 +128,11 @@ void VeltoStore::setPreparesProductsEnabled(bool enabled) {
     if (!signedInAdmin())
         throw StateError(QStringLiteral("Sólo el administrador puede activar la preparación."));
     current.settings.preparesProducts = enabled;
-    putSetting(QStringLiteral("prepares_products"), flagText(enabled));
+    const QString key = QStringLiteral("prepares_products");
+    putSetting(key, flagText(enabled));
+    enqueueSyncEvent(key, eventIds::repeatable(u"setting", key, now()),
+                     quarnel::Map{{QStringLiteral("key"), key}, {QStringLiteral("value"), flagText(enabled)}},
+                     QStringLiteral("business_setting.saved"));
     emit changed();
 }
 

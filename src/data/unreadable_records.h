@@ -40,15 +40,19 @@ std::vector<Record> readStoreWith(const quarnel::DatabaseClient& client, const q
     return records;
 }
 
-// Readers that fill a missing time take the moment of the read.
+// A record read with its reader; readers that fill a missing time take the moment of the read.
+template <typename Record> Record readRecord(const quarnel::Map& map, const DateTime& readAt) {
+    if constexpr (requires { Record::fromMap(map, readAt); })
+        return Record::fromMap(map, readAt);
+    else
+        return Record::fromMap(map);
+}
+
 template <typename Record>
 std::vector<Record> readStore(const quarnel::DatabaseClient& client, const quarnel::StoreRef& store,
                               UnreadableRecords& unreadable, const DateTime& readAt) {
     return readStoreWith<Record>(client, store, unreadable, [&readAt](const quarnel::Map& map) {
-        if constexpr (requires { Record::fromMap(map, readAt); })
-            return Record::fromMap(map, readAt);
-        else
-            return Record::fromMap(map);
+        return readRecord<Record>(map, readAt);
     });
 }
 

@@ -3,6 +3,9 @@
 #include "data/open_io.h"
 #include "platform/platform.h"
 
+#include <QCoreApplication>
+#include <QNetworkReply>
+
 namespace velto {
 
 namespace {
@@ -32,7 +35,16 @@ VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* p
         options.assistant = std::make_shared<NoAssistant>();
 }
 
-VeltoStore::~VeltoStore() = default;
+// Calls still out end now, as failures, so no task is left waiting for a reply that goes away with
+// the network manager; nothing starts a new call after this.
+VeltoStore::~VeltoStore() {
+    networkStopped = true;
+    for (QNetworkReply* reply : network.findChildren<QNetworkReply*>()) {
+        reply->abort();
+        // A reply that failed already may still hold its queued end.
+        QCoreApplication::sendPostedEvents(reply, QEvent::MetaCall);
+    }
+}
 
 void VeltoStore::setCurrentUser(std::optional<AppUser> user) {
     current.currentUser = std::move(user);
@@ -43,6 +55,8 @@ bool VeltoStore::signedInAdmin() const {
 }
 
 cloud::CloudHttp VeltoStore::cloudHttp() {
+    if (networkStopped)
+        throw StateError(QStringLiteral("The store is closing"));
     return cloud::CloudHttp(network, options.cloudOrigin, options.cloudCallTimeout);
 }
 

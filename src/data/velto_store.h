@@ -5,11 +5,13 @@
 #include "data/cloud/cloud_http.h"
 #include "data/giro_config.h"
 #include "data/navigation.h"
+#include "data/remote_change.h"
 #include "data/store_refs.h"
 #include "data/store_revisions.h"
 #include "data/store_secrets.h"
 #include "data/store_services.h"
 #include "data/store_state.h"
+#include "data/sync_event.h"
 #include "data/unreadable_records.h"
 #include "quarnel/api/database.h"
 
@@ -109,6 +111,15 @@ public:
     void refreshPerviaInsights();
     QCoro::Task<> syncBrainProposals();
 
+    // --- Device sync (store_push.cpp, store_pull.cpp).
+    // Sends the oldest pending outbox events and settles them by the cloud's answers; the number of
+    // events settled. Without a device session nothing is read or sent.
+    QCoro::Task<int> syncPendingOutbox();
+    // Fetches the other devices' changes page by page and applies them; the number applied.
+    QCoro::Task<int> pullCloudChanges();
+    // One push, then one pull; a failed push counts 0, a failed pull ends the run with its error.
+    QCoro::Task<int> syncNow();
+
 signals:
     void changed();
 
@@ -117,6 +128,21 @@ protected:
     void setCurrentUser(std::optional<AppUser> user);
     // The domain services over the open database, built by init.
     StoreServices& services() const;
+
+    // Every writer of a change the other devices must see queues it here (store_outbox.cpp).
+    // After the writer's own write: writes the event and starts a push without waiting for it.
+    void enqueueSyncEvent(const QString& entityId, const QString& eventId, const quarnel::Map& payload,
+                          const QString& type);
+    // Inside the writer's transaction: writes the event only; the writer starts the push after
+    // its commit.
+    void putOutboxInTxn(quarnel::Transaction& txn, const DateTime& createdAt, const QString& entityId,
+                        const QString& eventId, const quarnel::Map& payload, const QString& type) const;
+    // Starts a push in the background; its result and failures are dropped.
+    void trySyncOutbox();
+
+    // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
+    // applied. A payload its record's reader refuses is skipped and logged, never stored.
+    bool applyRemoteChange(const RemoteChange& change);
 
 private:
     // Settings.
@@ -146,6 +172,23 @@ private:
 
     // Background network work started by init.
     QCoro::Task<> syncInBackground();
+    QCoro::Task<> trySyncNow();
+    void settlePublishedUser(const QString& userId);
+
+    // The appliers of pulled changes (remote_change_appliers.cpp, store_inventory_sync.cpp).
+    bool applyRemoteItemDeletion(const RemoteChange& change);
+    bool applyRemoteCustomer(const RemoteChange& change);
+    bool applyRemoteCustomerDeletion(const RemoteChange& change);
+    bool applyRemoteSaleDeletion(const RemoteChange& change);
+    bool applyRemoteStockMovement(const RemoteChange& change);
+    bool applyRemoteBusinessSetting(const RemoteChange& change);
+    bool applyRemotePurchaseOrderCancellation(const RemoteChange& change);
+    bool applyRemoteUser(const RemoteChange& change);
+    bool applyRemoteUserDeactivation(const RemoteChange& change);
+    void upsertCloudPosUser(quarnel::Map map);
+    bool applyInventorySnapshotSafely(const QString& itemId, const quarnel::Map& payload);
+    void applyProductionSyncPayload(const QString& batchId, const quarnel::Map& payload);
+    void applyInventoryConflictSyncPayload(const QString& conflictId, const quarnel::Map& payload);
 
     // Assistant.
     void ensurePerviaStatesLoaded();
@@ -166,6 +209,7 @@ private:
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;
+    bool networkStopped = false;
     bool keychainUnavailableReported = false;
 };
 

@@ -13,6 +13,9 @@ namespace velto::test {
 // The store as the sign-in operations see it: tests put a user at the till directly.
 class TestStore : public VeltoStore {
 public:
+    using VeltoStore::applyRemoteChange;
+    using VeltoStore::enqueueSyncEvent;
+    using VeltoStore::putOutboxInTxn;
     using VeltoStore::services;
     using VeltoStore::setCurrentUser;
     using VeltoStore::VeltoStore;
@@ -29,10 +32,15 @@ struct StoreFixture {
     RecordingPlatform platform;
     std::unique_ptr<TestStore> store;
 
+    // Nothing listens there unless a test points the store at its cloud stand-in.
+    QUrl cloudOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
+
     StoreOptions options() const {
         auto db = data.db;
         return {.openDatabase = [db] { return db; },
-                .cloudOrigin = QUrl(QStringLiteral("http://127.0.0.1:9")),
+                .cloudOrigin = cloudOrigin,
+                .cloudCallTimeout = cloudCallTimeout,
                 .assistant = std::make_shared<NoAssistant>()};
     }
 
