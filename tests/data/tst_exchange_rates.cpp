@@ -21,15 +21,11 @@ quarnel::Map dofAnswer(const char* rate, const char* day, const char* source) {
 struct RatesFixture {
     test::CloudStandIn cloud;
     StoreFixture data;
-    std::unique_ptr<test::TestStore> store;
 
     test::TestStore& start() {
-        StoreOptions options = data.options();
-        options.cloudOrigin = cloud.origin();
-        options.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        store = std::make_unique<test::TestStore>(data.platform, options);
-        QCoro::waitFor(store->init());
-        return *store;
+        data.cloudOrigin = cloud.origin();
+        data.cloudCallTimeout = test::CloudFixture::shortTimeout;
+        return data.start();
     }
     qsizetype fetches() const { return qsizetype(cloud.receivedOn(u"/v1/fx/dof").size()); }
 };
