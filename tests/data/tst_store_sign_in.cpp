@@ -13,9 +13,8 @@ namespace {
 
 AppUser storedUser(const QString& id, const QString& username, UserRole role, const QString& pin,
                    bool active = true) {
-    AppUser user(id, username, username, role, false);
+    AppUser user = test::withPin(AppUser(id, username, username, role, false), pin);
     user.active = active;
-    PinSecurity::setPin(user, pin);
     return user;
 }
 

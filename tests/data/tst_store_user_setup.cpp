@@ -7,13 +7,9 @@
 using namespace velto;
 using test::StoreFixture;
 using test::TestStore;
+using test::withPin;
 
 namespace {
-
-AppUser withPin(AppUser user, const QString& pin) {
-    PinSecurity::setPin(user, pin);
-    return user;
-}
 
 Sale saleBy(const QString& id, const QString& userId) {
     Sale sale;

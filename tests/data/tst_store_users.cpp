@@ -7,15 +7,11 @@
 using namespace velto;
 using test::StoreFixture;
 using test::TestStore;
+using test::withPin;
 
 namespace {
 
 const QString adminId = QStringLiteral("u-admin");
-
-AppUser withPin(AppUser user, const QString& pin) {
-    PinSecurity::setPin(user, pin);
-    return user;
-}
 
 // One stored administrator, signed in.
 TestStore& startAsAdmin(StoreFixture& fixture) {
