@@ -4,6 +4,7 @@ namespace velto {
 
 QCoro::Task<> VeltoStore::init() {
     database = options.openDatabase();
+    domainServices = std::make_unique<StoreServices>(database, stores);
     current.settings.deviceId = co_await loadDeviceIdentity();
     ensureSettings();
     co_await loadSecrets();

@@ -46,6 +46,12 @@ cloud::CloudHttp VeltoStore::cloudHttp() {
     return cloud::CloudHttp(network, options.cloudOrigin);
 }
 
+StoreServices& VeltoStore::services() const {
+    if (!domainServices)
+        throw StateError(QStringLiteral("The store has not been started"));
+    return *domainServices;
+}
+
 quarnel::Database& VeltoStore::db() const {
     if (!database)
         throw StateError(QStringLiteral("The store has not been started"));

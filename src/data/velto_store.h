@@ -1,12 +1,14 @@
 #pragma once
 
 #include "data/assistant_engine.h"
+#include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/giro_config.h"
 #include "data/navigation.h"
 #include "data/store_refs.h"
 #include "data/store_revisions.h"
 #include "data/store_secrets.h"
+#include "data/store_services.h"
 #include "data/store_state.h"
 #include "data/unreadable_records.h"
 #include "quarnel/api/database.h"
@@ -68,6 +70,16 @@ public:
                              bool clearPrinter);
     void setPreparesProductsEnabled(bool enabled);
 
+    // --- Exchange rates (store_exchange_rates.cpp).
+    // The official rate: today's stored quote when it came from "banxico", otherwise fetched.
+    QCoro::Task<cloud::FxQuote> refreshUsdRate(bool force);
+    void setDofUsdRate(QDate day, const QString& source, const std::optional<QString>& title, double rate);
+    // Administrators only.
+    void setInternalUsdRate(double rate);
+    QString dofRateLabel() const;
+    QString internalRateLabel() const;
+    QString usdRateLabel() const;
+
     // --- Device identity and session secrets (store_identity.cpp, store_secrets.cpp).
     QCoro::Task<QString> rotateDeviceIdentity();
     const std::optional<QString>& cloudAccountToken() const { return tokens.cloudAccount; }
@@ -116,6 +128,8 @@ signals:
 protected:
     // The sign-in operations set the user at the till; nobody else does.
     void setCurrentUser(std::optional<AppUser> user);
+    // The domain services over the open database, built by init.
+    StoreServices& services() const;
 
 private:
     // Settings.
@@ -172,6 +186,7 @@ private:
     StoreRevisions revisions;
     UnreadableRecords unreadable;
     std::shared_ptr<quarnel::Database> database;
+    std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;
     bool keychainUnavailableReported = false;
 };

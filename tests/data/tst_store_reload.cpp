@@ -186,6 +186,22 @@ private slots:
         QVERIFY(std::ranges::all_of(store.lists().businessUnits, &BusinessUnit::active));
         QCOMPARE(store.state().unitLabels.custom(), (QHash<QString, QString>{{"tarro", "Tarro"}}));
     }
+
+    void theDomainServicesWriteIntoTheOpenDatabaseOnceStarted() {
+        StoreFixture fixture;
+        test::RecordingPlatform platform;
+        const TestStore unstarted(platform, fixture.options());
+        QVERIFY_THROWS_EXCEPTION(StateError, unstarted.services());
+
+        TestStore& store = fixture.start();
+        Customer customer;
+        customer.id = QStringLiteral("cli-1");
+        customer.name = QStringLiteral("Rosa");
+        store.services().customers.save(customer);
+        QCOMPARE(fixture.get("customers", "cli-1")->value(u"name"), quarnel::Value("Rosa"));
+        store.reload();
+        QCOMPARE(store.lists().customers.size(), std::size_t(1));
+    }
 };
 
 QTEST_GUILESS_MAIN(StoreReloadTest)

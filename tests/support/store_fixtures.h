@@ -20,6 +20,7 @@ inline AppUser withPin(AppUser user, const QString& pin) {
 // The store as the sign-in operations see it: tests put a user at the till directly.
 class TestStore : public VeltoStore {
 public:
+    using VeltoStore::services;
     using VeltoStore::setCurrentUser;
     using VeltoStore::VeltoStore;
 
