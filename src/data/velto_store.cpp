@@ -43,7 +43,7 @@ bool VeltoStore::signedInAdmin() const {
 }
 
 cloud::CloudHttp VeltoStore::cloudHttp() {
-    return cloud::CloudHttp(network, options.cloudOrigin);
+    return cloud::CloudHttp(network, options.cloudOrigin, options.cloudCallTimeout);
 }
 
 StoreServices& VeltoStore::services() const {

@@ -30,6 +30,8 @@ struct StoreOptions {
     std::function<std::shared_ptr<quarnel::Database>()> openDatabase;
     // Base address of the cloud API, without a trailing "/".
     QUrl cloudOrigin;
+    // How long a cloud call may stall before it fails; tests shorten it.
+    std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
     std::shared_ptr<AssistantEngine> assistant;
 
     // The application's database file, the build's cloud origin and no assistant.

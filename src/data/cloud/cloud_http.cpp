@@ -6,6 +6,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrlQuery>
 
 namespace velto::cloud {
@@ -46,13 +47,13 @@ QString CloudAnswer::bodyText() const {
     return decoder.decode(body);
 }
 
-CloudHttp::CloudHttp(QNetworkAccessManager& network, QUrl origin)
+CloudHttp::CloudHttp(QNetworkAccessManager& network, QUrl origin, std::chrono::milliseconds callTimeout)
     : network(network)
-    , base(std::move(origin)) {}
+    , base(std::move(origin))
+    , callTimeout(callTimeout) {}
 
 QCoro::Task<CloudAnswer> CloudHttp::send(CloudRequest request) const {
     QNetworkRequest http(addressOf(base, request));
-    http.setTransferTimeout(static_cast<int>(request.timeout.count()));
     QByteArray body;
     if (request.jsonBody) {
         http.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
@@ -66,7 +67,14 @@ QCoro::Task<CloudAnswer> CloudHttp::send(CloudRequest request) const {
     std::unique_ptr<QNetworkReply> reply(request.jsonBody
                                              ? network.sendCustomRequest(http, request.method, body)
                                              : network.sendCustomRequest(http, request.method));
-    co_await *reply;
+    // One deadline over the whole exchange: a transfer time-out would restart with every byte received.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    deadline.start(request.timeout.value_or(callTimeout));
+    co_await reply.get();
+    if (!deadline.isActive())
+        throw CloudTransportError(QStringLiteral("La nube no respondió a tiempo"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
@@ -88,6 +96,17 @@ Map decodeAnswer(const CloudAnswer& answer) {
     } catch (const quarnel::FormatError&) {
     }
     return Map{{QStringLiteral("error"), Value(text)}};
+}
+
+std::optional<QString> answerError(const CloudAnswer& answer, const Map& decoded, const QString& fallback) {
+    if (answer.status < 400)
+        return std::nullopt;
+    const Value& error = decoded.value(u"error");
+    return error.isNull() ? fallback : quarnel::valueToText(error);
+}
+
+QString textOf(const Value& value) {
+    return value.isNull() ? QString() : quarnel::valueToText(value);
 }
 
 QString pathSegment(const QString& segment) {

@@ -24,12 +24,12 @@ inline constexpr std::chrono::milliseconds defaultCallTimeout{20'000};
 // One HTTP exchange with the cloud: what went out and what came back.
 struct CloudRequest {
     QByteArray method = "GET";
-    QString path;                         // "/v1/...", segments already percent-encoded
-    QList<QPair<QString, QString>> query; // sent in this order, values percent-encoded
-    std::optional<Value> jsonBody;        // written with its map keys in order
-    std::optional<QString> bearerToken;   // "Authorization: Bearer ..." when present
-    QList<QPair<QByteArray, QByteArray>> headers;
-    std::chrono::milliseconds timeout = defaultCallTimeout;
+    QString path{};                         // "/v1/...", segments already percent-encoded
+    QList<QPair<QString, QString>> query{}; // sent in this order, values percent-encoded
+    std::optional<Value> jsonBody{};        // written with its map keys in order
+    std::optional<QString> bearerToken{};   // "Authorization: Bearer ..." when present
+    QList<QPair<QByteArray, QByteArray>> headers{};
+    std::optional<std::chrono::milliseconds> timeout{}; // the client's call time-out when absent
 };
 
 struct CloudAnswer {
@@ -51,7 +51,8 @@ public:
 // Sends requests to the cloud origin over the application's one network manager.
 class CloudHttp {
 public:
-    CloudHttp(QNetworkAccessManager& network, QUrl origin);
+    CloudHttp(QNetworkAccessManager& network, QUrl origin,
+              std::chrono::milliseconds callTimeout = defaultCallTimeout);
 
     QCoro::Task<CloudAnswer> send(CloudRequest request) const;
     const QUrl& origin() const { return base; }
@@ -59,11 +60,19 @@ public:
 private:
     QNetworkAccessManager& network;
     QUrl base;
+    std::chrono::milliseconds callTimeout;
 };
 
 // The answer body as the clients read it: a JSON object as a map; anything else (not JSON, a JSON
 // list, an empty body) as {"error": body text}, or {"error": "Respuesta vacía"} when empty.
 Map decodeAnswer(const CloudAnswer& answer);
+
+// The text of a failed answer (status 400 or more): its "error" as text, else the endpoint's own
+// message; none below 400.
+std::optional<QString> answerError(const CloudAnswer& answer, const Map& decoded, const QString& fallback);
+
+// A value as the clients read an answer's text field: null as "", anything else in its text form.
+QString textOf(const Value& value);
 
 // A path segment percent-encoded, so an id cannot change the path.
 QString pathSegment(const QString& segment);

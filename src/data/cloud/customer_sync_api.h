@@ -15,11 +15,11 @@ public:
 
 // One queued customer change as it goes out.
 struct CustomerPushEvent {
-    QString idempotencyKey;
-    QString customerId;
+    QString idempotencyKey{};
+    QString customerId{};
     qint64 baseVersion = 0;
-    Map payload;
-    std::optional<QString> actorUserId;
+    Map payload{};
+    std::optional<QString> actorUserId{};
 };
 
 struct CustomerPushOutcome {
@@ -51,6 +51,9 @@ public:
                                                                std::optional<Map> payload) const;
 
 private:
+    // Sends with the device session token (none set: nothing is sent) and fails on an error answer.
+    QCoro::Task<Map> exchange(CloudRequest request, QString failureText) const;
+
     CloudHttp http;
     std::optional<QString> deviceSessionToken;
 };
