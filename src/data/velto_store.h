@@ -105,7 +105,8 @@ public:
     std::optional<Warehouse> defaultWarehouse() const;
     std::optional<WarehouseLocation> defaultLocationFor(const QString& warehouseId) const;
 
-    // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp).
+    // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
+    //     store_user_cloud.cpp).
     // Signs in the first active user with that user name, typed in any case and with blanks around it.
     bool unlockWithCredentials(const QString& username, const QString& credential);
     // An administrator allows one step on the spot; nobody is signed in by it.
@@ -116,6 +117,12 @@ public:
     void saveUser(AppUser user);
     // The users that are not demo users and hold a complete hash.
     std::vector<AppUser> localUsersReadyToPublish() const;
+    // Sends those users to the cloud user directory (administrators only); returns the cloud's answer.
+    QCoro::Task<quarnel::Map> publishLocalUsersToCloud();
+    // Asks the cloud to send the owner a recovery code by e-mail.
+    QCoro::Task<> requestAdminPasswordRecovery(QString email);
+    // With a code the cloud accepts, gives the owner (else the first active administrator) a new password.
+    QCoro::Task<> recoverAdminPassword(QString code, QString email, QString newPassword);
 
     // --- Open ticket (store_cart.cpp).
     void clearCart();
