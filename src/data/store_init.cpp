@@ -8,6 +8,7 @@ QCoro::Task<> VeltoStore::init() {
     current.settings.deviceId = co_await loadDeviceIdentity();
     ensureSettings();
     co_await loadSecrets();
+    ensureUsers();
     reload();
     syncInBackground();
 }

@@ -79,6 +79,9 @@ void VeltoStore::ensureSettings() {
 void VeltoStore::setBusinessKind(BusinessKind kind) {
     if (current.currentUser && !signedInAdmin())
         return;
+    // Nobody signed in is a first set-up only while no user exists; a locked till changes nothing.
+    if (!current.currentUser && !hasNoUsers())
+        throw StateError(QStringLiteral("Inicia sesión como administrador para cambiar el giro"));
     current.settings.businessKind = kind;
     putSetting(QStringLiteral("business_kind"), businessKindNames.name(kind));
     if (!GiroConfig::of(kind).usesAppointments && current.section == VeltoSection::citas)

@@ -107,6 +107,28 @@ public:
     std::optional<Warehouse> defaultWarehouse() const;
     std::optional<WarehouseLocation> defaultLocationFor(const QString& warehouseId) const;
 
+    // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
+    //     store_user_cloud.cpp).
+    // Signs in the first active user with that user name, typed in any case and with blanks around it.
+    bool unlockWithCredentials(const QString& username, const QString& credential);
+    // An administrator allows one step on the spot; nobody is signed in by it.
+    bool authorizeAdmin(const QString& username, const QString& credential);
+    // Signs the user out and empties the open ticket.
+    void lock();
+    // Creates or changes a user; the credential typed travels in its `pin` and is never stored.
+    void saveUser(AppUser user);
+    // The users that are not demo users and hold a complete hash.
+    std::vector<AppUser> localUsersReadyToPublish() const;
+    // Sends those users to the cloud user directory (administrators only); returns the cloud's answer.
+    QCoro::Task<quarnel::Map> publishLocalUsersToCloud();
+    // Asks the cloud to send the owner a recovery code by e-mail.
+    QCoro::Task<> requestAdminPasswordRecovery(QString email);
+    // With a code the cloud accepts, gives the owner (else the first active administrator) a new password.
+    QCoro::Task<> recoverAdminPassword(QString code, QString email, QString newPassword);
+
+    // --- Open ticket (store_cart.cpp).
+    void clearCart();
+
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
     QCoro::Task<> syncBrainProposals();
@@ -154,6 +176,15 @@ private:
     // The users are administered in the cloud user directory (store_directory_flag.cpp).
     bool hasCloudPosDirectoryFlag() const;
     void setCloudPosDirectoryFlag();
+
+    // Users (store_sign_in.cpp, store_users.cpp, store_user_setup.cpp).
+    bool verifyCredentials(const AppUser& user, const QString& credential);
+    // First set-up: no user has been made yet, so nobody can sign in.
+    bool hasNoUsers() const;
+    void refuseLosingLastAdmin(const AppUser& user, const AppUser* stored) const;
+    void ensureUsers();
+    void writeDemoUsers();
+    void retireUnusedDemoUsers(const std::vector<AppUser>& users);
 
     // Identity and secrets.
     QCoro::Task<QString> loadDeviceIdentity();

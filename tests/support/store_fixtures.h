@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/velto_store.h"
+#include "domain/security/pin_security.h"
 #include "quarnel/api/record_ref.h"
 #include "support/database_fixtures.h"
 #include "support/recording_platform.h"
@@ -9,6 +10,12 @@
 #include <memory>
 
 namespace velto::test {
+
+// A user holding a hashed PIN, as the store keeps it.
+inline AppUser withPin(AppUser user, const QString& pin) {
+    PinSecurity::setPin(user, pin);
+    return user;
+}
 
 // The store as the sign-in operations see it: tests put a user at the till directly.
 class TestStore : public VeltoStore {
