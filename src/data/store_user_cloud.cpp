@@ -9,11 +9,6 @@ namespace velto {
 
 namespace {
 
-// A number taken as an integer; anything else counts as 0.
-qint64 integerOf(const quarnel::Value& value) {
-    return value.isInt() ? value.toInt() : value.isDouble() ? qint64(value.toDouble()) : 0;
-}
-
 bool publishedOrKnown(const quarnel::Value& status) {
     return status == quarnel::Value("published") || status == quarnel::Value("exists");
 }
@@ -33,7 +28,7 @@ QCoro::Task<quarnel::Map> VeltoStore::publishLocalUsersToCloud() {
 
     const cloud::VeltoSyncApi api(cloudHttp());
     const quarnel::Map answer = co_await api.publishPosUsers(*token, std::move(payloads));
-    if (integerOf(answer.value(u"directorySize")) > 0)
+    if (integerOf(answer.value(u"directorySize")).value_or(0) > 0)
         setCloudPosDirectoryFlag();
     if (const quarnel::List* results = answer.value(u"results").listIf()) {
         for (const quarnel::Value& element : *results) {
@@ -47,7 +42,7 @@ QCoro::Task<quarnel::Map> VeltoStore::publishLocalUsersToCloud() {
             AppUser user = AppUser::fromMap(*stored);
             if (const quarnel::Map* remote = result->value(u"user").mapIf();
                 remote && remote->value(u"version").isNumber())
-                user.version = integerOf(remote->value(u"version"));
+                user.version = integerOf(remote->value(u"version")).value_or(user.version);
             user.baseVersion = user.version;
             user.isDemo = false;
             stores.users.record(user.id).put(db(), user.toMap());
