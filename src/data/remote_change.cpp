@@ -1,5 +1,7 @@
 #include "data/remote_change.h"
 
+#include "core/decimal_text.h"
+
 #include <cmath>
 
 namespace velto {
@@ -17,13 +19,8 @@ std::optional<qint64> integerOf(const quarnel::Value& value) {
         return value.toInt();
     if (value.isDouble() && std::isfinite(value.toDouble()) && std::abs(value.toDouble()) < 9.0e18)
         return qint64(value.toDouble());
-    if (const QString* text = value.textIf()) {
-        bool ok = false;
-        const qint64 number = text->trimmed().toLongLong(&ok);
-        if (ok)
-            return number;
-    }
-    return std::nullopt;
+    const QString* text = value.textIf();
+    return text ? parseIntegerText(*text) : std::nullopt;
 }
 
 quarnel::Finder recordsOfItem(const QString& itemId) {

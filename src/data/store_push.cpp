@@ -23,8 +23,8 @@ quarnel::Map with(quarnel::Map record, const QString& key, const quarnel::Value&
     return record;
 }
 
-// The oldest pending events that are not blocked by a conflict. Blocked events are left out of the
-// query itself, so however many of them pile up they never keep newer events from going out.
+// The oldest pending events that are not blocked by a conflict. Blocked events are passed over before
+// the batch is counted, so however many of them pile up they never keep newer events from going out.
 std::vector<quarnel::RecordSnapshot> pendingEvents(const quarnel::Database& database,
                                                    const quarnel::StoreRef& outbox) {
     quarnel::Finder pending;

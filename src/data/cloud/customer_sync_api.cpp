@@ -50,6 +50,18 @@ Map conflictOf(const Map& answer) {
     return conflict;
 }
 
+// The map elements of an answer's list, each read by `read`; a missing or non-list entry gives none.
+template <typename Read> auto mapElements(const Map& answer, QStringView key, Read read) {
+    std::vector<std::invoke_result_t<Read, const Map&>> elements;
+    if (const List* list = answer.value(key).listIf()) {
+        for (const Value& element : *list) {
+            if (const Map* map = element.mapIf())
+                elements.push_back(read(*map));
+        }
+    }
+    return elements;
+}
+
 } // namespace
 
 CustomerSyncApi::CustomerSyncApi(CloudHttp http)
@@ -95,14 +107,7 @@ CustomerSyncApi::push(std::vector<CustomerPushEvent> events) const {
                              .jsonBody = Map{{QStringLiteral("events"), body}}};
         const QString failure = QStringLiteral("Error al sincronizar clientes");
         const Map answer = co_await exchange(std::move(request), failure);
-        std::vector<CustomerPushOutcome> outcomes;
-        if (const List* results = answer.value(u"results").listIf()) {
-            for (const Value& result : *results) {
-                if (const Map* map = result.mapIf())
-                    outcomes.push_back(outcomeOf(*map));
-            }
-        }
-        co_return outcomes;
+        co_return mapElements(answer, u"results", outcomeOf);
     });
 }
 
@@ -112,14 +117,7 @@ QCoro::Task<std::vector<Map>> CustomerSyncApi::listConflicts() const {
                              .query = {{QStringLiteral("status"), QStringLiteral("open")}}};
         const QString failure = QStringLiteral("Error al listar conflictos");
         const Map answer = co_await exchange(std::move(request), failure);
-        std::vector<Map> conflicts;
-        if (const List* listed = answer.value(u"conflicts").listIf()) {
-            for (const Value& conflict : *listed) {
-                if (const Map* map = conflict.mapIf())
-                    conflicts.push_back(conflictOf(*map));
-            }
-        }
-        co_return conflicts;
+        co_return mapElements(answer, u"conflicts", conflictOf);
     });
 }
 
