@@ -3,6 +3,7 @@
 #include "data/user_names.h"
 #include "data/velto_store.h"
 #include "domain/security/pin_security.h"
+#include "quarnel/api/finder.h"
 
 #include <algorithm>
 
@@ -80,16 +81,16 @@ void VeltoStore::writeDemoUsers() {
 // Once the users live in the cloud directory, demo users go unless someone is signed in as one or
 // a stored sale names one.
 void VeltoStore::retireUnusedDemoUsers(const std::vector<AppUser>& users) {
-    if (std::ranges::none_of(users, &AppUser::isDemo))
-        return;
-    QSet<QString> sellers;
-    for (const quarnel::RecordSnapshot& sale : stores.sales.find(db())) {
-        if (const QString* userId = sale.value().value(u"userId").textIf(); userId && !userId->isEmpty())
-            sellers.insert(*userId);
-    }
+    // A query per demo user reads only the sales' seller field, not every sale of the history.
+    const auto madeASale = [this](const QString& userId) {
+        quarnel::Finder bySeller;
+        bySeller.filter = quarnel::Filter::equals(QStringLiteral("userId"), userId);
+        bySeller.limit = 1;
+        return !userId.isEmpty() && !stores.sales.find(db(), bySeller).empty();
+    };
     for (const AppUser& user : users) {
         const bool signedIn = current.currentUser && current.currentUser->id == user.id;
-        if (!user.isDemo || signedIn || sellers.contains(user.id))
+        if (!user.isDemo || signedIn || madeASale(user.id))
             continue;
         db().transaction([&](quarnel::Transaction& txn) { stores.users.record(user.id).deleteRecord(txn); });
     }
