@@ -42,20 +42,20 @@ bool keepsStockOnItem(const CatalogItem& item) {
 
 // Older data kept stock on the items, lots and serials; it becomes per-place balances once, in one
 // transaction, so an interrupted migration leaves nothing half done.
-void VeltoStore::migrateStockBalancesIfNeeded() {
+bool VeltoStore::migrateStockBalancesIfNeeded() {
     const StoreLists& lists = current.lists;
     if (!lists.stockBalances.empty() || lists.warehouses.empty())
-        return;
+        return false;
     std::vector<CatalogItem> stockedItems = catalogItems();
     std::erase_if(stockedItems, [](const CatalogItem& item) { return !keepsStockOnItem(item); });
     const bool anyLot = std::ranges::any_of(lists.stockLots, [](const StockLot& lot) { return lot.qty > 0; });
     const bool anySerial =
         std::ranges::any_of(lists.stockSerials, [](const StockSerial& serial) { return !serial.sold; });
     if (stockedItems.empty() && !anyLot && !anySerial)
-        return;
+        return false;
     const auto warehouse = defaultWarehouse();
     if (!warehouse)
-        return;
+        return false;
     const auto location = defaultLocationFor(warehouse->id);
     const QString locationId = location ? location->id : QString();
 
@@ -76,6 +76,7 @@ void VeltoStore::migrateStockBalancesIfNeeded() {
             stores.stockBalances.record(balance.id).put(txn, balance.toMap());
     });
     current.lists.stockBalances = std::move(balances);
+    return true;
 }
 
 } // namespace velto

@@ -2,6 +2,11 @@
 
 namespace velto {
 
+const CatalogItem* VeltoStore::itemById(const QString& itemId) const {
+    const auto position = stockIndex.itemPosition(itemId);
+    return position ? &current.lists.items[*position] : nullptr;
+}
+
 std::vector<CatalogItem> VeltoStore::businessItems() const {
     std::vector<CatalogItem> found;
     for (const CatalogItem& item : current.lists.items) {
@@ -38,6 +43,29 @@ std::optional<WarehouseLocation> VeltoStore::defaultLocationFor(const QString& w
         return *marked;
     const auto active = std::ranges::find_if(locations, inWarehouse);
     return active != locations.end() ? std::optional<WarehouseLocation>(*active) : std::nullopt;
+}
+
+std::optional<StockPlace> VeltoStore::posLocationRef() const {
+    const auto warehouse = defaultWarehouse();
+    if (!warehouse)
+        return std::nullopt;
+    const auto location = defaultLocationFor(warehouse->id);
+    return StockPlace{.locationId = location ? location->id : QString(), .warehouseId = warehouse->id};
+}
+
+std::optional<Warehouse> VeltoStore::warehouseById(const QString& warehouseId) const {
+    const auto& warehouses = current.lists.warehouses;
+    const auto found = std::ranges::find(warehouses, warehouseId, &Warehouse::id);
+    return found != warehouses.end() ? std::optional<Warehouse>(*found) : std::nullopt;
+}
+
+std::vector<WarehouseLocation> VeltoStore::locationsOf(const QString& warehouseId) const {
+    std::vector<WarehouseLocation> found;
+    for (const WarehouseLocation& location : current.lists.warehouseLocations) {
+        if (location.active && location.warehouseId == warehouseId)
+            found.push_back(location);
+    }
+    return found;
 }
 
 } // namespace velto

@@ -111,7 +111,13 @@ void VeltoStore::reload() {
     reloadLists(moved);
     raiseCounters();
     ensurePerviaStatesLoaded();
-    migrateStockBalancesIfNeeded();
+    const bool migrated = migrateStockBalancesIfNeeded();
+    const bool stockMoved = std::ranges::any_of(
+        std::initializer_list<const quarnel::StoreRef*>{&stores.items, &stores.stockBalances,
+                                                        &stores.stockLots, &stores.stockSerials},
+        [&](const quarnel::StoreRef* store) { return moved.contains(store->name()); });
+    if (migrated || stockMoved)
+        stockIndex.rebuild(current.lists);
     refreshPerviaInsights();
     if (moved.contains(stores.brainProposals.name()) || moved.contains(stores.brainMessages.name()))
         loadBrainState();

@@ -4,15 +4,21 @@
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/giro_config.h"
+#include "data/item_list_prices.h"
+#include "data/ledger_write.h"
 #include "data/navigation.h"
 #include "data/remote_change.h"
+#include "data/stock_index.h"
+#include "data/stock_place.h"
 #include "data/store_refs.h"
 #include "data/store_revisions.h"
 #include "data/store_secrets.h"
 #include "data/store_services.h"
 #include "data/store_state.h"
 #include "data/sync_event.h"
+#include "data/unique_micros.h"
 #include "data/unreadable_records.h"
+#include "domain/production/production_capacity.h"
 #include "quarnel/api/database.h"
 
 #include <QCoro/QCoroTask>
@@ -101,11 +107,66 @@ public:
     std::vector<VeltoSection> phoneNavSections() const;
     void setSection(VeltoSection section);
 
-    // --- Catalogue and places read from memory (store_places.cpp).
+    // --- Catalogue and units of measure (store_places.cpp, store_catalog.cpp, store_business_units.cpp).
+    // The first article with that id, of any business kind, active or not; valid until the next change.
+    const CatalogItem* itemById(const QString& itemId) const;
+    // The articles of the current business kind, in list order.
     std::vector<CatalogItem> businessItems() const;
+    // Those of them that are active.
     std::vector<CatalogItem> catalogItems() const;
+    // Administrators only. The article, the list prices given and its event as one change.
+    void saveItem(const CatalogItem& item, const ItemListPrices& listPrices = {});
+    // Administrators only. Creates a unit or renames the one with that code; returns it as stored.
+    BusinessUnit saveBusinessUnit(const QString& code, const QString& label);
+    QStringList availableUnitCodes() const;
+
+    // --- Warehouses and locations (store_places.cpp, store_warehouses.cpp).
     std::optional<Warehouse> defaultWarehouse() const;
     std::optional<WarehouseLocation> defaultLocationFor(const QString& warehouseId) const;
+    // The point-of-sale place: the default warehouse at its default location; none without warehouse.
+    std::optional<StockPlace> posLocationRef() const;
+    // The point-of-sale place, or a refusal when no warehouse is active.
+    StockPlace requirePosLocation() const;
+    std::optional<Warehouse> warehouseById(const QString& warehouseId) const;
+    // The active locations of a warehouse, in list order.
+    std::vector<WarehouseLocation> locationsOf(const QString& warehouseId) const;
+    // Writes the built-in place when there is no warehouse at all. Never call it inside a
+    // transaction: operations that need a place make sure of it before theirs.
+    void ensureDefaultWarehouse();
+    // Administrators only.
+    void saveWarehouse(Warehouse warehouse);
+    void saveWarehouseLocation(WarehouseLocation location);
+
+    // --- Stock queries, from memory only (store_stock_queries.cpp, store_lots.cpp).
+    // Unlimited is +infinity. An article that contains itself, directly or through others, has none.
+    double availableStock(const CatalogItem& item) const;
+    double posAvailableStock(const CatalogItem& item) const;
+    double availableStockInWarehouse(const CatalogItem& item, const QString& warehouseId) const;
+    // The balance at one place; a missing location means the warehouse's default one.
+    double stockAtLocation(const QString& itemId, const std::optional<QString>& locationId,
+                           const QString& warehouseId) const;
+    // The article's lots with quantity, earliest expiry first, undated last.
+    std::vector<StockLot> lotsOf(const QString& itemId) const;
+    // The lots a sale may take, in lotsOf order.
+    std::vector<StockLot> sellableLotsOf(const CatalogItem& item) const;
+    // The unsold serials at the point-of-sale place, by serial text.
+    std::vector<StockSerial> serialsOf(const QString& itemId) const;
+    // Lots of every article that expire within that many days or already did, by expiry.
+    std::vector<StockLot> expiringLots(qint64 withinDays = 30) const;
+    std::vector<StockLot> expiryAlertsFor(const CatalogItem& item) const;
+    qint64 expiryAlertCount() const;
+
+    // --- Recipes and what they allow (store_production_capacity.cpp).
+    // The newest active version of an article's recipe; valid until the next change.
+    const Recipe* activeRecipeFor(const QString& finishedItemId) const;
+    std::optional<ProductionCapacity> productionCapacityFor(const QString& itemId) const;
+
+    // --- Stock ledger (store_stock_ledger.cpp).
+    // Writes the lot or serial, reloads and queues the article's whole stock picture.
+    void saveLot(const StockLot& lot);
+    void saveSerial(const StockSerial& serial);
+    // The quantity of the balance under that key; 0 when there is none.
+    double stockAtBalanceKey(const QString& key) const;
 
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
     //     store_user_cloud.cpp).
@@ -162,6 +223,29 @@ protected:
     // Starts a push in the background; its result and failures are dropped.
     void trySyncOutbox();
 
+    // The ledger primitives every stock-changing operation writes through (store_stock_ledger.cpp).
+    // Adds a signed quantity to the balance of a place, then re-derives the article's stock.
+    void applyBalanceDelta(const QString& itemId, const QString& locationId, const QString& warehouseId,
+                           double delta, const LedgerWrite& write = {});
+    void syncDerivedItemStock(const QString& itemId, quarnel::DatabaseClient& client);
+    // Moves the stock an article kept on itself into its first balance, at that place.
+    void seedLegacyStockIfNeeded(const CatalogItem& item, const QString& locationId,
+                                 const QString& warehouseId, const LedgerWrite& write = {});
+    void appendStockMovement(const StockMovement& movement);
+    // The article's lots, serials and balances as another device replaces them with.
+    quarnel::Map inventorySnapshot(const CatalogItem& item) const;
+    void enqueueInventorySnapshot(const QString& itemId);
+    // The current time in microseconds, later than any it gave before: two movements of one
+    // operation never share an id.
+    QString uniqueMicros();
+
+    // Stock at one place by the lenient matching of lots and serials without a place.
+    double availableAtLocation(const CatalogItem& item, const QString& locationId,
+                               const QString& warehouseId) const;
+    // Whether a lot or serial lies at the point-of-sale place; a missing id matches it.
+    bool lotBelongsToPos(const std::optional<QString>& warehouseId,
+                         const std::optional<QString>& locationId) const;
+
     // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
     bool applyRemoteChange(const RemoteChange& change);
@@ -199,7 +283,8 @@ private:
     void reloadSettingsLists(const QSet<QString>& moved);
     void ensureBusinessUnitsLoaded();
     void raiseCounters();
-    void migrateStockBalancesIfNeeded();
+    // Whether it wrote balances.
+    bool migrateStockBalancesIfNeeded();
 
     // Background network work started by init.
     QCoro::Task<> syncInBackground();
@@ -237,6 +322,8 @@ private:
     SessionTokens tokens;
     StoreRevisions revisions;
     UnreadableRecords unreadable;
+    StockIndex stockIndex;
+    UniqueMicros movementClock;
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;
