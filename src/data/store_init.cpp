@@ -10,6 +10,7 @@ QCoro::Task<> VeltoStore::init() {
     co_await loadSecrets();
     ensureUsers();
     reload();
+    ensureDefaultWarehouse();
     syncInBackground();
 }
 

@@ -12,6 +12,7 @@ struct Stock {
     int unsoldSerials = 0; // of item "i-1" without a place
     double itemStock = 0;  // stock kept on item "i-1"
     bool warehouse = true; // "wh_main" with location "loc_main"
+    bool warehouseActive = true;
     bool balancePresent = false;
 };
 
@@ -33,7 +34,11 @@ void write(const StoreFixture& fixture, const Stock& stock) {
     }
     if (stock.warehouse) {
         fixture.put("warehouses", "wh_main",
-                    Warehouse{.id = "wh_main", .name = "Bodega principal", .isDefault = true}.toMap());
+                    Warehouse{.id = "wh_main",
+                              .name = "Bodega principal",
+                              .active = stock.warehouseActive,
+                              .isDefault = true}
+                        .toMap());
         WarehouseLocation location;
         location.id = "loc_main";
         location.warehouseId = "wh_main";
@@ -67,7 +72,10 @@ private slots:
         QTest::newRow("sums rounded to cents") << Stock{.lots = {0.125, 0.25}} << std::optional(0.38);
         QTest::newRow("item stock") << Stock{.itemStock = 4} << std::optional(4.0);
         QTest::newRow("empty lots skipped") << Stock{.lots = {0, -2}, .itemStock = 1} << std::optional(1.0);
-        QTest::newRow("no warehouse") << Stock{.lots = {2.5}, .warehouse = false} << std::optional<double>();
+        QTest::newRow("built-in place made first")
+            << Stock{.lots = {2.5}, .warehouse = false} << std::optional(2.5);
+        QTest::newRow("only an inactive warehouse")
+            << Stock{.lots = {2.5}, .warehouseActive = false} << std::optional<double>();
         QTest::newRow("balances present")
             << Stock{.lots = {2.5}, .balancePresent = true} << std::optional<double>();
         QTest::newRow("nothing to move") << Stock{} << std::optional<double>();

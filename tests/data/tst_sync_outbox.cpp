@@ -56,6 +56,7 @@ private slots:
     void aNonAdministratorQueuesNothing() {
         StoreFixture fixture;
         test::TestStore& store = fixture.start();
+        fixture.clearOutbox();
         store.signIn(UserRole::cashier);
         QVERIFY_THROWS_EXCEPTION(StateError, store.setPreparesProductsEnabled(true));
         QCOMPARE(fixture.storeRef(QStringLiteral("outbox")).count(*fixture.data.db), 0);
@@ -73,6 +74,7 @@ private slots:
         QFETCH(quarnel::Map, earlierState);
         StoreFixture fixture;
         test::TestStore& store = fixture.start();
+        fixture.clearOutbox();
         const QString eventId = QStringLiteral("purchase-order-po-1");
         const auto queue = [&](const QString& status) {
             store.enqueueSyncEvent(

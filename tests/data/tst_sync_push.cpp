@@ -28,7 +28,9 @@ struct PushScene {
     TestStore& start() {
         fixture.cloudOrigin = cloud.origin();
         fixture.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        return fixture.start();
+        TestStore& started = fixture.start();
+        fixture.clearOutbox();
+        return started;
     }
     TestStore& store() { return *fixture.store; }
     void signInDevice() { QCoro::waitFor(store().setDeviceSessionToken(QStringLiteral("tok-device"))); }

@@ -3,6 +3,7 @@
 #include "data/velto_store.h"
 #include "domain/security/pin_security.h"
 #include "quarnel/api/record_ref.h"
+#include "quarnel/api/record_snapshot.h"
 #include "support/database_fixtures.h"
 #include "support/recording_platform.h"
 
@@ -20,9 +21,13 @@ inline AppUser withPin(AppUser user, const QString& pin) {
 // The store as the sign-in operations see it: tests put a user at the till directly.
 class TestStore : public VeltoStore {
 public:
+    using VeltoStore::appendStockMovement;
+    using VeltoStore::applyBalanceDelta;
     using VeltoStore::applyRemoteChange;
+    using VeltoStore::enqueueInventorySnapshot;
     using VeltoStore::enqueueSyncEvent;
     using VeltoStore::putOutboxInTxn;
+    using VeltoStore::seedLegacyStockIfNeeded;
     using VeltoStore::services;
     using VeltoStore::setCurrentUser;
     using VeltoStore::VeltoStore;
@@ -68,6 +73,17 @@ struct StoreFixture {
     }
     void putSetting(const QString& key, const quarnel::Value& value) const {
         put(QStringLiteral("settings"), key, quarnel::Map{{QStringLiteral("value"), value}});
+    }
+    // Start-up queues the events of the built-in place; tests that count the outbox start from none.
+    void clearOutbox() const { storeRef(QStringLiteral("outbox")).deleteRecords(*data.db); }
+    // The outbox records of one event type, in key order.
+    std::vector<quarnel::Map> outboxOfType(const QString& type) const {
+        std::vector<quarnel::Map> events;
+        for (const quarnel::RecordSnapshot& record : storeRef(QStringLiteral("outbox")).find(*data.db)) {
+            if (record.value().value(u"type") == quarnel::Value(type))
+                events.push_back(record.value());
+        }
+        return events;
     }
     std::optional<quarnel::Value> setting(const QString& key) const {
         const auto record = get(QStringLiteral("settings"), key);
