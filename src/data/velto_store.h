@@ -187,8 +187,43 @@ public:
     // With a code the cloud accepts, gives the owner (else the first active administrator) a new password.
     QCoro::Task<> recoverAdminPassword(QString code, QString email, QString newPassword);
 
-    // --- Open ticket (store_cart.cpp).
+    // --- Prices and price lists (store_prices.cpp, store_price_lists.cpp).
+    // The article's price for a customer (none: the base price) in a currency (none: the ticket's).
+    ResolvedPrice resolvePrice(const CatalogItem& item, const Customer* customer,
+                               std::optional<MoneyCurrency> currency = std::nullopt) const;
+    // The resolved price turned into the target currency at the internal rate.
+    double catalogPrice(const CatalogItem& item, MoneyCurrency target, const Customer* customer) const;
+    std::optional<PriceList> priceListById(const std::optional<QString>& listId) const;
+    std::optional<PriceListEntry> priceEntry(const QString& listId, const QString& itemId,
+                                             MoneyCurrency currency) const;
+    // The entry's own currency, else its list's, else pesos.
+    MoneyCurrency priceEntryCurrency(const PriceListEntry& entry) const;
+    std::vector<PriceListEntry> entriesForPriceList(const QString& listId) const;
+    // Administrators only.
+    void savePriceList(const PriceList& list);
+    void savePriceListEntry(const PriceListEntry& entry);
+    void deletePriceListEntry(const QString& entryId);
+
+    // --- Promotions and loyalty (store_promos.cpp, store_loyalty.cpp).
+    // Administrators only.
+    void savePromo(const Promo& promo);
+    // The promotions live now, in list order.
+    std::vector<Promo> activePromos() const;
+    // Administrators only.
+    void setLoyaltySettings(bool enabled, qint64 pesosPerPoint);
+    double cartLoyaltyDiscountMxn() const;
+    void setLoyaltyRedeem(qint64 points);
+
+    // --- Open ticket (store_cart.cpp, store_cart_totals.cpp).
     void clearCart();
+    // Pesos per dollar in that book: the official rate for "dof", else the business's own.
+    double rateFor(FxBook book) const;
+    double cartGrossMxn() const;
+    double cartDiscountMxn() const;
+    double cartNet() const;
+    // Refuses "Falta el tipo de cambio" for dollars without a rate above 0.
+    double cartTotalIn(MoneyCurrency currency) const;
+    double cartTotal() const;
 
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
@@ -251,6 +286,9 @@ protected:
     bool applyRemoteChange(const RemoteChange& change);
 
 private:
+    // The promotions' discount of the open ticket, in pesos (store_promos.cpp).
+    double promoDiscountMxn() const;
+
     // Settings.
     void putSetting(const QString& key, const QString& value);
     void ensureSettings();
