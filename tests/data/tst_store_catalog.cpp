@@ -1,0 +1,340 @@
+#include "core/clock.h"
+#include "core/ids.h"
+#include "quarnel/api/errors.h"
+#include "support/grouped_test.h"
+#include "support/store_fixtures.h"
+#include "support/sync_samples.h"
+#include "support/value_metatypes.h"
+
+#include <QtTest>
+#include <limits>
+
+using namespace velto;
+using test::StoreFixture;
+using test::TestStore;
+
+namespace {
+
+const QString items = QStringLiteral("items");
+const QString entries = QStringLiteral("price_list_entries");
+const QString outbox = QStringLiteral("outbox");
+const QString units = QStringLiteral("business_units");
+
+CatalogItem sampleItem(const QString& id = QStringLiteral("item-1")) {
+    CatalogItem item(id, QStringLiteral("ARROZ-1K"), QStringLiteral("Arroz 1 kg"), ItemKind::product, 32.5,
+                     BusinessKind::retail);
+    item.category = QStringLiteral("Abarrotes");
+    item.inventoryUnit = QStringLiteral("kg");
+    return item;
+}
+
+PriceListEntry entry(const QString& id, const QString& itemId, double price) {
+    PriceListEntry made;
+    made.id = id;
+    made.priceListId = QStringLiteral("mayoreo");
+    made.itemId = itemId;
+    made.price = price;
+    return made;
+}
+
+qsizetype recordCount(const StoreFixture& fixture, const QString& storeName) {
+    return fixture.storeRef(storeName).count(*fixture.data.db);
+}
+
+QString refusal(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const StateError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+void signInAs(TestStore& store, const QString& who) {
+    if (who == u"admin")
+        store.signIn(UserRole::admin);
+    else if (who == u"cashier")
+        store.signIn(UserRole::cashier);
+}
+
+const BusinessUnit* unitWithCode(const TestStore& store, const QString& code) {
+    const auto& list = store.lists().businessUnits;
+    const auto found = std::ranges::find(list, code, &BusinessUnit::code);
+    return found == list.end() ? nullptr : &*found;
+}
+
+} // namespace
+
+class StoreCatalogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // --- Saving an article.
+
+    void onlyAnAdministratorSavesAnArticle_data() {
+        QTest::addColumn<QString>("who");
+        QTest::newRow("cashier") << "cashier";
+        QTest::newRow("nobody signed in") << "";
+    }
+    void onlyAnAdministratorSavesAnArticle() {
+        QFETCH(QString, who);
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        signInAs(store, who);
+        const qsizetype queued = recordCount(fixture, outbox);
+
+        const ItemListPrices prices{.saved = {entry("e-1", "item-1", 29)}, .deletedEntryIds = {}};
+        QCOMPARE(refusal([&] { store.saveItem(sampleItem(), prices); }),
+                 QStringLiteral("Solo el administrador puede guardar artículos"));
+        QVERIFY(!fixture.get(items, "item-1"));
+        QVERIFY(!fixture.get(entries, "e-1"));
+        QCOMPARE(recordCount(fixture, outbox), queued);
+        QVERIFY(!store.itemById("item-1"));
+    }
+
+    void aSavedArticleIsStoredQueuedAndListed() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        const ScopedNow fixedNow(test::syncMoment);
+        const CatalogItem item = sampleItem();
+
+        store.saveItem(item);
+
+        QCOMPARE(fixture.get(items, item.id), std::optional(item.toMap()));
+        const auto event = fixture.get(outbox, "catalog-item-1-1765000000123456");
+        QVERIFY(event);
+        QCOMPARE(event->value(u"type"), quarnel::Value(QStringLiteral("catalog.saved")));
+        QCOMPARE(event->value(u"entityId"), quarnel::Value(item.id));
+        QCOMPARE(event->value(u"payload"), quarnel::Value(item.toMap()));
+        QCOMPARE(event->value(u"done"), quarnel::Value(false));
+        QVERIFY(store.itemById(item.id));
+        QCOMPARE(store.itemById(item.id)->name, item.name);
+        QCOMPARE(store.catalogItems().size(), size_t(1));
+    }
+
+    void savingAgainLaterReplacesTheArticleAndQueuesAnotherEvent() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        CatalogItem item = sampleItem();
+        {
+            const ScopedNow fixedNow(test::syncMoment);
+            store.saveItem(item);
+        }
+        item.price = 35;
+        item.active = false;
+        {
+            const ScopedNow later(test::syncMoment.addMicroseconds(1));
+            store.saveItem(item);
+        }
+
+        QCOMPARE(fixture.get(items, item.id), std::optional(item.toMap()));
+        QVERIFY(fixture.get(outbox, "catalog-item-1-1765000000123456"));
+        const auto second = fixture.get(outbox, "catalog-item-1-1765000000123457");
+        QVERIFY(second);
+        QCOMPARE(second->value(u"payload"), quarnel::Value(item.toMap()));
+        QCOMPARE(store.itemById(item.id)->price, 35.0);
+        QVERIFY(store.catalogItems().empty());
+    }
+
+    void listPricesAreSavedAndDeletedWithTheArticle() {
+        StoreFixture fixture;
+        fixture.put(entries, "e-old", entry("e-old", "item-1", 30).toMap());
+        fixture.put(entries, "e-other", entry("e-other", "item-2", 12).toMap());
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        const qsizetype queued = recordCount(fixture, outbox);
+
+        const PriceListEntry fresh = entry("e-new", "item-1", 28.75);
+        store.saveItem(sampleItem(), {.saved = {fresh}, .deletedEntryIds = {"e-old", "e-never-stored"}});
+
+        QCOMPARE(fixture.get(entries, "e-new"), std::optional(fresh.toMap()));
+        QVERIFY(!fixture.get(entries, "e-old"));
+        QVERIFY(fixture.get(entries, "e-other"));
+        const std::vector<PriceListEntry> expected{fresh, entry("e-other", "item-2", 12)};
+        QCOMPARE(store.lists().priceListEntries, expected);
+        // The article's event is the only one queued.
+        QCOMPARE(recordCount(fixture, outbox), queued + 1);
+    }
+
+    void aFailedWriteLeavesNothingBehind() {
+        StoreFixture fixture;
+        fixture.put(entries, "e-old", entry("e-old", "item-1", 30).toMap());
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        const qsizetype queued = recordCount(fixture, outbox);
+
+        // A price with no stored form fails after the article has been put.
+        const PriceListEntry unwritable = entry("e-bad", "item-1", std::numeric_limits<double>::quiet_NaN());
+        QVERIFY_THROWS_EXCEPTION(
+            quarnel::ArgumentError,
+            store.saveItem(sampleItem(), {.saved = {entry("e-new", "item-1", 28), unwritable},
+                                          .deletedEntryIds = {"e-old"}}));
+
+        QVERIFY(!fixture.get(items, "item-1"));
+        QVERIFY(!fixture.get(entries, "e-new"));
+        QVERIFY(fixture.get(entries, "e-old"));
+        QCOMPARE(recordCount(fixture, outbox), queued);
+        QVERIFY(!store.itemById("item-1"));
+
+        store.saveItem(sampleItem());
+        QVERIFY(fixture.get(items, "item-1"));
+    }
+
+    // --- Units of measure.
+
+    void aFreshBusinessIsSeededWithTheSystemUnits() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+
+        const QStringList systemCodes{"pza",     "mg",    "g",        "kg",   "t",      "oz",     "lb",
+                                      "ml",      "l",     "fl_oz_us", "mm",   "cm",     "m",      "km",
+                                      "in",      "ft",    "yd",       "caja", "bolsa",  "costal", "docena",
+                                      "charola", "rollo", "paquete",  "bote", "cubeta", "saco"};
+        QCOMPARE(store.availableUnitCodes(), systemCodes);
+        QCOMPARE(recordCount(fixture, units), qsizetype(27));
+        QCOMPARE(store.lists().businessUnits.size(), size_t(27));
+        QCOMPARE(fixture.get(units, "unit_kg"),
+                 std::optional(quarnel::Map{{QStringLiteral("id"), "unit_kg"},
+                                            {QStringLiteral("code"), "kg"},
+                                            {QStringLiteral("label"), "Kilogramo"},
+                                            {QStringLiteral("dimension"), "mass"},
+                                            {QStringLiteral("system"), true},
+                                            {QStringLiteral("active"), true}}));
+        QCOMPARE(fixture.get(units, "unit_caja")->value(u"dimension"), quarnel::Value());
+        QVERIFY(store.state().unitLabels.custom().isEmpty());
+    }
+
+    void aStoreHoldingOneCustomUnitIsNotSeeded() {
+        StoreFixture fixture;
+        BusinessUnit tarima;
+        tarima.id = QStringLiteral("unit_tarima_a1b2c3");
+        tarima.code = QStringLiteral("tarima");
+        tarima.label = QStringLiteral("Tarima");
+        tarima.dimension = QStringLiteral("custom");
+        fixture.put(units, tarima.id, tarima.toMap());
+        TestStore& store = fixture.start();
+
+        QCOMPARE(recordCount(fixture, units), qsizetype(1));
+        QVERIFY(!fixture.get(units, "unit_kg"));
+        QCOMPARE(store.lists().businessUnits.size(), size_t(1));
+        QCOMPARE(store.availableUnitCodes().size(), qsizetype(28));
+        QCOMPARE(store.availableUnitCodes().last(), QStringLiteral("tarima"));
+    }
+
+    void aSystemCodeRenamesItsSystemUnit_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("storedCode");
+        QTest::addColumn<QString>("dimension");
+        QTest::newRow("capitals with blanks") << "  KG "
+                                              << " Kilo "
+                                              << "unit_kg"
+                                              << "kg"
+                                              << "mass";
+        QTest::newRow("packaging unit gets a dimension") << "caja"
+                                                         << "Caja 12"
+                                                         << "unit_caja"
+                                                         << "caja"
+                                                         << "custom";
+        QTest::newRow("fluid ounce spelling") << "fl oz (US)"
+                                              << "Onza líquida"
+                                              << "unit_fl_oz_us"
+                                              << "fl_oz_us"
+                                              << "volume";
+    }
+    void aSystemCodeRenamesItsSystemUnit() {
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        QFETCH(QString, id);
+        QFETCH(QString, storedCode);
+        QFETCH(QString, dimension);
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+
+        const BusinessUnit saved = store.saveBusinessUnit(code, label);
+
+        QCOMPARE(saved.id, id);
+        QCOMPARE(saved.code, storedCode);
+        QCOMPARE(saved.label, label.trimmed());
+        QCOMPARE(saved.dimension, std::optional(dimension));
+        QVERIFY(saved.system);
+        QVERIFY(saved.active);
+        QCOMPARE(fixture.get(units, id), std::optional(saved.toMap()));
+        QCOMPARE(recordCount(fixture, units), qsizetype(27));
+        const auto event = fixture.get(outbox, "business-unit-" + id);
+        QVERIFY(event);
+        QCOMPARE(event->value(u"type"), quarnel::Value(QStringLiteral("business_unit.saved")));
+        QCOMPARE(event->value(u"entityId"), quarnel::Value(id));
+        QCOMPARE(event->value(u"payload"), quarnel::Value(saved.toMap()));
+        QCOMPARE(unitWithCode(store, storedCode)->label, label.trimmed());
+    }
+
+    void aCustomCodeSavedTwiceKeepsItsIdAndEvent() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        int made = 0;
+        const ScopedIdSource ids([&made] {
+            return QStringList{"f3a9c1d2-0000-4000-8000-000000000000",
+                               "77b0e4aa-0000-4000-8000-000000000000"}[made++ % 2];
+        });
+
+        const BusinessUnit first = store.saveBusinessUnit("Tarima", "Tarima");
+        const BusinessUnit second = store.saveBusinessUnit(" tarima", "Tarima grande");
+
+        QCOMPARE(first.id, QStringLiteral("unit_tarima_f3a9c1"));
+        QCOMPARE(second.id, first.id);
+        QCOMPARE(second.dimension, std::optional<QString>(QStringLiteral("custom")));
+        QVERIFY(!second.system);
+        QCOMPARE(recordCount(fixture, units), qsizetype(28));
+        QCOMPARE(fixture.get(units, first.id), std::optional(second.toMap()));
+        const auto event = fixture.get(outbox, "business-unit-unit_tarima_f3a9c1");
+        QVERIFY(event);
+        QCOMPARE(event->value(u"payload"), quarnel::Value(second.toMap()));
+        QCOMPARE(event->value(u"done"), quarnel::Value(false));
+        QCOMPARE(store.state().unitLabels.labelOf("tarima"), QStringLiteral("Tarima grande"));
+        QCOMPARE(store.availableUnitCodes().last(), QStringLiteral("tarima"));
+        QCOMPARE(store.lists().businessUnits.back().id, first.id);
+    }
+
+    void aUnitIsRefusedBeforeAnythingIsWritten_data() {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("error");
+        const QString notAdmin = QStringLiteral("Sólo el administrador puede configurar unidades.");
+        QTest::newRow("cashier") << "cashier"
+                                 << "tarima"
+                                 << "Tarima" << notAdmin;
+        QTest::newRow("nobody signed in, blank code") << ""
+                                                      << " "
+                                                      << "Tarima" << notAdmin;
+        QTest::newRow("blank code") << "admin"
+                                    << "  "
+                                    << "" << QStringLiteral("Indica el código de la unidad.");
+        QTest::newRow("blank label") << "admin"
+                                     << "tarima"
+                                     << " \t" << QStringLiteral("Indica el nombre de la unidad.");
+    }
+    void aUnitIsRefusedBeforeAnythingIsWritten() {
+        QFETCH(QString, who);
+        QFETCH(QString, code);
+        QFETCH(QString, label);
+        QFETCH(QString, error);
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        signInAs(store, who);
+        const qsizetype queued = recordCount(fixture, outbox);
+
+        QCOMPARE(refusal([&] { store.saveBusinessUnit(code, label); }), error);
+        QCOMPARE(recordCount(fixture, units), qsizetype(27));
+        QCOMPARE(recordCount(fixture, outbox), queued);
+    }
+};
+
+VELTO_TEST(StoreCatalogTest)
+#include "tst_store_catalog.moc"
