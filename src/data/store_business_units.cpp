@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/ids.h"
 #include "data/velto_store.h"
 
@@ -30,8 +31,8 @@ BusinessUnit VeltoStore::saveBusinessUnit(const QString& code, const QString& la
 
     const quarnel::Map map = unit.toMap();
     stores.businessUnits.record(unit.id).put(db(), map);
-    // One event per unit: a later save replaces the queued one.
-    enqueueSyncEvent(unit.id, QStringLiteral("business-unit-") + unit.id, map,
+    // Each save is an event of its own: a rename after the first push must still reach the others.
+    enqueueSyncEvent(unit.id, eventIds::repeatable(eventIds::businessUnit, unit.id, now()), map,
                      QStringLiteral("business_unit.saved"));
     reload();
     return unit;

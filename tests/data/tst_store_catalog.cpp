@@ -265,15 +265,16 @@ private slots:
         QVERIFY(saved.active);
         QCOMPARE(fixture.get(units, id), std::optional(saved.toMap()));
         QCOMPARE(recordCount(fixture, units), qsizetype(27));
-        const auto event = fixture.get(outbox, "business-unit-" + id);
-        QVERIFY(event);
-        QCOMPARE(event->value(u"type"), quarnel::Value(QStringLiteral("business_unit.saved")));
+        const auto events = fixture.outboxOfType(QStringLiteral("business_unit.saved"));
+        QCOMPARE(events.size(), std::size_t(1));
+        const std::optional<quarnel::Map> event = events.front();
+        QVERIFY(event->value(u"id").toText().startsWith("business-unit-" + id + "-"));
         QCOMPARE(event->value(u"entityId"), quarnel::Value(id));
         QCOMPARE(event->value(u"payload"), quarnel::Value(saved.toMap()));
         QCOMPARE(unitWithCode(store, storedCode)->label, label.trimmed());
     }
 
-    void aCustomCodeSavedTwiceKeepsItsIdAndEvent() {
+    void aCustomCodeSavedTwiceKeepsItsIdWithAnEventPerSave() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
         store.signIn(UserRole::admin);
@@ -292,10 +293,14 @@ private slots:
         QVERIFY(!second.system);
         QCOMPARE(recordCount(fixture, units), qsizetype(28));
         QCOMPARE(fixture.get(units, first.id), std::optional(second.toMap()));
-        const auto event = fixture.get(outbox, "business-unit-unit_tarima_f3a9c1");
-        QVERIFY(event);
-        QCOMPARE(event->value(u"payload"), quarnel::Value(second.toMap()));
-        QCOMPARE(event->value(u"done"), quarnel::Value(false));
+        const auto events = fixture.outboxOfType(QStringLiteral("business_unit.saved"));
+        QCOMPARE(events.size(), std::size_t(2));
+        QVERIFY(events[0].value(u"id") != events[1].value(u"id"));
+        for (const quarnel::Map& event : events)
+            QVERIFY(event.value(u"id").toText().startsWith("business-unit-unit_tarima_f3a9c1-"));
+        QVERIFY(std::ranges::any_of(events, [&](const quarnel::Map& event) {
+            return event.value(u"payload") == quarnel::Value(second.toMap());
+        }));
         QCOMPARE(store.state().unitLabels.labelOf("tarima"), QStringLiteral("Tarima grande"));
         QCOMPARE(store.availableUnitCodes().last(), QStringLiteral("tarima"));
         QCOMPARE(store.lists().businessUnits.back().id, first.id);
