@@ -246,6 +246,8 @@ protected:
     void setCurrentUser(std::optional<AppUser> user);
     // The domain services over the open database, built by init.
     StoreServices& services() const;
+    // The open ticket, for the operations that fill it.
+    OpenTicket& openTicket() { return current.ticket; }
 
     // Every writer of a change the other devices must see queues it here (store_outbox.cpp).
     // After the writer's own write: writes the event and starts a push without waiting for it.

@@ -32,6 +32,9 @@ public:
     using VeltoStore::setCurrentUser;
     using VeltoStore::VeltoStore;
 
+    // Tests fill the open ticket directly where no operation builds it.
+    OpenTicket& ticket() { return openTicket(); }
+
     void signIn(UserRole role) {
         setCurrentUser(AppUser(QStringLiteral("u-") + userRoleNames.name(role), QStringLiteral("Usuario"),
                                userRoleNames.name(role), role, false));
