@@ -225,6 +225,25 @@ public:
     double cartTotalIn(MoneyCurrency currency) const;
     double cartTotal() const;
 
+    // --- Cash shifts, cash moves and payment methods (store_cash.cpp, store_payment_methods.cpp).
+    // The signed-in user's open shift on this device.
+    std::optional<CashSession> currentCashSession() const;
+    // The open shift on this device, whoever opened it.
+    std::optional<CashSession> openCashSessionOnThisDevice() const;
+    // Opens the signed-in cashier's shift with the floats counted in pesos and dollars.
+    CashSession openCashSession(double openingMxn, double openingUsd);
+    // Records money put into or taken out of the drawer under the user's open shift, if any.
+    CashMove addCashMove(CashMoveKind kind, MoneyCurrency currency, double amount, const QString& reason,
+                         const QString& notes);
+    // Administrators only, and only for a move of the running period; an unknown id changes nothing.
+    void deleteCashMove(const QString& moveId);
+    // The moves with from <= createdAt < to, newest first.
+    std::vector<CashMove> cashMovesBetween(const DateTime& from, const DateTime& to) const;
+    // Administrators only. Replaces the business's whole list of methods.
+    void savePaymentMethods(const std::vector<PaymentMethodDefinition>& methods);
+    // The active methods by sort order; equal orders keep the stored order.
+    std::vector<PaymentMethodDefinition> activePaymentMethods() const;
+
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
     QCoro::Task<> syncBrainProposals();
