@@ -3,6 +3,7 @@
 #include "data/store_state.h"
 
 #include <QHash>
+#include <QVarLengthArray>
 #include <span>
 #include <vector>
 
@@ -24,15 +25,24 @@ public:
     std::span<const std::size_t> serialsOf(const QString& itemId) const;
 
 private:
-    using Positions = QHash<QString, std::vector<std::size_t>>;
+    struct Article {
+        // Holds the text the lists hold, so that text stays in place while the index lives.
+        QString id{};
+        std::optional<std::size_t> item{};
+        // Most articles have a few records: kept inline, reading them costs no further memory fetch.
+        QVarLengthArray<std::size_t, 2> balances{};
+        QVarLengthArray<std::size_t, 4> lots{};
+        QVarLengthArray<std::size_t, 2> serials{};
+    };
 
-    static std::span<const std::size_t> positionsOf(const Positions& positions, const QString& itemId);
-    template <typename Record> static Positions byItem(const std::vector<Record>& records);
+    const Article* find(const QString& itemId) const;
+    Article& entryFor(const QString& itemId);
 
-    QHash<QString, std::size_t> items;
-    Positions balances;
-    Positions lots;
-    Positions serials;
+    std::vector<Article> articles;
+    QHash<QString, std::size_t> byId;
+    // The grid asks with copies of the listed articles, which share their id's text: found by where
+    // that text lies, the id is not hashed character by character on every question.
+    QHash<const QChar*, std::size_t> bySharedId;
 };
 
 } // namespace velto

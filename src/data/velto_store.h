@@ -337,6 +337,19 @@ private:
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value);
     void reportKeychainUnavailable();
 
+    // Stock through bundles and recipes (store_stock_queries.cpp, store_production_capacity.cpp). The
+    // path holds the articles being worked out further up the call: an article met again on it
+    // contains itself and counts as none, instead of recursing for ever.
+    using ItemPath = std::vector<QString>;
+    using StockOnPath = double (VeltoStore::*)(const CatalogItem&, ItemPath&) const;
+    double availableStockOnPath(const CatalogItem& item, ItemPath& path) const;
+    double posAvailableStockOnPath(const CatalogItem& item, ItemPath& path) const;
+    // Services, bundles and made-to-order articles, whose stock is not their own; none for the rest.
+    std::optional<double> stockNotKeptOnPath(const CatalogItem& item, ItemPath& path,
+                                             StockOnPath partStock) const;
+    double bundleStockOnPath(const CatalogItem& bundle, ItemPath& path, StockOnPath partStock) const;
+    std::optional<ProductionCapacity> productionCapacityOnPath(const QString& itemId, ItemPath& path) const;
+
     // Reload.
     void reloadLists(const QSet<QString>& moved);
     void reloadSettingsLists(const QSet<QString>& moved);
