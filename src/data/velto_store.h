@@ -215,6 +215,21 @@ public:
     void setLoyaltyRedeem(qint64 points);
 
     // --- Open ticket (store_cart.cpp, store_cart_totals.cpp).
+    // Adds an article after checking its stock at the point-of-sale place; a line of the same article
+    // (and lot) grows instead, except for serial articles. Without serials chosen, the first free ones
+    // at the place are taken.
+    void addToCart(const CatalogItem& item, double qty = 1,
+                   const std::optional<QString>& lotId = std::nullopt,
+                   const std::optional<QStringList>& serialIds = std::nullopt);
+    // A quantity of 0 or below removes the line; an unknown index changes nothing.
+    void setCartLineQty(qsizetype index, double qty);
+    // Re-prices every line for the customer and drops the redeemed points.
+    void selectTicketCustomer(const std::optional<Customer>& customer);
+    void setTicketCurrency(MoneyCurrency currency);
+    // Administrators only.
+    void setTicketFxBook(FxBook book);
+    // Kept between 0 and what the promotions leave of the gross.
+    void setCartManualDiscountMxn(double amount);
     void clearCart();
     // Pesos per dollar in that book: the official rate for "dof", else the business's own.
     double rateFor(FxBook book) const;
@@ -309,6 +324,19 @@ protected:
 private:
     // The promotions' discount of the open ticket, in pesos (store_promos.cpp).
     double promoDiscountMxn() const;
+
+    // The open ticket (store_cart.cpp).
+    CartLine pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,
+                            const QStringList& serialIds) const;
+    // Refuses when the place cannot give `qty` more of the article besides what the ticket holds.
+    void assertStock(const CatalogItem& item, double qty) const;
+    void assertStock(const CatalogItem& item, double qty, QSet<QString>& bundlePath) const;
+    // The article's quantity on the ticket, its share in bundle lines included.
+    double cartQtyOf(const QString& itemId) const;
+    void repriceCart();
+    // The manual discount never exceeds what the promotions leave of the gross.
+    void capManualDiscount();
+    double manualDiscountLimit() const;
 
     // Settings.
     void putSetting(const QString& key, const QString& value);
