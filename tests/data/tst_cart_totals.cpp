@@ -4,6 +4,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -13,15 +14,6 @@ CartLine line(const QString& itemId, double qty, double price, MoneyCurrency cur
     CatalogItem item(itemId, itemId.toUpper(), itemId, ItemKind::product, price, BusinessKind::retail);
     item.priceCurrency = currency;
     return CartLine(item, qty);
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 // A store with the business's dollar at 17.00 and the official one at 20.00 unless a test says otherwise.

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -63,15 +64,6 @@ struct TicketScene {
     const CatalogItem& item(const QString& id) { return *store().itemById(id); }
     const std::vector<CartLine>& cart() { return store().state().ticket.cart; }
 };
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -78,15 +79,6 @@ std::optional<Customer> marta(std::vector<CustomerProductPriceRule> rules,
     customer.productPriceRules = std::move(rules);
     customer.defaultPriceListId = std::move(defaultList);
     return customer;
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 int outboxSize(const StoreFixture& fixture) {

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -49,15 +50,6 @@ Customer holding(qint64 points) {
     customer.name = QStringLiteral("Marta");
     customer.loyaltyPoints = points;
     return customer;
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 // A store at noon with these promotions stored, the dollar at 17.50, and a ticket of these lines.

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -32,15 +33,6 @@ std::optional<StockBalance> storedBalance(const StoreFixture& fixture, const QSt
 
 double storedStock(const StoreFixture& fixture) {
     return CatalogItem::fromMap(*fixture.get("items", itemId)).stock;
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 const QString notEnough = QStringLiteral("No hay suficiente existencia en esa bodega/ubicación.");

@@ -8,6 +8,7 @@
 #include <limits>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 using MethodList = std::vector<PaymentMethodDefinition>;
@@ -91,15 +92,6 @@ void put(const StoreFixture& fixture, const CashCut& made) {
 
 qsizetype countOf(const StoreFixture& fixture, const QString& storeName) {
     return fixture.storeRef(storeName).count(*fixture.data.db);
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 QStringList idsOf(const std::vector<CashMove>& moves) {

@@ -10,6 +10,7 @@
 #include <limits>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -39,15 +40,6 @@ PriceListEntry entry(const QString& id, const QString& itemId, double price) {
 
 qsizetype recordCount(const StoreFixture& fixture, const QString& storeName) {
     return fixture.storeRef(storeName).count(*fixture.data.db);
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 void signInAs(TestStore& store, const QString& who) {

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 using test::withPin;
@@ -26,15 +27,6 @@ AppUser newUser(const QString& name, const QString& username, const QString& cre
     AppUser user(QStringLiteral("u-new"), name, username, UserRole::cashier, false);
     user.pin = credential;
     return user;
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 std::optional<AppUser> storedUser(const StoreFixture& fixture, const QString& id) {

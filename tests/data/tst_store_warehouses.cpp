@@ -3,6 +3,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -29,15 +30,6 @@ void put(const StoreFixture& fixture, const Warehouse& stored) {
 
 void put(const StoreFixture& fixture, const WarehouseLocation& stored) {
     fixture.put("warehouse_locations", stored.id, stored.toMap());
-}
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "support/recording_platform.h"
 
 #include <QCoro/QCoroTask>
+#include <functional>
 #include <memory>
 
 namespace velto::test {
@@ -16,6 +17,16 @@ namespace velto::test {
 inline AppUser withPin(AppUser user, const QString& pin) {
     PinSecurity::setPin(user, pin);
     return user;
+}
+
+// The message of the rule an action breaks, or "" when it passes.
+inline QString refusal(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const StateError& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
 }
 
 // The store as the sign-in operations see it: tests put a user at the till directly.
