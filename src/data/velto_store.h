@@ -3,6 +3,7 @@
 #include "data/assistant_engine.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
+#include "data/favorite_buy.h"
 #include "data/giro_config.h"
 #include "data/item_list_prices.h"
 #include "data/ledger_write.h"
@@ -167,6 +168,32 @@ public:
     void saveSerial(const StockSerial& serial);
     // The quantity of the balance under that key; 0 when there is none.
     double stockAtBalanceKey(const QString& key) const;
+
+    // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
+    //     store_customer_queue.cpp).
+    // The first customer with that id; none for no id. Valid until the next change.
+    const Customer* customerById(const std::optional<QString>& customerId) const;
+    std::vector<Customer> prospects() const;
+    // Every save makes the customer a customer, no longer a prospect, and queues it for the cloud.
+    void saveCustomer(Customer customer);
+    // The most bought articles of the customer, at most three, most units first.
+    std::vector<FavoriteBuy> favoritesForCustomer(const QString& customerId) const;
+    std::vector<OpportunityStageDefinition> activeOpportunityStages() const;
+    // The stage with that id, or a stand-in named "Etapa no disponible" that is not added to the list.
+    OpportunityStageDefinition opportunityStageById(const QString& stageId) const;
+    // Administrators only. Stages are renamed, reordered, added and archived, never removed or retyped.
+    void saveOpportunityStages(const std::vector<OpportunityStageDefinition>& stages);
+    // Logs "Oportunidad creada" for a new opportunity and "Etapa actualizada" when its stage changed.
+    void saveOpportunity(SalesOpportunity opportunity);
+    // Saves a copy on that stage; the opportunity given is left as it is.
+    void moveOpportunityToStage(const SalesOpportunity& opportunity, const QString& stageId);
+    std::vector<SalesOpportunity> opportunitiesForCustomer(const QString& customerId) const;
+    void saveOpportunityActivity(const OpportunityActivity& activity);
+    // Latest first.
+    std::vector<OpportunityActivity> activitiesForOpportunity(const QString& opportunityId) const;
+    void saveFollowUp(const CustomerFollowUp& followUp);
+    // Earliest due first.
+    std::vector<CustomerFollowUp> followUpsForCustomer(const QString& customerId) const;
 
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
     //     store_user_cloud.cpp).
@@ -347,6 +374,17 @@ private:
     // The users are administered in the cloud user directory (store_directory_flag.cpp).
     bool hasCloudPosDirectoryFlag() const;
     void setCloudPosDirectoryFlag();
+
+    // Customers and the pipeline (store_customer_queue.cpp, store_pipeline.cpp).
+    // Puts the customer just saved in the customer queue, replacing its earlier pending change; a
+    // change the cloud refused stays refused, now carrying the newest data.
+    void enqueueCustomerChange(const Customer& customer);
+    // Stores and queues the activity without a reload; its caller reloads.
+    void writeOpportunityActivity(const OpportunityActivity& activity);
+    // An activity the store writes by itself, by whoever is signed in.
+    void logOpportunityActivity(const SalesOpportunity& opportunity, const QString& subject,
+                                const QString& details, const DateTime& occurredAt,
+                                const quarnel::Map& metadata);
 
     // Users (store_sign_in.cpp, store_users.cpp, store_user_setup.cpp).
     bool verifyCredentials(const AppUser& user, const QString& credential);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace velto {
+
+// One of a customer's most bought articles, over every ticket of the customer that was not voided.
+struct FavoriteBuy {
+    QString itemId{};
+    QString name{}; // the name of the last line read, or the id without one
+    double qty = 0;
+    double amount = 0; // qty × unit price summed as charged, currencies not converted
+
+    bool operator==(const FavoriteBuy&) const = default;
+};
+
+} // namespace velto
