@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
@@ -21,15 +22,6 @@ const QString settings = QStringLiteral("settings");
 const QString stageSaved = QStringLiteral("relationship.opportunity.saved");
 const QString activitySaved = QStringLiteral("relationship.opportunity.activity.saved");
 const QString micros = QStringLiteral("1765000000123456");
-
-QString refusal(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const StateError& error) {
-        return QString::fromUtf8(error.what());
-    }
-    return {};
-}
 
 OpportunityStageDefinition stage(const QString& id, const QString& name, OpportunityStage status,
                                  bool active = true) {
