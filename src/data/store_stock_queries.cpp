@@ -11,6 +11,20 @@ namespace {
 
 constexpr double unlimited = std::numeric_limits<double>::infinity();
 
+// The quantity of an article's lots that `where` keeps; a perishable article counts only unexpired lots.
+template <typename Where>
+double lotQuantity(const CatalogItem& item, std::span<const std::size_t> positions,
+                   const std::vector<StockLot>& lots, Where where) {
+    const DateTime at = item.perishable && !positions.empty() ? now() : DateTime();
+    double sum = 0.0;
+    for (const std::size_t position : positions) {
+        const StockLot& lot = lots[position];
+        if (where(lot) && (!item.perishable || unexpiredAt(lot, at)))
+            sum += lot.qty;
+    }
+    return sum;
+}
+
 } // namespace
 
 double VeltoStore::availableStock(const CatalogItem& item) const {
@@ -39,17 +53,9 @@ double VeltoStore::availableStockOnPath(const CatalogItem& item, ItemPath& path)
             sum += lists.stockBalances[position].qty;
         return sum;
     }
-    case StockMode::lot: {
-        const auto lots = stockIndex.lotsOf(item.id);
-        const DateTime at = item.perishable && !lots.empty() ? now() : DateTime();
-        double sum = 0.0;
-        for (const std::size_t position : lots) {
-            const StockLot& lot = lists.stockLots[position];
-            if (!item.perishable || unexpiredAt(lot, at))
-                sum += lot.qty;
-        }
-        return sum;
-    }
+    case StockMode::lot:
+        return lotQuantity(item, stockIndex.lotsOf(item.id), lists.stockLots,
+                           [](const StockLot&) { return true; });
     case StockMode::serial: {
         const auto serials = stockIndex.serialsOf(item.id);
         return double(std::ranges::count_if(
@@ -126,17 +132,9 @@ double VeltoStore::availableStockInWarehouse(const CatalogItem& item, const QStr
         }
         return sum;
     }
-    case StockMode::lot: {
-        const auto lots = stockIndex.lotsOf(item.id);
-        const DateTime at = item.perishable && !lots.empty() ? now() : DateTime();
-        double sum = 0.0;
-        for (const std::size_t position : lots) {
-            const StockLot& lot = lists.stockLots[position];
-            if (lot.warehouseId == warehouseId && (!item.perishable || unexpiredAt(lot, at)))
-                sum += lot.qty;
-        }
-        return sum;
-    }
+    case StockMode::lot:
+        return lotQuantity(item, stockIndex.lotsOf(item.id), lists.stockLots,
+                           [&](const StockLot& lot) { return lot.warehouseId == warehouseId; });
     case StockMode::serial: {
         const auto serials = stockIndex.serialsOf(item.id);
         return double(std::ranges::count_if(serials, [&](std::size_t position) {
@@ -155,16 +153,9 @@ double VeltoStore::availableAtLocation(const CatalogItem& item, const QString& l
     const StoreLists& lists = current.lists;
     const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
     if (item.stockMode == StockMode::lot) {
-        const auto lots = stockIndex.lotsOf(item.id);
-        const DateTime at = item.perishable && !lots.empty() ? now() : DateTime();
-        double sum = 0.0;
-        for (const std::size_t position : lots) {
-            const StockLot& lot = lists.stockLots[position];
-            if (lot.qty > 0 && liesAt(lot.warehouseId, lot.locationId, place) &&
-                (!item.perishable || unexpiredAt(lot, at)))
-                sum += lot.qty;
-        }
-        return sum;
+        return lotQuantity(item, stockIndex.lotsOf(item.id), lists.stockLots, [&](const StockLot& lot) {
+            return lot.qty > 0 && liesAt(lot.warehouseId, lot.locationId, place);
+        });
     }
     if (item.stockMode == StockMode::serial) {
         const auto serials = stockIndex.serialsOf(item.id);
