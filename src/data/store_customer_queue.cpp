@@ -1,22 +1,10 @@
 #include "data/customer_change.h"
+#include "data/remote_change.h"
 #include "data/velto_store.h"
 
 namespace velto {
 
 namespace {
-
-std::optional<QString> optionalText(const quarnel::Value& value) {
-    const QString* text = value.textIf();
-    return text ? std::optional(*text) : std::nullopt;
-}
-
-std::optional<qint64> optionalInteger(const quarnel::Value& value) {
-    if (value.isInt())
-        return value.toInt();
-    if (value.isDouble())
-        return qint64(value.toDouble());
-    return std::nullopt;
-}
 
 // The queued change as stored; what a record lacks is taken from the customer being saved.
 PendingCustomerChange storedChange(const quarnel::Map& record, const Customer& customer,
@@ -24,14 +12,14 @@ PendingCustomerChange storedChange(const quarnel::Map& record, const Customer& c
     const quarnel::Map* payload = record.value(u"payload").mapIf();
     const quarnel::Map* remotePayload = record.value(u"remotePayload").mapIf();
     return {.customerId = customer.id,
-            .baseVersion = optionalInteger(record.value(u"baseVersion")).value_or(customer.serverVersion),
-            .idempotencyKey = optionalText(record.value(u"idempotencyKey")).value_or(customer.id),
+            .baseVersion = integerOf(record.value(u"baseVersion")).value_or(customer.serverVersion),
+            .idempotencyKey = textOf(record.value(u"idempotencyKey")).value_or(customer.id),
             .payload = payload ? *payload : customerMap,
-            .attempts = optionalInteger(record.value(u"attempts")).value_or(0),
-            .actorUserId = optionalText(record.value(u"actorUserId")),
-            .conflictId = optionalText(record.value(u"conflictId")),
+            .attempts = integerOf(record.value(u"attempts")).value_or(0),
+            .actorUserId = textOf(record.value(u"actorUserId")),
+            .conflictId = textOf(record.value(u"conflictId")),
             .remotePayload = remotePayload ? std::optional(*remotePayload) : std::nullopt,
-            .conflictCreatedAt = optionalText(record.value(u"conflictCreatedAt"))};
+            .conflictCreatedAt = textOf(record.value(u"conflictCreatedAt"))};
 }
 
 } // namespace
