@@ -113,10 +113,14 @@ void VeltoStore::clearCart() {
     emit changed();
 }
 
+ResolvedPrice VeltoStore::ticketPrice(const CatalogItem& item) const {
+    const auto& customer = current.ticket.ticketCustomer;
+    return resolvePrice(item, customer ? &*customer : nullptr);
+}
+
 CartLine VeltoStore::pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,
                                     const QStringList& serialIds) const {
-    const auto& customer = current.ticket.ticketCustomer;
-    const ResolvedPrice resolved = resolvePrice(item, customer ? &*customer : nullptr);
+    const ResolvedPrice resolved = ticketPrice(item);
     return CartLine(item, qty, lotId, serialIds, resolved.price, resolved.currency, resolved.source);
 }
 
@@ -162,9 +166,8 @@ double VeltoStore::cartQtyOf(const QString& itemId) const {
 }
 
 void VeltoStore::repriceCart() {
-    const auto& customer = current.ticket.ticketCustomer;
     for (CartLine& line : current.ticket.cart) {
-        const ResolvedPrice resolved = resolvePrice(line.item, customer ? &*customer : nullptr);
+        const ResolvedPrice resolved = ticketPrice(line.item);
         line.price = resolved.price;
         line.priceCurrency = resolved.currency;
         line.priceSource = resolved.source;

@@ -29,7 +29,11 @@ void VeltoStore::applyBalanceDelta(const QString& itemId, const QString& locatio
     quarnel::DatabaseClient& client = write.client ? *write.client : db();
     std::vector<StockBalance>& balances = current.lists.stockBalances;
     const QString key = StockBalance::keyFor(itemId, warehouseId, locationId);
-    const auto existing = std::ranges::find(balances, key, &StockBalance::id);
+    const auto ofItem = stockIndex.balancesOf(itemId);
+    const auto position =
+        std::ranges::find_if(ofItem, [&](std::size_t at) { return balances[at].id == key; });
+    const auto existing =
+        position != ofItem.end() ? balances.begin() + std::ptrdiff_t(*position) : balances.end();
     StockBalance balance = existing != balances.end() ? *existing
                                                       : StockBalance{.id = key,
                                                                      .itemId = itemId,

@@ -29,13 +29,17 @@ void VeltoStore::ensureDefaultWarehouse() {
     location.warehouseId = builtInWarehouseId;
     location.name = QStringLiteral("General");
     location.isDefault = true;
-    stores.warehouses.record(warehouse.id).put(db(), warehouse.toMap());
-    stores.warehouseLocations.record(location.id).put(db(), location.toMap());
-    // Fixed event ids: every device that makes the built-in place queues the same events.
-    enqueueSyncEvent(warehouse.id, QStringLiteral("warehouse-") + warehouse.id, warehouse.toMap(),
-                     QStringLiteral("warehouse.saved"));
-    enqueueSyncEvent(location.id, QStringLiteral("warehouse-loc-") + location.id, location.toMap(),
-                     QStringLiteral("warehouse_location.saved"));
+    const DateTime madeAt = now();
+    db().transaction([&](quarnel::Transaction& txn) {
+        stores.warehouses.record(warehouse.id).put(txn, warehouse.toMap());
+        stores.warehouseLocations.record(location.id).put(txn, location.toMap());
+        // Fixed event ids: every device that makes the built-in place queues the same events.
+        putOutboxInTxn(txn, madeAt, warehouse.id, QStringLiteral("warehouse-") + warehouse.id,
+                       warehouse.toMap(), QStringLiteral("warehouse.saved"));
+        putOutboxInTxn(txn, madeAt, location.id, QStringLiteral("warehouse-loc-") + location.id,
+                       location.toMap(), QStringLiteral("warehouse_location.saved"));
+    });
+    trySyncOutbox();
     reload();
 }
 

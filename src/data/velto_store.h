@@ -353,6 +353,8 @@ private:
     double promoDiscountMxn() const;
 
     // The open ticket (store_cart.cpp).
+    // The article's price for the ticket's customer in the ticket's currency.
+    ResolvedPrice ticketPrice(const CatalogItem& item) const;
     CartLine pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,
                             const QStringList& serialIds) const;
     // Refuses when the place cannot give `qty` more of the article besides what the ticket holds.
