@@ -286,6 +286,21 @@ public:
     // The active methods by sort order; equal orders keep the stored order.
     std::vector<PaymentMethodDefinition> activePaymentMethods() const;
 
+    // --- Checkout (store_checkout.cpp).
+    // Records the open ticket as a sale paid by those payments, in one change; the primary method is
+    // the first payment's. Every refusal leaves the ticket as it was.
+    Sale checkout(PaymentMethod primaryMethod, const std::vector<SalePayment>& payments);
+
+    // --- Cash cuts (store_cash_cuts.cpp).
+    // Where a cut of that type starts when no shift is open.
+    DateTime periodStartFor(CashCutType type) const;
+
+    // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp).
+    // Valid until the next change.
+    const Invoice* invoiceById(const QString& invoiceId) const;
+    // The ticket's newest document; valid until the next change.
+    const Invoice* invoiceForSale(const QString& saleId) const;
+
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
     QCoro::Task<> syncBrainProposals();
@@ -343,6 +358,15 @@ protected:
     // Whether a lot or serial lies at the point-of-sale place; a missing id matches it.
     bool lotBelongsToPos(const std::optional<QString>& warehouseId,
                          const std::optional<QString>& locationId) const;
+
+    // The stock effects of a sale and their reversal (store_sale_stock_*.cpp): written only through the
+    // caller's transaction, at the point-of-sale place; they queue no event and do not reload.
+    // Takes the line's stock out; the lots it drew from, in order.
+    std::vector<LotAllocation> consumeStock(const CartLine& line, const QString& saleId,
+                                            quarnel::Transaction& txn);
+    // Puts a sold line's stock back with a movement of that type (saleVoid or saleReturn).
+    void restoreStock(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
+                      const QString& saleId);
 
     // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
