@@ -267,6 +267,29 @@ public:
     double cartTotalIn(MoneyCurrency currency) const;
     double cartTotal() const;
 
+    // --- Held carts (store_held_carts.cpp).
+    // Parks the open ticket on this device and empties it; a kiosk order takes the next order number.
+    // Without a label: "Pedido K-<number>", the customer's name, or "Cuenta <n>". Returns it as stored.
+    HeldCart suspendCart(bool kioskOrder = false, const std::optional<QString>& label = std::nullopt);
+    // Opens a held cart as the ticket, priced again at today's prices, and parks the ticket that was
+    // open. All or nothing: a refusal leaves both the open ticket and the held cart as they were.
+    void resumeHeldCart(const QString& heldCartId);
+    void discardHeldCart(const QString& heldCartId);
+
+    // --- Sales queries and ticket text (store_sales_queries.cpp, store_ticket_text.cpp).
+    // The tickets with from <= createdAt < to that are not voided, returns included, newest first;
+    // only those charged in the currency when one is given.
+    std::vector<Sale> salesBetween(const DateTime& from, const DateTime& to,
+                                   std::optional<MoneyCurrency> currency = std::nullopt) const;
+    // Pesos sold in that period, returns subtracted.
+    double salesTotalBetween(const DateTime& from, const DateTime& to) const;
+    // The customer's tickets that are not voided, returns included, newest first.
+    std::vector<Sale> salesForCustomer(const QString& customerId) const;
+    // The ticket as plain text to share, every line ended by a line feed.
+    QString ticketText(const Sale& sale) const;
+    // Records how printing the ticket went; an unknown id changes nothing.
+    void updateSaleTicketPrintStatus(const QString& saleId, TicketPrintStatus status);
+
     // --- Cash shifts, cash moves and payment methods (store_cash.cpp, store_payment_methods.cpp).
     // The signed-in user's open shift on this device.
     std::optional<CashSession> currentCashSession() const;
@@ -390,6 +413,13 @@ private:
     // The manual discount never exceeds what the promotions leave of the gross.
     void capManualDiscount();
     double manualDiscountLimit() const;
+
+    // Held carts (store_held_carts.cpp).
+    // The ticket as a new held cart record; nothing is written.
+    HeldCart heldCartOf(const OpenTicket& ticket, const QString& label,
+                        std::optional<qint64> kioskFolio) const;
+    // The held cart rebuilt as a ticket, priced again; the open ticket is left as it is.
+    OpenTicket ticketFromHeldCart(const HeldCart& held);
 
     // Settings.
     void putSetting(const QString& key, const QString& value);

@@ -1,0 +1,117 @@
+#include "core/format.h"
+#include "core/rounding.h"
+#include "data/velto_store.h"
+
+#include <QStringList>
+
+namespace velto {
+
+namespace {
+
+const QString separator = QStringLiteral("----------------");
+
+// The ticket names the fixed method, not the business's own name for it.
+QString paymentLabel(PaymentMethod method) {
+    switch (method) {
+    case PaymentMethod::cash:
+        return QStringLiteral("Efectivo");
+    case PaymentMethod::debitCard:
+        return QStringLiteral("Tarjeta débito");
+    case PaymentMethod::creditCard:
+        return QStringLiteral("Tarjeta crédito");
+    case PaymentMethod::transfer:
+        return QStringLiteral("Transferencia");
+    case PaymentMethod::cheque:
+        return QStringLiteral("Cheque");
+    case PaymentMethod::clip:
+        return QStringLiteral("Clip / tarjeta");
+    }
+    return {};
+}
+
+QString title(const Sale& sale) {
+    if (sale.voided)
+        return QStringLiteral("TICKET ANULADO  #") + sale.folio();
+    if (sale.isReturn)
+        return QStringLiteral("DEVOLUCION  #") + sale.folio();
+    return QStringLiteral("Ticket #") + sale.folio();
+}
+
+// The shortest text that reads back as the same quantity, always with decimals: "1.0", "2.5".
+QString quantityText(double qty) {
+    return quarnel::valueToText(quarnel::Value(qty));
+}
+
+QString rateText(double rate) {
+    return QString::number(rate, 'f', 4);
+}
+
+} // namespace
+
+QString VeltoStore::ticketText(const Sale& sale) const {
+    const MoneyFormat& format = moneyFmt(sale.currency);
+    const bool usd = sale.currency == MoneyCurrency::usd;
+    QStringList lines{current.settings.businessName, title(sale)};
+
+    const Invoice* invoice = invoiceForSale(sale.id);
+    if (sale.fiscalStatus != TicketFiscalStatus::stamped || !invoice || !invoice->isStamped())
+        lines << QStringLiteral("Ticket / comprobante de venta. No es CFDI");
+    lines << (usd ? QStringLiteral("USD") : QStringLiteral("MXN")) + QStringLiteral("  ") +
+                 formatDateTime(sale.createdAt);
+    lines << QStringLiteral("Cajero: ") + sale.userName.value_or(QStringLiteral("Caja"));
+    if (sale.customerId) {
+        const Customer* customer = customerById(sale.customerId);
+        lines << QStringLiteral("Cliente: ") + (customer ? customer->name : QString());
+    }
+    if (sale.exchangeRate != 1) {
+        const QString book =
+            sale.exchangeBook == FxBook::internal ? QStringLiteral("Interno") : QStringLiteral("DOF");
+        lines << QStringLiteral("TC %1 %2  DOF %3")
+                     .arg(book, rateText(sale.exchangeRate), rateText(sale.dofRate));
+    }
+
+    lines << separator;
+    double subtotal = 0;
+    for (const SaleLine& line : sale.lines) {
+        const double lineTotal = roundMoney(line.unitPrice * line.qty);
+        lines << line.name;
+        lines << QStringLiteral("  %1 x %2 = %3")
+                     .arg(quantityText(line.qty), format.format(line.unitPrice), format.format(lineTotal));
+        if (line.priceSource && *line.priceSource != QStringLiteral("Precio base")) {
+            const MoneyFormat& listed = moneyFmt(line.listedCurrency.value_or(sale.currency));
+            lines << QStringLiteral("  ") + *line.priceSource + QStringLiteral(" · ") +
+                         listed.format(line.listedUnitPrice.value_or(line.unitPrice));
+        }
+        subtotal = roundMoney(subtotal + lineTotal);
+    }
+    lines << separator;
+
+    lines << QStringLiteral("Subtotal  ") + format.format(subtotal);
+    if (sale.discountMxn > 0) {
+        const double discount = usd ? roundMoney(sale.discountMxn / sale.exchangeRate) : sale.discountMxn;
+        lines << QStringLiteral("Descuento  -") + format.format(discount);
+    }
+    lines << QStringLiteral("Total  ") + format.format(sale.total);
+    if (usd)
+        lines << QStringLiteral("Equiv. ") + money().format(sale.mxnTotal());
+
+    QStringList methods;
+    for (const SalePayment& payment : sale.payments)
+        methods << paymentLabel(payment.method);
+    lines << methods.join(QStringLiteral(", "));
+    if (sale.received) {
+        lines << QStringLiteral("Recibido ") + format.format(*sale.received);
+        lines << QStringLiteral("Cambio ") + format.format(sale.change.value_or(0));
+    }
+    if (!sale.payments.empty() && sale.payments.front().reference)
+        lines << QStringLiteral("Ref: ") + *sale.payments.front().reference;
+    if (sale.voided)
+        lines << QStringLiteral("ANULADO %1 %2")
+                     .arg(sale.voidedByName.value_or(QString()), sale.voidReason.value_or(QString()));
+    if (sale.fiscalStatus != TicketFiscalStatus::none)
+        lines << ticketFiscalStatusLabel(sale.fiscalStatus);
+    lines << QStringLiteral("Gracias.");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+} // namespace velto

@@ -1,0 +1,372 @@
+#include "core/clock.h"
+#include "quarnel/api/record_snapshot.h"
+#include "support/store_fixtures.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace velto;
+using test::refusal;
+using test::StoreFixture;
+using test::TestStore;
+
+namespace {
+
+CatalogItem article(const QString& id, const QString& name, double price,
+                    StockMode mode = StockMode::normal) {
+    CatalogItem item(id, "SKU-" + id, name, ItemKind::product, price, BusinessKind::retail);
+    item.stockMode = mode;
+    return item;
+}
+
+Customer marta() {
+    Customer customer;
+    customer.id = QStringLiteral("c-marta");
+    customer.name = QStringLiteral("Marta");
+    customer.relationshipStartedAt = DateTime::local(2025, 1, 1);
+    return customer;
+}
+
+HeldCartLine heldLine(const QString& itemId, double qty, std::optional<QString> lotId = std::nullopt,
+                      QStringList serialIds = {}) {
+    return HeldCartLine{itemId, qty, std::move(lotId), std::move(serialIds)};
+}
+
+HeldCart heldCart(const QString& id, std::vector<HeldCartLine> lines) {
+    HeldCart held;
+    held.id = id;
+    held.heldAt = DateTime::local(2025, 9, 5, 12, 0);
+    held.label = QStringLiteral("Mesa ") + id;
+    held.lines = std::move(lines);
+    return held;
+}
+
+// A point of sale with a nail, a screw, a lot article, a serial article and a customer; an
+// administrator is at the till once it starts.
+struct HeldScene {
+    StoreFixture fixture;
+
+    HeldScene() {
+        put(article("a", "Clavo", 100));
+        put(article("b", "Tornillo", 50));
+        put(article("l", "Leche", 20, StockMode::lot));
+        put(article("s", "Taladro", 300, StockMode::serial));
+        stockAtPos("a", 10);
+        stockAtPos("b", 10);
+        lot("L1", "l", 5);
+        lot("L2", "l", 5);
+        serial("s1", "s");
+        serial("s2", "s");
+        fixture.put("customers", marta().id, marta().toMap());
+    }
+
+    TestStore& start() {
+        TestStore& started = fixture.start();
+        started.signIn(UserRole::admin);
+        return started;
+    }
+    TestStore& store() { return *fixture.store; }
+
+    void put(const CatalogItem& item) const { fixture.put("items", item.id, item.toMap()); }
+    void put(const HeldCart& held) const { fixture.put("held_carts", held.id, held.toMap()); }
+    void stockAtPos(const QString& itemId, double qty) const {
+        const QString key = StockBalance::keyFor(itemId, "wh_main", "loc_main");
+        fixture.put(
+            "stock_balances", key,
+            StockBalance{
+                .id = key, .itemId = itemId, .warehouseId = "wh_main", .locationId = "loc_main", .qty = qty}
+                .toMap());
+    }
+    void lot(const QString& id, const QString& itemId, double qty) const {
+        fixture.put(
+            "stock_lots", id,
+            StockLot{.id = id, .itemId = itemId, .code = id, .qty = qty, .expiresAt = std::nullopt}.toMap());
+    }
+    void serial(const QString& id, const QString& itemId) const {
+        fixture.put("stock_serials", id,
+                    StockSerial{.id = id, .itemId = itemId, .serial = "SN-" + id}.toMap());
+    }
+
+    const CatalogItem& item(const QString& id) { return *store().itemById(id); }
+    const OpenTicket& ticket() { return store().state().ticket; }
+    std::vector<HeldCart> heldCarts() { return store().lists().heldCarts; }
+    std::size_t storedHeldCarts() const {
+        return fixture.storeRef(QStringLiteral("held_carts")).find(*fixture.data.db).size();
+    }
+    std::size_t outboxSize() const {
+        return fixture.storeRef(QStringLiteral("outbox")).find(*fixture.data.db).size();
+    }
+    std::optional<qint64> kioskSetting() const {
+        const auto stored = fixture.setting(QStringLiteral("last_kiosk_order_no"));
+        return stored ? stored->toText().toLongLong() : std::optional<qint64>();
+    }
+};
+
+std::vector<HeldCartLine> linesOf(const OpenTicket& ticket) {
+    std::vector<HeldCartLine> lines;
+    for (const CartLine& line : ticket.cart)
+        lines.push_back(heldLine(line.item.id, line.qty, line.lotId, line.serialIds));
+    return lines;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(HeldCartLine)
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+class HeldCartsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aParkedTicketComesBackAsItWas() {
+        HeldScene scene;
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("a"), 2);
+        store.addToCart(scene.item("l"), 1, QStringLiteral("L2"));
+        store.addToCart(scene.item("s"), 1);
+        store.selectTicketCustomer(marta());
+        store.setCartManualDiscountMxn(25);
+        store.ticket().loyaltyRedeem = 3;
+        store.setTicketCurrency(MoneyCurrency::usd);
+        store.setTicketFxBook(FxBook::dof);
+        const std::vector<HeldCartLine> lines = linesOf(scene.ticket());
+        scene.fixture.clearOutbox();
+
+        const HeldCart held = store.suspendCart();
+        QCOMPARE(scene.fixture.get("held_carts", held.id), std::optional(held.toMap()));
+        QCOMPARE(held.label, QStringLiteral("Marta"));
+        QCOMPARE(held.customerId, std::optional<QString>(marta().id));
+        QCOMPARE(held.lines, lines);
+        QCOMPARE(held.lines[2].serialIds, QStringList{"s1"});
+        QCOMPARE(held.manualDiscountMxn, 25.0);
+        QCOMPARE(held.loyaltyRedeem, qint64(3));
+        QCOMPARE(held.currency, MoneyCurrency::usd);
+        QCOMPARE(held.fxBook, FxBook::dof);
+        QVERIFY(!held.kioskOrder);
+        QCOMPARE(held.folio, std::optional<qint64>());
+        QVERIFY(scene.ticket().cart.empty());
+        QVERIFY(!scene.ticket().ticketCustomer);
+        QCOMPARE(scene.ticket().ticketCurrency, MoneyCurrency::mxn);
+        QCOMPARE(scene.heldCarts().size(), std::size_t(1));
+        // Held carts stay on this device.
+        QCOMPARE(scene.outboxSize(), std::size_t(0));
+
+        QSignalSpy changes(&store, &VeltoStore::changed);
+        store.resumeHeldCart(held.id);
+        QVERIFY(changes.size() > 0);
+        QCOMPARE(linesOf(scene.ticket()), lines);
+        QCOMPARE(scene.ticket().ticketCustomer->id, marta().id);
+        QCOMPARE(scene.ticket().cartManualDiscountMxn, 25.0);
+        QCOMPARE(scene.ticket().loyaltyRedeem, qint64(3));
+        QCOMPARE(scene.ticket().ticketCurrency, MoneyCurrency::usd);
+        QCOMPARE(scene.ticket().ticketFxBook, FxBook::dof);
+        QCOMPARE(store.state().section, VeltoSection::caja);
+        QVERIFY(!scene.fixture.get("held_carts", held.id));
+        QVERIFY(scene.heldCarts().empty());
+        QCOMPARE(scene.outboxSize(), std::size_t(0));
+    }
+
+    void aParkedTicketIsLabelled_data() {
+        QTest::addColumn<bool>("kioskOrder");
+        QTest::addColumn<std::optional<QString>>("label");
+        QTest::addColumn<bool>("withCustomer");
+        QTest::addColumn<int>("alreadyHeld");
+        QTest::addColumn<QString>("expected");
+        const std::optional<QString> none;
+        QTest::newRow("the customer's name") << false << none << true << 2 << "Marta";
+        QTest::newRow("numbered after those held") << false << none << false << 2 << "Cuenta 3";
+        QTest::newRow("the first account") << false << none << false << 0 << "Cuenta 1";
+        QTest::newRow("a kiosk order by its number") << true << none << true << 0 << "Pedido K-8";
+        QTest::newRow("a given label, trimmed")
+            << false << std::optional<QString>(" Mesa 4  ") << true << 0 << "Mesa 4";
+        QTest::newRow("a blank label stays empty")
+            << false << std::optional<QString>("   ") << false << 1 << "";
+        QTest::newRow("a kiosk order with its own label")
+            << true << std::optional<QString>("Juan") << false << 0 << "Juan";
+    }
+
+    void aParkedTicketIsLabelled() {
+        QFETCH(bool, kioskOrder);
+        QFETCH(std::optional<QString>, label);
+        QFETCH(bool, withCustomer);
+        QFETCH(int, alreadyHeld);
+        QFETCH(QString, expected);
+        HeldScene scene;
+        scene.fixture.putSetting(QStringLiteral("last_kiosk_order_no"), QStringLiteral("7"));
+        for (int n = 0; n < alreadyHeld; ++n)
+            scene.put(heldCart(QString::number(n), {heldLine("b", 1)}));
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("a"));
+        if (withCustomer)
+            store.selectTicketCustomer(marta());
+
+        const HeldCart held = store.suspendCart(kioskOrder, label);
+        QCOMPARE(held.label, expected);
+        QCOMPARE(held.kioskOrder, kioskOrder);
+        QCOMPARE(held.folio, kioskOrder ? std::optional<qint64>(8) : std::optional<qint64>());
+        QCOMPARE(scene.kioskSetting(), std::optional<qint64>(kioskOrder ? 8 : 7));
+        QCOMPARE(scene.heldCarts().size(), std::size_t(alreadyHeld + 1));
+    }
+
+    void kioskOrdersAreNumberedAcrossRestarts() {
+        HeldScene scene;
+        TestStore& store = scene.start();
+        QVERIFY(!scene.kioskSetting());
+        store.addToCart(scene.item("a"));
+        QCOMPARE(store.suspendCart(true).folio, std::optional<qint64>(1));
+        store.addToCart(scene.item("a"));
+        QVERIFY(!store.suspendCart().folio);
+        store.addToCart(scene.item("a"));
+        QCOMPARE(store.suspendCart(true).label, QStringLiteral("Pedido K-2"));
+        QCOMPARE(store.settings().lastKioskOrderNo, qint64(2));
+
+        TestStore& restarted = scene.start();
+        QCOMPARE(restarted.settings().lastKioskOrderNo, qint64(2));
+        restarted.addToCart(scene.item("a"));
+        QCOMPARE(restarted.suspendCart(true).folio, std::optional<qint64>(3));
+        QCOMPARE(scene.kioskSetting(), std::optional<qint64>(3));
+    }
+
+    void refusalsChangeNothing() {
+        HeldScene scene;
+        TestStore& store = scene.start();
+        QSignalSpy changes(&store, &VeltoStore::changed);
+        QCOMPARE(refusal([&] { store.suspendCart(true); }), QStringLiteral("No hay nada que suspender"));
+        QCOMPARE(refusal([&] { store.resumeHeldCart(QStringLiteral("nope")); }),
+                 QStringLiteral("Cuenta no encontrada"));
+        QCOMPARE(store.settings().lastKioskOrderNo, qint64(0));
+        QVERIFY(!scene.kioskSetting());
+        QCOMPARE(scene.storedHeldCarts(), std::size_t(0));
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void resumingParksTheOpenTicket_data() {
+        QTest::addColumn<bool>("withCustomer");
+        QTest::addColumn<QString>("parkedLabel");
+        QTest::newRow("without customer") << false << "Cuenta actual";
+        QTest::newRow("with a customer") << true << "Marta";
+    }
+
+    void resumingParksTheOpenTicket() {
+        QFETCH(bool, withCustomer);
+        QFETCH(QString, parkedLabel);
+        HeldScene scene;
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("a"), 2);
+        const HeldCart chosen = store.suspendCart(false, QStringLiteral("Mesa 1"));
+        store.addToCart(scene.item("b"), 3);
+        if (withCustomer)
+            store.selectTicketCustomer(marta());
+
+        store.resumeHeldCart(chosen.id);
+        QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("a", 2)});
+        QVERIFY(!scene.ticket().ticketCustomer);
+        const std::vector<HeldCart> held = scene.heldCarts();
+        QCOMPARE(held.size(), std::size_t(1));
+        QCOMPARE(held[0].label, parkedLabel);
+        QCOMPARE(held[0].lines, std::vector{heldLine("b", 3)});
+        QCOMPARE(held[0].customerId, withCustomer ? std::optional(marta().id) : std::optional<QString>());
+        QVERIFY(!scene.fixture.get("held_carts", chosen.id));
+    }
+
+    void aResumedTicketIsPricedAgainAndItsDiscountCapped_data() {
+        QTest::addColumn<double>("newPrice");
+        QTest::addColumn<double>("discount");
+        QTest::newRow("the discount fits the new gross") << 80.0 << 50.0;
+        QTest::newRow("the discount is above the new gross") << 30.0 << 30.0;
+        QTest::newRow("the article is now free") << 0.0 << 0.0;
+    }
+
+    void aResumedTicketIsPricedAgainAndItsDiscountCapped() {
+        QFETCH(double, newPrice);
+        QFETCH(double, discount);
+        HeldScene scene;
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("a"));
+        store.setCartManualDiscountMxn(50);
+        const HeldCart held = store.suspendCart();
+        QCOMPARE(held.manualDiscountMxn, 50.0);
+        scene.put(article("a", "Clavo", newPrice));
+        store.reload();
+
+        store.resumeHeldCart(held.id);
+        QCOMPARE(scene.ticket().cart[0].price, newPrice);
+        QCOMPARE(scene.ticket().cartManualDiscountMxn, discount);
+        QCOMPARE(store.cartNet(), newPrice - discount);
+    }
+
+    void aFailedResumeChangesNothing_data() {
+        QTest::addColumn<HeldCartLine>("failing");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("stock ran out") << heldLine("b", 2) << "Sin existencias de Tornillo";
+        QTest::newRow("the lot ran low") << heldLine("l", 2, QStringLiteral("L1")) << "Sin lote para Leche";
+        QTest::newRow("a bundle lost a part")
+            << heldLine("p", 1) << "El paquete Kit tiene un artículo faltante";
+    }
+
+    void aFailedResumeChangesNothing() {
+        QFETCH(HeldCartLine, failing);
+        QFETCH(QString, error);
+        HeldScene scene;
+        scene.stockAtPos("b", 1);
+        scene.lot("L1", "l", 1);
+        CatalogItem kit(QStringLiteral("p"), QStringLiteral("SKU-p"), QStringLiteral("Kit"), ItemKind::bundle,
+                        90, BusinessKind::retail);
+        kit.bundleParts = {BundlePart{QStringLiteral("gone"), 1}};
+        scene.put(kit);
+        const HeldCart held = heldCart(QStringLiteral("h1"), {heldLine("a", 1), failing});
+        scene.put(held);
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("a"), 3);
+        store.selectTicketCustomer(marta());
+        store.setCartManualDiscountMxn(10);
+        const std::vector<HeldCartLine> open = linesOf(scene.ticket());
+
+        QSignalSpy changes(&store, &VeltoStore::changed);
+        QCOMPARE(refusal([&] { store.resumeHeldCart(held.id); }), error);
+        QCOMPARE(linesOf(scene.ticket()), open);
+        QCOMPARE(scene.ticket().ticketCustomer->id, marta().id);
+        QCOMPARE(scene.ticket().cartManualDiscountMxn, 10.0);
+        QCOMPARE(scene.fixture.get("held_carts", held.id), std::optional(held.toMap()));
+        QCOMPARE(scene.storedHeldCarts(), std::size_t(1));
+        QCOMPARE(store.state().section, VeltoSection::home);
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void articlesGoneSinceAreLeftOut() {
+        HeldScene scene;
+        CatalogItem retired = article("r", "Retirado", 5, StockMode::none);
+        retired.active = false;
+        scene.put(retired);
+        HeldCart held =
+            heldCart(QStringLiteral("h1"), {heldLine("gone", 1), heldLine("r", 1), heldLine("b", 2)});
+        held.customerId = QStringLiteral("c-gone");
+        held.loyaltyRedeem = 4;
+        scene.put(held);
+        TestStore& store = scene.start();
+
+        store.resumeHeldCart(held.id);
+        QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("b", 2)});
+        QVERIFY(!scene.ticket().ticketCustomer);
+        QCOMPARE(scene.ticket().loyaltyRedeem, qint64(4));
+    }
+
+    void discardingRemovesTheRecordOnly() {
+        HeldScene scene;
+        scene.put(heldCart(QStringLiteral("h1"), {heldLine("a", 1)}));
+        scene.put(heldCart(QStringLiteral("h2"), {heldLine("b", 1)}));
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("b"));
+
+        QSignalSpy changes(&store, &VeltoStore::changed);
+        store.discardHeldCart(QStringLiteral("h1"));
+        store.discardHeldCart(QStringLiteral("nope"));
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(scene.heldCarts().size(), std::size_t(1));
+        QCOMPARE(scene.heldCarts()[0].id, QStringLiteral("h2"));
+        QCOMPARE(scene.ticket().cart.size(), std::size_t(1));
+    }
+};
+
+VELTO_TEST(HeldCartsTest)
+#include "tst_held_carts.moc"
