@@ -14,4 +14,8 @@ QSet<QString> StoreRevisions::takeMoved(const quarnel::Database& database, const
     return moved;
 }
 
+void StoreRevisions::forget(const QString& storeName) {
+    seen.remove(storeName);
+}
+
 } // namespace velto

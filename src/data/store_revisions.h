@@ -14,6 +14,9 @@ public:
     // The names whose revision moved since the last call (every name on the first call), remembering
     // the revisions seen now.
     QSet<QString> takeMoved(const quarnel::Database& database, const QStringList& storeNames);
+    // The next takeMoved reports the store as moved whatever its revision: its list was changed in
+    // memory ahead of a transaction that may fail, and a failed transaction moves no revision.
+    void forget(const QString& storeName);
 
 private:
     QHash<QString, qint64> seen;

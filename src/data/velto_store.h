@@ -472,6 +472,50 @@ private:
     double bundleStockOnPath(const CatalogItem& bundle, ItemPath& path, StockOnPath partStock) const;
     std::optional<ProductionCapacity> productionCapacityOnPath(const QString& itemId, ItemPath& path) const;
 
+    // Stock effects of a sale (store_sale_stock_consume.cpp, store_sale_stock_restore.cpp).
+    // Everything goes through the caller's transaction at the point-of-sale place; lots and serials
+    // change in memory as they go, so a later line of the same ticket sees what an earlier one left.
+    // The path holds the bundles being taken apart further up, so a bundle that contains itself ends.
+    std::vector<LotAllocation> consumeStockOnPath(const CartLine& line, const QString& saleId,
+                                                  quarnel::Transaction& txn, ItemPath& path);
+    // Takes the chosen lot, or else the lots at the place by expiry, undated last.
+    std::vector<LotAllocation>
+    consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& item, const QString& locationId,
+                        const QString& warehouseId, double qty,
+                        const std::optional<QString>& lotId = std::nullopt,
+                        const std::optional<QString>& itemIdForAllocation = std::nullopt);
+    // Without serials listed, the first unsold ones at the point-of-sale place are taken.
+    void consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item, const QString& locationId,
+                                const QString& saleId, const QStringList& serialIds, double qty,
+                                const QString& warehouseId);
+    // The ingredients of the active recipe for `qty` of the article; their lot allocations.
+    std::vector<LotAllocation> consumeRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
+                                                   const QString& saleId, double qty);
+    // Shared by both (store_sale_stock_movement.cpp).
+    void writeStockMovement(const StockMovement& movement, quarnel::Transaction& txn);
+    // A kardex entry of the article at a place for the sale, by whoever is signed in; its id is the
+    // parts and a fresh microsecond stamp joined by "-".
+    StockMovement saleStockMovement(const QStringList& idParts, StockMovementType type,
+                                    const CatalogItem& item, double qty, const QString& saleId,
+                                    const StockPlace& place);
+    // The lists changed in memory ahead of the caller's commit are read again by the next reload,
+    // even when that commit fails.
+    void rereadStockListsOnReload();
+    // `bundleAllocations`: what the bundle line being put back recorded and its lot parts have not
+    // yet claimed.
+    void restoreStockOnPath(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
+                            const QString& saleId, std::vector<LotAllocation>& bundleAllocations,
+                            ItemPath& path);
+    void restoreBundleParts(const CatalogItem& bundle, double qty, quarnel::Transaction& txn,
+                            StockMovementType type, const QString& saleId,
+                            std::vector<LotAllocation>& bundleAllocations, ItemPath& path);
+    void restoreSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
+                                const QStringList& serialIds);
+    void restoreLotsInClient(quarnel::Transaction& txn, const QString& lotId, double qty);
+    void restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
+                             const std::vector<LotAllocation>& allocations, StockMovementType type,
+                             const QString& saleId, double qty);
+
     // Reload.
     void reloadLists(const QSet<QString>& moved);
     void reloadSettingsLists(const QSet<QString>& moved);

@@ -35,9 +35,11 @@ public:
     using VeltoStore::appendStockMovement;
     using VeltoStore::applyBalanceDelta;
     using VeltoStore::applyRemoteChange;
+    using VeltoStore::consumeStock;
     using VeltoStore::enqueueInventorySnapshot;
     using VeltoStore::enqueueSyncEvent;
     using VeltoStore::putOutboxInTxn;
+    using VeltoStore::restoreStock;
     using VeltoStore::seedLegacyStockIfNeeded;
     using VeltoStore::services;
     using VeltoStore::setCurrentUser;
