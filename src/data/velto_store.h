@@ -5,6 +5,7 @@
 #include "data/cloud/cloud_http.h"
 #include "data/favorite_buy.h"
 #include "data/giro_config.h"
+#include "data/invoice_request.h"
 #include "data/item_list_prices.h"
 #include "data/ledger_write.h"
 #include "data/navigation.h"
@@ -19,6 +20,7 @@
 #include "data/sync_event.h"
 #include "data/unique_micros.h"
 #include "data/unreadable_records.h"
+#include "domain/fiscal/fiscal_issue.h"
 #include "domain/production/production_capacity.h"
 #include "quarnel/api/database.h"
 
@@ -318,11 +320,40 @@ public:
     // Where a cut of that type starts when no shift is open.
     DateTime periodStartFor(CashCutType type) const;
 
-    // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp).
+    // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp, store_invoice_cancel.cpp,
+    //     store_invoice_stamp.cpp, store_invoice_checks.cpp, store_invoice_lists.cpp,
+    //     store_fiscal_settings.cpp).
     // Valid until the next change.
     const Invoice* invoiceById(const QString& invoiceId) const;
     // The ticket's newest document; valid until the next change.
     const Invoice* invoiceForSale(const QString& saleId) const;
+    // Creates the ticket's draft document under the next folio and points the ticket to it. The folio
+    // is used up even when a later step fails.
+    Invoice invoiceSale(const QString& saleId, const InvoiceRequest& request);
+    // No stamping service is connected: a document stamped already is returned, any other is checked
+    // and refused with what blocks it, or with the missing service when nothing does.
+    Invoice stampCfdi(const QString& invoiceId);
+    // The issuer's findings, then those of each invoiced line; always last the missing stamping service.
+    QList<FiscalIssue> cfdiIssuesForSale(const Sale& sale) const;
+    // Administrators only. Cancels a document that carries no fiscal UUID and frees its ticket.
+    Invoice cancelInvoice(const QString& invoiceId, CfdiCancelReason reason,
+                          const std::optional<QString>& substituteUuid = std::nullopt);
+    // What blocks electronic invoicing; always last the missing stamping service.
+    QStringList fiscalReadinessIssues() const;
+    // The documents not cancelled, those that failed validation or were rejected included.
+    std::vector<Invoice> issuedInvoices() const;
+    std::vector<Invoice> cancelledInvoices() const;
+    // The tickets that are neither voided nor returns and have no document or request yet.
+    std::vector<Sale> salesAwaitingInvoice() const;
+    // Dollars when the dollar payments, in pesos, outweigh the rest.
+    MoneyCurrency suggestedInvoiceCurrency(const Sale& sale) const;
+    // The customer's receptor data pass every receptor check; false without a customer.
+    bool customerHasCompleteFiscal(const Customer* customer) const;
+    // Records where the ticket's invoice request stands; an unknown ticket changes nothing.
+    void updateSaleInvoiceStatus(const QString& saleId, SaleInvoiceStatus status);
+    // Administrators only.
+    void setIssuer(const QString& name, const QString& regime, const QString& rfc, const QString& zip);
+    void setFiscalSeries(const QString& series);
 
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
@@ -391,6 +422,13 @@ protected:
     void restoreStock(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
                       const QString& saleId);
 
+    // The cancellation of a document through the caller's transaction (store_invoice_cancel.cpp):
+    // refuses as cancelInvoice does, then writes the cancelled document, its freed ticket and its event.
+    // The ticket is read through the transaction, so a change the caller staged on it is kept; a caller
+    // that writes the ticket afterwards reads it back from there. Neither reloads nor pushes.
+    Invoice cancelInvoiceIn(quarnel::Transaction& txn, const Invoice& invoice, CfdiCancelReason reason,
+                            const std::optional<QString>& substituteUuid) const;
+
     // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
     bool applyRemoteChange(const RemoteChange& change);
@@ -420,6 +458,13 @@ private:
                         std::optional<qint64> kioskFolio) const;
     // The held cart rebuilt as a ticket, priced again; the open ticket is left as it is.
     OpenTicket ticketFromHeldCart(const HeldCart& held);
+
+    // Invoices (store_invoice_checks.cpp, store_invoices.cpp).
+    // The issuer's legal name, the business name while none is captured.
+    QString invoiceIssuerName() const;
+    QList<FiscalIssue> issuerIssues() const;
+    // Stores a ticket whose invoice marks changed and puts it in place in the list, without a reload.
+    void saveTicketInPlace(const Sale& ticket);
 
     // Settings.
     void putSetting(const QString& key, const QString& value);

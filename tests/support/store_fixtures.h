@@ -35,6 +35,7 @@ public:
     using VeltoStore::appendStockMovement;
     using VeltoStore::applyBalanceDelta;
     using VeltoStore::applyRemoteChange;
+    using VeltoStore::cancelInvoiceIn;
     using VeltoStore::consumeStock;
     using VeltoStore::enqueueInventorySnapshot;
     using VeltoStore::enqueueSyncEvent;
