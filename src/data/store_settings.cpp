@@ -20,7 +20,11 @@ QString flagText(bool on) {
 } // namespace
 
 void VeltoStore::putSetting(const QString& key, const QString& value) {
-    stores.settings.record(key).put(db(), settingRecord(value));
+    putSetting(db(), key, value);
+}
+
+void VeltoStore::putSetting(quarnel::DatabaseClient& client, const QString& key, const QString& value) const {
+    stores.settings.record(key).put(client, settingRecord(value));
 }
 
 QString VeltoStore::ensureSetting(const QString& key, const std::function<QString()>& makeDefault) {

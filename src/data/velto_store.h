@@ -10,6 +10,7 @@
 #include "data/ledger_write.h"
 #include "data/navigation.h"
 #include "data/remote_change.h"
+#include "data/return_matching.h"
 #include "data/stock_index.h"
 #include "data/stock_place.h"
 #include "data/store_refs.h"
@@ -311,10 +312,21 @@ public:
     // The active methods by sort order; equal orders keep the stored order.
     std::vector<PaymentMethodDefinition> activePaymentMethods() const;
 
-    // --- Checkout (store_checkout.cpp).
+    // --- Checkout (store_checkout.cpp, payment_settlement.cpp).
     // Records the open ticket as a sale paid by those payments, in one change; the primary method is
     // the first payment's. Every refusal leaves the ticket as it was.
     Sale checkout(PaymentMethod primaryMethod, const std::vector<SalePayment>& payments);
+
+    // --- Voids and returns (store_voids.cpp, store_returns.cpp, return_matching.cpp).
+    // Administrators only, for a ticket of the running period without live returns: cancels its
+    // invoice, puts its stock back and marks it voided, as one change.
+    Sale voidSale(const QString& saleId, const QString& reason);
+    // Records the return of some of the ticket's lines as a ticket of its own, refunding their share
+    // of what was paid; the lines name their source line by position.
+    Sale createReturn(const Sale& source, PaymentMethod refundMethod, const std::vector<SaleLine>& lines);
+    // What the ticket's live returns took back, per line position.
+    ReturnedQty returnedQtyBySourceLine(const Sale& sale) const;
+    QSet<QString> returnedSerialIdsOf(const Sale& sale) const;
 
     // --- Cash cuts (store_cash_cuts.cpp).
     // Where a cut of that type starts when no shift is open.
@@ -448,6 +460,30 @@ private:
     // The article's quantity on the ticket, its share in bundle lines included.
     double cartQtyOf(const QString& itemId) const;
     void repriceCart();
+    // Returns (store_returns.cpp).
+    std::vector<SaleLine> returnLinesFor(const Sale& source, const std::vector<SaleLine>& requested) const;
+    // The allocations a return line puts back: its own, or for lot and made-to-order articles what
+    // the source line still holds, the newest first.
+    std::vector<LotAllocation> allocationsToReturn(const TicketReturns& returns, const SaleLine& requested,
+                                                   const SaleLine& line, qsizetype index,
+                                                   const ReturnedQty& returned) const;
+    void takeBackReturnPoints(const Sale& source, double refundMxn);
+
+    // Checkout (store_checkout.cpp, store_checkout_checks.cpp).
+    // Who may charge on this device now.
+    void refuseChargingUser() const;
+    // Refuses "Sin existencias de <name>" when the place cannot give what the whole ticket needs.
+    void assertCartCanSell() const;
+    // The exchange rate a sale records: the rate when dollars are involved anywhere, else 1.
+    double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;
+    SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
+    void writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines, double rate);
+    void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) const;
+    // What a recorded sale changes outside its own change: points, the charged appointment, quote
+    // and opportunity.
+    void settleSaleRelations(const Sale& sale, const OpenTicket& ticket);
+    void markOpportunityWon(const SalesOpportunity& opportunity, const Sale& sale);
+
     // The manual discount never exceeds what the promotions leave of the gross.
     void capManualDiscount();
     double manualDiscountLimit() const;
@@ -468,6 +504,8 @@ private:
 
     // Settings.
     void putSetting(const QString& key, const QString& value);
+    // Inside a transaction, through it.
+    void putSetting(quarnel::DatabaseClient& client, const QString& key, const QString& value) const;
     void ensureSettings();
     QString ensureSetting(const QString& key, const std::function<QString()>& makeDefault);
     bool signedInAdmin() const;
