@@ -16,14 +16,6 @@ std::optional<CashSession> firstOpenSession(const std::vector<CashSession>& sess
     return found == sessions.end() ? std::nullopt : std::optional<CashSession>(*found);
 }
 
-// Without a shift the running period starts where the newest cut Y or Z ended, else at midnight.
-DateTime periodStartWithoutShift(const std::vector<CashCut>& cutsNewestFirst, const DateTime& startOfToday) {
-    const auto closer = std::ranges::find_if(cutsNewestFirst, [](const CashCut& cut) {
-        return cut.type == CashCutType::y || cut.type == CashCutType::z;
-    });
-    return closer == cutsNewestFirst.end() ? startOfToday : closer->to;
-}
-
 std::optional<QString> nonEmpty(const QString& text) {
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
@@ -105,9 +97,8 @@ void VeltoStore::deleteCashMove(const QString& moveId) {
     const auto move = std::ranges::find(moves, moveId, &CashMove::id);
     if (move == moves.end())
         return;
-    const auto session = currentCashSession();
-    const DateTime limit =
-        session ? session->openedAt : periodStartWithoutShift(current.lists.cashCuts, startOfToday());
+    // The running period is the one a cut X made now would count.
+    const DateTime limit = cutStart(CashCutType::x, shiftCoveredBy(CashCutType::x));
     if (move->createdAt < limit)
         throw StateError(QStringLiteral("Ese movimiento ya quedó en un corte cerrado"));
     stores.cashMoves.record(moveId).deleteRecord(db());

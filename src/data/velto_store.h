@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/assistant_engine.h"
+#include "data/cash_count.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/favorite_buy.h"
@@ -328,9 +329,23 @@ public:
     ReturnedQty returnedQtyBySourceLine(const Sale& sale) const;
     QSet<QString> returnedSerialIdsOf(const Sale& sale) const;
 
-    // --- Cash cuts (store_cash_cuts.cpp).
+    // --- Cash cuts (store_cash_cuts.cpp, store_cash_cut_drafts.cpp).
     // Where a cut of that type starts when no shift is open.
     DateTime periodStartFor(CashCutType type) const;
+    // The newest cut Y or Z, or only Z; valid until the next change.
+    const CashCut* lastCloser(bool onlyZ) const;
+    // What the newest closing cut left in the drawer, carried into a cut without a shift.
+    double openingFloatFor(CashCutType type) const;
+    double openingUsdFor(CashCutType type) const;
+    // The goods receipts with from <= createdAt < to, to cents.
+    double purchasesTotalBetween(const DateTime& from, const DateTime& to) const;
+    // A cut Z is the administrator's once no shift is open anywhere; X and Y need the user's own open
+    // shift, or only a signed-in user while no shift was ever opened.
+    bool canPerformCut(CashCutType type) const;
+    // The cut as it would be saved now, under the id "draft"; writes nothing.
+    CashCut draftCut(CashCutType type, const CashCount& count = {}) const;
+    // Saves the cut; a cut Y also closes the user's shift.
+    CashCut performCut(CashCutType type, const CashCount& count, const std::optional<QString>& notes);
 
     // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp, store_invoice_cancel.cpp,
     //     store_invoice_stamp.cpp, store_invoice_checks.cpp, store_invoice_lists.cpp,
@@ -509,6 +524,16 @@ private:
     void ensureSettings();
     QString ensureSetting(const QString& key, const std::function<QString()>& makeDefault);
     bool signedInAdmin() const;
+
+    // Cash cuts (store_cash_cuts.cpp, store_cash_cut_drafts.cpp).
+    // The shift a cut of that type covers: none for a cut Z, else the user's own open shift.
+    std::optional<CashSession> shiftCoveredBy(CashCutType type) const;
+    // Where such a cut starts: at the shift's opening, else where periodStartFor says.
+    DateTime cutStart(CashCutType type, const std::optional<CashSession>& shift) const;
+    // The figures of one currency for the period from <= t < to, of the shift when there is one.
+    CashSide draftSide(CashCutType type, MoneyCurrency currency, const DateTime& from,
+                       const std::optional<CashSession>& shift, const DateTime& to, double counted,
+                       double withdrawal) const;
 
     // The users are administered in the cloud user directory (store_directory_flag.cpp).
     bool hasCloudPosDirectoryFlag() const;

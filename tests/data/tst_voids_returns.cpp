@@ -46,7 +46,7 @@ struct ReturnScene : TicketScene {
         put(article("s", "Taladro", StockMode::serial));
         stockAtPos("a", 8);
     }
-    void store(const Sale& sale) const { fixture.put("sales", sale.id, sale.toMap()); }
+    void save(const Sale& sale) const { fixture.put("sales", sale.id, sale.toMap()); }
     double balanceOfA() const {
         const auto record = fixture.get("stock_balances", StockBalance::keyFor("a", "wh_main", "loc_main"));
         return record->value(u"qty").toDouble();
@@ -68,30 +68,30 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("a cashier, even for no ticket")
-            << Setup([](ReturnScene& scene) { scene.store().signIn(UserRole::cashier); })
+            << Setup([](ReturnScene& scene) { scene.save().signIn(UserRole::cashier); })
             << "Solo el admin puede anular un ticket";
         QTest::newRow("no such ticket") << Setup([](ReturnScene&) {}) << "No encuentro ese ticket";
         QTest::newRow("already voided") << Setup([](ReturnScene& scene) {
             Sale sale = ticketOf("t1", {soldLine("a", 2, 10)});
             sale.voided = true;
-            scene.store(sale);
+            scene.save(sale);
         }) << "Ese ticket ya esta anulado";
         QTest::newRow("yesterday's, with no cut made") << Setup([](ReturnScene& scene) {
-            scene.store(ticketOf("t1", {soldLine("a", 2, 10)}, now().addDays(-1)));
+            scene.save(ticketOf("t1", {soldLine("a", 2, 10)}, now().addDays(-1)));
         }) << "Ese ticket ya entro a un corte Y o Z. Anula antes de cerrar turno.";
         QTest::newRow("a ticket with a live return") << Setup([](ReturnScene& scene) {
             const Sale sale = ticketOf("t1", {soldLine("a", 2, 10)});
-            scene.store(sale);
+            scene.save(sale);
             Sale back = ticketOf("r1", {returning(sale, 0, 1)});
             back.isReturn = true;
             back.originalSaleId = sale.id;
-            scene.store(back);
+            scene.save(back);
         }) << "La venta ya tiene devoluciones; usa la devolución registrada como corrección.";
         QTest::newRow("a return") << Setup([](ReturnScene& scene) {
             Sale back = ticketOf("t1", {soldLine("a", 1, 10)});
             back.isReturn = true;
             back.originalSaleId = QStringLiteral("t0");
-            scene.store(back);
+            scene.save(back);
         }) << "Una devolución no se puede anular.";
     }
     void voidRefusals() {
@@ -109,7 +109,7 @@ private slots:
 
     void aVoidPutsTheStockBackAndCancelsTheInvoiceInOneChange() {
         ReturnScene scene;
-        scene.store(ticketOf("t1", {soldLine("a", 2, 10)}));
+        scene.save(ticketOf("t1", {soldLine("a", 2, 10)}));
         Invoice invoice;
         invoice.id = QStringLiteral("inv1");
         invoice.saleId = QStringLiteral("t1");
@@ -146,7 +146,7 @@ private slots:
         scene.serial("sn1", "s"); // still available: it cannot come back a second time
         SaleLine serialLine = soldLine("s", 1, 100);
         serialLine.serialIds = {QStringLiteral("sn1")};
-        scene.store(ticketOf("t1", {soldLine("a", 2, 10), serialLine}));
+        scene.save(ticketOf("t1", {soldLine("a", 2, 10), serialLine}));
         Invoice invoice;
         invoice.id = QStringLiteral("inv1");
         invoice.saleId = QStringLiteral("t1");
@@ -171,7 +171,7 @@ private slots:
         const Sale sale = ticketOf("t1", {soldLine("a", 3, 10)});
         const Setup none = [](ReturnScene&) {};
         QTest::newRow("nobody signed in")
-            << Setup([](ReturnScene& scene) { scene.store().lock(); }) << std::vector{returning(sale, 0, 1)}
+            << Setup([](ReturnScene& scene) { scene.save().lock(); }) << std::vector{returning(sale, 0, 1)}
             << "Inicia sesión para registrar una devolución";
         QTest::newRow("no line") << none << std::vector<SaleLine>{} << "Elige al menos un artículo";
         QTest::newRow("a quantity of 0")
@@ -192,7 +192,7 @@ private slots:
         QFETCH(std::vector<SaleLine>, lines);
         ReturnScene scene;
         const Sale sale = ticketOf("t1", {soldLine("a", 3, 10)});
-        scene.store(sale);
+        scene.save(sale);
         TestStore& store = scene.start();
         setup(scene);
 
@@ -206,12 +206,12 @@ private slots:
         SaleLine serialLine = soldLine("s", 2, 100);
         serialLine.serialIds = {QStringLiteral("sn1"), QStringLiteral("sn2")};
         const Sale sale = ticketOf("t1", {serialLine});
-        scene.store(sale);
+        scene.save(sale);
         Sale earlier = ticketOf("r1", {returning(sale, 0, 1)});
         earlier.lines[0].serialIds = {QStringLiteral("sn1")};
         earlier.isReturn = true;
         earlier.originalSaleId = sale.id;
-        scene.store(earlier);
+        scene.save(earlier);
         TestStore& store = scene.start();
 
         const auto withSerials = [&](double qty, QStringList serials) {
@@ -231,7 +231,7 @@ private slots:
         Sale sale = ticketOf("t1", {soldLine("a", 2, 10), soldLine("b", 1, 30)});
         sale.total = 40;
         sale.totalMxn = 40;
-        scene.store(sale);
+        scene.save(sale);
         TestStore& store = scene.start();
         scene.fixture.clearOutbox();
 
@@ -274,7 +274,7 @@ private slots:
         sale.exchangeRate = 17.5;
         sale.totalMxn = 175;
         sale.customerId = buyer.id;
-        scene.store(sale);
+        scene.save(sale);
         TestStore& store = scene.start();
 
         const Sale back = store.createReturn(sale, PaymentMethod::cash, {returning(sale, 0, 1)});
@@ -291,7 +291,7 @@ private slots:
         SaleLine serialLine = soldLine("s", 1, 100);
         serialLine.serialIds = {QStringLiteral("sn1")};
         const Sale sale = ticketOf("t1", {serialLine});
-        scene.store(sale);
+        scene.save(sale);
         TestStore& store = scene.start();
 
         QCOMPARE(refusal([&] { store.createReturn(sale, PaymentMethod::cash, {returning(sale, 0, 1)}); }),
