@@ -199,6 +199,53 @@ public:
     // Earliest due first.
     std::vector<CustomerFollowUp> followUpsForCustomer(const QString& customerId) const;
 
+    // --- Quotes (store_quotes.cpp, store_quote_text.cpp).
+    // Works out the total from the lines, stores the quote and queues it for the other devices.
+    void saveQuote(Quote& quote);
+    // Back to a draft without its sale, then saved.
+    void reopenQuote(Quote& quote);
+    // A draft becomes sent and is saved; any other quote is left alone.
+    void markQuoteSent(Quote& quote);
+    // The quote as plain text for the customer.
+    QString quoteShareText(const Quote& quote) const;
+    // Loads the quote into the open ticket in that currency and opens the till. Prices are turned
+    // into the other currency at the book's dollar rate; a peso quote charged in dollars always uses
+    // the business's own rate and book.
+    void chargeQuote(const Quote& quote, FxBook book, MoneyCurrency currency);
+
+    // --- Appointments, staff and places (store_appointments.cpp, store_appointment_lookups.cpp,
+    //     store_agenda_roster.cpp, store_appointment_text.cpp).
+    // Refuses a duration of 0 or less and a clash; a moved booking loses the client's confirmation.
+    // Remembers the names of its staff member and place on it.
+    void saveAppointment(Appointment& appointment);
+    // The first clash of a booking with another that blocks the agenda, or none.
+    std::optional<QString> appointmentConflict(const Appointment& appointment) const;
+    // The free starts of that day, every 30 minutes, for the appointment's duration.
+    std::vector<DateTime> availableAppointmentStarts(const Appointment& appointment, QDate day) const;
+    // The WhatsApp message that holds the booking.
+    QString holdWhatsAppText(const Appointment& appointment) const;
+    void markWhatsAppSent(Appointment& appointment);
+    void markClientConfirmed(Appointment& appointment);
+    // The appointments starting on that local day, earliest first.
+    std::vector<Appointment> appointmentsOn(QDate day) const;
+    // Latest first.
+    std::vector<Appointment> appointmentsForCustomer(const QString& customerId) const;
+    // By name.
+    std::vector<StaffMember> activeStaff() const;
+    // The active places of the kinds the business kind offers, by name.
+    std::vector<ServicePlace> activePlaces() const;
+    // Valid until the next change.
+    const StaffMember* staffById(const std::optional<QString>& staffId) const;
+    const ServicePlace* placeById(const std::optional<QString>& placeId) const;
+    // The live name, else the name remembered on the appointment, else a stand-in.
+    QString staffLabel(const Appointment& appointment) const;
+    QString placeLabel(const Appointment& appointment) const;
+    // Administrators only.
+    void saveStaff(const StaffMember& member);
+    void savePlace(const ServicePlace& place);
+    // Loads the appointment's service and extras into the open ticket and opens the till.
+    void chargeAppointment(const Appointment& appointment);
+
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
     //     store_user_cloud.cpp).
     // Signs in the first active user with that user name, typed in any case and with blanks around it.
@@ -459,6 +506,10 @@ protected:
     // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
     bool applyRemoteChange(const RemoteChange& change);
+
+    // Older appointments name their staff member and place only as text: links them to the records
+    // of those names, the last of equal names winning (store_agenda_roster.cpp).
+    void linkLegacyAppointments();
 
 private:
     // The promotions' discount of the open ticket, in pesos (store_promos.cpp).
