@@ -448,8 +448,7 @@ private slots:
         QCOMPARE(movement.locationId, "loc_main");
         QCOMPARE(movement.notes, "x");
         QCOMPARE(places.stored(mainKey), 7.5);
-        QCOMPARE(StockMovement::fromMap(*places.fixture.get("stock_movements", movement.id)).toMap(),
-                 movement.toMap());
+        QCOMPARE(*places.fixture.get("stock_movements", movement.id), movement.toMap());
         QCOMPARE(places.fixture.outboxOfType("stock_balance.saved").size(), std::size_t(1));
         QVERIFY(places.fixture.outboxOfType("inventory.saved").empty());
     }
