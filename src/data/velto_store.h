@@ -7,6 +7,7 @@
 #include "data/favorite_buy.h"
 #include "data/giro_config.h"
 #include "data/invoice_request.h"
+#include "data/inventory_adjustment.h"
 #include "data/item_list_prices.h"
 #include "data/ledger_write.h"
 #include "data/navigation.h"
@@ -23,6 +24,7 @@
 #include "data/unique_micros.h"
 #include "data/unreadable_records.h"
 #include "domain/fiscal/fiscal_issue.h"
+#include "domain/inventory/replenishment_engine.h"
 #include "domain/production/production_capacity.h"
 #include "quarnel/api/database.h"
 
@@ -172,6 +174,38 @@ public:
     void saveSerial(const StockSerial& serial);
     // The quantity of the balance under that key; 0 when there is none.
     double stockAtBalanceKey(const QString& key) const;
+
+    // --- Transfers, adjustments and counts (store_transfers.cpp, store_adjustments.cpp,
+    //     store_physical_counts.cpp, store_stock_change.cpp).
+    // Warehouse users and administrators only. Each writes its lots, serials, balances and movements
+    // as one change and reloads.
+    // Moves stock from the default location of one warehouse to that of another, lots and serials with
+    // it. Serial codes are serial ids or printed numbers; without codes the first free ones go.
+    void transferStock(const QString& fromWarehouseId, const CatalogItem& item,
+                       const std::optional<QString>& lotId, const QStringList& serialCodes,
+                       const QString& toWarehouseId, double qty);
+    // Changes the stock at the warehouse's default location for a reason; the movement written.
+    StockMovement adjustInventory(const CatalogItem& item, const InventoryAdjustment& adjustment);
+    // Sets the balance of a place to the quantity counted; the movement written. Without a location,
+    // the warehouse's default one.
+    StockMovement applyPhysicalCount(const CatalogItem& item, const QString& warehouseId, double counted,
+                                     const std::optional<QString>& locationId = std::nullopt,
+                                     const std::optional<QString>& notes = std::nullopt);
+
+    // --- Stock alerts and replenishment (store_stock_alerts.cpp, store_replenishment.cpp).
+    // From memory only.
+    // The article's settings in force, with 8 (pharmacy) or 5 as the minimum of one that states none.
+    EffectiveReplenishment replenishmentFor(const CatalogItem& item,
+                                            const std::optional<QString>& warehouseId = std::nullopt) const;
+    // Article id to the inventory units still to arrive on open purchase orders.
+    QHash<QString, double> pendingOnOrderBase() const;
+    // The alerting articles that are low, critical or out, least stock first.
+    std::vector<CatalogItem> lowStockItems() const;
+    // The alerts not silenced nor attended at their level, excess first, then least stock first.
+    std::vector<StockAlertView> activeStockAlerts(std::optional<StockAlertLevel> level = std::nullopt) const;
+    std::optional<StockAlertState> stockAlertStateFor(const QString& itemId) const;
+    // What to buy or prepare, excess first, then the largest need first; at most `limit`.
+    std::vector<ReplenishmentSuggestion> buildReplenishmentSuggestions(qsizetype limit) const;
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
     //     store_customer_queue.cpp).
@@ -511,6 +545,13 @@ protected:
     // of those names, the last of equal names winning (store_agenda_roster.cpp).
     void linkLegacyAppointments();
 
+    // The lots a transfer takes from a warehouse (and location, when one is given), in the order it
+    // takes them: the one asked for, else perishables by expiry without the expired ones, else all.
+    std::vector<StockLot> pickLotsForTransfer(const CatalogItem& item,
+                                              const std::optional<QString>& locationId,
+                                              const std::optional<QString>& lotId,
+                                              const QString& warehouseId) const;
+
 private:
     // The promotions' discount of the open ticket, in pesos (store_promos.cpp).
     double promoDiscountMxn() const;
@@ -674,6 +715,29 @@ private:
     void restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
                              const std::vector<LotAllocation>& allocations, StockMovementType type,
                              const QString& saleId, double qty);
+
+    // Transfers, adjustments and counts (store_stock_change.cpp).
+    // Runs the writes of one stock operation as one change and starts the push; when they fail, the
+    // balances and articles in memory are put back as they were.
+    void writeStockChange(const std::function<void(quarnel::Transaction&)>& writes);
+    // The ledger's balance change inside the transaction, with its event queued there.
+    void applyBalanceDeltaInTxn(quarnel::Transaction& txn, const QString& itemId, const StockPlace& place,
+                                double delta, bool allowNegative = false);
+    void putStockMovementInTxn(quarnel::Transaction& txn, const StockMovement& movement);
+    // A manual movement of the article by the signed-in user, at that time.
+    StockMovement manualMovement(const CatalogItem& item, StockMovementType type, double qty,
+                                 InventoryAdjustReason reason, const DateTime& at) const;
+    // A warehouse at its default location, "" when it has no active one.
+    StockPlace defaultPlaceOf(const QString& warehouseId) const;
+    // The article's first serial whose id or printed number is the code.
+    std::optional<StockSerial> serialByCode(const QString& itemId, const QString& code) const;
+
+    // Stock alerts (store_stock_alerts.cpp).
+    // Active products with stock control whose own settings raise alerts, in list order.
+    std::vector<CatalogItem> alertingItems() const;
+    // The article's price from its preferred supplier, with that supplier's name.
+    std::pair<std::optional<ItemSupplierPrice>, std::optional<QString>>
+    preferredSupplierOf(const CatalogItem& item, const EffectiveReplenishment& settings) const;
 
     // Reload.
     void reloadLists(const QSet<QString>& moved);
