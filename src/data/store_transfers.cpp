@@ -181,8 +181,10 @@ void VeltoStore::transferStock(const QString& fromWarehouseId, const CatalogItem
         putStockMovementInTxn(txn, out);
         putStockMovementInTxn(txn, in);
     });
+    // The reload replaces the list the caller's article may live in.
+    const QString itemId = item.id;
     reload();
-    enqueueInventorySnapshot(item.id);
+    enqueueInventorySnapshot(itemId);
 }
 
 } // namespace velto

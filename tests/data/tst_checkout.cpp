@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "support/ticket_scene.h"
 
 #include <QtTest>
@@ -122,6 +123,7 @@ private slots:
         QTest::newRow("another cashier's shift") << Setup([](SaleScene& scene) {
             CashSession shift;
             shift.id = "s1";
+            shift.openedAt = now();
             shift.deviceId = scene.store().settings().deviceId;
             shift.userId = "someone-else";
             shift.userName = "Lupita";

@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("a cashier, even for no ticket")
-            << Setup([](ReturnScene& scene) { scene.save().signIn(UserRole::cashier); })
+            << Setup([](ReturnScene& scene) { scene.store().signIn(UserRole::cashier); })
             << "Solo el admin puede anular un ticket";
         QTest::newRow("no such ticket") << Setup([](ReturnScene&) {}) << "No encuentro ese ticket";
         QTest::newRow("already voided") << Setup([](ReturnScene& scene) {
@@ -171,7 +171,7 @@ private slots:
         const Sale sale = ticketOf("t1", {soldLine("a", 3, 10)});
         const Setup none = [](ReturnScene&) {};
         QTest::newRow("nobody signed in")
-            << Setup([](ReturnScene& scene) { scene.save().lock(); }) << std::vector{returning(sale, 0, 1)}
+            << Setup([](ReturnScene& scene) { scene.store().lock(); }) << std::vector{returning(sale, 0, 1)}
             << "Inicia sesión para registrar una devolución";
         QTest::newRow("no line") << none << std::vector<SaleLine>{} << "Elige al menos un artículo";
         QTest::newRow("a quantity of 0")
