@@ -74,6 +74,21 @@ void VeltoStore::markClientConfirmed(Appointment& appointment) {
 }
 
 void VeltoStore::chargeAppointment(const Appointment& appointment) {
+    const auto& opportunities = current.lists.opportunities;
+    const auto linked = std::ranges::find(opportunities, appointment.opportunityId,
+                                          [](const SalesOpportunity& o) { return std::optional(o.id); });
+    if (appointment.opportunityId && linked != opportunities.end() && !linked->lines.empty()) {
+        const SalesOpportunity opportunity = *linked;
+        chargeOpportunity(opportunity);
+        current.ticket.ticketAppointment = appointment;
+        for (const QString& extraId : appointment.extraServiceIds) {
+            if (std::ranges::find(opportunity.lines, extraId, &QuoteLine::itemId) != opportunity.lines.end())
+                continue;
+            if (const CatalogItem* extra = itemById(extraId))
+                addToCart(*extra);
+        }
+        return;
+    }
     OpenTicket& ticket = current.ticket;
     ticket.ticketAppointment = appointment;
     ticket.ticketQuote.reset();

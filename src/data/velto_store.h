@@ -6,8 +6,8 @@
 #include "data/cloud/cloud_http.h"
 #include "data/favorite_buy.h"
 #include "data/giro_config.h"
-#include "data/invoice_request.h"
 #include "data/inventory_adjustment.h"
+#include "data/invoice_request.h"
 #include "data/item_list_prices.h"
 #include "data/ledger_write.h"
 #include "data/navigation.h"
@@ -208,7 +208,7 @@ public:
     std::vector<ReplenishmentSuggestion> buildReplenishmentSuggestions(qsizetype limit) const;
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
-    //     store_customer_queue.cpp).
+    //     store_customer_queue.cpp, store_charge_opportunity.cpp).
     // The first customer with that id; none for no id. Valid until the next change.
     const Customer* customerById(const std::optional<QString>& customerId) const;
     std::vector<Customer> prospects() const;
@@ -232,6 +232,9 @@ public:
     void saveFollowUp(const CustomerFollowUp& followUp);
     // Earliest due first.
     std::vector<CustomerFollowUp> followUpsForCustomer(const QString& customerId) const;
+    // Opens the till with a ticket of the opportunity's lines at its prices, for its customer. A line
+    // whose article is gone stops it, with the lines before it already on the ticket.
+    void chargeOpportunity(const SalesOpportunity& opportunity);
 
     // --- Quotes (store_quotes.cpp, store_quote_text.cpp).
     // Works out the total from the lines, stores the quote and queues it for the other devices.
@@ -277,7 +280,8 @@ public:
     // Administrators only.
     void saveStaff(const StaffMember& member);
     void savePlace(const ServicePlace& place);
-    // Loads the appointment's service and extras into the open ticket and opens the till.
+    // Loads the appointment's service and extras into the open ticket and opens the till; an
+    // appointment of an opportunity with lines brings those lines instead of its service.
     void chargeAppointment(const Appointment& appointment);
 
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,

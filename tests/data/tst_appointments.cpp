@@ -544,6 +544,43 @@ private slots:
         QCOMPARE(ticket.cartManualDiscountMxn, 0.0);
         QCOMPARE(store.state().section, VeltoSection::caja);
     }
+    void anAppointmentOfAnOpportunityBringsItsLinesAndTheOtherExtras() {
+        AgendaScene scene;
+        scene.put(service("corte", "Corte de dama", 250));
+        scene.put(service("lavado", "Lavado", 80));
+        scene.put(service("tinte", "Tinte", 600));
+        Customer customer;
+        customer.id = "c1";
+        customer.name = "Lucía Ramos";
+        scene.put(customer);
+        SalesOpportunity deal;
+        deal.id = "op1";
+        deal.customerId = "c1";
+        deal.title = "Novia";
+        deal.createdAt = at(9, 0);
+        deal.stageId = "proposal";
+        QuoteLine agreed;
+        agreed.itemId = "tinte";
+        agreed.name = "Tinte";
+        agreed.qty = 1;
+        agreed.unitPrice = 500;
+        deal.lines = {agreed};
+        scene.fixture.put("sales_opportunities", deal.id, deal.toMap());
+        TestStore& store = scene.start();
+        Appointment booking = appointment("a1", at(10, 0), 45, "s-ana", "p-1");
+        booking.customerId = "c1";
+        booking.opportunityId = "op1";
+        booking.extraServiceIds = {"tinte", "lavado"};
+        store.chargeAppointment(booking);
+
+        const OpenTicket& ticket = store.state().ticket;
+        QCOMPARE(ticket.cart.size(), size_t(2));
+        QCOMPARE(ticket.cart[0].item.id, QStringLiteral("tinte"));
+        QCOMPARE(ticket.cart[0].price, 500.0);
+        QCOMPARE(ticket.cart[1].item.id, QStringLiteral("lavado"));
+        QCOMPARE(ticket.ticketOpportunity->id, QStringLiteral("op1"));
+        QCOMPARE(ticket.ticketAppointment->id, QStringLiteral("a1"));
+    }
 };
 
 VELTO_TEST(AppointmentsTest)

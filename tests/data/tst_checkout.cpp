@@ -37,6 +37,26 @@ Customer customer(const QString& id, qint64 points = 0, bool prospect = false) {
     return made;
 }
 
+QuoteLine agreed(const QString& itemId, const QString& name, double qty, double unitPrice) {
+    QuoteLine line;
+    line.itemId = itemId;
+    line.name = name;
+    line.qty = qty;
+    line.unitPrice = unitPrice;
+    return line;
+}
+
+SalesOpportunity dealFor(const QString& customerId, std::vector<QuoteLine> lines) {
+    SalesOpportunity deal;
+    deal.id = QStringLiteral("op1");
+    deal.customerId = customerId;
+    deal.title = QStringLiteral("Ferretería Sur");
+    deal.stage = OpportunityStage::proposal;
+    deal.stageId = QStringLiteral("proposal");
+    deal.lines = std::move(lines);
+    return deal;
+}
+
 // Two articles of 10.00 and 25.00 with 10 units each at the point-of-sale place.
 struct SaleScene : TicketScene {
     SaleScene() {
@@ -59,6 +79,7 @@ using Setup = std::function<void(SaleScene&)>;
 } // namespace
 
 Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(SalesOpportunity)
 
 class CheckoutTest : public QObject {
     Q_OBJECT
@@ -259,6 +280,50 @@ private slots:
         const auto converted = scene.fixture.get("quotes", "q1");
         QCOMPARE(converted->value(u"saleId"), quarnel::Value(sale.id));
         QCOMPARE(converted->value(u"status"), quarnel::Value(QStringLiteral("converted")));
+    }
+
+    void anOpportunityIsChargedAtItsAgreedPrices() {
+        SaleScene scene;
+        scene.fixture.put("customers", "c1", customer("c1").toMap());
+        scene.fixture.putSetting("usd_rate", 20.0);
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("b"));
+        SalesOpportunity deal =
+            dealFor("c1", {agreed("a", "Clavo", 3, 0.40), agreed("b", "Martillo", 1, 1.10)});
+        deal.currency = MoneyCurrency::usd;
+
+        store.chargeOpportunity(deal);
+
+        const OpenTicket& ticket = store.state().ticket;
+        QCOMPARE(ticket.cart.size(), std::size_t(2));
+        QCOMPARE(ticket.cart[0].qty, 3.0);
+        QCOMPARE(ticket.cart[0].price, 0.40);
+        QCOMPARE(ticket.cart[0].priceCurrency, MoneyCurrency::usd);
+        QCOMPARE(ticket.cart[1].priceSource, QStringLiteral("Oportunidad · Ferretería Sur"));
+        QCOMPARE(ticket.ticketCurrency, MoneyCurrency::usd);
+        QCOMPARE(ticket.ticketCustomer->id, QStringLiteral("c1"));
+        QCOMPARE(ticket.ticketOpportunity->id, QStringLiteral("op1"));
+        QCOMPARE(store.state().section, VeltoSection::caja);
+        QCOMPARE(store.cartTotal(), 2.30);
+    }
+
+    void anOpportunityThatCannotBeChargedSaysWhy_data() {
+        QTest::addColumn<SalesOpportunity>("deal");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no lines") << dealFor("c1", {})
+                                  << "Agrega productos antes de pasar la oportunidad a caja";
+        QTest::newRow("customer gone")
+            << dealFor("c9", {agreed("a", "Clavo", 1, 10)}) << "El cliente ya no está disponible";
+        QTest::newRow("article gone")
+            << dealFor("c1", {agreed("a", "Clavo", 1, 10), agreed("x", "Pija", 1, 2)})
+            << "Pija ya no está disponible";
+    }
+    void anOpportunityThatCannotBeChargedSaysWhy() {
+        QFETCH(SalesOpportunity, deal);
+        SaleScene scene;
+        scene.fixture.put("customers", "c1", customer("c1").toMap());
+        TestStore& store = scene.start();
+        QTEST(refusal([&] { store.chargeOpportunity(deal); }), "message");
     }
 
     void aDollarTicketIsRecordedInDollars() {
