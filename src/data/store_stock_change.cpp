@@ -7,15 +7,12 @@
 namespace velto {
 
 void VeltoStore::writeStockChange(const std::function<void(quarnel::Transaction&)>& writes) {
-    // The ledger changes the lists as it writes; a failed change must not stay in memory.
-    const std::vector<StockBalance> balancesBefore = current.lists.stockBalances;
-    const std::vector<CatalogItem> itemsBefore = current.lists.items;
     try {
         db().transaction(writes);
     } catch (...) {
-        current.lists.stockBalances = balancesBefore;
-        current.lists.items = itemsBefore;
-        stockIndex.rebuild(current.lists);
+        // The ledger changed the lists as it wrote; the failed change must not stay in memory.
+        rereadStockListsOnReload();
+        reload();
         throw;
     }
     trySyncOutbox();

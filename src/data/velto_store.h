@@ -722,7 +722,7 @@ private:
 
     // Transfers, adjustments and counts (store_stock_change.cpp).
     // Runs the writes of one stock operation as one change and starts the push; when they fail, the
-    // balances and articles in memory are put back as they were.
+    // stock lists are read again from what is stored.
     void writeStockChange(const std::function<void(quarnel::Transaction&)>& writes);
     // The ledger's balance change inside the transaction, with its event queued there.
     void applyBalanceDeltaInTxn(quarnel::Transaction& txn, const QString& itemId, const StockPlace& place,
