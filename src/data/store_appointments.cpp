@@ -89,14 +89,8 @@ void VeltoStore::chargeAppointment(const Appointment& appointment) {
         }
         return;
     }
-    OpenTicket& ticket = current.ticket;
-    ticket.ticketAppointment = appointment;
-    ticket.ticketQuote.reset();
-    ticket.ticketOpportunity.reset();
-    const Customer* customer = customerById(appointment.customerId);
-    ticket.ticketCustomer = customer ? std::optional(*customer) : std::nullopt;
-    ticket.cart.clear();
-    ticket.cartManualDiscountMxn = 0.0;
+    emptyTicketFor(appointment.customerId);
+    current.ticket.ticketAppointment = appointment;
     // The ticket's currency, book and points stay as the cashier left them.
     if (const CatalogItem* service = itemById(appointment.serviceItemId))
         addToCart(*service);

@@ -113,6 +113,17 @@ void VeltoStore::clearCart() {
     emit changed();
 }
 
+void VeltoStore::emptyTicketFor(const std::optional<QString>& customerId) {
+    OpenTicket& ticket = current.ticket;
+    ticket.ticketAppointment.reset();
+    ticket.ticketQuote.reset();
+    ticket.ticketOpportunity.reset();
+    const Customer* customer = customerById(customerId);
+    ticket.ticketCustomer = customer ? std::optional(*customer) : std::nullopt;
+    ticket.cart.clear();
+    ticket.cartManualDiscountMxn = 0.0;
+}
+
 ResolvedPrice VeltoStore::ticketPrice(const CatalogItem& item) const {
     const auto& customer = current.ticket.ticketCustomer;
     return resolvePrice(item, customer ? &*customer : nullptr);

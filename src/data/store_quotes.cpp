@@ -56,14 +56,9 @@ void VeltoStore::chargeQuote(const Quote& quote, FxBook book, MoneyCurrency curr
     if (dollarsToPesos || pesosToDollars)
         requireUsdRate(rate);
 
+    emptyTicketFor(quote.customerId);
     OpenTicket& ticket = current.ticket;
     ticket.ticketQuote = quote;
-    ticket.ticketOpportunity.reset();
-    ticket.ticketAppointment.reset();
-    const Customer* customer = customerById(quote.customerId);
-    ticket.ticketCustomer = customer ? std::optional(*customer) : std::nullopt;
-    ticket.cart.clear();
-    ticket.cartManualDiscountMxn = 0.0;
     ticket.ticketFxBook = usedBook;
     ticket.ticketCurrency = currency;
     ticket.ticketSourceCurrency = currency;

@@ -203,9 +203,7 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
         const CatalogItem* ingredient = itemById(line.itemId);
         if (!ingredient || !ingredient->tracksStock())
             continue;
-        const double need =
-            RecipeUnits::toBase(ingredient->inventoryUnit, ingredient->unitFactorsToBase(), line.unit,
-                                qty / recipe->expectedYield * line.qty, current.unitLabels);
+        const double need = ingredientNeed(*ingredient, line, *recipe, qty);
         if (!(need > 0))
             continue;
         if (need > availableAtLocation(*ingredient, pos.locationId, pos.warehouseId) + quantityTolerance)

@@ -31,6 +31,12 @@ StockMovement VeltoStore::saleStockMovement(const QStringList& idParts, StockMov
     return movement;
 }
 
+double VeltoStore::ingredientNeed(const CatalogItem& ingredient, const RecipeLine& line, const Recipe& recipe,
+                                  double qty) const {
+    return RecipeUnits::toBase(ingredient.inventoryUnit, ingredient.unitFactorsToBase(), line.unit,
+                               qty / recipe.expectedYield * line.qty, current.unitLabels);
+}
+
 void VeltoStore::rereadStockListsOnReload() {
     for (const quarnel::StoreRef* store :
          {&stores.items, &stores.stockBalances, &stores.stockLots, &stores.stockSerials})

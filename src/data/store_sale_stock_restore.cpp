@@ -200,9 +200,7 @@ void VeltoStore::restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogIte
         // Lot ingredients come back through the allocations the sale recorded; the others left none.
         if (recorded && ingredient->stockMode == StockMode::lot)
             continue;
-        const double need =
-            RecipeUnits::toBase(ingredient->inventoryUnit, ingredient->unitFactorsToBase(), line.unit,
-                                qty / recipe->expectedYield * line.qty, current.unitLabels);
+        const double need = ingredientNeed(*ingredient, line, *recipe, qty);
         if (!(need > 0))
             continue;
         applyBalanceDelta(ingredient->id, pos.locationId, pos.warehouseId, need, writeThrough(txn));

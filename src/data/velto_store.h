@@ -561,6 +561,9 @@ private:
     double promoDiscountMxn() const;
 
     // The open ticket (store_cart.cpp).
+    // A ticket about to receive a document's lines: none attached, the document's customer, no lines
+    // and no manual discount; the currency, the book and the points stay as they are.
+    void emptyTicketFor(const std::optional<QString>& customerId);
     // The article's price for the ticket's customer in the ticket's currency.
     ResolvedPrice ticketPrice(const CatalogItem& item) const;
     CartLine pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,
@@ -696,6 +699,9 @@ private:
     std::vector<LotAllocation> consumeRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
                                                    const QString& saleId, double qty);
     // Shared by both (store_sale_stock_movement.cpp).
+    // What `qty` of the recipe's article takes of the line's ingredient, in the ingredient's unit.
+    double ingredientNeed(const CatalogItem& ingredient, const RecipeLine& line, const Recipe& recipe,
+                          double qty) const;
     void writeStockMovement(const StockMovement& movement, quarnel::Transaction& txn);
     // A kardex entry of the article at a place for the sale, by whoever is signed in; its id is the
     // parts and a fresh microsecond stamp joined by "-".
