@@ -1,13 +1,12 @@
 #include "core/clock.h"
 #include "quarnel/api/record_snapshot.h"
-#include "support/store_fixtures.h"
+#include "support/ticket_scene.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace velto;
 using test::refusal;
-using test::StoreFixture;
 using test::TestStore;
 
 namespace {
@@ -43,9 +42,7 @@ HeldCart heldCart(const QString& id, std::vector<HeldCartLine> lines) {
 
 // A point of sale with a nail, a screw, a lot article, a serial article and a customer; an
 // administrator is at the till once it starts.
-struct HeldScene {
-    StoreFixture fixture;
-
+struct HeldScene : test::TicketScene {
     HeldScene() {
         put(article("a", "Clavo", 100));
         put(article("b", "Tornillo", 50));
@@ -60,34 +57,12 @@ struct HeldScene {
         fixture.put("customers", marta().id, marta().toMap());
     }
 
-    TestStore& start() {
-        TestStore& started = fixture.start();
-        started.signIn(UserRole::admin);
-        return started;
-    }
-    TestStore& store() { return *fixture.store; }
-
-    void put(const CatalogItem& item) const { fixture.put("items", item.id, item.toMap()); }
+    using TicketScene::put;
     void put(const HeldCart& held) const { fixture.put("held_carts", held.id, held.toMap()); }
-    void stockAtPos(const QString& itemId, double qty) const {
-        const QString key = StockBalance::keyFor(itemId, "wh_main", "loc_main");
-        fixture.put(
-            "stock_balances", key,
-            StockBalance{
-                .id = key, .itemId = itemId, .warehouseId = "wh_main", .locationId = "loc_main", .qty = qty}
-                .toMap());
-    }
     void lot(const QString& id, const QString& itemId, double qty) const {
-        fixture.put(
-            "stock_lots", id,
-            StockLot{.id = id, .itemId = itemId, .code = id, .qty = qty, .expiresAt = std::nullopt}.toMap());
-    }
-    void serial(const QString& id, const QString& itemId) const {
-        fixture.put("stock_serials", id,
-                    StockSerial{.id = id, .itemId = itemId, .serial = "SN-" + id}.toMap());
+        TicketScene::lot(id, itemId, qty, std::nullopt);
     }
 
-    const CatalogItem& item(const QString& id) { return *store().itemById(id); }
     const OpenTicket& ticket() { return store().state().ticket; }
     std::vector<HeldCart> heldCarts() { return store().lists().heldCarts; }
     std::size_t storedHeldCarts() const {

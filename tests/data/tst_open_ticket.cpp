@@ -9,7 +9,6 @@ using test::article;
 using test::bundle;
 using test::part;
 using test::refusal;
-using test::StoreFixture;
 using test::TestStore;
 using test::TicketScene;
 

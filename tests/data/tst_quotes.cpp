@@ -1,11 +1,10 @@
 #include "core/clock.h"
-#include "support/store_fixtures.h"
+#include "support/ticket_scene.h"
 
 #include <QtTest>
 
 using namespace velto;
 using test::refusal;
-using test::StoreFixture;
 using test::TestStore;
 
 namespace {
@@ -44,25 +43,14 @@ CatalogItem product(const QString& id, const QString& name) {
 }
 
 // A store with an administrator at the till, over the records put before the start.
-struct QuoteScene {
-    StoreFixture fixture;
-
+struct QuoteScene : test::TicketScene {
     TestStore& start() {
-        TestStore& store = fixture.start();
-        store.signIn(UserRole::admin);
+        TestStore& store = TicketScene::start();
         fixture.clearOutbox();
         return store;
     }
+    using TicketScene::put;
     void put(const Customer& record) const { fixture.put("customers", record.id, record.toMap()); }
-    void put(const CatalogItem& item) const { fixture.put("items", item.id, item.toMap()); }
-    void stockAtPos(const QString& itemId, double qty) const {
-        const QString key = StockBalance::keyFor(itemId, "wh_main", "loc_main");
-        fixture.put(
-            "stock_balances", key,
-            StockBalance{
-                .id = key, .itemId = itemId, .warehouseId = "wh_main", .locationId = "loc_main", .qty = qty}
-                .toMap());
-    }
     const OpenTicket& ticket() const { return fixture.store->state().ticket; }
 };
 
