@@ -1,3 +1,4 @@
+#include "data/setting_value.h"
 #include "data/velto_store.h"
 
 namespace velto {
@@ -9,8 +10,14 @@ QCoro::Task<> VeltoStore::init() {
     ensureSettings();
     co_await loadSecrets();
     ensureUsers();
+    // A reset marks the next start clean: nothing of the old records is mended then.
+    const bool cleanStart =
+        SettingValue(stores.settings.record(QStringLiteral("catalog_clean_start")).get(db())).text() ==
+        QStringLiteral("1");
     reload();
     ensureDefaultWarehouse();
+    if (!cleanStart)
+        linkLegacyAppointments();
     syncInBackground();
 }
 

@@ -545,10 +545,6 @@ protected:
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
     bool applyRemoteChange(const RemoteChange& change);
 
-    // Older appointments name their staff member and place only as text: links them to the records
-    // of those names, the last of equal names winning (store_agenda_roster.cpp).
-    void linkLegacyAppointments();
-
     // The lots a transfer takes from a warehouse (and location, when one is given), in the order it
     // takes them: the one asked for, else perishables by expiry without the expired ones, else all.
     std::vector<StockLot> pickLotsForTransfer(const CatalogItem& item,
@@ -748,6 +744,10 @@ private:
     // The article's price from its preferred supplier, with that supplier's name.
     std::pair<std::optional<ItemSupplierPrice>, std::optional<QString>>
     preferredSupplierOf(const CatalogItem& item, const EffectiveReplenishment& settings) const;
+
+    // Older appointments name their staff member and place only as text: start-up links them to the
+    // records of those names, the last of equal names winning (store_agenda_roster.cpp).
+    void linkLegacyAppointments();
 
     // Reload.
     void reloadLists(const QSet<QString>& moved);

@@ -75,11 +75,6 @@ QStringList halfHoursBut(qint64 minutes, const QStringList& taken) {
     return texts;
 }
 
-// Start-up runs the linking of older appointments; the test calls it the way start-up does.
-struct StartUp : TestStore {
-    static void linkLegacy(TestStore& store) { (store.*&StartUp::linkLegacyAppointments)(); }
-};
-
 // A salon with Ana and Beto on the staff and two chairs, over the records put before the start;
 // an administrator at the till.
 struct AgendaScene {
@@ -477,7 +472,7 @@ private slots:
 
     // --- Older appointments linked to staff and places by name.
 
-    void legacyAppointmentsAreLinkedByName() {
+    void legacyAppointmentsAreLinkedByNameAtStartUp() {
         AgendaScene scene;
         scene.put(member("s-ana-upper", "ANA"));
         Appointment byName = appointment("legacy", at(9, 0), 30, {}, {});
@@ -492,7 +487,6 @@ private slots:
             scene.put(each);
         TestStore& store = scene.start();
         QCOMPARE(idsOf(store.lists().staff), QStringList({"s-ana-upper", "s-ana", "s-beto"}));
-        StartUp::linkLegacy(store);
 
         const Appointment legacy = *scene.stored("legacy");
         // "ANA" sorts before "Ana": the later of the two names that match wins.
@@ -502,6 +496,16 @@ private slots:
         QCOMPARE(scene.fixture.get("appointments", "linked"), std::optional(linked.toMap()));
         QCOMPARE(scene.fixture.get("appointments", "unknown"), std::optional(unknown.toMap()));
         QVERIFY(scene.outboxIsEmpty());
+    }
+
+    void aCleanStartLinksNothing() {
+        AgendaScene scene;
+        scene.fixture.putSetting("catalog_clean_start", "1");
+        Appointment byName = appointment("legacy", at(9, 0), 30, {}, {});
+        byName.staffName = "Ana";
+        scene.put(byName);
+        scene.start();
+        QCOMPARE(scene.fixture.get("appointments", "legacy"), std::optional(byName.toMap()));
     }
 
     // --- Charging at the till.
