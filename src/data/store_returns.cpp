@@ -28,8 +28,10 @@ QSet<QString> VeltoStore::returnedSerialIdsOf(const Sale& sale) const {
     return TicketReturns(sale, current.lists.sales).returnedSerialIds();
 }
 
-Sale VeltoStore::createReturn(const Sale& source, PaymentMethod refundMethod,
+Sale VeltoStore::createReturn(const Sale& sourceTicket, PaymentMethod refundMethod,
                               const std::vector<SaleLine>& lines) {
+    // The caller's ticket may live in the list a reload below replaces.
+    const Sale source = sourceTicket;
     const std::optional<AppUser>& user = current.currentUser;
     if (!user || user->role == UserRole::kiosk)
         throw StateError(QStringLiteral("Inicia sesión para registrar una devolución"));
