@@ -21,17 +21,6 @@ bool ofShift(const std::optional<QString>& cashSessionId, const std::optional<Ca
     return !shift || cashSessionId == shift->id;
 }
 
-// The tickets not voided with from <= createdAt < to, of the shift when there is one, in list order.
-std::vector<Sale> ticketsOfPeriod(const std::vector<Sale>& sales, const DateTime& from, const DateTime& to,
-                                  const std::optional<CashSession>& shift) {
-    std::vector<Sale> tickets;
-    std::ranges::copy_if(sales, std::back_inserter(tickets), [&](const Sale& sale) {
-        return !sale.voided && from <= sale.createdAt && sale.createdAt < to &&
-               ofShift(sale.cashSessionId, shift);
-    });
-    return tickets;
-}
-
 // What the tickets took in by method, in one currency: each payment in the currency it was paid in,
 // returns subtracted.
 PaymentAmounts paymentsForSales(const std::vector<Sale>& tickets, MoneyCurrency currency) {
@@ -85,7 +74,8 @@ CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const D
                                const std::optional<CashSession>& shift, const DateTime& to, double counted,
                                double withdrawal) const {
     const bool pesos = currency == MoneyCurrency::mxn;
-    const std::vector<Sale> tickets = ticketsOfPeriod(current.lists.sales, from, to, shift);
+    std::vector<Sale> tickets = salesBetween(from, to);
+    std::erase_if(tickets, [&](const Sale& sale) { return !ofShift(sale.cashSessionId, shift); });
     const PaymentAmounts payments = paymentsForSales(tickets, currency);
     // Goods are paid for from the peso drawer only when no shift is being counted.
     const double purchases = pesos && !shift ? purchasesTotalBetween(from, to) : 0.0;

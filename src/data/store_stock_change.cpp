@@ -25,10 +25,9 @@ void VeltoStore::applyBalanceDeltaInTxn(quarnel::Transaction& txn, const QString
     applyBalanceDelta(itemId, place.locationId, place.warehouseId, delta,
                       {.allowNegative = allowNegative, .client = &txn, .enqueueSync = false});
     const QString key = StockBalance::keyFor(itemId, place.warehouseId, place.locationId);
-    const auto& balances = current.lists.stockBalances;
-    const auto written = std::ranges::find(balances, key, &StockBalance::id);
-    putOutboxInTxn(txn, now(), key, QStringLiteral("balance-%1-%2").arg(key, uniqueMicros()),
-                   written->toMap(), QStringLiteral("stock_balance.saved"));
+    const StockBalance& written = current.lists.stockBalances[*balancePosition(itemId, key)];
+    putOutboxInTxn(txn, now(), key, QStringLiteral("balance-%1-%2").arg(key, uniqueMicros()), written.toMap(),
+                   QStringLiteral("stock_balance.saved"));
 }
 
 void VeltoStore::putStockMovementInTxn(quarnel::Transaction& txn, const StockMovement& movement) {

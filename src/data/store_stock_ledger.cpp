@@ -29,11 +29,8 @@ void VeltoStore::applyBalanceDelta(const QString& itemId, const QString& locatio
     quarnel::DatabaseClient& client = write.client ? *write.client : db();
     std::vector<StockBalance>& balances = current.lists.stockBalances;
     const QString key = StockBalance::keyFor(itemId, warehouseId, locationId);
-    const auto ofItem = stockIndex.balancesOf(itemId);
-    const auto position =
-        std::ranges::find_if(ofItem, [&](std::size_t at) { return balances[at].id == key; });
-    const auto existing =
-        position != ofItem.end() ? balances.begin() + std::ptrdiff_t(*position) : balances.end();
+    const auto position = balancePosition(itemId, key);
+    const auto existing = position ? balances.begin() + std::ptrdiff_t(*position) : balances.end();
     StockBalance balance = existing != balances.end() ? *existing
                                                       : StockBalance{.id = key,
                                                                      .itemId = itemId,
@@ -128,6 +125,13 @@ void VeltoStore::saveSerial(const StockSerial& serial) {
     services().inventory.saveSerial(serial);
     reload();
     enqueueInventorySnapshot(serial.itemId);
+}
+
+std::optional<std::size_t> VeltoStore::balancePosition(const QString& itemId, const QString& key) const {
+    const auto ofItem = stockIndex.balancesOf(itemId);
+    const auto found = std::ranges::find_if(
+        ofItem, [&](std::size_t at) { return current.lists.stockBalances[at].id == key; });
+    return found != ofItem.end() ? std::optional(*found) : std::nullopt;
 }
 
 double VeltoStore::stockAtBalanceKey(const QString& key) const {

@@ -518,6 +518,8 @@ protected:
     // operation never share an id.
     QString uniqueMicros();
 
+    // Where the article's balance under that key lies in the list, found through the article's index.
+    std::optional<std::size_t> balancePosition(const QString& itemId, const QString& key) const;
     // Stock at one place by the lenient matching of lots and serials without a place.
     double availableAtLocation(const CatalogItem& item, const QString& locationId,
                                const QString& warehouseId) const;
