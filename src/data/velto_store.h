@@ -11,6 +11,8 @@
 #include "data/item_list_prices.h"
 #include "data/ledger_write.h"
 #include "data/navigation.h"
+#include "data/order_receipt.h"
+#include "data/purchase_order_filter.h"
 #include "data/remote_change.h"
 #include "data/return_matching.h"
 #include "data/stock_index.h"
@@ -206,6 +208,49 @@ public:
     std::optional<StockAlertState> stockAlertStateFor(const QString& itemId) const;
     // What to buy or prepare, excess first, then the largest need first; at most `limit`.
     std::vector<ReplenishmentSuggestion> buildReplenishmentSuggestions(qsizetype limit) const;
+
+    // --- Purchasing (store_purchase_*.cpp, store_suppliers.cpp).
+    // Warehouse users and administrators only. Books a goods receipt the caller built: its stocked
+    // lines raise the stock at its place (else the default warehouse's default location), one receipt
+    // movement each, all as one change. No lots or serials are made.
+    void savePurchase(const Purchase& purchase);
+    // Warehouse users and administrators only; more than is pending needs the overage flag and an
+    // administrator. Makes the lots and serials that arrive, books the receipt and advances the order as
+    // stored, as one change; returns the receipt.
+    Purchase receiveAgainstOrder(const PurchaseOrder& order, const OrderReceipt& receipt);
+    // Administrators only. All of them or none; each given order gets its saving time. The number saved.
+    qsizetype savePurchaseOrders(std::vector<PurchaseOrder>& orders);
+    void savePurchaseOrder(PurchaseOrder& order);
+    // Administrators only. A draft or partial order becomes sent; a sent one is left alone.
+    void markPurchaseOrderSent(PurchaseOrder& order);
+    // Administrators only. What was received stays; a partial order notes what it kept.
+    void cancelPurchaseOrder(PurchaseOrder& order);
+    // In list order: newest change first.
+    std::vector<PurchaseOrder> filterPurchaseOrders(const PurchaseOrderFilter& filter) const;
+    // The order's goods receipts, newest first.
+    std::vector<Purchase> purchasesForOrder(const QString& orderId) const;
+    // Administrators only. Stores the plan as a draft; a plan being confirmed goes back to draft.
+    void savePurchasePlan(PurchasePlan& plan);
+    // Administrators only; a confirmed plan stays.
+    void cancelPurchasePlan(PurchasePlan& plan);
+    // The drafts and interrupted confirmations, latest change first.
+    std::vector<PurchasePlan> activeDraftPurchasePlans() const;
+    // Valid until the next change.
+    const PurchasePlan* purchasePlanById(const QString& planId) const;
+    // Administrators only. Turns the plan into one draft order per supplier and currency, reusing the
+    // orders made earlier under the plan's key, so confirming again never orders twice. The given plan
+    // takes its confirmed state; returns the plan's orders in group order.
+    std::vector<PurchaseOrder> confirmPurchasePlan(PurchasePlan& plan);
+    // Administrators only.
+    void saveSupplier(const Supplier& supplier);
+    // Active or not.
+    std::optional<Supplier> supplierById(const QString& supplierId) const;
+    // By name.
+    std::vector<Supplier> activeSuppliers() const;
+    // Administrators only. Makes that supplier the article's only preferred offer, at that cost; an
+    // unknown article changes nothing.
+    void setItemPreferredSupplier(const QString& itemId, const QString& supplierId, double unitCost,
+                                  MoneyCurrency currency);
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
     //     store_customer_queue.cpp, store_charge_opportunity.cpp).
@@ -746,6 +791,23 @@ private:
     // The article's price from its preferred supplier, with that supplier's name.
     std::pair<std::optional<ItemSupplierPrice>, std::optional<QString>>
     preferredSupplierOf(const CatalogItem& item, const EffectiveReplenishment& settings) const;
+
+    // Purchasing (store_purchase_*.cpp).
+    // "Recibido ..." of a receipt line, for its kardex movement.
+    QString purchaseKardexNote(const PurchaseLine& line, const CatalogItem& item) const;
+    // A receipt line's movement into the place, by the receiving user.
+    StockMovement receiptMovement(const Purchase& receipt, const PurchaseLine& line, const CatalogItem& item,
+                                  const StockPlace& place, const DateTime& at) const;
+    // The receiving place: the warehouse asked for, at the location asked for or its default one.
+    std::pair<Warehouse, std::optional<WarehouseLocation>> receivingPlace(const OrderReceipt& receipt) const;
+    // The orders stored under those ids, in that order; a missing one is left out.
+    std::vector<PurchaseOrder> storedPurchaseOrders(const QStringList& orderIds) const;
+    // Orders already made under the plan's key, by their notes.
+    QHash<QString, PurchaseOrder> ordersMadeForPlan(const PurchasePlan& plan, const QString& key) const;
+    PurchaseOrder orderForGroup(const PurchaseOrderGroup& group, const PurchasePlan& plan,
+                                const QString& notes, const DateTime& at) const;
+    // A confirmation that failed before its orders were stored leaves the plan a draft again.
+    void reopenInterruptedConfirmation(const QString& planId);
 
     // Older appointments name their staff member and place only as text: start-up links them to the
     // records of those names, the last of equal names winning (store_agenda_roster.cpp).
