@@ -1,12 +1,14 @@
 # Precompiled headers: Qt and the standard library for every target, plus the project headers that
-# nearly every file of the domain and above includes. LEVEL is QT (the database), DOMAIN, ABOVE (data,
-# screens, host) or TESTS.
+# nearly every file of the domain and above includes. LEVEL is QT (the database), DOMAIN, ABOVE (screens,
+# host), DATA (the store, whose one header most of its files and tests include), TESTS or DATA_TESTS.
 set(velto_pch_qt <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList>
     <algorithm> <functional> <memory> <optional> <vector>)
 set(velto_pch_domain ${PROJECT_SOURCE_DIR}/src/quarnel/api/value.h ${PROJECT_SOURCE_DIR}/src/core/date_time.h
     ${PROJECT_SOURCE_DIR}/src/core/errors.h)
 set(velto_pch_above ${velto_pch_domain} ${PROJECT_SOURCE_DIR}/src/domain/support/map_reader.h)
+set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/velto_store.h)
 set(velto_pch_tests ${velto_pch_above} <QTest>)
+set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
 
 function(velto_precompile target level)
     string(TOLOWER ${level} level)
