@@ -1,12 +1,14 @@
 #include "data/demo_people.h"
 
+#include "data/giro_config.h"
+
 #include <algorithm>
 
 namespace velto::demo {
 
 const std::vector<DemoCustomer>& customers() {
     static const std::vector<DemoCustomer> list = {
-        {{QStringLiteral("Lucía Hernández"), QStringLiteral("Sofía Ramírez"),
+        {{QStringLiteral("Fernanda Castillo"), QStringLiteral("Sofía Ramírez"),
           QStringLiteral("Sofia Ramirez")},
          QStringLiteral("5512345678"),
          false,
@@ -41,9 +43,9 @@ std::optional<Customer> findCustomer(const std::vector<Customer>& list, const De
 
 const std::vector<DemoStaff>& staff() {
     static const std::vector<DemoStaff> list = {
-        {QStringLiteral("Mariana"), std::nullopt, QStringLiteral("Dueño / especialista"), 0xFF168BFF},
-        {QStringLiteral("Jorge"), std::nullopt, QStringLiteral("Cajero / técnico"), 0xFF1F6B4A},
-        {QStringLiteral("Daniela"), QStringLiteral("Dany"), QStringLiteral("Estilista"), 0xFFB45309},
+        {demoStaffNames()[0], std::nullopt, QStringLiteral("Dueño / especialista"), 0xFF168BFF},
+        {demoStaffNames()[1], std::nullopt, QStringLiteral("Cajero / técnico"), 0xFF1F6B4A},
+        {demoStaffNames()[2], QStringLiteral("Lucy"), QStringLiteral("Estilista"), 0xFFB45309},
     };
     return list;
 }

@@ -146,7 +146,7 @@ private slots:
         // The built-in warehouse and its location are all start-up queues.
         for (const quarnel::RecordSnapshot& event :
              demo.fixture.storeRef("outbox").find(*demo.fixture.data.db)) {
-            const QString type = event.value().value(u"type").toString();
+            const QString type = event.value().value(u"type").toText();
             QVERIFY2(type == "warehouse.saved" || type == "warehouse_location.saved", qPrintable(type));
         }
         // The goods' starting stock reaches the ledger at the point-of-sale place.
