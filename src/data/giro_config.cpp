@@ -74,8 +74,9 @@ std::map<BusinessKind, GiroConfig> buildConfigs() {
 } // namespace
 
 const std::array<QString, 3>& demoStaffNames() {
-    static const std::array<QString, 3> names{
-        QStringLiteral("Mariana López"), QStringLiteral("Jorge Ramírez"), QStringLiteral("Lucía Torres")};
+    // The first two are the demo owner and cashier users, so each member is linked to its user.
+    static const std::array<QString, 3> names{QStringLiteral("Mariana"), QStringLiteral("Jorge"),
+                                              QStringLiteral("Lucía")};
     return names;
 }
 

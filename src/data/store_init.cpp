@@ -14,11 +14,31 @@ QCoro::Task<> VeltoStore::init() {
     const bool cleanStart =
         SettingValue(stores.settings.record(QStringLiteral("catalog_clean_start")).get(db())).text() ==
         QStringLiteral("1");
+    const bool demo = options.seedDemoData;
+    if (demo && !cleanStart)
+        ensureAgendaRoster();
     reload();
     ensureDefaultWarehouse();
-    if (!cleanStart)
+    if (demo)
+        seedOrTopUpDemo(cleanStart);
+    if (!cleanStart) {
         linkLegacyAppointments();
+        if (demo)
+            ensurePackAndPromos();
+    }
     syncInBackground();
+}
+
+// The catalogue as the first reload left it, whatever its articles' kinds or active flags.
+void VeltoStore::seedOrTopUpDemo(bool cleanStart) {
+    if (current.lists.items.empty() && !cleanStart) {
+        seedDemo();
+        return;
+    }
+    ensureDemoCustomers();
+    ensureExtraCatalog();
+    if (current.lists.quotes.empty())
+        seedSampleQuote();
 }
 
 // Network work never holds up the first screen, and its failures never end the program.

@@ -50,6 +50,8 @@ struct StoreOptions {
     // How long a cloud call may stall before it fails; tests shorten it.
     std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
     std::shared_ptr<AssistantEngine> assistant;
+    // Whether start-up brings the demonstration business in and tops it up; tests start empty.
+    bool seedDemoData = true;
 
     // The application's database file, the build's cloud origin and no assistant.
     static StoreOptions defaults();
@@ -812,6 +814,19 @@ private:
     // Older appointments name their staff member and place only as text: start-up links them to the
     // records of those names, the last of equal names winning (store_agenda_roster.cpp).
     void linkLegacyAppointments();
+
+    // The demonstration business of a first start and its top-ups at later starts (store_demo_*.cpp).
+    // Its records go straight into their stores and queue no event: they stay on this installation,
+    // and start-up has nobody signed in. A top-up adds what is missing and never rewrites a record.
+    void seedDemo();
+    void writeDemoAppointment();
+    void ensureAgendaRoster();
+    void ensureDemoCustomers();
+    void ensureExtraCatalog();
+    void seedSampleQuote();
+    void ensurePackAndPromos();
+    // With an empty catalogue on a start that is not clean the whole business, else the top-ups.
+    void seedOrTopUpDemo(bool cleanStart);
 
     // Reload.
     void reloadLists(const QSet<QString>& moved);

@@ -64,13 +64,16 @@ struct StoreFixture {
     // Nothing listens there unless a test points the store at its cloud stand-in.
     QUrl cloudOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
     std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
+    // Most tests count what they write themselves, so the demonstration business stays out.
+    bool seedDemoData = false;
 
     StoreOptions options() const {
         auto db = data.db;
         return {.openDatabase = [db] { return db; },
                 .cloudOrigin = cloudOrigin,
                 .cloudCallTimeout = cloudCallTimeout,
-                .assistant = std::make_shared<NoAssistant>()};
+                .assistant = std::make_shared<NoAssistant>(),
+                .seedDemoData = seedDemoData};
     }
 
     TestStore& start() {
