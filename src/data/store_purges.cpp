@@ -87,8 +87,7 @@ qint64 VeltoStore::purgeUnusedBusinessItems() {
         for (const QString& itemId : itemIds) {
             db().transaction([&](quarnel::Transaction& txn) {
                 stores.items.record(itemId).deleteRecord(txn);
-                const quarnel::Finder ofItem{.filter =
-                                                 quarnel::Filter::equals(QStringLiteral("itemId"), itemId)};
+                const quarnel::Finder ofItem = recordsOfItem(itemId);
                 for (const quarnel::StoreRef* store :
                      {&stores.stockLots, &stores.stockSerials, &stores.priceListEntries})
                     store->deleteRecords(txn, ofItem);
