@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/assistant_engine.h"
+#include "data/backup_format.h"
 #include "data/cash_count.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
@@ -108,6 +109,39 @@ public:
     // An empty token removes it.
     QCoro::Task<> setCloudAccountToken(const QString& token);
     QCoro::Task<> setDeviceSessionToken(const QString& token);
+
+    // --- Backup (store_backup_export.cpp, store_backup_import.cpp, store_backup_counts.cpp).
+    // Administrators only. The business as one map: the records of every backup store and the portable
+    // settings; no token, installation key or plain PIN travels in it. Records their reader refuses stay
+    // out, so that a backup always restores.
+    quarnel::Map exportBusinessBackup();
+    // Administrators only, with an empty ticket. Reads every record of the backup first, then replaces
+    // the backup stores and the portable settings with its content as one change, forgets the pending
+    // customer changes, signs the user out and reloads. A backup of another business is refused unless
+    // `match` allows taking it over and this installation holds no business records of its own.
+    void importBusinessBackup(const quarnel::Map& backup,
+                              BackupBusinessMatch match = BackupBusinessMatch::sameBusinessOnly);
+    // The backup is of another business and this installation holds none of its own: restoring it takes
+    // over the backup's business id, which the screen has the user confirm by typing.
+    bool backupNeedsAdoption(const quarnel::Map& backup) const;
+    // The main records a restore would bring, read from the backup alone.
+    static BackupCounts backupCounts(const quarnel::Map& backup);
+
+    // --- Reset and purges (store_reset.cpp, store_purges.cpp).
+    // Administrators only, with an empty ticket. Each deletes as one change (the catalogue purge one
+    // change per article) with its deletion events for the other devices, then reloads.
+    // Clears every business record and setting but the users and this device's own settings, and marks
+    // the next start clean; returns the size of the ten main lists before.
+    qint64 resetBusinessDataKeepingUsers();
+    // Tickets, invoices, held carts and cash records go and the numbering starts again at 1; stock
+    // stays as the sales left it. Returns the number of tickets before.
+    qint64 purgeSalesAndCash();
+    // Customers with their opportunities, follow-ups and activities; returns the number of customers.
+    qint64 purgeCustomersAndCrm();
+    // The purgeable articles with their lots, serials and list prices; returns how many went.
+    qint64 purgeUnusedBusinessItems();
+    // The articles of the current business kind that nothing refers to, in list order.
+    std::vector<CatalogItem> purgeableBusinessItems() const;
 
     // --- Vocabulary and navigation (store_navigation.cpp).
     const GiroConfig& vocab() const;
@@ -660,6 +694,25 @@ private:
     QList<FiscalIssue> issuerIssues() const;
     // Stores a ticket whose invoice marks changed and puts it in place in the list, without a reload.
     void saveTicketInPlace(const Sale& ticket);
+
+    // Backup (store_backup_export.cpp, store_backup_import.cpp).
+    // The 35 stores a backup carries, in backup order; a reset clears them too.
+    std::vector<quarnel::StoreRef> backupStores() const;
+    // Whether a settings key travels with the business; the installation's own keys and every token do not.
+    static bool isPortableSetting(const QString& key);
+    // Tickets, invoices, purchases, cash or production: demo data alone holds none.
+    bool holdsBusinessRecords() const;
+    // Every record of the backup read by its store's reader; refuses a damaged backup naming the store.
+    BackupContent checkedBackupContent(const quarnel::Map& data) const;
+
+    // Reset and purges (store_reset.cpp, store_purges.cpp).
+    // The role check first, then the ticket check; both before anything is read or written.
+    void refuseMaintenance(const QString& notAdmin, const QString& ticketWithLines) const;
+    // The ids of the articles that a ticket, quote, live purchase order, appointment or bundle names.
+    QSet<QString> catalogItemReferences() const;
+    // One deletion event per id, each with the time it is built, through the caller's transaction.
+    void putDeletionEventsInTxn(quarnel::Transaction& txn, const QStringList& entityIds, QStringView prefix,
+                                const QString& type) const;
 
     // Settings.
     void putSetting(const QString& key, const QString& value);
