@@ -67,8 +67,9 @@ QCoro::Task<std::vector<CustomerSyncConflict>> VeltoStore::listOpenCustomerConfl
         cloud::CustomerSyncApi client(cloudHttp());
         client.setToken(token);
         try {
-            for (const quarnel::Map& listed : co_await client.listConflicts())
-                keep(CustomerSyncConflict::fromMap(listed));
+            const std::vector<quarnel::Map> listed = co_await client.listConflicts();
+            for (const quarnel::Map& serverConflict : listed)
+                keep(CustomerSyncConflict::fromMap(serverConflict));
         } catch (const cloud::CustomerSyncException& error) {
             qCDebug(veltoStoreLog) << "Listing the cloud's customer conflicts failed:" << error.message();
         }
@@ -105,16 +106,19 @@ VeltoStore::resolveCustomerSyncConflict(ConflictResolutionChoice choice, Custome
         throw StateError(QStringLiteral("Sin sesión de dispositivo para resolver el conflicto"));
     const quarnel::Map payload =
         payloadAfterResolution(choice, edited, conflict.localPayload, conflict.remotePayload);
-    const bool isEdit = choice == ConflictResolutionChoice::edit;
-    const QString key =
-        conflictResolutionIdempotencyKey(choice, conflict.id, isEdit ? std::optional(payload) : std::nullopt);
-    const std::optional<QString> actor =
-        current.currentUser ? std::optional(current.currentUser->id) : std::nullopt;
+    // Only an edit sends its payload.
+    std::optional<quarnel::Map> sentPayload;
+    if (choice == ConflictResolutionChoice::edit)
+        sentPayload = payload;
+    const QString key = conflictResolutionIdempotencyKey(choice, conflict.id, sentPayload);
+    std::optional<QString> actor;
+    if (current.currentUser)
+        actor = current.currentUser->id;
 
     cloud::CustomerSyncApi client(cloudHttp());
     client.setToken(token);
-    const cloud::CustomerConflictResolveResult answer = co_await client.resolveConflict(
-        actor, choice, conflict.id, key, isEdit ? std::optional(payload) : std::nullopt);
+    const cloud::CustomerConflictResolveResult answer =
+        co_await client.resolveConflict(actor, choice, conflict.id, key, sentPayload);
 
     quarnel::Map customer = payload;
     if (answer.version)

@@ -331,9 +331,12 @@ private slots:
         const quarnel::Map edited =
             test::with(customer("c-ana", "Ana Editada").toMap(), "phone", "5500000000");
         const bool isEdit = choice == ConflictResolutionChoice::edit;
+        std::optional<quarnel::Map> given;
+        if (isEdit)
+            given = edited;
 
-        const cloud::CustomerConflictResolveResult answer = QCoro::waitFor(store.resolveCustomerSyncConflict(
-            choice, conflict, isEdit ? std::optional(edited) : std::nullopt));
+        const cloud::CustomerConflictResolveResult answer =
+            QCoro::waitFor(store.resolveCustomerSyncConflict(choice, conflict, given));
 
         QCOMPARE(answer.version, std::optional(version));
         const quarnel::Map kept = choice == ConflictResolutionChoice::keepLocal      ? conflict.localPayload
@@ -344,8 +347,7 @@ private slots:
         QCOMPARE(store.customerById(QStringLiteral("c-ana"))->name, name);
         QVERIFY(!scene.fixture.get(queue, "c-ana"));
 
-        const QString key = conflictResolutionIdempotencyKey(choice, "conflict-1",
-                                                             isEdit ? std::optional(edited) : std::nullopt);
+        const QString key = conflictResolutionIdempotencyKey(choice, "conflict-1", given);
         const quarnel::Map body =
             scene.cloud.receivedOn(u"/v1/sync/customers/conflicts/conflict-1/resolve").at(0).json();
         QCOMPARE(body.value(u"idempotencyKey"), quarnel::Value(key));

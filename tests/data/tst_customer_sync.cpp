@@ -62,8 +62,8 @@ struct CustomerScene {
     std::vector<quarnel::Value> pushedEvents() const {
         std::vector<quarnel::Value> events;
         for (const test::ReceivedRequest& request : cloud.receivedOn(pushPath)) {
-            for (const quarnel::Value& event : request.json().value(u"events").toList())
-                events.push_back(event);
+            const quarnel::List sent = request.json().value(u"events").toList();
+            events.insert(events.end(), sent.begin(), sent.end());
         }
         return events;
     }
