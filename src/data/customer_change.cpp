@@ -2,12 +2,11 @@
 
 #include "quarnel/json_text.h"
 
+#include <utility>
+
 namespace velto {
 
 namespace {
-
-// The fields of a customer whose change makes a new idempotency key, in the order they are hashed.
-constexpr std::array<QStringView, 5> keyedFields{u"name", u"phone", u"email", u"notes", u"rfc"};
 
 QString hexUnit(char16_t unit) {
     return QStringLiteral("\\u%1").arg(unsigned(unit), 4, 16, QLatin1Char('0'));
@@ -58,20 +57,34 @@ void appendJsonString(QString& out, QStringView text) {
     out += u'"';
 }
 
-QString keyedFieldsJson(const quarnel::Map& payload) {
-    QString json = QStringLiteral("{");
-    for (const QStringView field : keyedFields) {
-        if (json.size() > 1)
-            json += u',';
-        appendJsonString(json, field);
-        json += u':';
-        const quarnel::Value& value = payload.value(field);
-        if (const QString* text = value.textIf())
-            appendJsonString(json, *text);
-        else
-            json += QString::fromUtf8(quarnel::writeJson(value));
+// Compact JSON with the string escapes above, keys in the map's order; numbers, booleans and null as the
+// database writes them.
+void appendJson(QString& out, const quarnel::Value& value) {
+    if (const QString* text = value.textIf()) {
+        appendJsonString(out, *text);
+    } else if (const quarnel::Map* map = value.mapIf()) {
+        out += u'{';
+        bool first = true;
+        for (const auto& [key, element] : *map) {
+            if (!std::exchange(first, false))
+                out += u',';
+            appendJsonString(out, key);
+            out += u':';
+            appendJson(out, element);
+        }
+        out += u'}';
+    } else if (const quarnel::List* list = value.listIf()) {
+        out += u'[';
+        bool first = true;
+        for (const quarnel::Value& element : *list) {
+            if (!std::exchange(first, false))
+                out += u',';
+            appendJson(out, element);
+        }
+        out += u']';
+    } else {
+        out += QString::fromUtf8(quarnel::writeJson(value));
     }
-    return json + u'}';
 }
 
 quarnel::Value optionalValue(const auto& value) {
@@ -79,6 +92,12 @@ quarnel::Value optionalValue(const auto& value) {
 }
 
 } // namespace
+
+QString compactJson(const quarnel::Map& map) {
+    QString json;
+    appendJson(json, map);
+    return json;
+}
 
 quarnel::Map PendingCustomerChange::toMap() const {
     return quarnel::Map{{QStringLiteral("customerId"), customerId},
@@ -108,7 +127,7 @@ PendingCustomerChange queueCustomerChange(const std::optional<QString>& actorUse
 
 QString customerIdempotencyKey(qint64 baseVersion, const QString& customerId, const quarnel::Map& payload) {
     return customerId + u':' + QString::number(baseVersion) + u':' +
-           QString::number(stableHash(keyedFieldsJson(payload)));
+           QString::number(stableHash(compactJson(payload)));
 }
 
 quint32 stableHash(QStringView text) {

@@ -30,9 +30,13 @@ PendingCustomerChange queueCustomerChange(const std::optional<QString>& actorUse
                                           const QString& customerId, const quarnel::Map& payload,
                                           const PendingCustomerChange* existing, qint64 serverVersion);
 
-// "customerId:baseVersion:hash", the hash taken over the fields the cloud compares, so two saves that
-// change none of them on the same version send the same key.
+// "customerId:baseVersion:hash", the hash taken over the whole payload, so two saves that differ in any
+// field send different keys.
 QString customerIdempotencyKey(qint64 baseVersion, const QString& customerId, const quarnel::Map& payload);
+
+// The map as compact JSON, keys in its order; lone surrogates escaped, so its UTF-8 bytes are the same on
+// every platform.
+QString compactJson(const quarnel::Map& map);
 
 // FNV-1a over the UTF-8 bytes, kept to 31 bits at every step so every platform gets the same number.
 quint32 stableHash(QStringView text);

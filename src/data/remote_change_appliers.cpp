@@ -104,7 +104,7 @@ bool VeltoStore::applyRemoteItemDeletion(const RemoteChange& change) {
 
 // A customer changed here and not yet sent, or already kept in step by the customer queue, wins.
 bool VeltoStore::applyRemoteCustomer(const RemoteChange& change) {
-    if (stores.customerOutbox.record(change.entityId).get(db()))
+    if (hasPendingCustomerChange(change.entityId))
         return false;
     if (const auto local = stores.customers.record(change.entityId).get(db());
         local && integerOf(local->value(u"serverVersion")).value_or(0) > 0)
@@ -115,7 +115,7 @@ bool VeltoStore::applyRemoteCustomer(const RemoteChange& change) {
 }
 
 bool VeltoStore::applyRemoteCustomerDeletion(const RemoteChange& change) {
-    if (stores.customerOutbox.record(change.entityId).get(db()))
+    if (hasPendingCustomerChange(change.entityId))
         return false;
     db().transaction(
         [&](quarnel::Transaction& txn) { stores.customers.record(change.entityId).deleteRecord(txn); });

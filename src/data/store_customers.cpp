@@ -24,6 +24,7 @@ void VeltoStore::saveCustomer(Customer customer) {
     services().customers.save(customer);
     enqueueCustomerChange(customer);
     reload();
+    trySyncCustomers();
 }
 
 std::vector<FavoriteBuy> VeltoStore::favoritesForCustomer(const QString& customerId) const {

@@ -44,7 +44,14 @@ QCoro::Task<int> VeltoStore::syncNow() {
     } catch (const std::exception& error) {
         qCDebug(veltoStoreLog) << "Push failed; the pull goes on:" << error.what();
     }
-    co_return pushed + co_await pullCloudChanges();
+    const int pulled = co_await pullCloudChanges();
+    int customers = 0;
+    try {
+        customers = co_await syncCustomers();
+    } catch (const std::exception& error) {
+        qCDebug(veltoStoreLog) << "Customer sync failed; the run counts it as none:" << error.what();
+    }
+    co_return pushed + pulled + customers;
 }
 
 QCoro::Task<> VeltoStore::trySyncNow() {

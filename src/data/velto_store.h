@@ -5,6 +5,9 @@
 #include "data/cash_count.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
+#include "data/cloud/customer_sync_api.h"
+#include "data/customer_change.h"
+#include "data/customer_conflict.h"
 #include "data/favorite_buy.h"
 #include "data/giro_config.h"
 #include "data/inventory_adjustment.h"
@@ -289,7 +292,7 @@ public:
                                   MoneyCurrency currency);
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
-    //     store_customer_queue.cpp, store_charge_opportunity.cpp).
+    //     store_customer_queue.cpp, store_charge_opportunity.cpp, store_customer_conflicts.cpp).
     // The first customer with that id; none for no id. Valid until the next change.
     const Customer* customerById(const std::optional<QString>& customerId) const;
     std::vector<Customer> prospects() const;
@@ -316,6 +319,17 @@ public:
     // Opens the till with a ticket of the opportunity's lines at its prices, for its customer. A line
     // whose article is gone stops it, with the lines before it already on the ticket.
     void chargeOpportunity(const SalesOpportunity& opportunity);
+    // Administrators only (store_customer_conflicts.cpp). The conflicts the customer queue holds and
+    // those the cloud lists, one per conflict id with the queue's data first; newest first. Without a
+    // device session only the queue's.
+    QCoro::Task<std::vector<CustomerSyncConflict>> listOpenCustomerConflicts();
+    // Sends the decision, stores the customer it keeps, drops its queued change, logs the decision in
+    // the audit, then syncs the customers and reloads. A refused request writes nothing.
+    QCoro::Task<cloud::CustomerConflictResolveResult>
+    resolveCustomerSyncConflict(ConflictResolutionChoice choice, CustomerSyncConflict conflict,
+                                std::optional<quarnel::Map> edited = std::nullopt);
+    // The newest 50 decisions, newest first.
+    std::vector<ConflictResolutionAudit> listCustomerConflictAudit() const;
 
     // --- Quotes (store_quotes.cpp, store_quote_text.cpp).
     // Works out the total from the lines, stores the quote and queues it for the other devices.
@@ -558,8 +572,13 @@ public:
     QCoro::Task<int> syncPendingOutbox();
     // Fetches the other devices' changes page by page and applies them; the number applied.
     QCoro::Task<int> pullCloudChanges();
-    // One push, then one pull; a failed push counts 0, a failed pull ends the run with its error.
+    // One push, one pull, then the customers; a failed push or customer sync counts 0, a failed pull
+    // ends the run with its error.
     QCoro::Task<int> syncNow();
+    // Flushes the customer queue, settles each change by the cloud's answer, then pulls one page of
+    // customers unless the flush failed; the number of answers settled (store_customer_sync.cpp).
+    // Without a device session nothing is read, sent or pulled.
+    QCoro::Task<int> syncCustomers();
 
 signals:
     void changed();
@@ -740,6 +759,18 @@ private:
     // Puts the customer just saved in the customer queue, replacing its earlier pending change; a
     // change the cloud refused stays refused, now carrying the newest data.
     void enqueueCustomerChange(const Customer& customer);
+    // Starts a customer sync in the background; its result and failures are dropped
+    // (store_customer_sync.cpp).
+    void trySyncCustomers();
+    // Applies one page of the cloud's customer changes and keeps its cursor.
+    QCoro::Task<> pullCustomers(const cloud::CustomerSyncApi& client);
+    void applyPulledCustomer(const quarnel::Map& entry);
+    // A queued change of the customer, pending or in conflict.
+    bool hasPendingCustomerChange(const QString& customerId) const;
+    // The customer's queue record while it still holds the change with that key.
+    std::optional<quarnel::Map> queuedChangeWithKey(const QString& customerId,
+                                                    const QString& idempotencyKey) const;
+    void settleCustomerChange(const PendingCustomerChange& change, const cloud::CustomerPushOutcome& outcome);
     // Stores and queues the activity without a reload; its caller reloads.
     void writeOpportunityActivity(const OpportunityActivity& activity);
     // An activity the store writes by itself, by whoever is signed in.

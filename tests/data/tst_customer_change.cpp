@@ -6,13 +6,9 @@ using namespace velto;
 
 namespace {
 
-quarnel::Map customerPayload(const quarnel::Value& name, const quarnel::Value& phone,
-                             const quarnel::Value& notes, const quarnel::Value& rfc) {
+quarnel::Map customerPayload(const QString& name) {
     return quarnel::Map{{QStringLiteral("id"), QStringLiteral("c1")},
                         {QStringLiteral("name"), name},
-                        {QStringLiteral("phone"), phone},
-                        {QStringLiteral("notes"), notes},
-                        {QStringLiteral("rfc"), rfc},
                         {QStringLiteral("city"), QStringLiteral("Puebla")}};
 }
 
@@ -36,48 +32,75 @@ private slots:
     }
 
     // Each expected hash was taken by hand over the JSON text in the comment above its row.
-    void theKeyHashesTheComparedFieldsAsCompactJson_data() {
+    void theKeyHashesTheWholePayloadAsCompactJson_data() {
         QTest::addColumn<quarnel::Map>("payload");
         QTest::addColumn<QString>("key");
-        // {"name":"Ana","phone":null,"email":null,"notes":null,"rfc":null}
-        QTest::newRow("plain text and missing fields")
-            << customerPayload(QStringLiteral("Ana"), {}, {}, {}) << "c1:7:542301400";
-        // {"name":"José \"Pepe\"","phone":"55\\01","email":null,
-        //  "notes":"a\tb\nc\u0001\b\f\r","rfc":"XAXX010101000"} (one line)
+        // {"id":"c1","name":"Ana","phone":null,"loyaltyPoints":12,"allowOffers":false,"city":"Puebla"}
+        QTest::newRow("text, null, integer and boolean in the map's order")
+            << quarnel::Map{{"id", "c1"},          {"name", "Ana"},        {"phone", {}},
+                            {"loyaltyPoints", 12}, {"allowOffers", false}, {"city", "Puebla"}}
+            << "c1:7:1209621715";
+        // {"id":"c1","name":"José \"Pepe\"","phone":"55\\01","notes":"a\tb\nc\u0001\b\f\r"}
         QTest::newRow("quotes, backslashes and control characters escaped")
-            << customerPayload(QString::fromUtf8("José \"Pepe\""), QStringLiteral("55\\01"),
-                               QStringLiteral("a\tb\nc\x01\b\f\r"), QStringLiteral("XAXX010101000"))
-            << "c1:7:1212715942";
-        // {"name":"x\ud800y","phone":null,"email":null,"notes":"😀","rfc":null}
+            << quarnel::Map{{"id", "c1"},
+                            {"name", QString::fromUtf8("José \"Pepe\"")},
+                            {"phone", "55\\01"},
+                            {"notes", "a\tb\nc\x01\b\f\r"}}
+            << "c1:7:632854935";
+        // {"id":"c1","name":"x\ud800y","notes":"😀"}
         QTest::newRow("a lone surrogate escaped, a pair written as itself")
-            << customerPayload(QStringLiteral("x") + QChar(0xd800) + QLatin1Char('y'), {},
-                               QString::fromUtf8("😀"), {})
-            << "c1:7:1414331288";
+            << quarnel::Map{{"id", "c1"},
+                            {"name", QStringLiteral("x") + QChar(0xd800) + QLatin1Char('y')},
+                            {"notes", QString::fromUtf8("😀")}}
+            << "c1:7:2068560997";
+        // {"id":"c1","productPriceRules":[{"itemId":"i-1","price":10.5}],"tags":[]}
+        QTest::newRow("nested lists and maps")
+            << quarnel::Map{{"id", "c1"},
+                            {"productPriceRules",
+                             quarnel::List{quarnel::Map{{"itemId", "i-1"}, {"price", 10.5}}}},
+                            {"tags", quarnel::List{}}}
+            << "c1:7:1061997602";
     }
-    void theKeyHashesTheComparedFieldsAsCompactJson() {
+    void theKeyHashesTheWholePayloadAsCompactJson() {
         QFETCH(quarnel::Map, payload);
         QFETCH(QString, key);
         QCOMPARE(customerIdempotencyKey(7, QStringLiteral("c1"), payload), key);
     }
 
-    void onlyTheComparedFieldsChangeTheKey() {
-        const quarnel::Map payload = customerPayload(QStringLiteral("Ana"), {}, {}, {});
-        quarnel::Map otherCity = payload;
-        otherCity.insert(QStringLiteral("city"), QStringLiteral("Oaxaca"));
-        quarnel::Map otherPhone = payload;
-        otherPhone.insert(QStringLiteral("phone"), QStringLiteral("5512345678"));
+    void anyChangedFieldChangesTheKey_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<quarnel::Value>("value");
+        QTest::newRow("a compared field") << "phone" << quarnel::Value("5512345678");
+        QTest::newRow("an address field") << "city" << quarnel::Value("Oaxaca");
+        QTest::newRow("points") << "loyaltyPoints" << quarnel::Value(3);
+        QTest::newRow("a consent flag") << "allowOffers" << quarnel::Value(true);
+        QTest::newRow("price rules") << "productPriceRules"
+                                     << quarnel::Value(quarnel::List{quarnel::Map{{"itemId", "i-1"}}});
+    }
+    void anyChangedFieldChangesTheKey() {
+        QFETCH(QString, field);
+        QFETCH(quarnel::Value, value);
+        const quarnel::Map payload{{"id", "c1"},
+                                   {"name", "Ana"},
+                                   {"phone", {}},
+                                   {"city", "Puebla"},
+                                   {"loyaltyPoints", 0},
+                                   {"allowOffers", false},
+                                   {"productPriceRules", quarnel::List{}}};
+        quarnel::Map changed = payload;
+        changed.insert(field, value);
         const QString key = customerIdempotencyKey(0, QStringLiteral("c1"), payload);
 
-        QCOMPARE(customerIdempotencyKey(0, QStringLiteral("c1"), otherCity), key);
-        QVERIFY(customerIdempotencyKey(0, QStringLiteral("c1"), otherPhone) != key);
+        QCOMPARE(customerIdempotencyKey(0, QStringLiteral("c1"), quarnel::Map(payload)), key);
+        QVERIFY(customerIdempotencyKey(0, QStringLiteral("c1"), changed) != key);
         QVERIFY(customerIdempotencyKey(1, QStringLiteral("c1"), payload) != key);
     }
 
     void aChangeSavedAgainKeepsTheFirstBaseVersionAndAttempts() {
-        const quarnel::Map first = customerPayload(QStringLiteral("Ana"), {}, {}, {});
+        const quarnel::Map first = customerPayload(QStringLiteral("Ana"));
         PendingCustomerChange existing = queueCustomerChange(QStringLiteral("u-1"), "c1", first, nullptr, 3);
         existing.attempts = 2;
-        const quarnel::Map second = customerPayload(QStringLiteral("Ana María"), {}, {}, {});
+        const quarnel::Map second = customerPayload(QStringLiteral("Ana María"));
 
         const PendingCustomerChange bySomeoneElse = queueCustomerChange("u-2", "c1", second, &existing, 5);
         QCOMPARE(bySomeoneElse.baseVersion, qint64(3));

@@ -158,22 +158,29 @@ private slots:
 
     void aLocalCustomerChangeWinsOverThePulledOne_data() {
         QTest::addColumn<QString>("type");
-        QTest::addColumn<bool>("pendingHere");
+        QTest::addColumn<quarnel::Value>("queued"); // the customer's queue record, null for none
         QTest::addColumn<qint64>("localServerVersion");
         QTest::addColumn<bool>("applied");
+        const quarnel::Value none;
+        const quarnel::Value pending(quarnel::Map{{"customerId", "c-1"}});
+        const quarnel::Value done(quarnel::Map{{"customerId", "c-1"}, {"done", true}});
         QTest::newRow("saved, nothing local")
-            << QStringLiteral("customer.saved") << false << qint64(0) << true;
+            << QStringLiteral("customer.saved") << none << qint64(0) << true;
         QTest::newRow("saved, pending here")
-            << QStringLiteral("customer.saved") << true << qint64(0) << false;
+            << QStringLiteral("customer.saved") << pending << qint64(0) << false;
+        QTest::newRow("saved, a record marked done here")
+            << QStringLiteral("customer.saved") << done << qint64(0) << true;
         QTest::newRow("saved, synced by the queue")
-            << QStringLiteral("customer.saved") << false << qint64(3) << false;
-        QTest::newRow("deleted") << QStringLiteral("customer.deleted") << false << qint64(3) << true;
+            << QStringLiteral("customer.saved") << none << qint64(3) << false;
+        QTest::newRow("deleted") << QStringLiteral("customer.deleted") << none << qint64(3) << true;
         QTest::newRow("deleted, pending here")
-            << QStringLiteral("customer.deleted") << true << qint64(0) << false;
+            << QStringLiteral("customer.deleted") << pending << qint64(0) << false;
+        QTest::newRow("deleted, a record marked done here")
+            << QStringLiteral("customer.deleted") << done << qint64(0) << true;
     }
     void aLocalCustomerChangeWinsOverThePulledOne() {
         QFETCH(QString, type);
-        QFETCH(bool, pendingHere);
+        QFETCH(quarnel::Value, queued);
         QFETCH(qint64, localServerVersion);
         QFETCH(bool, applied);
         StoreFixture fixture;
@@ -183,8 +190,8 @@ private slots:
             with(with(sampleRecord<Customer>(id), QStringLiteral("name"), QStringLiteral("Local")),
                  QStringLiteral("serverVersion"), localServerVersion);
         fixture.put(QStringLiteral("customers"), id, local);
-        if (pendingHere)
-            fixture.put(QStringLiteral("customer_outbox"), id, quarnel::Map{{"customerId", id}});
+        if (queued.isMap())
+            fixture.put(QStringLiteral("customer_outbox"), id, queued.toMap());
         const quarnel::Map remote =
             with(sampleRecord<Customer>(id), QStringLiteral("name"), QStringLiteral("Remoto"));
 
