@@ -102,7 +102,8 @@ struct Business {
         auto opened = db;
         store = std::make_unique<Till>(platform, StoreOptions{.openDatabase = [opened] { return opened; },
                                                               .cloudOrigin = {},
-                                                              .assistant = nullptr});
+                                                              .assistant = nullptr,
+                                                              .seedDemoData = false});
         QCoro::waitFor(store->init());
         store->signInCashier();
     }

@@ -34,7 +34,8 @@ struct Business {
         store =
             std::make_unique<VeltoStore>(platform, StoreOptions{.openDatabase = [opened] { return opened; },
                                                                 .cloudOrigin = {},
-                                                                .assistant = nullptr});
+                                                                .assistant = nullptr,
+                                                                .seedDemoData = false});
         QCoro::waitFor(store->init());
         grid = store->catalogItems();
     }

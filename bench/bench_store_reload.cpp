@@ -74,7 +74,10 @@ struct Business {
 
     StoreOptions options() const {
         auto opened = db;
-        return {.openDatabase = [opened] { return opened; }, .cloudOrigin = {}, .assistant = nullptr};
+        return {.openDatabase = [opened] { return opened; },
+                .cloudOrigin = {},
+                .assistant = nullptr,
+                .seedDemoData = false};
     }
 };
 
@@ -145,7 +148,8 @@ int startStoreAndReport(const QString& path) {
     VeltoStore store(platform,
                      {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
                       .cloudOrigin = {},
-                      .assistant = nullptr});
+                      .assistant = nullptr,
+                      .seedDemoData = false});
     QCoro::waitFor(store.init());
     std::printf("ready %zu\n", store.lists().stockMovements.size());
     std::fflush(stdout);

@@ -1,18 +1,7 @@
 #include "data/backup_format.h"
+#include "data/remote_change.h"
 
 namespace velto {
-
-namespace {
-
-std::optional<QString> textOf(const quarnel::Value& value) {
-    if (value.isNull())
-        return std::nullopt;
-    if (const QString* text = value.textIf())
-        return *text;
-    return quarnel::valueToText(value);
-}
-
-} // namespace
 
 QString backupBusinessId(const quarnel::Map& backup) {
     return textOf(backup.value(u"businessId")).value_or(QString());
