@@ -1,4 +1,5 @@
 #include "data/backup_format.h"
+
 #include "data/remote_change.h"
 
 namespace velto {
