@@ -1,5 +1,5 @@
 #include "data/customer_conflict.h"
-#include "support/cloud_fixture.h"
+#include "support/cloud_store_scene.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
@@ -42,19 +42,12 @@ quarnel::Map queuedConflict(const QString& customerId, const QString& conflictId
 }
 
 // A store pointed at the stand-in with an administrator at the till.
-struct ConflictScene {
-    CloudStandIn cloud;
-    StoreFixture fixture;
-
+struct ConflictScene : test::CloudStoreScene {
     TestStore& start() {
-        fixture.cloudOrigin = cloud.origin();
-        fixture.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        TestStore& started = fixture.start();
+        TestStore& started = startStore();
         started.signIn(UserRole::admin);
         return started;
     }
-    TestStore& store() { return *fixture.store; }
-    void signInDevice() { QCoro::waitFor(store().setDeviceSessionToken(QStringLiteral("tok-device"))); }
     std::vector<CustomerSyncConflict> list() { return QCoro::waitFor(store().listOpenCustomerConflicts()); }
 
     // Ana saved here on version 0 while the cloud already holds version 1: the flush opens "conflict-1".

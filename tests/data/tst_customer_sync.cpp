@@ -1,6 +1,6 @@
 #include "data/customer_change.h"
 #include "quarnel/json_text.h"
-#include "support/cloud_fixture.h"
+#include "support/cloud_store_scene.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
@@ -40,19 +40,12 @@ CannedAnswer answerFor(const QString& key, const quarnel::Map& fields) {
 
 // A store pointed at the stand-in, an administrator at the till. Customers saved before the device
 // has its session stay queued until a test syncs.
-struct CustomerScene {
-    CloudStandIn cloud;
-    StoreFixture fixture;
-
+struct CustomerScene : test::CloudStoreScene {
     TestStore& start() {
-        fixture.cloudOrigin = cloud.origin();
-        fixture.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        TestStore& started = fixture.start();
+        TestStore& started = startStore();
         started.signIn(UserRole::admin);
         return started;
     }
-    TestStore& store() { return *fixture.store; }
-    void signInDevice() { QCoro::waitFor(store().setDeviceSessionToken(QStringLiteral("tok-device"))); }
     int sync() { return QCoro::waitFor(store().syncCustomers()); }
     std::optional<quarnel::Map> queued(const QString& id) const { return fixture.get(queue, id); }
     std::optional<quarnel::Map> stored(const QString& id) const { return fixture.get("customers", id); }

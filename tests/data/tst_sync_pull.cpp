@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "support/cloud_fixture.h"
+#include "support/cloud_store_scene.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
@@ -31,18 +31,12 @@ quarnel::Map itemChange(const QString& itemId) {
 }
 
 // A store with a device session, pointed at the stand-in.
-struct PullScene {
-    CloudStandIn cloud;
-    StoreFixture fixture;
-
+struct PullScene : test::CloudStoreScene {
     TestStore& start() {
-        fixture.cloudOrigin = cloud.origin();
-        fixture.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        TestStore& store = fixture.start();
-        QCoro::waitFor(store.setDeviceSessionToken(QStringLiteral("tok-device")));
-        return store;
+        TestStore& started = startStore();
+        signInDevice();
+        return started;
     }
-    TestStore& store() { return *fixture.store; }
     int pull() { return QCoro::waitFor(store().pullCloudChanges()); }
     std::vector<test::ReceivedRequest> pulls() const { return cloud.receivedOn(pullPath); }
 };

@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "support/cloud_fixture.h"
+#include "support/cloud_store_scene.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
@@ -21,19 +21,12 @@ const QString pushPath = QStringLiteral("/v1/sync/push");
 
 // A store pointed at the stand-in that queues its events before it has a device session, so nothing
 // goes out until the test pushes.
-struct PushScene {
-    CloudStandIn cloud;
-    StoreFixture fixture;
-
+struct PushScene : test::CloudStoreScene {
     TestStore& start() {
-        fixture.cloudOrigin = cloud.origin();
-        fixture.cloudCallTimeout = test::CloudFixture::shortTimeout;
-        TestStore& started = fixture.start();
+        TestStore& started = startStore();
         fixture.clearOutbox();
         return started;
     }
-    TestStore& store() { return *fixture.store; }
-    void signInDevice() { QCoro::waitFor(store().setDeviceSessionToken(QStringLiteral("tok-device"))); }
 
     // Queued `seconds` after the fixed moment.
     void queue(const QString& eventId, int seconds, const QString& type = QStringLiteral("catalog.saved"),

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "support/cloud_fixture.h"
+#include "support/store_fixtures.h"
+
+namespace velto::test {
+
+// A store pointed at the stand-in cloud, its calls giving up quickly. Nothing goes out before the
+// test gives the device its session.
+struct CloudStoreScene {
+    CloudStandIn cloud;
+    StoreFixture fixture;
+
+    TestStore& startStore() {
+        fixture.cloudOrigin = cloud.origin();
+        fixture.cloudCallTimeout = CloudFixture::shortTimeout;
+        return fixture.start();
+    }
+    TestStore& store() { return *fixture.store; }
+    void signInDevice() { QCoro::waitFor(store().setDeviceSessionToken(QStringLiteral("tok-device"))); }
+};
+
+} // namespace velto::test
