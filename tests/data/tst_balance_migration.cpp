@@ -99,5 +99,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(BalanceMigrationTest)
+VELTO_TEST(BalanceMigrationTest)
 #include "tst_balance_migration.moc"

@@ -175,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(NavigationTest)
+VELTO_TEST(NavigationTest)
 #include "tst_navigation.moc"

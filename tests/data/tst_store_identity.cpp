@@ -179,5 +179,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreIdentityTest)
+VELTO_TEST(StoreIdentityTest)
 #include "tst_store_identity.moc"

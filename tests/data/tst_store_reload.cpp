@@ -204,5 +204,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreReloadTest)
+VELTO_TEST(StoreReloadTest)
 #include "tst_store_reload.moc"

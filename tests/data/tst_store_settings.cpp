@@ -241,5 +241,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(StoreSettingsTest)
+VELTO_TEST(StoreSettingsTest)
 #include "tst_store_settings.moc"
