@@ -1,6 +1,7 @@
 #include "quarnel/api/date_time.h"
 
 #include "quarnel/api/errors.h"
+#include "quarnel/api/floor_div.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -10,10 +11,6 @@ namespace quarnel {
 namespace {
 
 constexpr qint64 microsPerMilli = 1000;
-
-qint64 floorDiv(qint64 a, qint64 b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 } // namespace
 

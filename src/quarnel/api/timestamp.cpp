@@ -1,6 +1,7 @@
 #include "quarnel/api/timestamp.h"
 
 #include "quarnel/api/errors.h"
+#include "quarnel/api/floor_div.h"
 
 namespace quarnel {
 
@@ -12,10 +13,6 @@ constexpr qint64 secondsPerDay = 86'400;
 constexpr qint64 microsPerSecond = 1'000'000;
 constexpr int maxNanoseconds = 999'999'999;
 constexpr qsizetype fractionDigits = 9;
-
-qint64 floorDiv(qint64 a, qint64 b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
 
 struct CivilTime {
     qint64 year;
