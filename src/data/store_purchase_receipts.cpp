@@ -6,14 +6,6 @@
 
 namespace velto {
 
-namespace {
-
-bool keepsStock(const CatalogItem& item) {
-    return item.kind == ItemKind::product && item.stockMode != StockMode::none;
-}
-
-} // namespace
-
 QString VeltoStore::purchaseKardexNote(const PurchaseLine& line, const CatalogItem& item) const {
     const QString unit = line.purchaseUnit.value_or(item.inventoryUnit);
     const double factor = line.purchaseUnitToBase.value_or(0) > 0 ? *line.purchaseUnitToBase : 1.0;
@@ -75,7 +67,7 @@ void VeltoStore::savePurchase(const Purchase& purchase) {
         stores.purchases.record(purchase.id).put(txn, purchase.toMap());
         for (const PurchaseLine& line : purchase.lines) {
             const CatalogItem* item = itemById(line.itemId);
-            if (!item || !keepsStock(*item))
+            if (!item || !item->tracksStock())
                 continue;
             // The article may move in the list as the ledger writes; keep what the movement needs.
             const CatalogItem stocked = *item;

@@ -13,10 +13,6 @@ namespace {
 // A quantity this much above what is pending is still within it: what is left after rounding.
 constexpr double pendingTolerance = 1e-9;
 
-bool keepsStock(const CatalogItem& item) {
-    return item.kind == ItemKind::product && item.stockMode != StockMode::none;
-}
-
 // What a receipt writes besides itself; each receipt line remembers the order line it arrived for.
 struct ReceiptParts {
     Purchase receipt;
@@ -199,7 +195,7 @@ Purchase VeltoStore::receiveAgainstOrder(const PurchaseOrder& order, const Order
         stores.purchases.record(purchase.id).put(txn, purchase.toMap());
         for (const PurchaseLine& line : purchase.lines) {
             const CatalogItem* item = itemById(line.itemId);
-            if (!item || !keepsStock(*item))
+            if (!item || !item->tracksStock())
                 continue;
             // The other devices learn the balance from the movement's event.
             const CatalogItem stocked = *item;
