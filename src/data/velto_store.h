@@ -16,6 +16,7 @@
 #include "data/ledger_write.h"
 #include "data/navigation.h"
 #include "data/order_receipt.h"
+#include "data/production_apply.h"
 #include "data/purchase_order_filter.h"
 #include "data/remote_change.h"
 #include "data/return_matching.h"
@@ -290,6 +291,10 @@ public:
     // unknown article changes nothing.
     void setItemPreferredSupplier(const QString& itemId, const QString& supplierId, double unitCost,
                                   MoneyCurrency currency);
+
+    // --- Inventory conflicts (store_inventory_conflicts.cpp).
+    // The conflicts still pending or deferred.
+    qsizetype openInventoryConflictCount() const;
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
     //     store_customer_queue.cpp, store_charge_opportunity.cpp, store_customer_conflicts.cpp).
@@ -646,6 +651,20 @@ protected:
     // Applies one pulled change by its type (remote_change_appliers.cpp); whether it counts as
     // applied. A payload its record's reader refuses is skipped and logged, never stored.
     bool applyRemoteChange(const RemoteChange& change);
+
+    // Production batches and inventory conflicts of other devices (store_production_apply.cpp,
+    // store_inventory_conflicts.cpp).
+    // Writes a batch of another device into the local stock as one change: its finished lot and
+    // serials, its movements and the balances and stock they move, each only once however often it
+    // comes; the batch as applied and, when asked, the accepted conflict with its audit and the events.
+    // Reloads and starts a push; a refusal leaves nothing of it.
+    void applyPendingProductionPayload(const quarnel::Map& payload, const ProductionApply& apply = {});
+    // Writes the conflict and, with `enqueue`, its event for the other devices.
+    void persistInventoryConflict(const InventoryConflict& conflict, bool enqueue = true);
+    // The production payload a conflict set aside; none when it holds none.
+    static std::optional<quarnel::Map> productionPayloadOf(const InventoryConflict& conflict);
+    // The balance list read again from its store, for comparisons that must see every write so far.
+    void refreshBalancesFromDb();
 
     // The lots a transfer takes from a warehouse (and location, when one is given), in the order it
     // takes them: the one asked for, else perishables by expiry without the expired ones, else all.

@@ -34,11 +34,14 @@ class TestStore : public VeltoStore {
 public:
     using VeltoStore::appendStockMovement;
     using VeltoStore::applyBalanceDelta;
+    using VeltoStore::applyPendingProductionPayload;
     using VeltoStore::applyRemoteChange;
     using VeltoStore::cancelInvoiceIn;
     using VeltoStore::consumeStock;
     using VeltoStore::enqueueInventorySnapshot;
     using VeltoStore::enqueueSyncEvent;
+    using VeltoStore::persistInventoryConflict;
+    using VeltoStore::productionPayloadOf;
     using VeltoStore::putOutboxInTxn;
     using VeltoStore::restoreStock;
     using VeltoStore::seedLegacyStockIfNeeded;

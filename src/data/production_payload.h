@@ -1,0 +1,21 @@
+#pragma once
+
+#include "domain/enums/production_batch_status.h"
+#include "quarnel/api/value.h"
+
+#include <optional>
+
+namespace velto {
+
+// A production batch as another device sends it: the batch's own fields, what it moved (the
+// transfer keys) and, on a decision taken about it, who decided what (the decision keys).
+
+// The batch record kept from a payload: without its transfer keys, under that id and status.
+quarnel::Map productionRecordOf(const quarnel::Map& payload, const QString& batchId,
+                                ProductionBatchStatus status);
+// The record of a batch whose stock effect is applied: without the decision keys either.
+quarnel::Map appliedProductionRecordOf(const quarnel::Map& payload, const QString& batchId);
+// The batch status stored in a record or sent in a payload; none when missing or not a status name.
+std::optional<ProductionBatchStatus> productionStatusOf(const quarnel::Map& map);
+
+} // namespace velto
