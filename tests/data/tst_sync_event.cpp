@@ -28,6 +28,34 @@ private slots:
         QCOMPARE(map.value(u"payload"), quarnel::Value(event.payload));
     }
 
+    void theTextOrderOfQueuingTimesIsTheirTimeOrder_data() {
+        QTest::addColumn<qint64>("earlier");
+        QTest::addColumn<qint64>("later");
+        QTest::addColumn<QString>("earlierText");
+        QTest::newRow("whole millisecond before its microseconds")
+            << qint64(1'765'000'000'123'000) << qint64(1'765'000'000'123'456)
+            << QStringLiteral("2025-12-06T05:46:40.123000Z");
+        QTest::newRow("whole second before its fraction")
+            << qint64(1'765'000'000'000'000) << qint64(1'765'000'000'000'001)
+            << QStringLiteral("2025-12-06T05:46:40.000000Z");
+        QTest::newRow("before the epoch")
+            << qint64(-1'500'000) << qint64(-1'000'000) << QStringLiteral("1969-12-31T23:59:58.500000Z");
+    }
+
+    void theTextOrderOfQueuingTimesIsTheirTimeOrder() {
+        QFETCH(qint64, earlier);
+        QFETCH(qint64, later);
+        QFETCH(QString, earlierText);
+        const auto createdAtOf = [](qint64 micros) {
+            SyncEvent event;
+            event.createdAt = DateTime::fromMicrosecondsSinceEpoch(micros, true).toLocal();
+            return event.toMap().value(u"createdAt").toText();
+        };
+        QCOMPARE(createdAtOf(earlier), earlierText);
+        QVERIFY(createdAtOf(earlier) < createdAtOf(later));
+        QCOMPARE(DateTime::parse(createdAtOf(later)).microsecondsSinceEpoch(), later);
+    }
+
     void repeatableChangesEndInTheQueuingMicroseconds_data() {
         QTest::addColumn<QString>("eventId");
         QTest::addColumn<QString>("expected");
