@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace velto {
@@ -17,6 +18,29 @@ const Recipe* VeltoStore::activeRecipeFor(const QString& finishedItemId) const {
 std::optional<ProductionCapacity> VeltoStore::productionCapacityFor(const QString& itemId) const {
     ItemPath path{itemId};
     return productionCapacityOnPath(itemId, path);
+}
+
+std::vector<ProductionCapacity> VeltoStore::productionCapacities() const {
+    std::vector<ProductionCapacity> capacities;
+    if (!current.settings.preparesProducts)
+        return capacities;
+    for (const CatalogItem& item : current.lists.items) {
+        if (item.inventoryClass != InventoryClass::finishedGood)
+            continue;
+        if (auto capacity = productionCapacityFor(item.id))
+            capacities.push_back(std::move(*capacity));
+    }
+    // Equal capacities keep the catalogue order.
+    std::ranges::stable_sort(capacities, std::ranges::greater{}, &ProductionCapacity::maxUnits);
+    return capacities;
+}
+
+std::vector<ProductionBatch> VeltoStore::operationalProductionBatches() const {
+    std::vector<ProductionBatch> batches;
+    std::ranges::copy_if(
+        current.lists.productionBatches, std::back_inserter(batches),
+        [](const ProductionBatch& batch) { return batch.status == ProductionBatchStatus::applied; });
+    return batches;
 }
 
 std::optional<ProductionCapacity> VeltoStore::productionCapacityOnPath(const QString& itemId,

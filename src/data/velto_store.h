@@ -18,6 +18,7 @@
 #include "data/order_receipt.h"
 #include "data/production_apply.h"
 #include "data/purchase_order_filter.h"
+#include "data/recipe_draft.h"
 #include "data/remote_change.h"
 #include "data/return_matching.h"
 #include "data/stock_index.h"
@@ -205,10 +206,25 @@ public:
     std::vector<StockLot> expiryAlertsFor(const CatalogItem& item) const;
     qint64 expiryAlertCount() const;
 
-    // --- Recipes and what they allow (store_production_capacity.cpp).
+    // --- Recipes and what they allow (store_recipes.cpp, store_production_capacity.cpp).
+    // Administrators only, while the business prepares products. Writes the draft as the article's new
+    // active version and switches the previous one off, both with their events as one change; returns
+    // the new version.
+    Recipe saveRecipe(const RecipeDraft& draft);
     // The newest active version of an article's recipe; valid until the next change.
     const Recipe* activeRecipeFor(const QString& finishedItemId) const;
+    // Any version, active or not; valid until the next change.
+    const Recipe* recipeById(const QString& recipeId) const;
+    // Every version of the article's recipe, the newest first.
+    std::vector<Recipe> recipeHistoryFor(const QString& finishedItemId) const;
+    // The units a recipe line of the article may be given in, its inventory unit first.
+    QStringList recipeUnitChoicesFor(const CatalogItem& item) const;
     std::optional<ProductionCapacity> productionCapacityFor(const QString& itemId) const;
+    // Of every finished article with a recipe, the largest first; none while the business does not
+    // prepare products.
+    std::vector<ProductionCapacity> productionCapacities() const;
+    // The batches that count for stock (applied ones), newest first.
+    std::vector<ProductionBatch> operationalProductionBatches() const;
 
     // --- Stock ledger (store_stock_ledger.cpp).
     // Writes the lot or serial, reloads and queues the article's whole stock picture.
@@ -813,6 +829,9 @@ private:
     // Writes a keychain entry; a refusal is reported once and answered false.
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value);
     void reportKeychainUnavailable();
+
+    // Refuses a recipe draft with the first rule it breaks; reads only (store_recipes.cpp).
+    void refuseInvalidRecipe(const RecipeDraft& draft) const;
 
     // Stock through bundles and recipes (store_stock_queries.cpp, store_production_capacity.cpp). The
     // path holds the articles being worked out further up the call: an article met again on it

@@ -39,6 +39,14 @@ struct BakeryWriter {
         fixture.put("items", item.id, item.toMap());
     }
 
+    void batch(const QString& id, int day, ProductionBatchStatus status) const {
+        const ProductionBatch batch{.id = id,
+                                    .finishedItemId = "pan",
+                                    .createdAt = DateTime::local(2025, 5, day, 9),
+                                    .status = status};
+        fixture.put("production_batches", batch.id, batch.toMap());
+    }
+
     void recipe(const QString& itemId, double yield, const std::vector<RecipeLine>& lines, qint64 version = 1,
                 bool active = true) const {
         const Recipe recipe{.id = QStringLiteral("rec-%1-v%2").arg(itemId).arg(version),
@@ -95,6 +103,15 @@ void writeBakery(const StoreFixture& fixture) {
     bakery.recipe("versiones", 1, {line("huevo", "Huevos", 5, "pza")}, 2);
     bakery.recipe("versiones", 1, {line("huevo", "Huevos", 1, "pza")}, 3, false);
     bakery.recipe("borrado", 1, {line("huevo", "Huevos", 1, "pza")});
+    // Only finished articles count among the capacities, whatever has a recipe.
+    bakery.recipe("leche", 1, {line("azucar", "Azúcar", 1, "kg")});
+    fixture.putSetting("prepares_products", QStringLiteral("1"));
+
+    bakery.batch("prd-old", 3, ProductionBatchStatus::applied);
+    bakery.batch("prd-set-aside", 4, ProductionBatchStatus::pendingConflict);
+    bakery.batch("prd-new", 5, ProductionBatchStatus::applied);
+    bakery.batch("prd-rejected", 6, ProductionBatchStatus::rejected);
+    bakery.batch("prd-reversed", 7, ProductionBatchStatus::reversed);
 }
 
 } // namespace
@@ -146,6 +163,32 @@ private slots:
     void nothingToMake() {
         QFETCH(QString, itemId);
         QVERIFY(!bakery->productionCapacityFor(itemId));
+    }
+
+    void everyFinishedArticleLargestFirst() {
+        QStringList capacities;
+        for (const ProductionCapacity& capacity : bakery->productionCapacities())
+            capacities.append(capacity.itemName + " " + QString::number(capacity.maxUnits));
+        // Equal capacities keep the catalogue's order by name.
+        QCOMPARE(capacities, QStringList({"Producto pan 30", "Producto versiones 6", "Producto empate 3",
+                                          "Producto docena 2.5", "Producto tercio 0.33", "Producto cajas 0",
+                                          "Producto omitido 0"}));
+    }
+
+    void noCapacitiesWhileTheBusinessDoesNotPrepareProducts() {
+        StoreFixture off;
+        writeBakery(off);
+        off.putSetting("prepares_products", QStringLiteral("0"));
+        const VeltoStore& store = off.start();
+        QVERIFY(store.productionCapacities().empty());
+        QVERIFY(store.productionCapacityFor("pan"));
+    }
+
+    void onlyAppliedBatchesCount() {
+        QStringList ids;
+        for (const ProductionBatch& batch : bakery->operationalProductionBatches())
+            ids.append(batch.id);
+        QCOMPARE(ids, QStringList({"prd-new", "prd-old"}));
     }
 
     void theActiveRecipeIsTheNewestActiveVersion() {
