@@ -2,6 +2,7 @@
 
 #include "data/assistant_engine.h"
 #include "data/backup_format.h"
+#include "data/batch_request.h"
 #include "data/cash_count.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
@@ -10,6 +11,7 @@
 #include "data/customer_conflict.h"
 #include "data/favorite_buy.h"
 #include "data/giro_config.h"
+#include "data/ingredient_unit_cost.h"
 #include "data/inventory_adjustment.h"
 #include "data/invoice_request.h"
 #include "data/item_list_prices.h"
@@ -17,6 +19,8 @@
 #include "data/navigation.h"
 #include "data/order_receipt.h"
 #include "data/production_apply.h"
+#include "data/production_events.h"
+#include "data/production_plan.h"
 #include "data/purchase_order_filter.h"
 #include "data/recipe_draft.h"
 #include "data/remote_change.h"
@@ -225,6 +229,24 @@ public:
     std::vector<ProductionCapacity> productionCapacities() const;
     // The batches that count for stock (applied ones), newest first.
     std::vector<ProductionBatch> operationalProductionBatches() const;
+
+    // --- Production batches (store_production_*.cpp).
+    // What one inventory unit of the ingredient costs in pesos, unrounded: the average of its receipt
+    // lines weighted by quantity, else its preferred supplier's price (an estimate), else 0. Dollar
+    // costs count at the internal rate.
+    IngredientUnitCost ingredientUnitCostInfo(const QString& itemId) const;
+    double ingredientUnitCost(const QString& itemId) const;
+    // The cost of a quantity of an ingredient in a unit, unrounded; 0 for an unknown article. Raises the
+    // conversion's error for a unit that does not convert.
+    double recipeLineCost(const QString& itemId, const QString& unit, double qty) const;
+    // The SKU's letters and digits ("PT" for a blank SKU), a dash and today as yyyymmdd.
+    QString suggestFinishedLotCode(const CatalogItem& item) const;
+    // Administrators and warehouse users. Takes the recipe's ingredients out of stock, puts the
+    // product in at the destination and costs the batch; writes it all with its events for the other
+    // devices as one change and returns the batch as stored.
+    ProductionBatch prepareBatch(const BatchRequest& request);
+    // The batch a request would make, worked out from memory alone; refuses as prepareBatch does.
+    ProductionPlan planBatch(const BatchRequest& request) const;
 
     // --- Stock ledger (store_stock_ledger.cpp).
     // Writes the lot or serial, reloads and queues the article's whole stock picture.
@@ -908,6 +930,43 @@ private:
     StockPlace defaultPlaceOf(const QString& warehouseId) const;
     // The article's first serial whose id or printed number is the code.
     std::optional<StockSerial> serialByCode(const QString& itemId, const QString& code) const;
+
+    // Production batches (store_production_checks.cpp, store_production_plan.cpp,
+    // store_production_consumption.cpp, store_production_commit.cpp).
+    // The checks that need no place: the setting, the role, the recipe, the quantities, the product.
+    void refuseBatchRequest(const BatchRequest& request) const;
+    // The destination warehouse and location; an inactive location of that warehouse is accepted.
+    BatchDestination batchDestination(const BatchRequest& request) const;
+    // Each recipe line scaled, with its ingredient; refuses a missing ingredient or one that the stock
+    // of every warehouse cannot cover.
+    std::vector<PlannedIngredient> plannedIngredients(const Recipe& recipe, double scale) const;
+    // The serials typed for a serial product, trimmed, checked against each other and the unsold stock.
+    QStringList acceptedFinishedSerials(const CatalogItem& item, const BatchRequest& request) const;
+    // The balances of the batch's articles as they stand, and each ingredient's destination balance.
+    quarnel::Map balancesBeforeBatch(const std::vector<PlannedIngredient>& needs,
+                                     const QString& finishedItemId, const StockPlace& destination) const;
+    // Takes one ingredient into the plan, from lots or from balances; what it could not find.
+    double consumeFromLots(ProductionPlan& plan, const PlannedIngredient& need, const StockPlace& destination,
+                           double unitCost) const;
+    double consumeFromBalances(ProductionPlan& plan, const PlannedIngredient& need,
+                               const StockPlace& destination, double unitCost) const;
+    // Marks that many unsold serials of the article at the place sold; refuses when there are fewer.
+    void useUpSerials(ProductionPlan& plan, const CatalogItem& item, const StockPlace& place,
+                      double qty) const;
+    // The consumption record and, for an article that keeps stock, its movement out of the place.
+    void addConsumption(ProductionPlan& plan, const CatalogItem& item, const StockPlace& place, double qty,
+                        double unitCost, const StockLot* lot) const;
+    // The finished lot or serials, the output movement and the destination balance.
+    void addFinishedOutput(ProductionPlan& plan, const CatalogItem& item, const BatchDestination& destination,
+                           const BatchRequest& request, const QStringList& serials) const;
+    // A movement of the batch, by the signed-in user.
+    StockMovement batchMovement(const ProductionPlan& plan, const CatalogItem& item, StockMovementType type,
+                                double qty) const;
+    // The balance under the key as the plan has left it so far.
+    double workingBalance(const ProductionPlan& plan, const QString& itemId, const QString& key) const;
+    // Writes the plan and its events as one change, starts the push and reloads; the stored batch.
+    ProductionBatch commitBatch(const ProductionPlan& plan);
+    ItemStockAfterBatch stockAfterBatch(const ProductionPlan& plan, const QString& itemId) const;
 
     // Stock alerts (store_stock_alerts.cpp).
     // Active products with stock control whose own settings raise alerts, in list order.
