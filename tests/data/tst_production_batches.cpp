@@ -695,9 +695,8 @@ private slots:
         // 1 production, 3 movements, 3 inventories, all stamped with the batch's time.
         const std::vector<quarnel::Map> events = kitchen.all("outbox");
         QCOMPARE(events.size(), std::size_t(7));
-        const QString createdAt = batch.createdAt.toUtc().toIsoString();
         for (const quarnel::Map& event : events)
-            QCOMPARE(event.value(u"createdAt").toText(), createdAt);
+            QCOMPARE(DateTime::parse(event.value(u"createdAt").toText()), batch.createdAt.toUtc());
         for (const QString& movementId : movementIds) {
             const quarnel::Map event = kitchen.event(movementId);
             QCOMPARE(event.value(u"type").toText(), QString("stock_movement.saved"));
