@@ -7,6 +7,7 @@
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/cloud/customer_sync_api.h"
+#include "data/conflict_acceptance.h"
 #include "data/customer_change.h"
 #include "data/customer_conflict.h"
 #include "data/favorite_buy.h"
@@ -330,9 +331,23 @@ public:
     void setItemPreferredSupplier(const QString& itemId, const QString& supplierId, double unitCost,
                                   MoneyCurrency currency);
 
-    // --- Inventory conflicts (store_inventory_conflicts.cpp).
+    // --- Inventory conflicts (store_inventory_conflicts.cpp, store_conflict_settlement.cpp).
     // The conflicts still pending or deferred.
     qsizetype openInventoryConflictCount() const;
+    // Administrators only. Each decision leaves a settled conflict alone; otherwise it updates the
+    // conflict given as well as its record, logs itself in the audit with its events, and reloads.
+    // Applies the remote change: a batch set aside as one change with its stock, a place conflict as
+    // the change of its balance. Stock left below zero needs `allowNegative` and a reason.
+    void acceptInventoryConflict(InventoryConflict& conflict, const ConflictAcceptance& acceptance = {});
+    // Drops the remote change; a batch set aside is marked rejected for every device.
+    void rejectInventoryConflict(InventoryConflict& conflict);
+    // Sets the balance of the conflict's place to the quantity counted instead of the remote change;
+    // a batch set aside is marked rejected for every device.
+    void resolveInventoryConflictWithCount(InventoryConflict& conflict, double counted);
+    // Leaves the conflict open for later.
+    void deferInventoryConflict(InventoryConflict& conflict);
+    // What accepting a batch set aside would drive below zero now; none for a place conflict.
+    QStringList productionAcceptBlockers(const InventoryConflict& conflict) const;
 
     // --- Customers and the sales pipeline (store_customers.cpp, store_pipeline.cpp,
     //     store_customer_queue.cpp, store_charge_opportunity.cpp, store_customer_conflicts.cpp).
@@ -712,6 +727,22 @@ protected:
                                               const QString& warehouseId) const;
 
 private:
+    // Inventory conflict decisions (store_conflict_settlement.cpp).
+    void acceptPlaceConflict(InventoryConflict& conflict, const ConflictAcceptance& acceptance,
+                             const DateTime& at);
+    void acceptProductionConflict(InventoryConflict& conflict, const quarnel::Map& productionPayload,
+                                  const ConflictAcceptance& acceptance, const DateTime& at);
+    // Marks the batch the conflict set aside as rejected, unless it was applied meanwhile, and tells
+    // the other devices under that event id with that resolution.
+    void rejectSetAsideBatch(const InventoryConflict& conflict, const DateTime& at, const QString& eventId,
+                             const QString& resolution);
+    // Writes the decided conflict with its event, puts it in the caller's, logs the action and reloads.
+    void recordConflictDecision(InventoryConflict& conflict, const InventoryConflict& decided,
+                                const QString& action, const std::optional<QString>& auditNotes);
+    // One audit record of a decision, with the conflict as it stands and who decided, and its event.
+    void appendConflictAudit(const QString& action, const InventoryConflict& conflict,
+                             const std::optional<QString>& notes = std::nullopt);
+
     // The promotions' discount of the open ticket, in pesos (store_promos.cpp).
     double promoDiscountMxn() const;
 

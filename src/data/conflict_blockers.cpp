@@ -1,0 +1,55 @@
+#include "data/conflict_blockers.h"
+
+#include "core/rounding.h"
+#include "domain/models/stock_movement.h"
+
+#include <QHash>
+#include <QLocale>
+
+namespace velto {
+
+namespace {
+
+// A consumption leaving less than this drives the balance negative.
+constexpr double negativeTolerance = -1e-6;
+
+// To cents, in the shortest form that reads back, always with a decimal part: 3.0, -1.25.
+QString quantityText(double qty) {
+    QString text = QString::number(roundMoney(qty), 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+} // namespace
+
+QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
+                                       const std::vector<StockBalance>& balances) {
+    const quarnel::List* movements = productionPayload.value(u"movements").listIf();
+    if (!movements)
+        return {};
+    QHash<QString, double> working;
+    for (const StockBalance& balance : balances)
+        working.insert(balance.id, balance.qty);
+
+    QStringList blockers;
+    for (const quarnel::Value& entry : *movements) {
+        const quarnel::Map* map = entry.mapIf();
+        if (!map)
+            continue;
+        const StockMovement movement = StockMovement::fromMap(*map);
+        if (movement.type != StockMovementType::productionConsume)
+            continue;
+        const QString key = StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
+                                                 movement.locationId.value_or(QString()));
+        const double before = working.value(key);
+        const double after = before + movement.qty;
+        working.insert(key, after);
+        if (after < negativeTolerance)
+            blockers.append(QStringLiteral("%1: quedaría %2 (hay %3)")
+                                .arg(movement.itemName, quantityText(after), quantityText(before)));
+    }
+    return blockers;
+}
+
+} // namespace velto
