@@ -63,6 +63,13 @@ QString formatTime(const DateTime& moment) {
     return digitsOnly().toString(moment.time(), QStringLiteral("HH:mm"));
 }
 
+QString quantityText(double qty) {
+    QString text = QString::number(qty, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
 std::optional<QString> mxWhatsAppDigits(const std::optional<QString>& phone) {
     QString digits;
     for (const QChar c : phone.value_or(QString())) {

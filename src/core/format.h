@@ -32,6 +32,10 @@ QString formatDateTime(const DateTime& moment); // "5 sept 2025 14:30"
 QString formatDay(const DateTime& moment);      // "viernes 5 sept"
 QString formatTime(const DateTime& moment);     // "14:30"
 
+// A quantity in a message: the shortest text that reads back as the same value, never with an
+// exponent, whole numbers with one decimal ("2.0", "1.25").
+QString quantityText(double qty);
+
 // The digits of a phone for a WhatsApp link: ten digits get Mexico's "52" in front, eleven or more
 // stay as they are, fewer give none.
 std::optional<QString> mxWhatsAppDigits(const std::optional<QString>& phone);

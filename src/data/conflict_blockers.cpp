@@ -13,14 +13,6 @@ namespace {
 // A consumption leaving less than this drives the balance negative.
 constexpr double negativeTolerance = -1e-6;
 
-// To cents, in the shortest form that reads back, always with a decimal part: 3.0, -1.25.
-QString quantityText(double qty) {
-    QString text = QString::number(roundMoney(qty), 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 } // namespace
 
 QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
@@ -47,7 +39,8 @@ QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
         working.insert(key, after);
         if (after < negativeTolerance)
             blockers.append(QStringLiteral("%1: quedaría %2 (hay %3)")
-                                .arg(movement.itemName, quantityText(after), quantityText(before)));
+                                .arg(movement.itemName, quantityText(roundMoney(after)),
+                                     quantityText(roundMoney(before))));
     }
     return blockers;
 }

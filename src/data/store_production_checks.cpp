@@ -6,14 +6,7 @@
 
 namespace velto {
 
-namespace {
-
-// A quantity in a message: its shortest exact text, whole numbers with one decimal ("2.0").
-QString quantityText(double qty) {
-    return quarnel::valueToText(quarnel::Value(qty));
-}
-
-} // namespace
+namespace {} // namespace
 
 void VeltoStore::refuseBatchRequest(const BatchRequest& request) const {
     if (!current.settings.preparesProducts)

@@ -31,14 +31,6 @@ bool isComplete(const PurchaseOrder& order) {
            std::ranges::all_of(order.lines, [](const PurchaseLine& line) { return line.qty > 0; });
 }
 
-// A decimal number that always shows a decimal part: 8 is "8.0", 2.5 is "2.5".
-QString decimalText(double value) {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    if (!text.contains(u'.') && !text.contains(u'e'))
-        text += QStringLiteral(".0");
-    return text;
-}
-
 constexpr qint64 secondsPerDay = 86400;
 
 } // namespace
@@ -98,7 +90,7 @@ void VeltoStore::cancelPurchaseOrder(PurchaseOrder& order) {
     const DateTime at = now();
     if (order.status == PurchaseOrderStatus::partial) {
         const QString kept = QStringLiteral("Remanente cancelado %1; mercancía recibida (%2) se conserva.")
-                                 .arg(at.toIsoString(), decimalText(order.receivedQtyTotal()));
+                                 .arg(at.toIsoString(), quantityText(order.receivedQtyTotal()));
         const QString earlier = order.notes.value_or(QString());
         order.notes = earlier.trimmed().isEmpty() ? kept : earlier + u'\n' + kept;
     }

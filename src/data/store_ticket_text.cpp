@@ -37,11 +37,6 @@ QString title(const Sale& sale) {
     return QStringLiteral("Ticket #") + sale.folio();
 }
 
-// The shortest text that reads back as the same quantity, always with decimals: "1.0", "2.5".
-QString quantityText(double qty) {
-    return quarnel::valueToText(quarnel::Value(qty));
-}
-
 QString rateText(double rate) {
     return QString::number(rate, 'f', 4);
 }
