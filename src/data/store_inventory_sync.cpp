@@ -1,4 +1,6 @@
-#include "core/ids.h"
+#include "core/clock.h"
+#include "data/production_mismatch.h"
+#include "data/production_payload.h"
 #include "data/remote_change.h"
 #include "data/velto_store.h"
 #include "quarnel/api/finder.h"
@@ -9,91 +11,92 @@ namespace velto {
 
 namespace {
 
-// Balances are kept at cents; anything closer counts as the same stock.
-constexpr double balanceTolerance = 0.0001;
+// Stock figures of two devices closer than this are the same.
+constexpr double matchTolerance = 1e-6;
 
-// The records of a snapshot list, each under its record key; every element must read.
-template <typename Record, typename KeyOf>
-std::vector<std::pair<QString, quarnel::Map>> snapshotRecords(const quarnel::Value& stored, KeyOf keyOf) {
-    std::vector<std::pair<QString, quarnel::Map>> records;
-    const quarnel::List* list = stored.listIf();
+// The entries of a received list that carry an id, each under it as received. Each must read as its
+// record: one that does not would break every later reload.
+template <typename Record>
+std::vector<std::pair<QString, quarnel::Map>> identifiedEntries(const quarnel::Value& value) {
+    std::vector<std::pair<QString, quarnel::Map>> entries;
+    const quarnel::List* list = value.listIf();
     if (list == nullptr)
-        return records;
+        return entries;
     for (const quarnel::Value& element : *list) {
         const quarnel::Map* map = element.mapIf();
-        if (map == nullptr)
-            throw UnreadableRemoteRecord();
-        records.emplace_back(keyOf(readRemote<Record>(*map)), *map);
+        const QString id = map ? textOf(map->value(u"id")).value_or(QString()) : QString();
+        if (id.isEmpty())
+            continue;
+        readRemote<Record>(*map);
+        entries.emplace_back(id, *map);
     }
-    return records;
+    return entries;
 }
 
-struct BalanceComparison {
-    bool differs = false;
-    double localQty = 0;
-    double expectedQty = 0;
-};
+// The received stock figure; none when absent.
+std::optional<double> stockFigureOf(const quarnel::Map& payload) {
+    const quarnel::Value& stock = payload.value(u"stock");
+    if (stock.isNull())
+        return std::nullopt;
+    if (!stock.isNumber())
+        throw UnreadableRemoteRecord();
+    return stock.toDouble();
+}
 
 } // namespace
 
 bool VeltoStore::applyInventorySnapshotSafely(const QString& itemId, const quarnel::Map& payload) {
-    if (textOf(payload.value(u"sourceDeviceId")) == current.settings.deviceId)
-        return false;
-    const QString batchId = textOf(payload.value(u"productionBatchId")).value_or(QString());
-    if (!batchId.isEmpty() && stores.productionBatches.record(batchId).get(db()))
-        return false;
+    refreshBalancesFromDb();
+    const QString sourceDeviceId = textOf(payload.value(u"sourceDeviceId")).value_or(QString());
+    const bool own = !sourceDeviceId.isEmpty() && sourceDeviceId == current.settings.deviceId;
+    // The batch's own change has already decided whether its stock counts here.
+    const std::optional<QString> batchId = textOf(payload.value(u"productionBatchId"));
+    if (batchId && !batchId->isEmpty() && stores.productionBatches.record(*batchId).get(db()))
+        return true;
 
-    const auto lots =
-        snapshotRecords<StockLot>(payload.value(u"lots"), [](const StockLot& lot) { return lot.id; });
-    const auto serials = snapshotRecords<StockSerial>(payload.value(u"serials"),
-                                                      [](const StockSerial& serial) { return serial.id; });
-    const auto balances =
-        snapshotRecords<StockBalance>(payload.value(u"balances"), [](const StockBalance& balance) {
-            return StockBalance::keyFor(balance.itemId, balance.warehouseId, balance.locationId);
-        });
+    // This device's own stock state is applied as it stands.
+    const ExpectedBalances expectations = own ? ExpectedBalances() : expectedBalancesOf(payload);
+    const std::optional<double> stock = stockFigureOf(payload);
+    const auto lots = identifiedEntries<StockLot>(payload.value(u"lots"));
+    const auto serials = identifiedEntries<StockSerial>(payload.value(u"serials"));
+    const auto balances = identifiedEntries<StockBalance>(payload.value(u"balances"));
 
-    BalanceComparison comparison;
-    if (const quarnel::Map* expected = payload.value(u"expectedBalancesBefore").mapIf()) {
-        for (const auto& [key, value] : *expected) {
-            const std::optional<quarnel::Map> local = stores.stockBalances.record(key).get(db());
-            const quarnel::Value localQty = local ? local->value(u"qty") : quarnel::Value(0);
-            const double localFigure = localQty.isNumber() ? localQty.toDouble() : 0;
-            const double expectedFigure = value.isNumber() ? value.toDouble() : 0;
-            comparison.localQty += localFigure;
-            comparison.expectedQty += expectedFigure;
-            comparison.differs =
-                comparison.differs || std::abs(localFigure - expectedFigure) > balanceTolerance;
-        }
-    }
-    if (comparison.differs) {
-        InventoryConflict conflict;
-        conflict.id = newUuid();
-        conflict.createdAt = now();
-        conflict.itemId = itemId;
+    for (const auto& [key, expected] : expectations) {
+        const double local = stockAtBalanceKey(key);
+        if (std::abs(local - expected) <= matchTolerance)
+            continue;
+        const QStringList place = key.split(u'|');
+        // Read from the store: the article may have come earlier in the same pull.
         const std::optional<quarnel::Map> item = stores.items.record(itemId).get(db());
-        conflict.itemName = item ? textOf(item->value(u"name")).value_or(itemId) : itemId;
-        conflict.kind = InventoryConflictKind::baseChanged;
-        conflict.localQty = comparison.localQty;
-        conflict.expectedQtyBefore = comparison.expectedQty;
-        conflict.operationType = QStringLiteral("inventory.saved");
-        conflict.sourceDeviceId = textOf(payload.value(u"sourceDeviceId")).value_or(QString());
-        conflict.sourceLabel = textOf(payload.value(u"sourceLabel"));
-        if (!batchId.isEmpty())
-            conflict.productionBatchId = batchId;
-        conflict.status = InventoryConflictStatus::pending;
-        conflict.payload = payload;
-        stores.inventoryConflicts.record(conflict.id).put(db(), conflict.toMap());
-        enqueueSyncEvent(conflict.id, eventIds::repeatable(u"inventory_conflict.saved", conflict.id, now()),
-                         conflict.toMap(), QStringLiteral("inventory_conflict.saved"));
+        const DateTime at = now();
+        persistInventoryConflict(InventoryConflict{
+            .id = QStringLiteral("ic_inv_%1_%2").arg(itemId, eventIds::micros(at)),
+            .createdAt = at,
+            .itemId = itemId,
+            .itemName = (item ? textOf(item->value(u"name")) : std::nullopt).value_or(itemId),
+            .kind = InventoryConflictKind::baseChanged,
+            .localQty = local,
+            .operationQty = stock.value_or(0) - local,
+            .expectedQtyBefore = expected,
+            .operationType =
+                textOf(payload.value(u"operationType")).value_or(QStringLiteral("inventory.saved")),
+            .sourceDeviceId = sourceDeviceId,
+            .warehouseId = place.size() >= 2 ? std::optional(place[1]) : std::nullopt,
+            .locationId = place.size() >= 3 ? std::optional(place[2]) : std::nullopt,
+            .sourceLabel = textOf(payload.value(u"sourceLabel")),
+            .productionBatchId = batchId,
+            .consequence = QStringLiteral("No se sobrescribió el inventario local. Revisa el conflicto."),
+            .status = InventoryConflictStatus::pending,
+            .payload = payload,
+        });
         return false;
     }
 
     db().transaction([&](quarnel::Transaction& txn) {
-        const quarnel::Value& stock = payload.value(u"stock");
         const quarnel::RecordRef itemRecord = stores.items.record(itemId);
-        if (const std::optional<quarnel::Map> item = itemRecord.get(txn); item && stock.isNumber()) {
+        if (const std::optional<quarnel::Map> item = itemRecord.get(txn); item && stock) {
             quarnel::Map restocked = *item;
-            restocked.insert(QStringLiteral("stock"), stock);
+            restocked.insert(QStringLiteral("stock"), *stock);
             itemRecord.put(txn, restocked);
         }
         const std::pair<const quarnel::StoreRef*, const std::vector<std::pair<QString, quarnel::Map>>*>
@@ -109,17 +112,11 @@ bool VeltoStore::applyInventorySnapshotSafely(const QString& itemId, const quarn
     return true;
 }
 
-// Until production arrives on this device the batch is kept as it came, under its id.
-void VeltoStore::applyProductionSyncPayload(const QString& batchId, const quarnel::Map& payload) {
-    ProductionBatch batch = readRemote<ProductionBatch>(payload);
-    batch.id = batchId;
-    stores.productionBatches.record(batchId).put(db(), batch.toMap());
-}
-
 // A conflict decided here is never reopened by a pending or deferred copy from another device.
 void VeltoStore::applyInventoryConflictSyncPayload(const QString& conflictId, const quarnel::Map& payload) {
-    InventoryConflict incoming = readRemote<InventoryConflict>(payload);
-    incoming.id = conflictId;
+    quarnel::Map map = payload;
+    map.insert(QStringLiteral("id"), conflictId);
+    const InventoryConflict incoming = readRemote<InventoryConflict>(map);
     const quarnel::RecordRef record = stores.inventoryConflicts.record(conflictId);
     if (const std::optional<quarnel::Map> stored = record.get(db())) {
         try {
@@ -127,6 +124,28 @@ void VeltoStore::applyInventoryConflictSyncPayload(const QString& conflictId, co
                 return;
         } catch (const std::exception&) {
             unreadable.skip(stores.inventoryConflicts.name(), conflictId);
+        }
+    }
+
+    if (const std::optional<QString>& batchId = incoming.productionBatchId; batchId && !batchId->isEmpty()) {
+        const quarnel::RecordRef batchRecord = stores.productionBatches.record(*batchId);
+        const std::optional<quarnel::Map> batch = batchRecord.get(db());
+        const std::optional<ProductionBatchStatus> status = batch ? productionStatusOf(*batch) : std::nullopt;
+        const std::optional<quarnel::Map> production = productionPayloadOf(incoming);
+        // Accepted elsewhere: the batch moves its stock here unless it already has or was turned down.
+        if (incoming.status == InventoryConflictStatus::accepted && production &&
+            (!status || *status == ProductionBatchStatus::pendingConflict)) {
+            quarnel::Map applied = *production;
+            applied.insert(QStringLiteral("id"), *batchId);
+            applyPendingProductionPayload(applied, {.allowNegative = true});
+        }
+        if ((incoming.status == InventoryConflictStatus::rejected ||
+             incoming.status == InventoryConflictStatus::adjusted) &&
+            batch && status != ProductionBatchStatus::applied) {
+            quarnel::Map rejected = *batch;
+            rejected.insert(QStringLiteral("status"),
+                            productionBatchStatusNames.name(ProductionBatchStatus::rejected));
+            batchRecord.put(db(), rejected);
         }
     }
     record.put(db(), incoming.toMap());

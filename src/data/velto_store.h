@@ -1064,8 +1064,20 @@ private:
     bool applyRemoteUser(const RemoteChange& change);
     bool applyRemoteUserDeactivation(const RemoteChange& change);
     void upsertCloudPosUser(quarnel::Map map);
+    // Another device's stock of an article replaces the local one, unless the local balances are not
+    // those it saw: then it is kept as a conflict (false) and nothing else is written.
     bool applyInventorySnapshotSafely(const QString& itemId, const quarnel::Map& payload);
+    // Production batches of other devices (store_production_sync.cpp): each applied, kept as this
+    // device's own, set aside as a conflict or taken as a decision made elsewhere.
     void applyProductionSyncPayload(const QString& batchId, const quarnel::Map& payload);
+    // Stores the batch as pending and, unless one is open already, its conflict with its event.
+    void setProductionAside(const QString& batchId, const quarnel::Map& payload,
+                            const InventoryConflict& conflict);
+    // Takes an acceptance, rejection or count made on another device for the batch (`stored`, its
+    // record here if any), settling its open conflicts without events.
+    void mirrorProductionDecision(const QString& batchId, const quarnel::Map& payload,
+                                  const std::optional<quarnel::Map>& stored);
+    // Another device's conflict record, with the stock effect of its decision on the batch it names.
     void applyInventoryConflictSyncPayload(const QString& conflictId, const quarnel::Map& payload);
 
     // Assistant.
