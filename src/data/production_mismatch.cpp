@@ -1,6 +1,7 @@
 #include "data/production_mismatch.h"
 
 #include "core/rounding.h"
+#include "data/production_payload.h"
 #include "data/remote_change.h"
 #include "domain/models/stock_balance.h"
 
@@ -34,12 +35,6 @@ QHash<QString, double> expectationsByKey(const quarnel::Map& payload) {
 QString balanceKeyOf(const StockMovement& movement) {
     return StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
                                 movement.locationId.value_or(QString()));
-}
-
-bool movesBalance(const StockMovement& movement) {
-    return (movement.type == StockMovementType::productionConsume ||
-            movement.type == StockMovementType::productionOutput) &&
-           !movement.warehouseId.value_or(QString()).isEmpty();
 }
 
 // One balance as the movements of a batch draw on it.
@@ -120,7 +115,7 @@ std::optional<ProductionMismatch> productionShortfall(const quarnel::Map& payloa
     std::optional<ProductionMismatch> lowest;
     double lowestAfter = 0;
     for (const StockMovement& movement : movementsOf(payload)) {
-        if (!movesBalance(movement))
+        if (!movesProductionBalance(movement))
             continue;
         const QString key = balanceKeyOf(movement);
         const double local = running.localOf(key);

@@ -36,4 +36,10 @@ std::optional<ProductionBatchStatus> productionStatusOf(const quarnel::Map& map)
     return status ? productionBatchStatusNames.find(*status) : std::nullopt;
 }
 
+bool movesProductionBalance(const StockMovement& movement) {
+    return (movement.type == StockMovementType::productionConsume ||
+            movement.type == StockMovementType::productionOutput) &&
+           !movement.warehouseId.value_or(QString()).isEmpty();
+}
+
 } // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/enums/production_batch_status.h"
+#include "domain/models/stock_movement.h"
 #include "quarnel/api/value.h"
 
 #include <optional>
@@ -17,5 +18,8 @@ quarnel::Map productionRecordOf(const quarnel::Map& payload, const QString& batc
 quarnel::Map appliedProductionRecordOf(const quarnel::Map& payload, const QString& batchId);
 // The batch status stored in a record or sent in a payload; none when missing or not a status name.
 std::optional<ProductionBatchStatus> productionStatusOf(const quarnel::Map& map);
+// Whether applying the batch moves a balance with the movement: a consumption or the output, at a
+// warehouse.
+bool movesProductionBalance(const StockMovement& movement);
 
 } // namespace velto

@@ -33,12 +33,6 @@ bool putIfNew(quarnel::Transaction& txn, const quarnel::StoreRef& store, const Q
     return true;
 }
 
-bool movesBalance(const StockMovement& movement) {
-    return (movement.type == StockMovementType::productionConsume ||
-            movement.type == StockMovementType::productionOutput) &&
-           !movement.warehouseId.value_or(QString()).isEmpty();
-}
-
 // The balances a batch's movements change, each read from its store the first time it is met.
 class BalanceWork {
 public:
@@ -152,7 +146,7 @@ void VeltoStore::applyPendingProductionPayload(const quarnel::Map& payload, cons
             BalanceWork work(current.lists.stockBalances, stores.stockBalances, apply.allowNegative);
             QStringList movedItems;
             for (const StockMovement& movement : written) {
-                if (!movesBalance(movement))
+                if (!movesProductionBalance(movement))
                     continue;
                 work.move(txn, movement);
             }

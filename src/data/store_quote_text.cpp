@@ -12,7 +12,7 @@ const MoneyFormat& moneyFormatOf(MoneyCurrency currency) {
 }
 
 // "2" for a whole quantity, else its shortest decimal text ("1.5").
-QString quantityText(double qty) {
+QString quotedQtyText(double qty) {
     return QString::number(qty, 'f', QLocale::FloatingPointShortest);
 }
 
@@ -25,7 +25,7 @@ QString VeltoStore::quoteShareText(const Quote& quote) const {
     QStringList lines{current.settings.businessName, QStringLiteral("Cotización: ") + quote.title,
                       customer ? QStringLiteral("Para: ") + customer->name : QString(), rule};
     for (const QuoteLine& line : quote.lines)
-        lines.append(quantityText(line.qty) + QStringLiteral(" \u00D7 ") + line.name + QStringLiteral("  ") +
+        lines.append(quotedQtyText(line.qty) + QStringLiteral(" \u00D7 ") + line.name + QStringLiteral("  ") +
                      format.format(line.qty * line.unitPrice));
     lines.append(rule);
     lines.append(QStringLiteral("Total: ") + format.format(quote.total));
