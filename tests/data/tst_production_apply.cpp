@@ -1,92 +1,32 @@
 #include "core/clock.h"
-#include "support/map_fixtures.h"
-#include "support/store_fixtures.h"
-#include "support/sync_samples.h"
+#include "support/production_samples.h"
 #include "support/value_metatypes.h"
 
 #include <QtTest>
 
 using namespace velto;
-using test::sampleRecord;
 using test::StoreFixture;
-using test::with;
 
 namespace {
 
-const QString flourKey = QStringLiteral("flour|wh_main|loc_main");
-const QString breadKey = QStringLiteral("bread|wh_main|loc_main");
+using test::breadKey;
+using test::flourKey;
 
-quarnel::Map balance(const QString& itemId, double qty) {
-    return StockBalance{
-        .id = StockBalance::keyFor(itemId, QStringLiteral("wh_main"), QStringLiteral("loc_main")),
-        .itemId = itemId,
-        .warehouseId = QStringLiteral("wh_main"),
-        .locationId = QStringLiteral("loc_main"),
-        .qty = qty,
-        .negativeException = false}
-        .toMap();
-}
-
-quarnel::Map movement(const QString& id, StockMovementType type, const QString& itemId, double qty,
-                      const std::optional<QString>& warehouseId = QStringLiteral("wh_main")) {
-    StockMovement record;
-    record.id = id;
-    record.createdAt = test::syncMoment;
-    record.type = type;
-    record.itemId = itemId;
-    record.itemName = itemId == QStringLiteral("flour") ? QStringLiteral("Harina") : QStringLiteral("Pan");
-    record.qty = qty;
-    record.warehouseId = warehouseId;
-    record.locationId = QStringLiteral("loc_main");
-    record.productionBatchId = QStringLiteral("prd_1");
-    return record.toMap();
-}
-
-// Another till made 6 bread from `flourTaken` flour, with a finished lot and one serial.
+// Another till made 6 bread from `flourTaken` flour, with a finished lot and one serial, as accepted.
 quarnel::Map batchPayload(double flourTaken) {
-    StockLot lot;
-    lot.id = QStringLiteral("lot-bread");
-    lot.itemId = QStringLiteral("bread");
-    lot.code = QStringLiteral("PAN-20251206");
-    lot.qty = 6;
     StockSerial serial;
     serial.id = QStringLiteral("ser-1");
     serial.itemId = QStringLiteral("bread");
     serial.serial = QStringLiteral("S-1");
-    ProductionBatch batch;
-    batch.id = QStringLiteral("prd_1");
-    batch.finishedItemId = QStringLiteral("bread");
-    batch.finishedItemName = QStringLiteral("Pan");
-    batch.plannedQty = 6;
-    batch.actualQty = 6;
-    batch.createdAt = test::syncMoment;
-    quarnel::Map payload = batch.toMap();
-    payload.insert("finishedLot", lot.toMap());
+    quarnel::Map payload = test::remoteBatch(QStringLiteral("prd_1"), {flourTaken}, 10.0);
     payload.insert("finishedSerials", quarnel::List{serial.toMap()});
-    payload.insert("movements",
-                   quarnel::List{movement("mv-c", StockMovementType::productionConsume, "flour", -flourTaken),
-                                 movement("mv-o", StockMovementType::productionOutput, "bread", 6)});
-    payload.insert("expectedBalancesBefore", quarnel::Map{{flourKey, 10.0}});
-    payload.insert("sourceDeviceId", "other-till");
-    payload.insert("sourceLabel", "Caja other-ti");
     payload.insert("resolution", "accepted");
     return payload;
 }
 
-// Flour at 10 and bread at 0 at the default place.
+// Flour at 10 and no bread at the default place.
 test::TestStore& bakery(StoreFixture& fixture) {
-    test::TestStore& store = fixture.start();
-    fixture.put("items", "flour", with(sampleRecord<CatalogItem>("flour"), "stock", 10.0));
-    fixture.put("items", "bread", sampleRecord<CatalogItem>("bread"));
-    fixture.put("stock_balances", flourKey, balance("flour", 10.0));
-    fixture.clearOutbox();
-    store.reload();
-    return store;
-}
-
-double balanceQty(const StoreFixture& fixture, const QString& key) {
-    const auto record = fixture.get("stock_balances", key);
-    return record ? record->value(u"qty").toDouble() : -999.0;
+    return test::bakery(fixture, 10.0);
 }
 
 QStringList eventIdsOf(const StoreFixture& fixture, const QString& type) {
@@ -120,14 +60,14 @@ private slots:
         store.applyPendingProductionPayload(batchPayload(4));
         store.applyPendingProductionPayload(batchPayload(4));
 
-        QCOMPARE(balanceQty(fixture, flourKey), 6.0);
-        QCOMPARE(balanceQty(fixture, breadKey), 6.0);
+        QCOMPARE(test::storedBalance(fixture, flourKey), std::optional(6.0));
+        QCOMPARE(test::storedBalance(fixture, breadKey), std::optional(6.0));
         QCOMPARE(fixture.get("items", "flour")->value(u"stock"), quarnel::Value(6.0));
         QCOMPARE(fixture.get("items", "bread")->value(u"stock"), quarnel::Value(6.0));
-        QVERIFY(fixture.get("stock_lots", "lot-bread"));
+        QVERIFY(fixture.get("stock_lots", "lot-prd_1"));
         QVERIFY(fixture.get("stock_serials", "ser-1"));
-        QVERIFY(fixture.get("stock_movements", "mv-c"));
-        QVERIFY(fixture.get("stock_movements", "mv-o"));
+        QVERIFY(fixture.get("stock_movements", "prd_1-c0"));
+        QVERIFY(fixture.get("stock_movements", "prd_1-o"));
         QCOMPARE(store.lists().productionBatches.size(), std::size_t(1));
         QCOMPARE(store.lists().productionBatches.front().status, ProductionBatchStatus::applied);
         // Only the first apply moved balances; no decision travels without being asked for.
@@ -155,9 +95,9 @@ private slots:
         test::TestStore& store = bakery(fixture);
         QCOMPARE(test::refusal([&] { store.applyPendingProductionPayload(batchPayload(12)); }),
                  QStringLiteral("No hay suficiente existencia en esa bodega/ubicación (Harina)."));
-        QCOMPARE(balanceQty(fixture, flourKey), 10.0);
-        QVERIFY(!fixture.get("stock_movements", "mv-c"));
-        QVERIFY(!fixture.get("stock_lots", "lot-bread"));
+        QCOMPARE(test::storedBalance(fixture, flourKey), std::optional(10.0));
+        QVERIFY(!fixture.get("stock_movements", "prd_1-c0"));
+        QVERIFY(!fixture.get("stock_lots", "lot-prd_1"));
         QVERIFY(!fixture.get("production_batches", "prd_1"));
         QVERIFY(fixture.outboxOfType("stock_balance.saved").empty());
 
@@ -172,12 +112,13 @@ private slots:
         StoreFixture fixture;
         test::TestStore& store = bakery(fixture);
         quarnel::Map payload = batchPayload(4);
-        payload.insert("movements", quarnel::List{movement("mv-x", StockMovementType::productionConsume,
-                                                           "flour", -4, std::nullopt)});
+        payload.insert("movements",
+                       quarnel::List{test::productionMovement("mv-x", StockMovementType::productionConsume,
+                                                              "flour", -4, std::nullopt)});
         store.applyPendingProductionPayload(payload);
 
         QVERIFY(fixture.get("stock_movements", "mv-x"));
-        QCOMPARE(balanceQty(fixture, flourKey), 10.0);
+        QCOMPARE(test::storedBalance(fixture, flourKey), std::optional(10.0));
         QCOMPARE(fixture.get("items", "flour")->value(u"stock"), quarnel::Value(10.0));
     }
 
@@ -227,7 +168,7 @@ private slots:
         payload.remove(u"id");
         QCOMPARE(test::refusal([&] { store.applyPendingProductionPayload(payload); }),
                  QStringLiteral("Producción pendiente sin id."));
-        QVERIFY(!fixture.get("stock_movements", "mv-c"));
+        QVERIFY(!fixture.get("stock_movements", "prd_1-c0"));
     }
 
     void anOpenConflictCountsUntilItIsSettled() {
