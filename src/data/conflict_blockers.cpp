@@ -1,6 +1,7 @@
 #include "data/conflict_blockers.h"
 
 #include "core/rounding.h"
+#include "data/production_payload.h"
 #include "domain/models/stock_movement.h"
 
 #include <QHash>
@@ -32,8 +33,7 @@ QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
         const StockMovement movement = StockMovement::fromMap(*map);
         if (movement.type != StockMovementType::productionConsume)
             continue;
-        const QString key = StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
-                                                 movement.locationId.value_or(QString()));
+        const QString key = productionBalanceKey(movement);
         const double before = working.value(key);
         const double after = before + movement.qty;
         working.insert(key, after);

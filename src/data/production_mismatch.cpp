@@ -14,27 +14,11 @@ namespace {
 // Stock figures of two devices closer than this are the same.
 constexpr double matchTolerance = 1e-6;
 
-std::vector<StockMovement> movementsOf(const quarnel::Map& payload) {
-    std::vector<StockMovement> movements;
-    if (const quarnel::List* list = payload.value(u"movements").listIf()) {
-        for (const quarnel::Value& element : *list) {
-            if (const quarnel::Map* map = element.mapIf())
-                movements.push_back(readRemote<StockMovement>(*map));
-        }
-    }
-    return movements;
-}
-
 QHash<QString, double> expectationsByKey(const quarnel::Map& payload) {
     QHash<QString, double> byKey;
     for (const auto& [key, qty] : expectedBalancesOf(payload))
         byKey.insert(key, qty);
     return byKey;
-}
-
-QString balanceKeyOf(const StockMovement& movement) {
-    return StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
-                                movement.locationId.value_or(QString()));
 }
 
 // One balance as the movements of a batch draw on it.
@@ -84,10 +68,10 @@ std::optional<ProductionMismatch> productionMismatch(const quarnel::Map& payload
                                                      const QHash<QString, double>& localBalances) {
     const QHash<QString, double> expectations = expectationsByKey(payload);
     RunningBalances running(localBalances);
-    for (const StockMovement& movement : movementsOf(payload)) {
+    for (const StockMovement& movement : payloadRecordsOf<StockMovement>(payload.value(u"movements"))) {
         if (movement.type != StockMovementType::productionConsume)
             continue;
-        const QString key = balanceKeyOf(movement);
+        const QString key = productionBalanceKey(movement);
         const double local = running.localOf(key);
         const double expected = expectations.value(key, local);
         const Draw draw = running.move(key, movement.qty);
@@ -114,10 +98,10 @@ std::optional<ProductionMismatch> productionShortfall(const quarnel::Map& payloa
     RunningBalances running(localBalances);
     std::optional<ProductionMismatch> lowest;
     double lowestAfter = 0;
-    for (const StockMovement& movement : movementsOf(payload)) {
+    for (const StockMovement& movement : payloadRecordsOf<StockMovement>(payload.value(u"movements"))) {
         if (!movesProductionBalance(movement))
             continue;
-        const QString key = balanceKeyOf(movement);
+        const QString key = productionBalanceKey(movement);
         const double local = running.localOf(key);
         const Draw draw = running.move(key, movement.qty);
         if (lowest && draw.after >= lowestAfter)

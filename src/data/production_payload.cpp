@@ -1,5 +1,7 @@
 #include "data/production_payload.h"
 
+#include "domain/models/stock_balance.h"
+
 #include <array>
 
 namespace velto {
@@ -40,6 +42,11 @@ bool movesProductionBalance(const StockMovement& movement) {
     return (movement.type == StockMovementType::productionConsume ||
             movement.type == StockMovementType::productionOutput) &&
            !movement.warehouseId.value_or(QString()).isEmpty();
+}
+
+QString productionBalanceKey(const StockMovement& movement) {
+    return StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
+                                movement.locationId.value_or(QString()));
 }
 
 } // namespace velto

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "data/remote_change.h"
 #include "domain/enums/production_batch_status.h"
 #include "domain/models/stock_movement.h"
 #include "quarnel/api/value.h"
 
 #include <optional>
+#include <vector>
 
 namespace velto {
 
@@ -21,5 +23,19 @@ std::optional<ProductionBatchStatus> productionStatusOf(const quarnel::Map& map)
 // Whether applying the batch moves a balance with the movement: a consumption or the output, at a
 // warehouse.
 bool movesProductionBalance(const StockMovement& movement);
+// The balance a movement of a batch draws on; a missing warehouse or location counts as "".
+QString productionBalanceKey(const StockMovement& movement);
+// The records of a payload list, each map entry read with its reader; other entries are skipped.
+// UnreadableRemoteRecord when a map does not read.
+template <typename Record> std::vector<Record> payloadRecordsOf(const quarnel::Value& value) {
+    std::vector<Record> records;
+    if (const quarnel::List* list = value.listIf()) {
+        for (const quarnel::Value& element : *list) {
+            if (const quarnel::Map* map = element.mapIf())
+                records.push_back(readRemote<Record>(*map));
+        }
+    }
+    return records;
+}
 
 } // namespace velto

@@ -11,18 +11,6 @@ namespace {
 // Below this a balance counts as driven negative by the batch.
 constexpr double applyFloor = -0.0001;
 
-template <typename Record>
-std::vector<std::pair<Record, quarnel::Map>> entriesOf(const quarnel::Value& value) {
-    std::vector<std::pair<Record, quarnel::Map>> entries;
-    if (const quarnel::List* list = value.listIf()) {
-        for (const quarnel::Value& element : *list) {
-            if (const quarnel::Map* map = element.mapIf())
-                entries.emplace_back(readRemote<Record>(*map), *map);
-        }
-    }
-    return entries;
-}
-
 // Writes the record unless its store already holds one under that id; whether it wrote.
 bool putIfNew(quarnel::Transaction& txn, const quarnel::StoreRef& store, const QString& id,
               const quarnel::Map& map) {
@@ -44,8 +32,7 @@ public:
     }
 
     void move(quarnel::Transaction& txn, const StockMovement& movement) {
-        const QString key = StockBalance::keyFor(movement.itemId, movement.warehouseId.value_or(QString()),
-                                                 movement.locationId.value_or(QString()));
+        const QString key = productionBalanceKey(movement);
         if (!read.contains(key)) {
             read.insert(key);
             if (const std::optional<quarnel::Map> stored = store.record(key).get(txn)) {
@@ -135,10 +122,11 @@ void VeltoStore::applyPendingProductionPayload(const quarnel::Map& payload, cons
                 const StockLot finished = readRemote<StockLot>(*lot);
                 putIfNew(txn, stores.stockLots, finished.id, finished.toMap());
             }
-            for (const auto& [serial, map] : entriesOf<StockSerial>(payload.value(u"finishedSerials")))
+            for (const StockSerial& serial : payloadRecordsOf<StockSerial>(payload.value(u"finishedSerials")))
                 putIfNew(txn, stores.stockSerials, serial.id, serial.toMap());
             std::vector<StockMovement> written;
-            for (const auto& [movement, map] : entriesOf<StockMovement>(payload.value(u"movements"))) {
+            for (const StockMovement& movement :
+                 payloadRecordsOf<StockMovement>(payload.value(u"movements"))) {
                 if (putIfNew(txn, stores.stockMovements, movement.id, movement.toMap()))
                     written.push_back(movement);
             }
