@@ -455,6 +455,8 @@ public:
     QCoro::Task<> requestAdminPasswordRecovery(QString email);
     // With a code the cloud accepts, gives the owner (else the first active administrator) a new password.
     QCoro::Task<> recoverAdminPassword(QString code, QString email, QString newPassword);
+    // The users are administered in the cloud user directory, not on this computer.
+    bool hasCloudPosDirectoryFlag() const;
 
     // --- Prices and price lists (store_prices.cpp, store_price_lists.cpp).
     // The article's price for a customer (none: the base price) in a currency (none: the ticket's).
@@ -840,7 +842,6 @@ private:
                        double withdrawal) const;
 
     // The users are administered in the cloud user directory (store_directory_flag.cpp).
-    bool hasCloudPosDirectoryFlag() const;
     void setCloudPosDirectoryFlag();
 
     // Customers and the pipeline (store_customer_queue.cpp, store_pipeline.cpp).

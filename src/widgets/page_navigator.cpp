@@ -1,0 +1,107 @@
+#include "widgets/page_navigator.h"
+
+#include "theme/material_icons.h"
+#include "theme/velto_theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
+    : QWidget(parent)
+    , page(page) {
+    setProperty("veltoRole", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    auto* bar = new QFrame(this);
+    bar->setProperty("veltoRole", QStringLiteral("titleBar"));
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("pageBack"));
+    back->setProperty("veltoRole", QStringLiteral("text"));
+    back->setIcon(materialIcon(QStringLiteral("arrow_back"), VeltoTheme::of(parent).colors.onSurface));
+    back->setIconSize(QSize(24, 24));
+    back->setToolTip(QStringLiteral("Atrás"));
+    connect(back, &QToolButton::clicked, this, &PushedPage::dismiss);
+    auto* heading = new QLabel(title, bar);
+    heading->setObjectName(QStringLiteral("pageTitle"));
+    heading->setProperty("veltoRole", QStringLiteral("pageTitle"));
+    auto* barLayout = new QHBoxLayout(bar);
+    barLayout->setContentsMargins(8, 8, 16, 8);
+    barLayout->addWidget(back);
+    barLayout->addWidget(heading, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    page->setParent(this);
+    layout->addWidget(page, 1);
+}
+
+void PushedPage::dismiss() {
+    emit dismissed();
+    deleteLater();
+}
+
+void PushedPage::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+PageNavigator::PageNavigator(QWidget* parent)
+    : QWidget(parent)
+    , stack(new QStackedLayout(this)) {
+    setObjectName(QStringLiteral("pageNavigator"));
+}
+
+void PageNavigator::setBase(QWidget* base) {
+    if (baseView != nullptr) {
+        stack->removeWidget(baseView);
+        baseView->deleteLater();
+    }
+    baseView = base;
+    stack->insertWidget(0, base);
+    if (stack->count() == 1)
+        stack->setCurrentIndex(0);
+}
+
+QPointer<PushedPage> PageNavigator::push(QWidget* page, const QString& title) {
+    auto* pushed = new PushedPage(page, title, this);
+    connect(pushed, &PushedPage::dismissed, this, [this, pushed] { remove(pushed); });
+    stack->addWidget(pushed);
+    stack->setCurrentWidget(pushed);
+    pushed->setFocus();
+    page->setFocus();
+    return pushed;
+}
+
+int PageNavigator::depth() const {
+    return stack->count() - (baseView != nullptr ? 1 : 0);
+}
+
+PushedPage* PageNavigator::top() const {
+    return depth() > 0 ? qobject_cast<PushedPage*>(stack->widget(stack->count() - 1)) : nullptr;
+}
+
+void PageNavigator::remove(PushedPage* page) {
+    stack->removeWidget(page);
+    stack->setCurrentIndex(stack->count() - 1);
+    if (QWidget* shown = stack->currentWidget())
+        shown->setFocus();
+}
+
+PageNavigator* PageNavigator::of(const QWidget* widget) {
+    for (QWidget* at = widget != nullptr ? widget->parentWidget() : nullptr; at != nullptr;
+         at = at->parentWidget()) {
+        if (auto* navigator = qobject_cast<PageNavigator*>(at))
+            return navigator;
+    }
+    return nullptr;
+}
+
+} // namespace velto

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QStackedLayout>
+#include <QWidget>
+
+namespace velto {
+
+// A page pushed over what the window shows: a title bar with a back button above the page itself.
+// Back, Escape or close() removes it; it is deleted then, so a caller can wait for destroyed().
+class PushedPage : public QWidget {
+    Q_OBJECT
+
+public:
+    PushedPage(QWidget* page, const QString& title, QWidget* parent);
+
+    QWidget* content() const { return page; }
+    // Takes the page off the navigator.
+    void dismiss();
+
+signals:
+    void dismissed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* page;
+};
+
+// The window's pages: the base view (the shell) with the pages pushed over it, the newest shown.
+class PageNavigator : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PageNavigator(QWidget* parent = nullptr);
+
+    // The view under every pushed page; the navigator owns it.
+    void setBase(QWidget* base);
+    QWidget* base() const { return baseView; }
+    // Shows the page over everything, titled; the navigator owns it until it is dismissed.
+    QPointer<PushedPage> push(QWidget* page, const QString& title);
+    int depth() const;
+    PushedPage* top() const;
+
+    // The navigator the widget lies in; nullptr when none.
+    static PageNavigator* of(const QWidget* widget);
+
+private:
+    void remove(PushedPage* page);
+
+    QStackedLayout* stack;
+    QWidget* baseView = nullptr;
+};
+
+} // namespace velto

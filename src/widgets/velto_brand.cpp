@@ -1,0 +1,76 @@
+#include "widgets/velto_brand.h"
+
+#include "theme/velto_theme.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace velto {
+
+namespace {
+// The logo's drawing is this many times as wide as it is high.
+constexpr double logoAspect = 284.0 / 72.0;
+
+QSize logoSize(int height, std::optional<int> maximumWidth) {
+    int width = qRound(height * logoAspect);
+    if (maximumWidth && width > *maximumWidth) {
+        width = *maximumWidth;
+        height = qRound(width / logoAspect);
+    }
+    return {width, height};
+}
+} // namespace
+
+BrandImage::BrandImage(QSize size, QWidget* parent)
+    : QWidget(parent)
+    , shown(size) {
+    setFixedSize(size);
+}
+
+QString BrandImage::resource() const {
+    return resourceFor(VeltoTheme::of(this).isDark());
+}
+
+void BrandImage::paintEvent(QPaintEvent*) {
+    QSvgRenderer renderer(resource());
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(shown)));
+}
+
+void BrandImage::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+VeltoLogo::VeltoLogo(int height, std::optional<int> maximumWidth, QWidget* parent)
+    : BrandImage(logoSize(height, maximumWidth), parent) {
+    setObjectName(QStringLiteral("veltoLogo"));
+}
+
+QString VeltoLogo::resourceFor(bool darkTheme) const {
+    return darkTheme ? QStringLiteral(":/brand/velto-logo-dark.svg")
+                     : QStringLiteral(":/brand/velto-logo-light.svg");
+}
+
+VeltoMascot::VeltoMascot(int size, QWidget* parent)
+    : BrandImage(QSize(size, size), parent) {
+    setObjectName(QStringLiteral("veltoMascot"));
+}
+
+QString VeltoMascot::resourceFor(bool) const {
+    return QStringLiteral(":/brand/velto-mascot.svg");
+}
+
+VeltoAssistantAvatar::VeltoAssistantAvatar(int size, QWidget* parent)
+    : BrandImage(QSize(size, size), parent) {
+    setObjectName(QStringLiteral("veltoAssistantAvatar"));
+}
+
+QString VeltoAssistantAvatar::resourceFor(bool) const {
+    return QStringLiteral(":/brand/velto-assistant-avatar.svg");
+}
+
+} // namespace velto
