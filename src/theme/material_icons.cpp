@@ -38,6 +38,14 @@ public:
         painter->restore();
     }
 
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap drawn(size);
+        drawn.fill(Qt::transparent);
+        QPainter painter(&drawn);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return drawn;
+    }
+
     QIconEngine* clone() const override { return new MaterialIconEngine(name, color); }
     QString key() const override { return QStringLiteral("velto-material"); }
 

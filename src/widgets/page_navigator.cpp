@@ -1,12 +1,10 @@
 #include "widgets/page_navigator.h"
 
-#include "theme/material_icons.h"
-#include "theme/velto_theme.h"
+#include "widgets/icon_button.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -18,12 +16,8 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     auto* bar = new QFrame(this);
     bar->setProperty("veltoRole", QStringLiteral("titleBar"));
-    auto* back = new QToolButton(bar);
+    auto* back = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Atrás"), bar);
     back->setObjectName(QStringLiteral("pageBack"));
-    back->setProperty("veltoRole", QStringLiteral("text"));
-    back->setIcon(materialIcon(QStringLiteral("arrow_back"), VeltoTheme::of(parent).colors.onSurface));
-    back->setIconSize(QSize(24, 24));
-    back->setToolTip(QStringLiteral("Atrás"));
     connect(back, &QToolButton::clicked, this, &PushedPage::dismiss);
     auto* heading = new QLabel(title, bar);
     heading->setObjectName(QStringLiteral("pageTitle"));

@@ -1,0 +1,103 @@
+#include "app/app_startup.h"
+
+#include "app/velto_app.h"
+#include "core/errors.h"
+#include "theme/velto_theme_controller.h"
+#include "widgets/velto_brand.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+QWidget* progressPage(QWidget* parent) {
+    auto* page = new QWidget(parent);
+    page->setObjectName(QStringLiteral("veltoStarting"));
+    auto* column = new QVBoxLayout(page);
+    column->addStretch(1);
+    column->addWidget(new VeltoLogo(56, 240, page), 0, Qt::AlignHCenter);
+    auto* text = new QLabel(QStringLiteral("Abriendo Velto…"), page);
+    text->setProperty("veltoRole", QStringLiteral("muted"));
+    column->addWidget(text, 0, Qt::AlignHCenter);
+    auto* busy = new QProgressBar(page);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(220);
+    column->addWidget(busy, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    return page;
+}
+
+} // namespace
+
+AppStartup::AppStartup(Platform& platform, StoreOptions options, QWidget* parent)
+    : QWidget(parent)
+    , veltoStore(std::make_unique<VeltoStore>(platform, std::move(options)))
+    , theme(new VeltoThemeController(this)) {
+    setObjectName(QStringLiteral("veltoStartup"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    theme->theme().applyToApplication();
+    replaceContent(progressPage(this));
+    start();
+}
+
+AppStartup::~AppStartup() {
+    // The views go before the store they read.
+    delete content;
+}
+
+QCoro::Task<> AppStartup::start() {
+    const QPointer<AppStartup> alive(this);
+    VeltoStore& opening = *veltoStore;
+    std::optional<QString> failure;
+    try {
+        co_await opening.init();
+    } catch (const quarnel::Error& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    } catch (...) {
+        failure = QStringLiteral("No se pudo iniciar Velto por un error inesperado.");
+    }
+    if (alive.isNull())
+        co_return;
+    if (failure) {
+        showFailure(*failure);
+        co_return;
+    }
+    showApp();
+}
+
+void AppStartup::showApp() {
+    // The day's official rate arrives in the background; a failure leaves the stored one.
+    [](VeltoStore& store) -> QCoro::Task<> {
+        try {
+            co_await store.refreshUsdRate(false);
+        } catch (const std::exception&) {
+        }
+    }(*veltoStore);
+    root = new VeltoApp(*veltoStore, *theme, this);
+    replaceContent(root);
+}
+
+void AppStartup::showFailure(const QString& message) {
+    auto* page = new QLabel(message, this);
+    page->setObjectName(QStringLiteral("veltoStartError"));
+    page->setAlignment(Qt::AlignCenter);
+    page->setWordWrap(true);
+    page->setMargin(24);
+    replaceContent(page);
+}
+
+void AppStartup::replaceContent(QWidget* next) {
+    delete content;
+    content = next;
+    layout()->addWidget(next);
+    next->show();
+}
+
+} // namespace velto

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "data/velto_store.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+
+namespace velto {
+
+class Platform;
+class VeltoApp;
+class VeltoThemeController;
+
+// What the window shows from the first moment: a progress indicator while the store opens the
+// database and loads everything, then the application; a failed start shows its message instead.
+class AppStartup : public QWidget {
+    Q_OBJECT
+
+public:
+    AppStartup(Platform& platform, StoreOptions options, QWidget* parent = nullptr);
+    ~AppStartup() override;
+
+    // The application once the store is ready; nullptr before, and after a failed start.
+    VeltoApp* app() const { return root; }
+    VeltoStore& store() const { return *veltoStore; }
+
+private:
+    QCoro::Task<> start();
+    void showApp();
+    void showFailure(const QString& message);
+    void replaceContent(QWidget* content);
+
+    std::unique_ptr<VeltoStore> veltoStore;
+    VeltoThemeController* theme;
+    QPointer<QWidget> content;
+    VeltoApp* root = nullptr;
+};
+
+} // namespace velto

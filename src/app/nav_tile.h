@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QAbstractButton>
+
+namespace velto {
+
+// One row of the side navigation: icon and label side by side when expanded; collapsed, the icon
+// above the first word of the label.
+class NavTile : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    NavTile(QString icon, const QString& label, bool expanded, QWidget* parent = nullptr);
+
+    void setSelected(bool selected);
+    bool isSelected() const { return selected; }
+    void setLabel(const QString& label);
+    // What the row shows as its text: the whole label, or its first word when collapsed.
+    QString shownText() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString icon;
+    QString label;
+    bool expanded;
+    bool selected = false;
+};
+
+} // namespace velto

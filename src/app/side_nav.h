@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/store_state.h"
+
+#include <QWidget>
+#include <map>
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velto {
+
+class IconButton;
+class NavTile;
+class VeltoStore;
+class VeltoThemeController;
+
+// The wide layout's navigation: header, business data, the sections, "Más" and the lock row. The rows
+// are made again only when what they are changes (sections, width); otherwise they follow the store in
+// place, so focus and scroll position survive a refresh.
+class SideNav : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int expandedWidth = 248;
+    static constexpr int collapsedWidth = 84;
+
+    SideNav(VeltoStore& store, VeltoThemeController& theme, QWidget* parent = nullptr);
+
+    // The sections to show (those of the wide navigation without the agenda) and the width to show them at.
+    void show(const std::vector<VeltoSection>& sections, bool expanded);
+    bool isExpanded() const { return expanded; }
+    // Labels, selection, business and user names as the store holds them now.
+    void refresh();
+
+signals:
+    void toggleRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    QWidget* header();
+    QWidget* businessTile();
+    QWidget* lockRow();
+    void addGroupHeader(QVBoxLayout& rows, const QString& title);
+
+    VeltoStore& store;
+    VeltoThemeController& theme;
+    std::vector<VeltoSection> sections;
+    bool expanded = false;
+    bool built = false;
+    QScrollArea* scroll = nullptr;
+    std::map<VeltoSection, NavTile*> tiles;
+    QLabel* businessName = nullptr;
+    QLabel* userName = nullptr;
+    IconButton* themeButton = nullptr;
+};
+
+} // namespace velto

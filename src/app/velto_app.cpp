@@ -1,0 +1,49 @@
+#include "app/velto_app.h"
+
+#include "app/velto_shell.h"
+#include "theme/velto_theme_controller.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QPropertyAnimation>
+#include <QVBoxLayout>
+
+namespace velto {
+
+VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* parent)
+    : QWidget(parent)
+    , theme(theme)
+    , pages(new PageNavigator(this))
+    , shellView(new VeltoShell(store, theme, pages))
+    , bar(new MessageBar(*this)) {
+    setObjectName(QStringLiteral("veltoRoot"));
+    setAttribute(Qt::WA_StyledBackground);
+    pages->setBase(shellView);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(pages);
+    theme.theme().applyToApplication();
+    connect(&theme, &VeltoThemeController::changed, this, &VeltoApp::followTheme);
+}
+
+void VeltoApp::followTheme() {
+    // The old look fades out over the new one.
+    auto* before = new QLabel(this);
+    before->setPixmap(grab());
+    before->setGeometry(rect());
+    auto* fade = new QGraphicsOpacityEffect(before);
+    before->setGraphicsEffect(fade);
+    before->show();
+    before->raise();
+    theme.theme().applyToApplication();
+    auto* animation = new QPropertyAnimation(fade, "opacity", before);
+    animation->setDuration(themeFadeMs);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    connect(animation, &QPropertyAnimation::finished, before, &QObject::deleteLater);
+    animation->start();
+}
+
+} // namespace velto

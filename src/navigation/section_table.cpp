@@ -1,0 +1,105 @@
+#include "navigation/section_table.h"
+
+#include "data/velto_store.h"
+#include "navigation/title_page.h"
+#include "widgets/page_navigator.h"
+
+#include <functional>
+
+namespace velto {
+
+namespace {
+
+struct SectionRow {
+    VeltoSection section;
+    QString icon;
+    // The label; the store gives the counts and the business kind's words.
+    std::function<QString(const VeltoStore&)> label;
+    // Empty while the section's screen is not built: its page then shows the label.
+    std::function<QWidget*(VeltoStore&, QWidget*)> page;
+};
+
+QString fixed(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+const std::vector<SectionRow>& sectionRows() {
+    static const std::vector<SectionRow> rows{
+        {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); }, {}},
+        {VeltoSection::caja,
+         QStringLiteral("point_of_sale"),
+         [](const VeltoStore& store) {
+             const auto lines = store.state().ticket.cart.size();
+             return lines == 0 ? fixed("Caja") : QStringLiteral("Caja (%1)").arg(lines);
+         },
+         {}},
+        {VeltoSection::catalogo,
+         QStringLiteral("inventory_2"),
+         [](const VeltoStore&) { return fixed("Catálogo"); },
+         {}},
+        {VeltoSection::clientes,
+         QStringLiteral("people"),
+         [](const VeltoStore& store) { return store.vocab().customerPlural; },
+         {}},
+        {VeltoSection::compras,
+         QStringLiteral("local_shipping"),
+         [](const VeltoStore&) { return fixed("Compras"); },
+         {}},
+        {VeltoSection::wms,
+         QStringLiteral("warehouse"),
+         [](const VeltoStore&) { return fixed("Almacén"); },
+         {}},
+        {VeltoSection::citas,
+         QStringLiteral("event"),
+         [](const VeltoStore& store) { return store.vocab().agendaLabel; },
+         {}},
+        {VeltoSection::reports,
+         QStringLiteral("insights"),
+         [](const VeltoStore&) { return fixed("Reportes"); },
+         {}},
+        {VeltoSection::more,
+         QStringLiteral("more_horiz"),
+         [](const VeltoStore&) { return fixed("Más"); },
+         {}},
+    };
+    return rows;
+}
+
+const SectionRow& rowOf(VeltoSection section) {
+    const auto& rows = sectionRows();
+    return *std::find_if(rows.begin(), rows.end(),
+                         [section](const SectionRow& row) { return row.section == section; });
+}
+
+} // namespace
+
+QString sectionLabel(const VeltoStore& store, VeltoSection section) {
+    return rowOf(section).label(store);
+}
+
+QString sectionIcon(VeltoSection section) {
+    return rowOf(section).icon;
+}
+
+QWidget* makeSectionPage(VeltoStore& store, VeltoSection section, QWidget* parent) {
+    const SectionRow& row = rowOf(section);
+    if (row.page)
+        return row.page(store, parent);
+    // The title without the ticket's count: the page stays as it was made.
+    return new TitlePage(section == VeltoSection::caja ? fixed("Caja") : row.label(store), parent);
+}
+
+QWidget* makeSignInPage(VeltoStore&, QWidget* parent) {
+    return new TitlePage(fixed("Inicia sesión"), parent);
+}
+
+QWidget* makeKioskPage(VeltoStore&, QWidget* parent) {
+    return new TitlePage(fixed("Caja"), parent);
+}
+
+void openBusinessData(VeltoStore&, QWidget& from) {
+    if (PageNavigator* navigator = PageNavigator::of(&from))
+        navigator->push(new QWidget, fixed("Datos del negocio"));
+}
+
+} // namespace velto

@@ -1,0 +1,236 @@
+#include "app/bottom_nav.h"
+#include "app/nav_tile.h"
+#include "app/side_nav.h"
+#include "app/velto_app.h"
+#include "app/velto_shell.h"
+#include "navigation/section_table.h"
+#include "support/screen_shots.h"
+#include "support/store_fixtures.h"
+#include "support/ticket_scene.h"
+#include "theme/velto_theme_controller.h"
+#include "widgets/page_navigator.h"
+
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velto;
+using Mode = VeltoShell::Mode;
+
+Q_DECLARE_METATYPE(std::optional<UserRole>)
+Q_DECLARE_METATYPE(Mode)
+Q_DECLARE_METATYPE(BusinessKind)
+Q_DECLARE_METATYPE(VeltoSection)
+
+namespace {
+
+// The application's root over a store on a temporary database, in a window of the given width.
+struct ShellScene {
+    test::StoreFixture fixture;
+    VeltoThemeController theme;
+    std::unique_ptr<VeltoApp> app;
+
+    explicit ShellScene(std::optional<UserRole> role, int width = 1200,
+                        BusinessKind kind = BusinessKind::retail) {
+        fixture.start();
+        store().signIn(UserRole::admin);
+        store().setBusinessKind(kind);
+        if (role)
+            store().signIn(*role);
+        else
+            store().lock();
+        app = std::make_unique<VeltoApp>(store(), theme);
+        app->resize(width, 800);
+        app->show();
+        emit store().changed();
+    }
+
+    test::TestStore& store() { return *fixture.store; }
+    VeltoShell& shell() { return app->shell(); }
+    void resize(int width) {
+        app->resize(width, 800);
+        QCoreApplication::processEvents();
+    }
+    SideNav& sideNav() { return *shell().findChild<SideNav*>(); }
+    BottomNav& bottomNav() { return *shell().findChild<BottomNav*>(); }
+    NavTile* tile(VeltoSection section) {
+        return shell().findChild<NavTile*>(QStringLiteral("navTile-%1").arg(static_cast<int>(section)));
+    }
+    BottomNavDestination* destination(VeltoSection section) {
+        return shell().findChild<BottomNavDestination*>(
+            QStringLiteral("bottomNav-%1").arg(static_cast<int>(section)));
+    }
+};
+
+} // namespace
+
+class VeltoShellTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void choosesWhatFillsTheWindow_data() {
+        QTest::addColumn<std::optional<UserRole>>("role");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<Mode>("mode");
+        QTest::addColumn<bool>("expanded");
+        QTest::newRow("nobody signed in") << std::optional<UserRole>() << 1200 << Mode::signIn << false;
+        QTest::newRow("kiosk, wide") << std::optional(UserRole::kiosk) << 1200 << Mode::kiosk << false;
+        QTest::newRow("kiosk, narrow") << std::optional(UserRole::kiosk) << 500 << Mode::kiosk << false;
+        QTest::newRow("cashier at 699") << std::optional(UserRole::cashier) << 699 << Mode::narrow << false;
+        QTest::newRow("cashier at 700") << std::optional(UserRole::cashier) << 700 << Mode::wide << false;
+        QTest::newRow("admin at 1099") << std::optional(UserRole::admin) << 1099 << Mode::wide << false;
+        QTest::newRow("admin at 1100") << std::optional(UserRole::admin) << 1100 << Mode::wide << true;
+    }
+
+    void choosesWhatFillsTheWindow() {
+        QFETCH(std::optional<UserRole>, role);
+        QFETCH(int, width);
+        QFETCH(Mode, mode);
+        QFETCH(bool, expanded);
+        ShellScene scene(role, width);
+        QCOMPARE(scene.shell().mode(), mode);
+        const bool sectioned = mode == Mode::wide || mode == Mode::narrow;
+        QCOMPARE(scene.sideNav().isVisible(), mode == Mode::wide);
+        QCOMPARE(scene.bottomNav().isVisible(), mode == Mode::narrow);
+        QCOMPARE(scene.shell().currentPage() != nullptr, sectioned);
+        if (mode == Mode::wide)
+            QCOMPARE(scene.sideNav().isExpanded(), expanded);
+        test::saveShots(*scene.app,
+                        QStringLiteral("shell-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    }
+
+    void theUsersSideNavigationChoiceOutlivesResizesAndSignOut() {
+        ShellScene scene(UserRole::admin, 1200);
+        QVERIFY(scene.sideNav().isExpanded());
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        QVERIFY(!scene.sideNav().isExpanded());
+        scene.resize(800);
+        scene.resize(1200);
+        QVERIFY(!scene.sideNav().isExpanded());
+
+        scene.store().lock();
+        QCOMPARE(scene.shell().mode(), Mode::signIn);
+        scene.store().signIn(UserRole::admin);
+        emit scene.store().changed();
+        QCOMPARE(scene.shell().mode(), Mode::wide);
+        QVERIFY(!scene.sideNav().isExpanded());
+
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        scene.resize(800);
+        QVERIFY(scene.sideNav().isExpanded());
+    }
+
+    void theCashRegisterCountsTheTicketsLines() {
+        ShellScene scene(UserRole::admin, 1200);
+        QCOMPARE(scene.tile(VeltoSection::caja)->shownText(), QStringLiteral("Caja"));
+        for (const char* name : {"Pan", "Café", "Té"})
+            scene.store().ticket().cart.emplace_back(
+                test::article(QString::fromUtf8(name), QString::fromUtf8(name)), 1.0);
+        emit scene.store().changed();
+        QCOMPARE(scene.tile(VeltoSection::caja)->shownText(), QStringLiteral("Caja (3)"));
+
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        QCOMPARE(scene.tile(VeltoSection::caja)->shownText(), QStringLiteral("Caja"));
+
+        scene.resize(600);
+        QCOMPARE(scene.destination(VeltoSection::caja)->text(), QStringLiteral("Caja (3)"));
+    }
+
+    void aSectionTheUserMayNotSeeLandsOnHome() {
+        ShellScene scene(UserRole::wms, 1200);
+        std::vector<VeltoSection> shown;
+        for (const VeltoSection section : {VeltoSection::home, VeltoSection::caja, VeltoSection::clientes,
+                                           VeltoSection::wms, VeltoSection::more}) {
+            if (scene.tile(section) != nullptr)
+                shown.push_back(section);
+        }
+        QCOMPARE(shown, (std::vector{VeltoSection::home, VeltoSection::wms, VeltoSection::more}));
+
+        scene.resize(600);
+        QVERIFY(scene.destination(VeltoSection::caja) != nullptr);
+        QVERIFY(scene.destination(VeltoSection::clientes) != nullptr);
+        QTest::mouseClick(scene.destination(VeltoSection::caja), Qt::LeftButton);
+        QCOMPARE(scene.store().state().section, VeltoSection::home);
+        QCOMPARE(scene.shell().currentPage(), scene.shell().pageOf(VeltoSection::home));
+        QVERIFY(scene.destination(VeltoSection::home)->isSelected());
+    }
+
+    void theAgendaIsShownWithoutASideRowAndUnderMoreOnTheBar() {
+        ShellScene scene(UserRole::admin, 1200, BusinessKind::salon);
+        scene.store().setSection(VeltoSection::citas);
+        QCOMPARE(scene.shell().currentPage(), scene.shell().pageOf(VeltoSection::citas));
+        QVERIFY(scene.tile(VeltoSection::citas) == nullptr);
+        for (NavTile* tile : scene.sideNav().findChildren<NavTile*>())
+            QVERIFY2(!tile->isSelected(), qPrintable(tile->shownText()));
+
+        scene.resize(600);
+        QVERIFY(scene.destination(VeltoSection::more)->isSelected());
+    }
+
+    void labelsFollowTheBusinessKind_data() {
+        QTest::addColumn<BusinessKind>("kind");
+        QTest::addColumn<VeltoSection>("section");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("clinic customers")
+            << BusinessKind::clinic << VeltoSection::clientes << QStringLiteral("Pacientes");
+        QTest::newRow("retail customers")
+            << BusinessKind::retail << VeltoSection::clientes << QStringLiteral("Clientes");
+        QTest::newRow("restaurant agenda")
+            << BusinessKind::restaurant << VeltoSection::citas << QStringLiteral("Reservas");
+    }
+
+    void labelsFollowTheBusinessKind() {
+        QFETCH(BusinessKind, kind);
+        QFETCH(VeltoSection, section);
+        QFETCH(QString, label);
+        ShellScene scene(UserRole::admin, 600, kind);
+        QVERIFY(scene.shell().pageOf(section) != nullptr);
+        QCOMPARE(sectionLabel(scene.store(), section), label);
+        if (BottomNavDestination* destination = scene.destination(section))
+            QCOMPARE(destination->text(), label);
+    }
+
+    void sectionPagesLiveUntilSignOut() {
+        ShellScene scene(UserRole::admin, 1200);
+        QWidget* home = scene.shell().pageOf(VeltoSection::home);
+        QPointer<QWidget> caja = scene.shell().pageOf(VeltoSection::caja);
+        QTest::mouseClick(scene.tile(VeltoSection::caja), Qt::LeftButton);
+        QCOMPARE(scene.shell().currentPage(), caja.data());
+        QTest::mouseClick(scene.tile(VeltoSection::home), Qt::LeftButton);
+        QCOMPARE(scene.shell().currentPage(), home);
+        QCOMPARE(scene.shell().pageOf(VeltoSection::caja), caja.data());
+
+        scene.store().ticket().cart.emplace_back(test::article("pan", "Pan"), 1.0);
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("lockButton")),
+                          Qt::LeftButton);
+        QCOMPARE(scene.shell().mode(), Mode::signIn);
+        QVERIFY(scene.store().state().ticket.cart.empty());
+        QVERIFY(caja.isNull());
+    }
+
+    void theThemeStartsDarkAndToggles() {
+        ShellScene scene(UserRole::admin, 1200);
+        QVERIFY(scene.theme.isDark());
+        QVERIFY(VeltoTheme::of(scene.app.get()).isDark());
+        auto* button = scene.shell().findChild<QToolButton*>(QStringLiteral("themeButton"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Modo claro"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(!VeltoTheme::of(scene.app.get()).isDark());
+        button = scene.shell().findChild<QToolButton*>(QStringLiteral("themeButton"));
+        QCOMPARE(button->toolTip(), QStringLiteral("Modo oscuro"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(scene.theme.isDark());
+        QVERIFY(VeltoTheme::of(scene.app.get()).isDark());
+    }
+
+    void theBusinessTileOpensAPageEscapeCloses() {
+        ShellScene scene(UserRole::admin, 1200);
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("businessTile")),
+                          Qt::LeftButton);
+        QCOMPARE(scene.app->navigator().depth(), 1);
+        QTest::keyClick(scene.app->navigator().top(), Qt::Key_Escape);
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+    }
+};
+
+VELTO_TEST(VeltoShellTest)
+#include "tst_velto_shell.moc"
