@@ -17,7 +17,8 @@ inline void saveShots(QWidget& widget, const QString& name) {
     for (const VeltoTheme* theme : {&VeltoTheme::light(), &VeltoTheme::dark()}) {
         theme->applyToApplication();
         QCoreApplication::processEvents();
-        widget.grab().save(QDir(folder).filePath(name + (theme->isDark() ? u"-dark.png" : u"-light.png")));
+        widget.grab().save(
+            QDir(folder).filePath(name + QLatin1String(theme->isDark() ? "-dark.png" : "-light.png")));
     }
 }
 
