@@ -1,0 +1,100 @@
+#include "widgets/picture_loader.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTimer>
+
+namespace velto {
+
+namespace {
+
+// A picture is kept at most this many pixels on its long side; product boxes are far smaller.
+constexpr int longestSide = 1024;
+// What the kept pictures may take, in KiB of pixels.
+constexpr int cacheKiB = 48 * 1024;
+
+QNetworkAccessManager& network() {
+    static QPointer<QNetworkAccessManager> manager;
+    if (manager == nullptr)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+QCache<QString, QImage>& memory() {
+    static QCache<QString, QImage> pictures(cacheKiB);
+    return pictures;
+}
+
+// The coroutine may end inside one of the reply's own signals (an abort finishes it at once), so the
+// reply goes once control is back in the event loop.
+struct LaterDeletion {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
+QString keyOf(const QUrl& url) {
+    return url.toString(QUrl::FullyEncoded);
+}
+
+std::optional<QImage> decode(QByteArray bytes) {
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (size.isValid() && (size.width() > longestSide || size.height() > longestSide))
+        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+} // namespace
+
+bool isPictureAddress(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+std::optional<QImage> cachedPicture(const QUrl& url) {
+    if (const QImage* picture = memory().object(keyOf(url)))
+        return *picture;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QImage>> loadPicture(QUrl url) {
+    if (!isPictureAddress(url))
+        co_return std::nullopt;
+    if (std::optional<QImage> cached = cachedPicture(url))
+        co_return cached;
+
+    const std::unique_ptr<QNetworkReply, LaterDeletion> reply(network().get(QNetworkRequest(url)));
+    QNetworkReply* const receiving = reply.get();
+    // An aborted reply ends with an error, which is how a body over the limit fails.
+    QObject::connect(receiving, &QNetworkReply::downloadProgress, receiving,
+                     [receiving](qint64 received, qint64 total) {
+                         if (received > largestPictureBytes || total > largestPictureBytes)
+                             receiving->abort();
+                     });
+    // One deadline over the whole exchange: a transfer time-out would restart with every byte received.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, receiving, &QNetworkReply::abort);
+    deadline.start(pictureTimeout);
+    co_await receiving;
+    if (receiving->error() != QNetworkReply::NoError)
+        co_return std::nullopt;
+
+    std::optional<QImage> picture = decode(receiving->readAll());
+    if (picture)
+        memory().insert(keyOf(url), new QImage(*picture),
+                        std::max<qsizetype>(picture->sizeInBytes() / 1024, 1));
+    co_return picture;
+}
+
+} // namespace velto

@@ -1,0 +1,265 @@
+#include "widgets/responsive_dialog.h"
+
+#include "theme/material_icons.h"
+#include "theme/velto_theme.h"
+#include "widgets/flow_layout.h"
+#include "widgets/icon_glyph.h"
+#include "widgets/settlement.h"
+
+#include <QApplication>
+#include <QCoro/QCoroSignal>
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+constexpr int cornerRadius = 24;
+constexpr int narrowestDialog = 280;
+// Room kept free around a centred dialog, each side.
+constexpr int sideInset = 40;
+constexpr int endInset = 24;
+
+QLabel* titleLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("responsiveDialogTitle"));
+    label->setProperty("veltoRole", QStringLiteral("pageTitle"));
+    label->setWordWrap(true);
+    return label;
+}
+
+QScrollArea* scrollAreaOf(QWidget* content, QWidget* parent) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    return scroll;
+}
+
+} // namespace
+
+ResponsiveDialog::ResponsiveDialog(QWidget* parent, QString title, QWidget* body,
+                                   std::optional<QString> iconName, bool scrollable)
+    : QDialog(parent)
+    , title(std::move(title))
+    , iconName(std::move(iconName))
+    , body(body)
+    , scrollable(scrollable) {
+    // Both forms are drawn by the dialog itself: the rounded card or the page over the window.
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_WindowPropagation);
+    setWindowTitle(this->title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    body->setParent(this);
+}
+
+QPushButton* ResponsiveDialog::addAction(const QString& text, int answer, bool primary) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QStringLiteral("responsiveDialogAction%1").arg(actions.size()));
+    button->setProperty("veltoRole", primary ? QStringLiteral("filled") : QStringLiteral("text"));
+    // Only the primary action answers Enter, whichever button has the focus.
+    button->setAutoDefault(false);
+    button->setDefault(primary);
+    connect(button, &QPushButton::clicked, this, [this, answer] {
+        chosen = answer;
+        accept();
+    });
+    actions.push_back(button);
+    if (frame != nullptr)
+        build(page);
+    return button;
+}
+
+void ResponsiveDialog::setActionsAlignment(Qt::Alignment alignment) {
+    actionsAlignment = alignment;
+    if (frame != nullptr)
+        build(page);
+}
+
+QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
+    Settlement settlement;
+    std::optional<int> result;
+    connect(this, &QDialog::finished, &settlement, [this, &settlement, &result] {
+        result = chosen;
+        emit settlement.settled();
+    });
+    connect(this, &QObject::destroyed, &settlement, &Settlement::settled);
+    open();
+    co_await qCoro(&settlement, &Settlement::settled);
+    co_return result;
+}
+
+void ResponsiveDialog::showEvent(QShowEvent* event) {
+    chosen.reset();
+    QWidget* const window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (window != watchedWindow) {
+        if (watchedWindow != nullptr)
+            watchedWindow->removeEventFilter(this);
+        watchedWindow = window;
+        if (window != nullptr)
+            window->installEventFilter(this);
+    }
+    QDialog::showEvent(event);
+    arrange();
+}
+
+bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow && isVisible() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        arrange();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ResponsiveDialog::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        refreshCloseIcon();
+    QDialog::changeEvent(event);
+}
+
+void ResponsiveDialog::paintEvent(QPaintEvent*) {
+    const VeltoTheme& theme = VeltoTheme::of(this);
+    QPainter painter(this);
+    if (page) {
+        painter.fillRect(rect(), theme.colors.surface);
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme.line, 1));
+    painter.setBrush(theme.card);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+}
+
+QRect ResponsiveDialog::windowArea() const {
+    if (parentWidget() != nullptr)
+        return parentWidget()->window()->geometry();
+    return (screen() != nullptr ? screen() : QGuiApplication::primaryScreen())->availableGeometry();
+}
+
+void ResponsiveDialog::arrange() {
+    const bool asPage = windowArea().width() < centredFrom;
+    if (frame == nullptr || asPage != page)
+        build(asPage);
+    place();
+}
+
+void ResponsiveDialog::build(bool asPage) {
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    page = asPage;
+    // The body and the actions move into the new form before the old one goes.
+    QWidget* const built = asPage ? buildPage() : buildCentred();
+    delete frame;
+    frame = built;
+    layout()->addWidget(frame);
+    frame->show();
+    refreshCloseIcon();
+    if (focused != nullptr && isAncestorOf(focused))
+        focused->setFocus();
+    update();
+}
+
+QWidget* ResponsiveDialog::buildCentred() {
+    auto* card = new QWidget(this);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
+    if (iconName)
+        column->addWidget(
+            new IconGlyph(
+                *iconName, 24, [](const VeltoTheme& theme) { return theme.colors.secondary; }, card),
+            0, Qt::AlignHCenter);
+    QLabel* const heading = titleLabel(title, card);
+    if (iconName)
+        heading->setAlignment(Qt::AlignHCenter);
+    column->addWidget(heading);
+    if (scrollable) {
+        auto* holder = new QWidget;
+        auto* holderColumn = new QVBoxLayout(holder);
+        holderColumn->setContentsMargins(0, 0, 0, 0);
+        holderColumn->addWidget(body);
+        column->addWidget(scrollAreaOf(holder, card), 1);
+    } else {
+        column->addWidget(body, 1);
+    }
+    if (!actions.empty())
+        column->addWidget(buildActionRow(card, 0));
+    return card;
+}
+
+QWidget* ResponsiveDialog::buildPage() {
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* header = new QWidget(content);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(16, 8, 8, 0);
+    headerRow->setSpacing(0);
+    if (iconName) {
+        headerRow->addWidget(new IconGlyph(
+            *iconName, 24, [](const VeltoTheme& theme) { return theme.colors.onSurface; }, header));
+        headerRow->addSpacing(12);
+    }
+    headerRow->addWidget(titleLabel(title, header), 1);
+    closeButton = new QToolButton(header);
+    closeButton->setObjectName(QStringLiteral("responsiveDialogClose"));
+    closeButton->setProperty("veltoRole", QStringLiteral("text"));
+    closeButton->setToolTip(QStringLiteral("Cerrar"));
+    closeButton->setAccessibleName(QStringLiteral("Cerrar"));
+    closeButton->setIconSize(QSize(24, 24));
+    connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
+    headerRow->addWidget(closeButton);
+    column->addWidget(header);
+
+    auto* bodyBox = new QWidget(content);
+    auto* bodyColumn = new QVBoxLayout(bodyBox);
+    bodyColumn->setContentsMargins(16, 16, 16, 16);
+    bodyColumn->addWidget(body);
+    column->addWidget(bodyBox);
+    if (!actions.empty())
+        column->addWidget(buildActionRow(content, 12));
+    column->addStretch(1);
+    return scrollAreaOf(content, this);
+}
+
+QWidget* ResponsiveDialog::buildActionRow(QWidget* parent, int margin) {
+    auto* row = new QWidget(parent);
+    row->setObjectName(QStringLiteral("responsiveDialogActions"));
+    auto* flow = new FlowLayout(8, actionsAlignment, row);
+    flow->setContentsMargins(margin, margin, margin, margin);
+    for (QPushButton* action : actions)
+        flow->addWidget(action);
+    return row;
+}
+
+void ResponsiveDialog::place() {
+    const QRect area = windowArea();
+    if (page) {
+        setGeometry(area);
+        return;
+    }
+    const int widest = std::max(narrowestDialog, area.width() - 2 * sideInset);
+    const int width = std::clamp(layout()->sizeHint().width(), narrowestDialog, widest);
+    const int natural =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->sizeHint().height();
+    QRect shown(0, 0, width, std::min(natural, std::max(area.height() - 2 * endInset, 0)));
+    shown.moveCenter(area.center());
+    setGeometry(shown);
+}
+
+void ResponsiveDialog::refreshCloseIcon() {
+    if (closeButton != nullptr)
+        closeButton->setIcon(materialIcon(QStringLiteral("close"), VeltoTheme::of(this).colors.onSurface));
+}
+
+} // namespace velto

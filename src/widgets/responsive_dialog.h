@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class QPushButton;
+class QToolButton;
+
+namespace velto {
+
+// The dialog every screen asks through. On a window from 700 px wide it is a centred dialog; below it
+// is a page over the whole window. Each action closes it with its own answer; closing it any other way
+// ("Cerrar", Escape, the window's close) gives no answer, which callers take as cancel.
+class ResponsiveDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr int centredFrom = 700;
+
+    // The dialog takes the body; `parent` gives the window whose width decides the form.
+    ResponsiveDialog(QWidget* parent, QString title, QWidget* body,
+                     std::optional<QString> iconName = std::nullopt, bool scrollable = false);
+
+    // An action that closes the dialog with `answer`; Enter presses the primary one.
+    QPushButton* addAction(const QString& text, int answer, bool primary = false);
+    // Where the actions sit in their row; at the end (Qt::AlignRight) unless told otherwise.
+    void setActionsAlignment(Qt::Alignment alignment);
+
+    // The answer of the last showing; none when it was closed without an action.
+    std::optional<int> answer() const { return chosen; }
+    // Opens the dialog without blocking and completes with its answer once it closes.
+    QCoro::Task<std::optional<int>> ask();
+    // Whether it shows as a page over the whole window rather than a centred dialog.
+    bool isPage() const { return page; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QRect windowArea() const;
+    // Builds the form the window's width calls for, or only places it when it has not changed.
+    void arrange();
+    void build(bool asPage);
+    QWidget* buildCentred();
+    QWidget* buildPage();
+    QWidget* buildActionRow(QWidget* parent, int margin);
+    void place();
+    // Icons carry their colour, so a change of theme draws them again.
+    void refreshCloseIcon();
+
+    QString title;
+    std::optional<QString> iconName;
+    QWidget* body;
+    bool scrollable;
+    std::vector<QPushButton*> actions;
+    Qt::Alignment actionsAlignment = Qt::AlignRight;
+    std::optional<int> chosen;
+    bool page = false;
+    QWidget* frame = nullptr;
+    QPointer<QToolButton> closeButton;
+    QPointer<QWidget> watchedWindow;
+};
+
+} // namespace velto

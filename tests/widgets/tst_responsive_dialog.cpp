@@ -1,0 +1,293 @@
+#include "support/screen_shots.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+
+using velto::ResponsiveDialog;
+
+namespace {
+
+enum class Form { exec, ask };
+
+// A window of the given size with a dialog over it whose body is one text field.
+struct DialogScene {
+    explicit DialogScene(int windowWidth, int windowHeight = 600) {
+        window.resize(windowWidth, windowHeight);
+        window.show();
+        field = new QLineEdit;
+        field->setObjectName(QStringLiteral("dialogField"));
+        dialog = new ResponsiveDialog(&window, QStringLiteral("Editar producto"), field,
+                                      QStringLiteral("inventory_2"));
+    }
+
+    // Opens the dialog in the given form, runs `step` once it is shown, and returns its answer.
+    std::optional<int> answerAfter(Form form, const std::function<void()>& step) {
+        if (form == Form::exec) {
+            QTimer::singleShot(0, dialog, step);
+            dialog->exec();
+            return dialog->answer();
+        }
+        std::optional<std::optional<int>> answered;
+        QCoro::Task<std::optional<int>> asking = dialog->ask();
+        const QCoro::Task<> noted =
+            asking.then([&answered](std::optional<int> answer) { answered = answer; });
+        if (!QTest::qWaitFor([this] { return dialog->isVisible(); }))
+            return -1;
+        step();
+        if (!QTest::qWaitFor([&answered] { return answered.has_value(); }))
+            return -2;
+        return *answered;
+    }
+
+    QWidget window;
+    QLineEdit* field;
+    ResponsiveDialog* dialog;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Form)
+
+class TestResponsiveDialog : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formFollowsWindowWidth_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("page");
+        QTest::newRow("wide window") << 1280 << false;
+        QTest::newRow("exactly 700 px") << 700 << false;
+        QTest::newRow("699 px") << 699 << true;
+        QTest::newRow("phone width") << 390 << true;
+    }
+
+    void formFollowsWindowWidth() {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, page);
+        DialogScene scene(windowWidth);
+        scene.dialog->addAction(QStringLiteral("Cancelar"), 0);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+
+        QCOMPARE(scene.dialog->isPage(), page);
+        const QRect window = scene.window.geometry();
+        const QRect shown = scene.dialog->geometry();
+        if (page) {
+            QCOMPARE(shown, window);
+        } else {
+            QVERIFY(shown.width() < window.width());
+            QVERIFY((shown.center() - window.center()).manhattanLength() <= 1);
+        }
+        QVERIFY(scene.dialog->isAncestorOf(scene.field));
+        QVERIFY(scene.field->isVisible());
+        QCOMPARE(scene.dialog->findChild<QToolButton*>(QStringLiteral("responsiveDialogClose")) != nullptr,
+                 page);
+        if (windowWidth == 700 || windowWidth == 699)
+            velto::test::saveShots(*scene.dialog, page ? QStringLiteral("responsive_dialog_page")
+                                                       : QStringLiteral("responsive_dialog_centred"));
+    }
+
+    void closeOnPageGivesNoAnswer_data() {
+        QTest::addColumn<Form>("form");
+        QTest::newRow("exec") << Form::exec;
+        QTest::newRow("ask") << Form::ask;
+    }
+
+    void closeOnPageGivesNoAnswer() {
+        QFETCH(Form, form);
+        DialogScene scene(699);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        QString tooltip;
+        const auto answer = scene.answerAfter(form, [&scene, &tooltip] {
+            auto* close = scene.dialog->findChild<QToolButton*>(QStringLiteral("responsiveDialogClose"));
+            if (close == nullptr) {
+                scene.dialog->accept();
+                return;
+            }
+            tooltip = close->toolTip();
+            close->click();
+        });
+        QCOMPARE(tooltip, QStringLiteral("Cerrar"));
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(scene.dialog->result(), int(QDialog::Rejected));
+        QVERIFY(!scene.dialog->isVisible());
+    }
+
+    void actionRowOnlyWithActions_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("actions");
+        QTest::newRow("page without actions") << 500 << 0;
+        QTest::newRow("page with an action") << 500 << 1;
+        QTest::newRow("centred without actions") << 900 << 0;
+    }
+
+    void actionRowOnlyWithActions() {
+        QFETCH(int, windowWidth);
+        QFETCH(int, actions);
+        DialogScene scene(windowWidth);
+        for (int index = 0; index < actions; ++index)
+            scene.dialog->addAction(QStringLiteral("Aceptar"), index);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        QCOMPARE(scene.dialog->findChild<QWidget*>(QStringLiteral("responsiveDialogActions")) != nullptr,
+                 actions > 0);
+    }
+
+    void actionClosesWithItsAnswer_data() {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("exec, centred") << Form::exec << 1024;
+        QTest::newRow("exec, page") << Form::exec << 600;
+        QTest::newRow("ask, centred") << Form::ask << 1024;
+        QTest::newRow("ask, page") << Form::ask << 600;
+    }
+
+    void actionClosesWithItsAnswer() {
+        QFETCH(Form, form);
+        QFETCH(int, windowWidth);
+        DialogScene scene(windowWidth);
+        scene.dialog->addAction(QStringLiteral("Cancelar"), 0);
+        QPushButton* const remove = scene.dialog->addAction(QStringLiteral("Eliminar"), 7);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        QCOMPARE(scene.answerAfter(form, [remove] { remove->click(); }), 7);
+        QCOMPARE(scene.dialog->answer(), 7);
+    }
+
+    void escapeAfterAnAnswerGivesNone_data() {
+        QTest::addColumn<Form>("form");
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("exec, centred") << Form::exec << 1024;
+        QTest::newRow("ask, page") << Form::ask << 600;
+    }
+
+    void escapeAfterAnAnswerGivesNone() {
+        QFETCH(Form, form);
+        QFETCH(int, windowWidth);
+        DialogScene scene(windowWidth);
+        QPushButton* const save = scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        QCOMPARE(scene.answerAfter(form, [save] { save->click(); }), 1);
+        // A second showing starts without the first one's answer.
+        const auto answer = scene.answerAfter(form, [&scene] {
+            scene.field->setFocus();
+            QTest::keyClick(scene.field, Qt::Key_Escape);
+        });
+        QCOMPARE(answer, std::nullopt);
+        QCOMPARE(scene.dialog->answer(), std::nullopt);
+    }
+
+    void enterPressesThePrimaryAction_data() {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("typing in the body") << QStringLiteral("dialogField");
+        QTest::newRow("on another action") << QStringLiteral("responsiveDialogAction0");
+    }
+
+    void enterPressesThePrimaryAction() {
+        QFETCH(QString, focused);
+        DialogScene scene(1024);
+        scene.dialog->addAction(QStringLiteral("Cancelar"), 0);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        const auto answer = scene.answerAfter(Form::exec, [&scene, &focused] {
+            auto* target = scene.dialog->findChild<QWidget*>(focused);
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_Return);
+        });
+        QCOMPARE(answer, 1);
+    }
+
+    void enterWithoutPrimaryKeepsItOpen() {
+        DialogScene scene(1024);
+        QPushButton* const cancel = scene.dialog->addAction(QStringLiteral("Cancelar"), 0);
+        bool openAfterEnter = false;
+        const auto answer = scene.answerAfter(Form::ask, [&scene, cancel, &openAfterEnter] {
+            QTest::keyClick(scene.field, Qt::Key_Return);
+            openAfterEnter = scene.dialog->isVisible();
+            cancel->click();
+        });
+        QVERIFY(openAfterEnter);
+        QCOMPARE(answer, 0);
+    }
+
+    void followsTheWindowAcrossTheThreshold() {
+        DialogScene scene(900);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        scene.field->setFocus();
+        QTest::keyClicks(scene.field, QStringLiteral("Pan"));
+        QVERIFY(!scene.dialog->isPage());
+
+        scene.window.resize(640, 600);
+        QTRY_VERIFY(scene.dialog->isPage());
+        QTRY_COMPARE(scene.dialog->geometry(), scene.window.geometry());
+        QVERIFY(scene.dialog->isAncestorOf(scene.field));
+        QVERIFY(scene.field->isVisible());
+        QCOMPARE(scene.field->text(), QStringLiteral("Pan"));
+
+        scene.window.resize(1000, 600);
+        QTRY_VERIFY(!scene.dialog->isPage());
+        QVERIFY(scene.dialog->geometry().width() < 1000);
+        QVERIFY(scene.field->isVisible());
+    }
+
+    void scrollableBodyStaysInsideTheWindow() {
+        DialogScene scene(900, 400);
+        auto* tall = new QWidget;
+        tall->setMinimumHeight(1000);
+        auto* dialog = new ResponsiveDialog(&scene.window, QStringLiteral("Notas"), tall, std::nullopt, true);
+        dialog->addAction(QStringLiteral("Cerrar"), 0);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isPage());
+        QVERIFY(dialog->geometry().height() <= 400);
+        QVERIFY(scene.window.geometry().contains(dialog->geometry()));
+        QVERIFY(qobject_cast<QScrollArea*>(tall->parentWidget()->parentWidget()->parentWidget()) != nullptr);
+    }
+
+    void actionsWrapOnANarrowPage() {
+        DialogScene scene(320);
+        std::vector<QPushButton*> buttons;
+        for (const QString& text : {QStringLiteral("Guardar como borrador"),
+                                    QStringLiteral("Enviar al cliente"), QStringLiteral("Descartar")}) {
+            buttons.push_back(scene.dialog->addAction(text, static_cast<int>(buttons.size())));
+            // Two of them never fit side by side in the 296 px inside the row's margins.
+            buttons.back()->setMinimumWidth(150);
+        }
+        scene.dialog->setActionsAlignment(Qt::AlignLeft);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        QTRY_VERIFY(buttons.back()->isVisible());
+
+        auto* row = scene.dialog->findChild<QWidget*>(QStringLiteral("responsiveDialogActions"));
+        for (QPushButton* button : buttons) {
+            QVERIFY(button->geometry().left() >= 12);
+            QVERIFY(button->geometry().right() <= row->width() - 12);
+        }
+        QCOMPARE(buttons[0]->geometry().topLeft(), QPoint(12, 12));
+        for (std::size_t line = 1; line < buttons.size(); ++line) {
+            QCOMPARE(buttons[line]->geometry().left(), 12);
+            QCOMPARE(buttons[line]->geometry().top(), buttons[line - 1]->geometry().bottom() + 1 + 8);
+        }
+        QCOMPARE(row->height(), buttons.back()->geometry().bottom() + 1 + 12);
+    }
+
+    void deletedWhileAskingGivesNoAnswer() {
+        DialogScene scene(1024);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        std::optional<std::optional<int>> answered;
+        QCoro::Task<std::optional<int>> asking = scene.dialog->ask();
+        const QCoro::Task<> noted =
+            asking.then([&answered](std::optional<int> answer) { answered = answer; });
+        QTRY_VERIFY(scene.dialog->isVisible());
+        delete scene.dialog;
+        QTRY_VERIFY(answered.has_value());
+        QCOMPARE(*answered, std::nullopt);
+    }
+};
+
+VELTO_TEST(TestResponsiveDialog)
+#include "tst_responsive_dialog.moc"
