@@ -31,6 +31,8 @@ VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* pare
 void VeltoApp::followTheme() {
     // The old look fades out over the new one.
     auto* before = new QLabel(this);
+    before->setObjectName(QStringLiteral("themeFade"));
+    before->setAttribute(Qt::WA_TransparentForMouseEvents);
     before->setPixmap(grab());
     before->setGeometry(rect());
     auto* fade = new QGraphicsOpacityEffect(before);

@@ -1,6 +1,7 @@
 #include "navigation/section_table.h"
 
 #include "data/velto_store.h"
+#include "features/auth/login_page.h"
 #include "navigation/title_page.h"
 #include "widgets/page_navigator.h"
 
@@ -89,8 +90,8 @@ QWidget* makeSectionPage(VeltoStore& store, VeltoSection section, QWidget* paren
     return new TitlePage(section == VeltoSection::caja ? fixed("Caja") : row.label(store), parent);
 }
 
-QWidget* makeSignInPage(VeltoStore&, QWidget* parent) {
-    return new TitlePage(fixed("Inicia sesión"), parent);
+QWidget* makeSignInPage(VeltoStore& store, QWidget* parent) {
+    return new LoginPage(store, parent);
 }
 
 QWidget* makeKioskPage(VeltoStore&, QWidget* parent) {

@@ -166,6 +166,7 @@ QString VeltoTheme::styleSheet() const {
     // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette.
     return QStringLiteral(R"(
 QWidget#veltoRoot, QWidget[veltoRole="page"] { background: %1; }
+QLabel { color: %4; }
 QFrame[veltoRole="card"] { background: %2; border: 1px solid %3; border-radius: 20px; }
 QFrame[veltoRole="titleBar"] { background: %1; }
 QLabel[veltoRole="pageTitle"] { color: %4; font-size: 20px; font-weight: 700; letter-spacing: -0.4px; }

@@ -3,6 +3,7 @@
 #include "app/side_nav.h"
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
+#include "features/auth/login_page.h"
 #include "navigation/section_table.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
@@ -10,6 +11,7 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
 
+#include <QLabel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -220,6 +222,22 @@ private slots:
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(scene.theme.isDark());
         QVERIFY(VeltoTheme::of(scene.app.get()).isDark());
+    }
+
+    void signInStaysDarkInTheLightTheme() {
+        ShellScene scene(UserRole::admin, 1200);
+        scene.theme.toggle();
+        scene.store().lock();
+        QCOMPARE(scene.shell().mode(), Mode::signIn);
+        auto* signIn = scene.shell().findChild<LoginPage*>();
+        QVERIFY(signIn != nullptr);
+        QVERIFY(!VeltoTheme::of(scene.app.get()).isDark());
+        QVERIFY(VeltoTheme::of(signIn).isDark());
+        const auto* title = signIn->findChild<QLabel*>();
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->palette().color(QPalette::WindowText).lightness() > 128, true);
+        QTRY_VERIFY(scene.app->findChild<QLabel*>(QStringLiteral("themeFade")) == nullptr);
+        test::saveShots(*scene.app, QStringLiteral("shell-sign-in"));
     }
 
     void theBusinessTileOpensAPageEscapeCloses() {

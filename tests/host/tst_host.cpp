@@ -22,7 +22,17 @@ private:
         return env;
     }
 
+    // The application started in-process opens its database in the user's documents: a home of the test's
+    // own.
+    velto::test::TempDir home;
+
 private slots:
+    void initTestCase() {
+        qputenv("HOME", home.path().toUtf8());
+        qunsetenv("XDG_CONFIG_HOME");
+        qunsetenv("XDG_DOCUMENTS_DIR");
+    }
+
     void loadsTheLibraryAndBuildsTheRootView() {
         AppLoader loader(QStringLiteral(VELTO_BIN_DIR));
         const AppLoader::Result loaded = loader.load();
@@ -32,7 +42,8 @@ private slots:
         velto::test::RecordingPlatform platform;
         QVERIFY(loaded.entry(&window, &platform));
         QVERIFY(window.centralWidget() != nullptr);
-        QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("veltoRoot"));
+        QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("veltoStartup"));
+        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("veltoRoot")) != nullptr);
     }
 
     void entryRefusesMissingWindowOrPlatform() {

@@ -13,6 +13,10 @@ namespace velto::cloud {
 
 namespace {
 
+struct DeleteLater {
+    void operator()(QObject* object) const { object->deleteLater(); }
+};
+
 QByteArray charsetOf(const QByteArray& contentType) {
     for (const QByteArray& part : contentType.split(';')) {
         const QByteArray trimmed = part.trimmed();
@@ -64,16 +68,20 @@ QCoro::Task<CloudAnswer> CloudHttp::send(CloudRequest request) const {
     for (const auto& [name, value] : request.headers)
         http.setRawHeader(name, value);
 
-    std::unique_ptr<QNetworkReply> reply(request.jsonBody
-                                             ? network.sendCustomRequest(http, request.method, body)
-                                             : network.sendCustomRequest(http, request.method));
+    // The time-out's abort resumes this call inside abort(), which may end it and free its frame: the
+    // reply and its timer go only once control is back in the event loop.
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        request.jsonBody ? network.sendCustomRequest(http, request.method, body)
+                         : network.sendCustomRequest(http, request.method));
     // One deadline over the whole exchange: a transfer time-out would restart with every byte received.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
-    deadline.start(request.timeout.value_or(callTimeout));
+    auto* deadline = new QTimer(reply.get());
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply.get(), &QNetworkReply::abort);
+    deadline->start(request.timeout.value_or(callTimeout));
     co_await reply.get();
-    if (!deadline.isActive())
+    const bool timedOut = !deadline->isActive();
+    deadline->stop();
+    if (timedOut)
         throw CloudTransportError(QStringLiteral("La nube no respondió a tiempo"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);

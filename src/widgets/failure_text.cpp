@@ -1,4 +1,4 @@
-#include "features/auth/failure_text.h"
+#include "widgets/failure_text.h"
 
 #include "core/errors.h"
 
