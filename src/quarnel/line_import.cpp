@@ -70,10 +70,6 @@ public:
 
     bool onLine(const FileLine& line) {
         ++stat.lineCount;
-        if (line.bytes.contains('\0')) {
-            result.damaged = true;
-            return false;
-        }
         lineEnd = line.end;
         return firstLine ? onFirstLine(line.bytes) : onLaterLine(line);
     }
@@ -101,6 +97,7 @@ private:
         try {
             parsed = parser.parse(line);
         } catch (const FormatError&) {
+            // A zero byte is damage too: JSON holds none.
             return stopDamaged();
         }
         if (parsed.isNull())
@@ -120,10 +117,18 @@ private:
         try {
             if (!line.utf8)
                 throw FormatError(QStringLiteral("Invalid UTF-8"));
-            JsonParser::Line read = parser.parseLine(line.bytes);
+            JsonParser::Line read = parser.parseLine(line.bytes, JsonParser::Padding::followsText);
+            if (read.record) {
+                onPlainRecordLine(std::move(*read.record), line.bytes);
+                return true;
+            }
             parsed = JsonEncodableCodec::defaultCodec().decode(read.value);
             valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
+            // JSON holds no zero byte, so only a line that does not read can be a page that a power cut
+            // left unwritten.
+            if (line.bytes.contains('\0'))
+                return stopDamaged();
             // A last line cut short is the end of an append, not damage.
             if (!line.ended)
                 return false;
@@ -155,12 +160,25 @@ private:
             skipDamaged();
             return;
         }
+        onRecord(std::move(*record));
+    }
+
+    // Its key is valid and its value, unless deleted, stays in the line.
+    void onPlainRecordLine(JsonParser::PlainRecord read, QByteArrayView line) {
+        LoadedRecord record{read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
+                            std::nullopt};
+        if (!read.deleted)
+            record.value = StoredValue::inLine(engine.stores().lines().keep(line));
+        onRecord(std::move(record));
+    }
+
+    void onRecord(LoadedRecord record) {
         if (!group) {
-            load(std::move(*record));
+            load(std::move(record));
             result.wholeEnd = lineEnd;
             return;
         }
-        group->records.push_back(std::move(*record));
+        group->records.push_back(std::move(record));
         countGroupLine();
     }
 
@@ -188,7 +206,10 @@ private:
     }
 
     void load(LoadedRecord record) {
-        if (engine.stores().get(record.storeName).apply(std::move(record.key), std::move(record.value)))
+        // Lines of one store mostly follow each other.
+        if (!lastStore || lastStore->name() != record.storeName)
+            lastStore = &engine.stores().get(record.storeName);
+        if (lastStore->apply(std::move(record.key), std::move(record.value)))
             ++stat.obsoleteLineCount;
     }
 
@@ -210,6 +231,7 @@ private:
     bool firstLine = true;
     qint64 lineEnd = 0;
     std::optional<Group> group;
+    Store* lastStore = nullptr;
     ImportResult result;
 };
 

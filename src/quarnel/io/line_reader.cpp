@@ -11,6 +11,7 @@ namespace quarnel {
 namespace {
 
 constexpr std::size_t chunkSize = std::size_t{4} << 20;
+static_assert(std::size_t(linePadding) >= simdjson::SIMDJSON_PADDING);
 
 // The file's bytes in a growing window; a line is handed out as a view into it.
 class LineSplitter {
@@ -21,7 +22,7 @@ public:
         , file(file)
         // A small file is read whole in one go, without a large zero-filled buffer.
         , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
-        , buffer(std::make_unique_for_overwrite<char[]>(capacity)) {}
+        , buffer(paddedBuffer(capacity)) {}
 
     void run(const std::function<bool(const FileLine&)>& onLine) {
         while (true) {
@@ -52,6 +53,10 @@ public:
     }
 
 private:
+    static std::unique_ptr<char[]> paddedBuffer(std::size_t size) {
+        return std::make_unique_for_overwrite<char[]>(size + std::size_t(linePadding));
+    }
+
     // The next \n or \r at or after start, or filled when the window holds none. memchr keeps the
     // scan fast; each position found is kept until the scan passes it, so a file of lone \r line ends
     // is not scanned again for every line.
@@ -79,7 +84,7 @@ private:
         }
         if (filled == capacity) {
             // A line longer than the buffer: grow it.
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            auto larger = paddedBuffer(capacity * 2);
             std::memcpy(larger.get(), buffer.get(), filled);
             buffer = std::move(larger);
             capacity *= 2;
@@ -89,6 +94,8 @@ private:
         atEnd = n == 0;
         const std::size_t previous = filled;
         filled += static_cast<std::size_t>(n);
+        // Whatever a parser reads past the last line is defined.
+        std::memset(buffer.get() + filled, 0, std::size_t(linePadding));
         if (skipLineFeed && filled > previous) {
             skipLineFeed = false;
             start += buffer[start] == '\n' ? 1 : 0;

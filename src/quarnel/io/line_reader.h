@@ -8,6 +8,8 @@
 
 namespace quarnel {
 
+inline constexpr qsizetype linePadding = 64;
+
 enum class LineMode {
     // Every line, empty ones included; malformed UTF-8 raises FormatError, except in a last line
     // without its end.
@@ -16,7 +18,8 @@ enum class LineMode {
     lenient,
 };
 
-// One line of a file, valid during the call it is handed to.
+// One line of a file, valid during the call it is handed to. At least linePadding readable bytes
+// follow its bytes, so that a JSON parser may read past the end of the line where it lies.
 struct FileLine {
     QByteArrayView bytes;
     // The offset in the file just past the line and its line end.
