@@ -46,8 +46,8 @@ struct LoadedRecord {
     std::optional<StoredValue> value;
 };
 
-// With a value left in its line, the record keeps a copy of the line in the arena instead.
-LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, LineArena& arena) {
+// With a value left in its line (read into the store table's arena), the record keeps the line instead.
+LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue) {
     const Value& key = object.value(keyField);
     checkRecordKey(key);
     const Value& store = object.value(QStringLiteral("store"));
@@ -56,8 +56,7 @@ LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, Lin
         const Value* found = object.find(QStringLiteral("value"));
         if (!found || found->isNull())
             throw StateError(QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
-        record.value =
-            lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(arena.keep(lineWithValue));
+        record.value = lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(lineWithValue);
     }
     return record;
 }
@@ -155,7 +154,7 @@ private:
     void onRecordLine(const Map& object, QByteArrayView lineWithValue) {
         std::optional<LoadedRecord> record;
         try {
-            record = readRecordLine(object, lineWithValue, engine.stores().lines());
+            record = readRecordLine(object, lineWithValue);
         } catch (const Error&) {
             skipDamaged();
             return;
@@ -168,7 +167,7 @@ private:
         LoadedRecord record{read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
                             std::nullopt};
         if (!read.deleted)
-            record.value = StoredValue::inLine(engine.stores().lines().keep(line));
+            record.value = StoredValue::inLine(line);
         onRecord(std::move(record));
     }
 
@@ -242,7 +241,8 @@ ImportResult importLines(DatabaseEngine& engine, LineMode mode) {
     engine.meta().reset();
     engine.stores().reset();
     LineImporter importer(engine);
-    engine.storage().readFileLines(mode, [&](const FileLine& line) { return importer.onLine(line); });
+    engine.storage().readFileLines(
+        mode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines());
     return importer.finish();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarnel/api/file_system.h"
+#include "quarnel/io/line_arena.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -18,8 +19,9 @@ enum class LineMode {
     lenient,
 };
 
-// One line of a file, valid during the call it is handed to. At least linePadding readable bytes
-// follow its bytes, so that a JSON parser may read past the end of the line where it lies.
+// One line of a file, valid during the call it is handed to, or, when the file is read into an arena,
+// until the arena is cleared. At least linePadding readable bytes follow its bytes, so that a JSON
+// parser may read past the end of the line where it lies.
 struct FileLine {
     QByteArrayView bytes;
     // The offset in the file just past the line and its line end.
@@ -31,8 +33,8 @@ struct FileLine {
 
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
-// The path names the file in errors.
+// The path names the file in errors. With an arena, the file is read into its blocks.
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine);
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr);
 
 } // namespace quarnel
