@@ -62,10 +62,11 @@ public:
         return visitRead({&key, &value, fieldsOf(value)});
     }
 
-    bool visitRead(FoundRecord record) {
+    // The same for a record whose fields are read.
+    bool visitRead(const FoundRecord& record) {
         if (matcher && !matcher->matches(*record.key, record.fields))
             return true;
-        found.push_back(std::move(record));
+        found.push_back(record);
         // With sort orders every match counts; without, the first ones up to the limit.
         return sorted || !limit || qsizetype(found.size()) < *limit;
     }
