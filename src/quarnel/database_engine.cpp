@@ -13,6 +13,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(engineLog, "quarnel.database")
 
+// The lines of a larger transaction are not kept for the next one.
+constexpr qsizetype maxKeptCommitBytes = qsizetype{16} << 20;
+
 const QString inactiveTransactionMessage = QStringLiteral(
     "The transaction is no longer active. Make sure you (a)wait all pending operations in your "
     "transaction block");
@@ -70,9 +73,11 @@ bool DatabaseEngine::commitTransaction() {
     qsizetype recordLines = 0;
     for (const StoreWrites& storeWrites : commit)
         recordLines += qsizetype(storeWrites.writes.size());
-    QByteArray lines;
+    // The buffer of the last commit is reused: its memory is already in place.
+    QByteArray& lines = commitLines;
+    lines.resize(0);
     if (recordLines > 1)
-        lines = transactionStartLine(header.value_or(Meta{}), recordLines);
+        lines += transactionStartLine(header.value_or(Meta{}), recordLines);
     for (const StoreWrites& storeWrites : commit) {
         for (const Store::Staged& write : storeWrites.writes) {
             if (!lines.isEmpty())
@@ -86,6 +91,8 @@ bool DatabaseEngine::commitTransaction() {
         fileStorage.appendLines({lines});
     if (recordLines > 1)
         ++lineStat.lineCount;
+    if (lines.capacity() > maxKeptCommitBytes)
+        lines = QByteArray();
 
     for (StoreWrites& storeWrites : commit) {
         revisions.insert(storeWrites.store->name(), ++lastRevision);

@@ -7,6 +7,7 @@
 #include "quarnel/line_import.h"
 #include "quarnel/store_table.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <memory>
@@ -105,6 +106,8 @@ private:
 
     QHash<QString, qint64> revisions;
     qint64 lastRevision = 0;
+    // The lines of the last commit, kept for the next one.
+    QByteArray commitLines;
 };
 
 } // namespace quarnel

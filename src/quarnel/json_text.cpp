@@ -264,10 +264,26 @@ QByteArray writeJson(const Value& value) {
 
 // ---- Reading
 
+namespace {
+
+// Whether a record's value can stay in its line until it is read: the codec reads null and a map
+// whose first key starts with "@" as something else.
+bool isLeftInText(simdjson::dom::element value) {
+    using Type = simdjson::dom::element_type;
+    if (value.type() == Type::NULL_VALUE)
+        return false;
+    if (value.type() != Type::OBJECT)
+        return true;
+    const simdjson::dom::object object = value.get_object().value_unsafe();
+    return object.begin() == object.end() || !(*object.begin()).key.starts_with('@');
+}
+
+} // namespace
+
 class JsonParser::Impl {
 public:
     Value parse(QByteArrayView text);
-    JsonParser::Line parseLine(QByteArrayView text);
+    JsonParser::Line parseLine(QByteArrayView text, Padding padding);
 
 private:
     // Keys longer than this are not worth keeping; the caches stay bounded for maps keyed by ids.
@@ -280,7 +296,9 @@ private:
         QString text;
     };
 
-    simdjson::dom::element parseElement(QByteArrayView text);
+    std::optional<JsonParser::PlainRecord> plainRecord(simdjson::dom::object line);
+    QString storeText(std::string_view name);
+    simdjson::dom::element parseElement(QByteArrayView text, Padding padding = Padding::none);
     Value toValue(simdjson::dom::element element);
     // With leftEntry, an entry of that key whose value `leave` accepts is not built but read as true;
     // leftInText tells whether the entry that counts (the last of that key) was left.
@@ -297,6 +315,8 @@ private:
     std::vector<CachedKey> keysByPosition;
     std::size_t keyPosition = 0;
     QHash<QByteArray, QString> knownKeys;
+    std::string lastStoreName;
+    QString lastStoreText;
 };
 
 namespace {
@@ -402,9 +422,10 @@ Value JsonParser::Impl::toValue(simdjson::dom::element element) {
     return Value();
 }
 
-simdjson::dom::element JsonParser::Impl::parseElement(QByteArrayView text) {
-    // The parser reads up to SIMDJSON_PADDING bytes past the end: parse a padded copy.
-    const char* padded = paddedText.copy(text);
+simdjson::dom::element JsonParser::Impl::parseElement(QByteArrayView text, Padding padding) {
+    static_assert(simdjson::SIMDJSON_PADDING <= 64);
+    // The parser reads up to SIMDJSON_PADDING bytes past the end: without them, parse a padded copy.
+    const char* padded = padding == Padding::followsText ? text.data() : paddedText.copy(text);
     keyPosition = 0;
     const simdjson::simdjson_result<simdjson::dom::element> result =
         parser.parse(padded, std::size_t(text.size()), false);
@@ -418,21 +439,65 @@ Value JsonParser::Impl::parse(QByteArrayView text) {
     return toValue(parseElement(text));
 }
 
-JsonParser::Line JsonParser::Impl::parseLine(QByteArrayView text) {
-    const simdjson::dom::element root = parseElement(text);
+QString JsonParser::Impl::storeText(std::string_view name) {
+    if (name != lastStoreName || lastStoreText.isNull()) {
+        lastStoreName = name;
+        lastStoreText = QString::fromUtf8(name.data(), qsizetype(name.size()));
+    }
+    return lastStoreText;
+}
+
+std::optional<JsonParser::PlainRecord> JsonParser::Impl::plainRecord(simdjson::dom::object line) {
+    using Type = simdjson::dom::element_type;
+    std::optional<simdjson::dom::element> key;
+    std::optional<simdjson::dom::element> store;
+    std::optional<simdjson::dom::element> deleted;
+    std::optional<simdjson::dom::element> value;
+    // A repeated entry counts with its last value, as in a map.
+    for (const simdjson::dom::key_value_pair field : line) {
+        if (field.key == "key")
+            key = field.value;
+        else if (field.key == "store")
+            store = field.value;
+        else if (field.key == "deleted")
+            deleted = field.value;
+        else if (field.key == "value")
+            value = field.value;
+    }
+    if (!key)
+        return std::nullopt;
+    PlainRecord record;
+    if (key->type() == Type::STRING) {
+        const std::string_view text = key->get_string().value_unsafe();
+        record.key = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    } else if (key->type() == Type::INT64) {
+        record.key = qint64(key->get_int64().value_unsafe());
+    } else {
+        return std::nullopt;
+    }
+    if (store && store->type() == Type::STRING)
+        record.store = storeText(store->get_string().value_unsafe());
+    else if (store && store->type() != Type::NULL_VALUE)
+        return std::nullopt;
+    if (deleted && deleted->type() == Type::BOOL)
+        record.deleted = deleted->get_bool().value_unsafe();
+    else if (deleted && deleted->type() != Type::NULL_VALUE)
+        return std::nullopt;
+    if (!record.deleted && (!value || !isLeftInText(*value)))
+        return std::nullopt;
+    return record;
+}
+
+JsonParser::Line JsonParser::Impl::parseLine(QByteArrayView text, Padding padding) {
+    const simdjson::dom::element root = parseElement(text, padding);
     if (root.type() != simdjson::dom::element_type::OBJECT)
-        return {toValue(root), false};
-    const auto leave = [](simdjson::dom::element value) {
-        using Type = simdjson::dom::element_type;
-        if (value.type() == Type::NULL_VALUE)
-            return false;
-        if (value.type() != Type::OBJECT)
-            return true;
-        const simdjson::dom::object object = value.get_object().value_unsafe();
-        return object.begin() == object.end() || !(*object.begin()).key.starts_with('@');
-    };
+        return {std::nullopt, toValue(root), false};
+    const simdjson::dom::object object = root.get_object().value_unsafe();
     Line line;
-    line.value = toMap(root.get_object().value_unsafe(), "value", leave, &line.valueLeftInText);
+    line.record = plainRecord(object);
+    if (line.record)
+        return line;
+    line.value = toMap(object, "value", isLeftInText, &line.valueLeftInText);
     return line;
 }
 
@@ -445,8 +510,8 @@ Value JsonParser::parse(QByteArrayView text) {
     return impl->parse(text);
 }
 
-JsonParser::Line JsonParser::parseLine(QByteArrayView text) {
-    return impl->parseLine(text);
+JsonParser::Line JsonParser::parseLine(QByteArrayView text, Padding padding) {
+    return impl->parseLine(text, padding);
 }
 
 } // namespace quarnel

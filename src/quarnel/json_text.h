@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <memory>
+#include <optional>
 
 namespace quarnel {
 
@@ -29,15 +30,29 @@ public:
 
     Value parse(QByteArrayView text);
 
-    // A line of the database file, parsed as by parse except for the top-level object's "value"
-    // entry when it is neither null nor an object whose first key starts with "@" (which the codec
-    // may turn into something else): that entry is checked but not built. It reads as true, and
-    // valueLeftInText tells, so that the caller keeps the text and builds the value when it is read.
+    // A record line whose entries the codec leaves as they are: a text or integer "key", a text or
+    // null "store", a boolean or null "deleted", and, unless deleted, a "value" left in the text
+    // (see Line). Other entries are ignored, as in any record line.
+    struct PlainRecord {
+        Value key;
+        // Nothing for the main store. Lines of one store share the text of its name.
+        std::optional<QString> store;
+        bool deleted = false;
+    };
+
+    // A line of the database file. A plain record line is read into `record` without building the
+    // line. Any other line is parsed into `value` as by parse, except for the top-level object's
+    // "value" entry when it is neither null nor an object whose first key starts with "@" (which the
+    // codec may turn into something else): that entry is checked but not built. It reads as true,
+    // and valueLeftInText tells, so that the caller keeps the text and builds the value when it is
+    // read. A text followed by 64 readable bytes (as a file line is) can be parsed where it lies.
     struct Line {
+        std::optional<PlainRecord> record;
         Value value;
         bool valueLeftInText = false;
     };
-    Line parseLine(QByteArrayView text);
+    enum class Padding { none, followsText };
+    Line parseLine(QByteArrayView text, Padding padding = Padding::none);
 
 private:
     class Impl;

@@ -46,8 +46,8 @@ struct LoadedRecord {
     std::optional<StoredValue> value;
 };
 
-// With a value left in its line, the record keeps a copy of the line in the arena instead.
-LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, LineArena& arena) {
+// With a value left in its line (read into the store table's arena), the record keeps the line instead.
+LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue) {
     const Value& key = object.value(keyField);
     checkRecordKey(key);
     const Value& store = object.value(QStringLiteral("store"));
@@ -56,8 +56,7 @@ LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue, Lin
         const Value* found = object.find(QStringLiteral("value"));
         if (!found || found->isNull())
             throw StateError(QStringLiteral("Invalid map value in %1").arg(valueToText(Value(object))));
-        record.value =
-            lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(arena.keep(lineWithValue));
+        record.value = lineWithValue.isNull() ? StoredValue(*found) : StoredValue::inLine(lineWithValue);
     }
     return record;
 }
@@ -70,10 +69,6 @@ public:
 
     bool onLine(const FileLine& line) {
         ++stat.lineCount;
-        if (line.bytes.contains('\0')) {
-            result.damaged = true;
-            return false;
-        }
         lineEnd = line.end;
         return firstLine ? onFirstLine(line.bytes) : onLaterLine(line);
     }
@@ -101,6 +96,7 @@ private:
         try {
             parsed = parser.parse(line);
         } catch (const FormatError&) {
+            // A zero byte is damage too: JSON holds none.
             return stopDamaged();
         }
         if (parsed.isNull())
@@ -120,10 +116,18 @@ private:
         try {
             if (!line.utf8)
                 throw FormatError(QStringLiteral("Invalid UTF-8"));
-            JsonParser::Line read = parser.parseLine(line.bytes);
+            JsonParser::Line read = parser.parseLine(line.bytes, JsonParser::Padding::followsText);
+            if (read.record) {
+                onPlainRecordLine(std::move(*read.record), line.bytes);
+                return true;
+            }
             parsed = JsonEncodableCodec::defaultCodec().decode(read.value);
             valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
+            // JSON holds no zero byte, so only a line that does not read can be a page that a power cut
+            // left unwritten.
+            if (line.bytes.contains('\0'))
+                return stopDamaged();
             // A last line cut short is the end of an append, not damage.
             if (!line.ended)
                 return false;
@@ -150,17 +154,30 @@ private:
     void onRecordLine(const Map& object, QByteArrayView lineWithValue) {
         std::optional<LoadedRecord> record;
         try {
-            record = readRecordLine(object, lineWithValue, engine.stores().lines());
+            record = readRecordLine(object, lineWithValue);
         } catch (const Error&) {
             skipDamaged();
             return;
         }
+        onRecord(std::move(*record));
+    }
+
+    // Its key is valid and its value, unless deleted, stays in the line.
+    void onPlainRecordLine(JsonParser::PlainRecord read, QByteArrayView line) {
+        LoadedRecord record{read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
+                            std::nullopt};
+        if (!read.deleted)
+            record.value = StoredValue::inLine(line);
+        onRecord(std::move(record));
+    }
+
+    void onRecord(LoadedRecord record) {
         if (!group) {
-            load(std::move(*record));
+            load(std::move(record));
             result.wholeEnd = lineEnd;
             return;
         }
-        group->records.push_back(std::move(*record));
+        group->records.push_back(std::move(record));
         countGroupLine();
     }
 
@@ -188,7 +205,10 @@ private:
     }
 
     void load(LoadedRecord record) {
-        if (engine.stores().get(record.storeName).apply(std::move(record.key), std::move(record.value)))
+        // Lines of one store mostly follow each other.
+        if (!lastStore || lastStore->name() != record.storeName)
+            lastStore = &engine.stores().get(record.storeName);
+        if (lastStore->apply(std::move(record.key), std::move(record.value)))
             ++stat.obsoleteLineCount;
     }
 
@@ -210,6 +230,7 @@ private:
     bool firstLine = true;
     qint64 lineEnd = 0;
     std::optional<Group> group;
+    Store* lastStore = nullptr;
     ImportResult result;
 };
 
@@ -220,7 +241,8 @@ ImportResult importLines(DatabaseEngine& engine, LineMode mode) {
     engine.meta().reset();
     engine.stores().reset();
     LineImporter importer(engine);
-    engine.storage().readFileLines(mode, [&](const FileLine& line) { return importer.onLine(line); });
+    engine.storage().readFileLines(
+        mode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines());
     return importer.finish();
 }
 

@@ -59,10 +59,14 @@ public:
 
     // Answers false once no more records are wanted.
     bool visit(const Value& key, const StoredValue& value) {
-        Value fields = fieldsOf(value);
-        if (matcher && !matcher->matches(key, fields))
+        return visitRead({&key, &value, fieldsOf(value)});
+    }
+
+    // The same for a record whose fields are read.
+    bool visitRead(const FoundRecord& record) {
+        if (matcher && !matcher->matches(*record.key, record.fields))
             return true;
-        found.push_back({&key, &value, std::move(fields)});
+        found.push_back(record);
         // With sort orders every match counts; without, the first ones up to the limit.
         return sorted || !limit || qsizetype(found.size()) < *limit;
     }
@@ -74,12 +78,44 @@ public:
                     return;
             }
         }
+        if (fieldReader)
+            collectCommittedThroughCache(store);
+        else
+            collectCommitted(store);
+    }
+
+    void collectCommitted(const Store& store) {
         for (const auto& [key, value] : store.records()) {
             if (useStaged && store.findStaged(key))
                 continue;
             if (!visit(key, value))
                 return;
         }
+    }
+
+    // Reads the named entries of every committed record once; later queries take them from the cache.
+    // A scan that stops at the limit read only some records and keeps nothing.
+    void collectCommittedThroughCache(const Store& store) {
+        QueryFieldCache& cache = store.queryCache();
+        if (const std::vector<FoundRecord>* records = cache.find(*entries)) {
+            for (const FoundRecord& record : *records) {
+                if (useStaged && store.findStaged(*record.key))
+                    continue;
+                if (!visitRead(record))
+                    return;
+            }
+            return;
+        }
+        std::vector<FoundRecord> read;
+        read.reserve(store.records().size());
+        for (const auto& [key, value] : store.records()) {
+            read.push_back({&key, &value, fieldsOf(value)});
+            if (useStaged && store.findStaged(key))
+                continue;
+            if (!visitRead(read.back()))
+                return;
+        }
+        cache.keep(*entries, std::move(read));
     }
 
     // What the filter and the sort orders read of a value: only the entries they name when the value

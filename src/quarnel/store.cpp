@@ -34,6 +34,7 @@ void Store::clearStaged() {
 }
 
 bool Store::apply(Value key, std::optional<StoredValue> value) {
+    fieldCache.clear();
     if (!value)
         return committed.erase(key) > 0;
     // Files written by a compaction list each store's keys in order: append those at the end at once.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarnel/api/value.h"
+#include "quarnel/query_field_cache.h"
 #include "quarnel/record_key.h"
 #include "quarnel/stored_value.h"
 
@@ -46,11 +47,15 @@ public:
     // Sets, or removes without a value, the committed record of a key; whether the key had one.
     bool apply(Value key, std::optional<StoredValue> value);
 
+    // What queries read of the committed records; emptied whenever they change.
+    QueryFieldCache& queryCache() const { return fieldCache; }
+
 private:
     QString storeName;
     Records committed;
     std::vector<Staged> stagedRecords;
     std::unordered_map<Value, size_t, RecordKeyHash> stagedIndex;
+    mutable QueryFieldCache fieldCache;
 };
 
 } // namespace quarnel

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "quarnel/line_arena.h"
+#include "quarnel/io/line_arena.h"
 #include "quarnel/store.h"
 
 #include <QHash>
@@ -24,7 +24,8 @@ public:
     void remove(const QString& name);
     // Only an empty main store remains.
     void reset();
-    // Holds the lines of the records read from the file until the next reset.
+    // Holds the blocks the file was read into, where the records read keep their lines, until the
+    // next reset.
     LineArena& lines() { return lineArena; }
 
     auto begin() const { return ordered.begin(); }

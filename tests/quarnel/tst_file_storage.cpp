@@ -217,6 +217,34 @@ private slots:
         QCOMPARE(count, lines.size() - skipped);
     }
 
+    // Read into an arena, the lines stay where they were read after the reading, across reads and
+    // lines longer than a read.
+    void linesReadIntoAnArenaStayValid_data() { readersJoinLinesAcrossReads_data(); }
+
+    void linesReadIntoAnArenaStayValid() {
+        QFETCH(int, phase);
+        QFETCH(QByteArray, end);
+        const BigFileLines lines(phase);
+        const TempDir dir;
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("big.db")));
+        writeFile(storage.path(), lines.joined(end));
+
+        quarnel::LineArena arena;
+        std::vector<QByteArrayView> read;
+        storage.readFileLines(
+            quarnel::LineMode::strict,
+            [&](const quarnel::FileLine& line) {
+                read.push_back(line.bytes);
+                return true;
+            },
+            &arena);
+        QCOMPARE(qsizetype(read.size()), lines.size());
+        bool same = true;
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            same = same && read[std::size_t(i)] == lines.at(i);
+        QVERIFY(same);
+    }
+
     void readersStopWhenAsked() {
         const TempDir dir;
         const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));

@@ -121,6 +121,9 @@ private slots:
 
         QCOMPARE(foundKeys(*read, finder), expected);
         QCOMPARE(foundKeys(*decoded, finder), expected);
+        // Again, from what the first queries kept.
+        QCOMPARE(foundKeys(*read, finder), expected);
+        QCOMPARE(foundKeys(*decoded, finder), expected);
     }
 };
 

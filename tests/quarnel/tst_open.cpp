@@ -129,6 +129,24 @@ private slots:
             << databaseHeader + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a
             << QStringList{QStringLiteral("_main/a"), QStringLiteral("items/k")} << qint64(0) << false
             << databaseHeader + "{\"key\":\"k\",\"store\":\"items\",\"value\":{\"n\":1}}\n" + a;
+        // Entries that the codec reads as something else, next to their plain forms.
+        const QByteArray wrapped = databaseHeader +
+                                   "{\"key\":\"k\",\"store\":{\"@\":\"items\"},\"value\":{}}\n" + a +
+                                   "{\"key\":\"a\",\"deleted\":{\"@\":true}}\n";
+        QTest::newRow("wrapped store name and deletion")
+            << wrapped << QStringList{QStringLiteral("items/k")} << qint64(0) << false << wrapped;
+        const QByteArray plain = databaseHeader +
+                                 "{\"key\":\"k\",\"store\":null,\"deleted\":false,\"value\":{}}\n" +
+                                 "{\"key\":\"x\",\"key\":\"b\",\"value\":{}}\n";
+        QTest::newRow("null store, deletion false, repeated key")
+            << plain << QStringList{QStringLiteral("_main/b"), QStringLiteral("_main/k")} << qint64(0)
+            << false << plain;
+        QTest::newRow("key that is no text or integer is skipped")
+            << databaseHeader + "{\"key\":1.5,\"value\":{}}\n" + a << QStringList{QStringLiteral("_main/a")}
+            << qint64(1) << true << databaseHeader + a;
+        QTest::newRow("last value null: no record")
+            << databaseHeader + "{\"key\":\"x\",\"value\":{},\"value\":null}\n" + a
+            << QStringList{QStringLiteral("_main/a")} << qint64(1) << true << databaseHeader + a;
     }
 
     void readsOrRepairsFiles() {

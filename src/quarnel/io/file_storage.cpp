@@ -82,9 +82,9 @@ void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line
     readFileLines(LineMode::lenient, [&](const FileLine& line) { return !line.utf8 || onLine(line.bytes); });
 }
 
-void FileStorage::readFileLines(LineMode mode,
-                                const std::function<bool(const FileLine& line)>& onLine) const {
-    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine);
+void FileStorage::readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
+                                LineArena* arena) const {
+    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine, arena);
 }
 
 void FileStorage::closeFile() {

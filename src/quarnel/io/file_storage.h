@@ -44,7 +44,9 @@ public:
     void readLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
     void readSafeLineBytes(const std::function<bool(QByteArrayView line)>& onLine) const;
     // Every line with where it ends; the lenient mode also hands out the lines that are not UTF-8.
-    void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine) const;
+    // With an arena, the lines stay valid until it is cleared.
+    void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
+                       LineArena* arena = nullptr) const;
 
     // Where the whole transactions read from the file end. What follows (an append cut short by a
     // crash or a power cut) is cut away before the next append, so that it never joins a later line.

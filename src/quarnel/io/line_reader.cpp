@@ -11,17 +11,19 @@ namespace quarnel {
 namespace {
 
 constexpr std::size_t chunkSize = std::size_t{4} << 20;
+static_assert(std::size_t(linePadding) >= simdjson::SIMDJSON_PADDING);
 
 // The file's bytes in a growing window; a line is handed out as a view into it.
 class LineSplitter {
 public:
-    LineSplitter(File& file, const QString& path, LineMode mode)
+    LineSplitter(File& file, const QString& path, LineMode mode, LineArena* arena)
         : path(path)
         , mode(mode)
         , file(file)
+        , arena(arena)
         // A small file is read whole in one go, without a large zero-filled buffer.
         , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
-        , buffer(std::make_unique_for_overwrite<char[]>(capacity)) {}
+        , buffer(freshBuffer(capacity)) {}
 
     void run(const std::function<bool(const FileLine&)>& onLine) {
         while (true) {
@@ -52,6 +54,27 @@ public:
     }
 
 private:
+    // A buffer of that size with the padding behind it. The last one stays until the next is made,
+    // or, read into an arena, until the arena is cleared.
+    char* freshBuffer(std::size_t size) {
+        const std::size_t padded = size + std::size_t(linePadding);
+        if (arena)
+            return arena->allocate(qsizetype(padded));
+        previous = std::exchange(owned, std::make_unique_for_overwrite<char[]>(padded));
+        return owned.get();
+    }
+
+    // Moves the unfinished line to the front of a new buffer.
+    void relocate(std::size_t newCapacity) {
+        char* larger = freshBuffer(newCapacity);
+        std::memcpy(larger, buffer + start, filled - start);
+        filled -= start;
+        bufferOffset += qint64(start);
+        start = 0;
+        buffer = larger;
+        capacity = newCapacity;
+    }
+
     // The next \n or \r at or after start, or filled when the window holds none. memchr keeps the
     // scan fast; each position found is kept until the scan passes it, so a file of lone \r line ends
     // is not scanned again for every line.
@@ -66,29 +89,34 @@ private:
     }
 
     std::ptrdiff_t find(char byte) const {
-        const auto* found = static_cast<const char*>(std::memchr(buffer.get() + start, byte, filled - start));
-        return found ? found - buffer.get() : static_cast<std::ptrdiff_t>(filled);
+        const auto* found = static_cast<const char*>(std::memchr(buffer + start, byte, filled - start));
+        return found ? found - buffer : static_cast<std::ptrdiff_t>(filled);
     }
 
     void readMore() {
-        if (start > 0) {
-            std::memmove(buffer.get(), buffer.get() + start, filled - start);
-            filled -= start;
-            bufferOffset += qint64(start);
-            start = 0;
-        }
-        if (filled == capacity) {
+        if (arena) {
+            // Lines handed out stay where they were read: the buffer fills up, then the unfinished
+            // line moves to a new one (twice its size at least, for a line longer than a buffer).
+            if (filled == capacity)
+                relocate(std::max(chunkSize, 2 * (filled - start)));
+        } else {
+            if (start > 0) {
+                std::memmove(buffer, buffer + start, filled - start);
+                filled -= start;
+                bufferOffset += qint64(start);
+                start = 0;
+            }
             // A line longer than the buffer: grow it.
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-            std::memcpy(larger.get(), buffer.get(), filled);
-            buffer = std::move(larger);
-            capacity *= 2;
+            if (filled == capacity)
+                relocate(capacity * 2);
         }
-        const qint64 n = file.read(readOffset, buffer.get() + filled, qint64(capacity - filled));
+        const qint64 n = file.read(readOffset, buffer + filled, qint64(capacity - filled));
         readOffset += n;
         atEnd = n == 0;
         const std::size_t previous = filled;
         filled += static_cast<std::size_t>(n);
+        // Whatever a parser reads past the last line is defined.
+        std::memset(buffer + filled, 0, std::size_t(linePadding));
         if (skipLineFeed && filled > previous) {
             skipLineFeed = false;
             start += buffer[start] == '\n' ? 1 : 0;
@@ -101,7 +129,7 @@ private:
     bool deliver(std::size_t from, std::size_t to, std::size_t next,
                  const std::function<bool(const FileLine&)>& onLine) {
         ++lineNumber;
-        const char* data = buffer.get() + from;
+        const char* data = buffer + from;
         const std::size_t size = to - from;
         if (size == 0 && mode == LineMode::lenient) {
             return true;
@@ -119,11 +147,14 @@ private:
     const QString& path;
     const LineMode mode;
     File& file;
+    LineArena* arena;
     qint64 readOffset = 0;
     // The offset in the file of the buffer's first byte.
     qint64 bufferOffset = 0;
     std::size_t capacity;
-    std::unique_ptr<char[]> buffer;
+    std::unique_ptr<char[]> owned;
+    std::unique_ptr<char[]> previous;
+    char* buffer;
     std::size_t start = 0;
     std::size_t filled = 0;
     std::ptrdiff_t nextLf = -1;
@@ -136,8 +167,8 @@ private:
 } // namespace
 
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine) {
-    LineSplitter(file, path, mode).run(onLine);
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena) {
+    LineSplitter(file, path, mode, arena).run(onLine);
 }
 
 } // namespace quarnel

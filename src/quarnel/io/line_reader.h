@@ -1,12 +1,15 @@
 #pragma once
 
 #include "quarnel/api/file_system.h"
+#include "quarnel/io/line_arena.h"
 
 #include <QByteArrayView>
 #include <QString>
 #include <functional>
 
 namespace quarnel {
+
+inline constexpr qsizetype linePadding = 64;
 
 enum class LineMode {
     // Every line, empty ones included; malformed UTF-8 raises FormatError, except in a last line
@@ -16,7 +19,9 @@ enum class LineMode {
     lenient,
 };
 
-// One line of a file, valid during the call it is handed to.
+// One line of a file, valid during the call it is handed to, or, when the file is read into an arena,
+// until the arena is cleared. At least linePadding readable bytes follow its bytes, so that a JSON
+// parser may read past the end of the line where it lies.
 struct FileLine {
     QByteArrayView bytes;
     // The offset in the file just past the line and its line end.
@@ -28,8 +33,8 @@ struct FileLine {
 
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
-// The path names the file in errors.
+// The path names the file in errors. With an arena, the file is read into its blocks.
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine);
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr);
 
 } // namespace quarnel
