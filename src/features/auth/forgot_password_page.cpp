@@ -3,10 +3,10 @@
 #include "data/velto_store.h"
 #include "features/auth/button_spinner.h"
 #include "features/auth/centred_column.h"
-#include "widgets/failure_text.h"
 #include "features/auth/labeled_field.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 
 #include <QPointer>
