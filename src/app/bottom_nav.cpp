@@ -6,6 +6,7 @@
 #include "theme/velto_theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,6 +22,15 @@ BottomNavDestination::BottomNavDestination(QString icon, QWidget* parent)
 void BottomNavDestination::setSelected(bool on) {
     selected = on;
     update();
+}
+
+void BottomNavDestination::keyPressEvent(QKeyEvent* event) {
+    // Enter chooses the row, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void BottomNavDestination::paintEvent(QPaintEvent*) {

@@ -24,6 +24,7 @@ public:
     QSize sizeHint() const override { return {72, 72}; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -41,6 +42,15 @@ QString NavTile::shownText() const {
 
 QSize NavTile::sizeHint() const {
     return expanded ? QSize(200, 44) : QSize(68, 58);
+}
+
+void NavTile::keyPressEvent(QKeyEvent* event) {
+    // Enter chooses the row, as Space does.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 void NavTile::paintEvent(QPaintEvent*) {

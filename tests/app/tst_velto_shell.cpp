@@ -240,6 +240,19 @@ private slots:
         test::saveShots(*scene.app, QStringLiteral("shell-sign-in"));
     }
 
+    void enterChoosesTheFocusedSection() {
+        ShellScene scene(UserRole::admin, 1200);
+        scene.tile(VeltoSection::caja)->setFocus();
+        QTest::keyClick(scene.tile(VeltoSection::caja), Qt::Key_Return);
+        QCOMPARE(scene.store().state().section, VeltoSection::caja);
+
+        scene.resize(600);
+        scene.destination(VeltoSection::clientes)->setFocus();
+        QTest::keyClick(scene.destination(VeltoSection::clientes), Qt::Key_Enter);
+        QCOMPARE(scene.store().state().section, VeltoSection::clientes);
+        QCOMPARE(scene.shell().currentPage(), scene.shell().pageOf(VeltoSection::clientes));
+    }
+
     void theBusinessTileOpensAPageEscapeCloses() {
         ShellScene scene(UserRole::admin, 1200);
         QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("businessTile")),
