@@ -1,9 +1,9 @@
 #include "theme/material_icons.h"
 
+#include "theme/painted_icon_engine.h"
 #include "theme/velto_theme.h"
 
 #include <QFontDatabase>
-#include <QIconEngine>
 #include <QPainter>
 
 namespace velto {
@@ -23,7 +23,7 @@ QString iconFamily() {
     return family;
 }
 
-class MaterialIconEngine : public QIconEngine {
+class MaterialIconEngine : public PaintedIconEngine {
 public:
     MaterialIconEngine(QString name, QColor color)
         : name(std::move(name))
@@ -36,14 +36,6 @@ public:
         painter->setPen(mode == QIcon::Disabled ? withOpacity(color, 0.38) : color);
         painter->drawText(rect, Qt::AlignCenter, name);
         painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap drawn(size);
-        drawn.fill(Qt::transparent);
-        QPainter painter(&drawn);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return drawn;
     }
 
     QIconEngine* clone() const override { return new MaterialIconEngine(name, color); }

@@ -1,6 +1,7 @@
 #include "features/auth/button_spinner.h"
 
-#include <QIconEngine>
+#include "theme/painted_icon_engine.h"
+
 #include <QPainter>
 
 namespace velto {
@@ -12,7 +13,7 @@ constexpr int degreesPerFrame = 12;
 constexpr int arcDegrees = 270;
 
 // Drawn the same when the button is disabled, as it always is while it spins.
-class RingEngine : public QIconEngine {
+class RingEngine : public PaintedIconEngine {
 public:
     RingEngine(QColor color, int angle)
         : color(std::move(color))
@@ -28,15 +29,6 @@ public:
         painter->setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
         painter->drawArc(ring, -angle * 16, arcDegrees * 16);
         painter->restore();
-    }
-
-    // The base class paints over an uncleared pixmap.
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap canvas(size);
-        canvas.fill(Qt::transparent);
-        QPainter painter(&canvas);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return canvas;
     }
 
     QIconEngine* clone() const override { return new RingEngine(color, angle); }

@@ -39,4 +39,12 @@ CentredColumn makeCentredColumn(QWidget& parent, int maximumWidth) {
     return {area, column};
 }
 
+QLabel* centredLabel(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignHCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
 } // namespace velto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -14,5 +15,8 @@ struct CentredColumn {
 };
 
 CentredColumn makeCentredColumn(QWidget& parent, int maximumWidth);
+
+// A wrapping label centred in the column.
+QLabel* centredLabel(const QString& name, QWidget* parent);
 
 } // namespace velto

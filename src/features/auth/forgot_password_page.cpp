@@ -30,14 +30,6 @@ QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<> call) {
     co_return std::nullopt;
 }
 
-QLabel* centredLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 ForgotPasswordPage::ForgotPasswordPage(VeltoStore& store, QWidget* parent)

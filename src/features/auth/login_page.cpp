@@ -35,14 +35,6 @@ bool isPlainEnter(const QKeyEvent& event) {
            (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
-QLabel* centredLabel(const QString& name, QWidget* parent) {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignHCenter);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
 
 LoginPage::LoginPage(VeltoStore& store, QWidget* parent)
