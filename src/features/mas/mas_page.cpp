@@ -6,6 +6,7 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/guarded_action.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -24,7 +25,6 @@ MasPage::MasPage(VeltoStore& store, VeltoThemeController& theme, Dispatch dispat
     auto* heading = new QLabel(QStringLiteral("Más"), this);
     heading->setObjectName(QStringLiteral("masTitle"));
     heading->setProperty("veltoRole", QStringLiteral("pageTitle"));
-    heading->setContentsMargins(24, 20, 24, 8);
     scroll->setObjectName(QStringLiteral("masScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -37,7 +37,10 @@ MasPage::MasPage(VeltoStore& store, VeltoThemeController& theme, Dispatch dispat
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(heading);
+    auto* titleBar = new QHBoxLayout;
+    titleBar->setContentsMargins(24, 20, 24, 8);
+    titleBar->addWidget(heading);
+    column->addLayout(titleBar);
     column->addWidget(scroll, 1);
     connect(&store, &VeltoStore::changed, this, &MasPage::rebuild);
     connect(&theme, &VeltoThemeController::changed, this, &MasPage::rebuild);

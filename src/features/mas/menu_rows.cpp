@@ -1,9 +1,9 @@
 #include "features/mas/menu_rows.h"
 
+#include "features/mas/toggle_switch.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"
 
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,12 +104,12 @@ void MenuCard::paintEvent(QPaintEvent* event) {
 
 SwitchRow::SwitchRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)
     : MenuRow(icon, title, subtitle, parent)
-    , toggle(new QCheckBox(this)) {
+    , toggle(new ToggleSwitch(this)) {
     toggle->setObjectName(QStringLiteral("menuSwitch"));
     toggle->setAccessibleName(title);
     setCursor(Qt::PointingHandCursor);
     layout()->addWidget(toggle);
-    connect(toggle, &QCheckBox::clicked, this, &SwitchRow::flipped);
+    connect(toggle, &ToggleSwitch::clicked, this, &SwitchRow::flipped);
 }
 
 void SwitchRow::setOn(bool on) {

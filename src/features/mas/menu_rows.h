@@ -2,10 +2,11 @@
 
 #include <QFrame>
 
-class QCheckBox;
 class QLabel;
 
 namespace velto {
+
+class ToggleSwitch;
 
 // The icon, the title in bold and the subtitle of a menu entry, side by side; the base of every row.
 class MenuRow : public QFrame {
@@ -51,7 +52,7 @@ public:
     // Shows the state without reporting it as the user's.
     void setOn(bool on);
     bool isOn() const;
-    QCheckBox* switchBox() const { return toggle; }
+    ToggleSwitch* switchBox() const { return toggle; }
 
 signals:
     // The user flipped the switch to `on`.
@@ -61,7 +62,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QCheckBox* toggle;
+    ToggleSwitch* toggle;
 };
 
 } // namespace velto

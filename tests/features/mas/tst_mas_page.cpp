@@ -4,12 +4,12 @@
 #include "app/velto_shell.h"
 #include "features/mas/mas_page.h"
 #include "features/mas/menu_rows.h"
+#include "features/mas/toggle_switch.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -146,7 +146,7 @@ private slots:
         auto* bar = scene.page().findChild<QScrollArea*>(QStringLiteral("masScroll"))->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 300);
         bar->setValue(300);
-        QCheckBox* production = scene.switchRow(Id::preparaProductos)->switchBox();
+        ToggleSwitch* production = scene.switchRow(Id::preparaProductos)->switchBox();
         production->setFocus();
         QTest::keyClick(production, Qt::Key_Space);
         QVERIFY(scene.store().settings().preparesProducts);
