@@ -42,16 +42,29 @@ MasPage::MasPage(VeltoStore& store, VeltoThemeController& theme, Dispatch dispat
     titleBar->addWidget(heading);
     column->addLayout(titleBar);
     column->addWidget(scroll, 1);
-    connect(&store, &VeltoStore::changed, this, &MasPage::rebuild);
-    connect(&theme, &VeltoThemeController::changed, this, &MasPage::rebuild);
-    rebuild();
+    connect(&store, &VeltoStore::changed, this, &MasPage::follow);
+    connect(&theme, &VeltoThemeController::changed, this, &MasPage::follow);
 }
 
 QString MasPage::rowName(VeltoMenuItemId id) {
     return QStringLiteral("masRow-%1").arg(static_cast<int>(id));
 }
 
+void MasPage::follow() {
+    if (isVisible())
+        rebuild();
+    else
+        stale = true;
+}
+
+void MasPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (stale)
+        rebuild();
+}
+
 void MasPage::rebuild() {
+    stale = false;
     const FocusPlace focus = focusPlace();
     const int scrolled = scroll->verticalScrollBar()->value();
     // The list itself stays, so the scroll area keeps its position; the old rows go later, since the

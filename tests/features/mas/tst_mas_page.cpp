@@ -141,6 +141,18 @@ private slots:
         QVERIFY(scene.row(Id::recetas) == nullptr);
     }
 
+    void aHiddenPageCatchesUpWhenShownAgain() {
+        MasScene scene(UserRole::admin);
+        scene.store().setSection(VeltoSection::home);
+        QVERIFY(!scene.page().isVisible());
+        scene.store().setBusinessName(QStringLiteral("La Espiga"));
+        scene.theme.toggle();
+        scene.store().setSection(VeltoSection::more);
+        QVERIFY(scene.page().isVisible());
+        QCOMPARE(scene.row(Id::nombreNegocio)->subtitle(), QStringLiteral("La Espiga"));
+        QCOMPARE(scene.row(Id::apariencia)->subtitle(), QStringLiteral("Modo claro"));
+    }
+
     void aRebuildKeepsTheScrollPositionAndTheFocusedRow() {
         MasScene scene(UserRole::admin, {1200, 420});
         auto* bar = scene.page().findChild<QScrollArea*>(QStringLiteral("masScroll"))->verticalScrollBar();

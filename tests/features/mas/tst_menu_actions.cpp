@@ -6,6 +6,7 @@
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QComboBox>
@@ -242,6 +243,20 @@ private slots:
         QCOMPARE(changes.count(), 0);
         QCOMPARE(scene.store().settings().ticketPrintMode, TicketPrintMode::ask);
         QCOMPARE(scene.store().settings().ticketPrintCopies, 1);
+        QCOMPARE(scene.message(), QString());
+    }
+
+    void printSettingsAreNotSavedOnceTheMenuIsGone() {
+        MasScene scene;
+        ResponsiveDialog* dialog = scene.open(Id::impresionTickets, QStringLiteral("printSettingsDialog"));
+        QVERIFY(dialog != nullptr);
+        dialog->findChild<QComboBox*>(QStringLiteral("printModeField"))->setCurrentIndex(2);
+        scene.app->navigator().push(new QWidget, QStringLiteral("Tickets"));
+        QVERIFY(!scene.page().isVisible());
+        MasScene::press(dialog, QStringLiteral("Guardar"));
+        QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("printSettingsDialog")) ==
+                    nullptr);
+        QCOMPARE(scene.store().settings().ticketPrintMode, TicketPrintMode::ask);
         QCOMPARE(scene.message(), QString());
     }
 
