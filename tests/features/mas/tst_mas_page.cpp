@@ -205,6 +205,14 @@ private slots:
         QVERIFY(scene.store().settings().preparesProducts);
         QTRY_VERIFY(scene.menuTile(Id::recetas) != nullptr);
         QVERIFY(scene.menuTile(Id::reporteProduccion) != nullptr);
+        // The rows were made again, at the same place in the list.
+        QVERIFY(scene.menuTile(Id::tickets) != tickets.data());
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.sideNav()
+                     .findChild<QScrollArea*>(QStringLiteral("sideNavScroll"))
+                     ->verticalScrollBar()
+                     ->value(),
+                 200);
     }
 
     void theCollapsedSideNavigationOffersPreparar() {
