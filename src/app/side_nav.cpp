@@ -2,9 +2,12 @@
 
 #include "app/nav_tile.h"
 #include "data/velto_store.h"
+#include "features/mas/menu_rows.h"
 #include "navigation/section_table.h"
+#include "navigation/velto_menu_actions.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme_controller.h"
+#include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
 #include "widgets/velto_brand.h"
 
@@ -46,7 +49,7 @@ SideNav::SideNav(VeltoStore& store, VeltoThemeController& theme, QWidget* parent
 }
 
 void SideNav::show(const std::vector<VeltoSection>& wanted, bool wide) {
-    if (built && wanted == sections && wide == expanded) {
+    if (built && wanted == sections && wide == expanded && structureKey() == builtStructure) {
         refresh();
         return;
     }
@@ -57,11 +60,19 @@ void SideNav::show(const std::vector<VeltoSection>& wanted, bool wide) {
 
 void SideNav::rebuild() {
     const int scrolled = scroll != nullptr ? scroll->verticalScrollBar()->value() : 0;
+    // The old rows go later: the row whose switch or tap led here may still be on the stack.
     while (QLayoutItem* item = layout()->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
         delete item;
     }
     tiles.clear();
+    menuTiles.clear();
+    preparesSwitch = nullptr;
+    builtStructure = structureKey();
     setFixedWidth(expanded ? expandedWidth : collapsedWidth);
 
     auto* column = qobject_cast<QVBoxLayout*>(layout());
@@ -75,6 +86,8 @@ void SideNav::rebuild() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Collapsed, the rail is too narrow to give a scroll bar room; the wheel and the keyboard still scroll.
+    scroll->setVerticalScrollBarPolicy(expanded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
@@ -88,6 +101,7 @@ void SideNav::rebuild() {
         rows->addWidget(tile);
         tiles[section] = tile;
     }
+    addMenuGroups(*rows, list);
     if (std::find(sections.begin(), sections.end(), VeltoSection::more) != sections.end()) {
         addGroupHeader(*rows, QStringLiteral("Más"));
         auto* more = new NavTile(sectionIcon(VeltoSection::more), sectionLabel(store, VeltoSection::more),
@@ -204,6 +218,67 @@ QWidget* SideNav::lockRow() {
     return lock;
 }
 
+QString SideNav::structureKey() const {
+    QStringList parts;
+    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, false)) {
+        parts << QStringLiteral("|") << group.title;
+        for (const VeltoMenuItem& item : group.items)
+            parts << QStringLiteral("%1.%2").arg(static_cast<int>(item.id)).arg(static_cast<int>(item.kind));
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+void SideNav::addMenuGroups(QVBoxLayout& rows, QWidget* list) {
+    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, false)) {
+        addGroupHeader(rows, group.title);
+        for (const VeltoMenuItem& item : group.items) {
+            if (item.kind == VeltoMenuItemKind::togglePreparesProducts) {
+                rows.addWidget(preparesProductsRow(item, list));
+                continue;
+            }
+            auto* tile = new NavTile(item.icon, item.title, expanded, list);
+            tile->setObjectName(QStringLiteral("menuTile-%1").arg(static_cast<int>(item.id)));
+            connect(tile, &NavTile::clicked, this, [this, id = item.id] { runMenuItem(id); });
+            rows.addWidget(tile);
+            menuTiles[item.id] = tile;
+        }
+    }
+}
+
+QWidget* SideNav::preparesProductsRow(const VeltoMenuItem& item, QWidget* list) {
+    const QString name = QStringLiteral("menuTile-%1").arg(static_cast<int>(item.id));
+    if (!expanded) {
+        auto* tile = new NavTile(item.icon, QStringLiteral("Preparar"), false, list);
+        tile->setObjectName(name);
+        connect(tile, &NavTile::clicked, this,
+                [this] { setPreparesProducts(!store.settings().preparesProducts); });
+        return tile;
+    }
+    preparesSwitch = new SwitchRow(item.icon, item.title, item.subtitle, list);
+    preparesSwitch->setObjectName(name);
+    preparesSwitch->makeCompact();
+    preparesSwitch->setOn(store.settings().preparesProducts);
+    connect(preparesSwitch, &SwitchRow::flipped, this, &SideNav::setPreparesProducts);
+    return preparesSwitch;
+}
+
+void SideNav::setPreparesProducts(bool on) {
+    runGuarded(*this, [this, on] { store.setPreparesProductsEnabled(on); });
+    if (preparesSwitch != nullptr)
+        preparesSwitch->setOn(store.settings().preparesProducts);
+}
+
+void SideNav::runMenuItem(VeltoMenuItemId id) {
+    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, false)) {
+        const auto found = std::find_if(group.items.begin(), group.items.end(),
+                                        [id](const VeltoMenuItem& item) { return item.id == id; });
+        if (found != group.items.end()) {
+            handleVeltoMenuItem(*this, store, theme, *found);
+            return;
+        }
+    }
+}
+
 void SideNav::addGroupHeader(QVBoxLayout& rows, const QString& title) {
     if (!expanded) {
         auto* divider = new QFrame;
@@ -214,6 +289,7 @@ void SideNav::addGroupHeader(QVBoxLayout& rows, const QString& title) {
         return;
     }
     auto* heading = new QLabel(title.toUpper());
+    heading->setObjectName(QStringLiteral("sideNavGroupTitle"));
     heading->setProperty("veltoRole", QStringLiteral("muted"));
     heading->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 800; letter-spacing: 0.7px;"));
     heading->setContentsMargins(12, 12, 12, 4);
@@ -230,6 +306,16 @@ void SideNav::refresh() {
         tile->setLabel(sectionLabel(store, section));
         tile->setSelected(section == current);
     }
+    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, false)) {
+        for (const VeltoMenuItem& item : group.items) {
+            if (const auto tile = menuTiles.find(item.id); tile != menuTiles.end())
+                tile->second->setLabel(item.title);
+            if (preparesSwitch != nullptr && item.kind == VeltoMenuItemKind::togglePreparesProducts)
+                preparesSwitch->setTexts(item.title, item.subtitle);
+        }
+    }
+    if (preparesSwitch != nullptr)
+        preparesSwitch->setOn(store.settings().preparesProducts);
     if (businessName != nullptr) {
         const QFontMetrics metrics(businessName->font());
         businessName->setText(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/store_state.h"
+#include "menu/velto_menu_catalog.h"
 
 #include <QWidget>
 #include <map>
@@ -14,12 +15,13 @@ namespace velto {
 
 class IconButton;
 class NavTile;
+class SwitchRow;
 class VeltoStore;
 class VeltoThemeController;
 
-// The wide layout's navigation: header, business data, the sections, "Más" and the lock row. The rows
-// are made again only when what they are changes (sections, width); otherwise they follow the store in
-// place, so focus and scroll position survive a refresh.
+// The wide layout's navigation: header, business data, the sections, the menu's groups, "Más" and the
+// lock row. The rows are made again only when what they are changes (sections, width, the menu's
+// entries); otherwise they follow the store in place, so focus and scroll position survive a refresh.
 class SideNav : public QWidget {
     Q_OBJECT
 
@@ -47,6 +49,12 @@ private:
     QWidget* businessTile();
     QWidget* lockRow();
     void addGroupHeader(QVBoxLayout& rows, const QString& title);
+    void addMenuGroups(QVBoxLayout& rows, QWidget* list);
+    QWidget* preparesProductsRow(const VeltoMenuItem& item, QWidget* list);
+    void setPreparesProducts(bool on);
+    void runMenuItem(VeltoMenuItemId id);
+    // What the rows are, apart from the texts of the entries: a change of it makes them again.
+    QString structureKey() const;
 
     VeltoStore& store;
     VeltoThemeController& theme;
@@ -55,6 +63,9 @@ private:
     bool built = false;
     QScrollArea* scroll = nullptr;
     std::map<VeltoSection, NavTile*> tiles;
+    QString builtStructure;
+    std::map<VeltoMenuItemId, NavTile*> menuTiles;
+    SwitchRow* preparesSwitch = nullptr;
     QLabel* businessName = nullptr;
     QLabel* userName = nullptr;
     IconButton* themeButton = nullptr;

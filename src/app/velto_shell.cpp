@@ -132,7 +132,7 @@ void VeltoShell::keepPagesOf(const std::vector<VeltoSection>& sections) {
     std::vector<std::pair<VeltoSection, QWidget*>> kept;
     for (const VeltoSection section : sections) {
         QWidget* page = pageOf(section);
-        kept.emplace_back(section, page != nullptr ? page : makeSectionPage(store, section, pageArea));
+        kept.emplace_back(section, page != nullptr ? page : makeSectionPage(store, theme, section, pageArea));
     }
     for (const auto& [section, page] : pages) {
         if (std::find(sections.begin(), sections.end(), section) == sections.end())

@@ -2,7 +2,9 @@
 
 #include "data/velto_store.h"
 #include "features/auth/login_page.h"
+#include "features/mas/mas_page.h"
 #include "navigation/title_page.h"
+#include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
 
 #include <functional>
@@ -17,11 +19,20 @@ struct SectionRow {
     // The label; the store gives the counts and the business kind's words.
     std::function<QString(const VeltoStore&)> label;
     // Empty while the section's screen is not built: its page then shows the label.
-    std::function<QWidget*(VeltoStore&, QWidget*)> page;
+    std::function<QWidget*(VeltoStore&, VeltoThemeController&, QWidget*)> page;
 };
 
 QString fixed(const char* text) {
     return QString::fromUtf8(text);
+}
+
+QWidget* morePage(VeltoStore& store, VeltoThemeController& theme, QWidget* parent) {
+    return new MasPage(
+        store, theme,
+        [&store, &theme](QWidget& context, const VeltoMenuItem& item) {
+            handleVeltoMenuItem(context, store, theme, item);
+        },
+        parent);
 }
 
 const std::vector<SectionRow>& sectionRows() {
@@ -58,10 +69,8 @@ const std::vector<SectionRow>& sectionRows() {
          QStringLiteral("insights"),
          [](const VeltoStore&) { return fixed("Reportes"); },
          {}},
-        {VeltoSection::more,
-         QStringLiteral("more_horiz"),
-         [](const VeltoStore&) { return fixed("Más"); },
-         {}},
+        {VeltoSection::more, QStringLiteral("more_horiz"), [](const VeltoStore&) { return fixed("Más"); },
+         morePage},
     };
     return rows;
 }
@@ -82,10 +91,11 @@ QString sectionIcon(VeltoSection section) {
     return rowOf(section).icon;
 }
 
-QWidget* makeSectionPage(VeltoStore& store, VeltoSection section, QWidget* parent) {
+QWidget* makeSectionPage(VeltoStore& store, VeltoThemeController& theme, VeltoSection section,
+                         QWidget* parent) {
     const SectionRow& row = rowOf(section);
     if (row.page)
-        return row.page(store, parent);
+        return row.page(store, theme, parent);
     // The title without the ticket's count: the page stays as it was made.
     return new TitlePage(section == VeltoSection::caja ? fixed("Caja") : row.label(store), parent);
 }
@@ -98,9 +108,10 @@ QWidget* makeKioskPage(VeltoStore&, QWidget* parent) {
     return new TitlePage(fixed("Caja"), parent);
 }
 
-void openBusinessData(VeltoStore&, QWidget& from) {
+void openBusinessData(VeltoStore& store, QWidget& from) {
     if (PageNavigator* navigator = PageNavigator::of(&from))
-        navigator->push(new QWidget, fixed("Datos del negocio"));
+        navigator->push(makeMenuPage(store, VeltoMenuItemId::datosNegocio, std::nullopt),
+                        fixed("Datos del negocio"));
 }
 
 } // namespace velto

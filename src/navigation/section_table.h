@@ -8,6 +8,7 @@
 namespace velto {
 
 class VeltoStore;
+class VeltoThemeController;
 
 // What the navigation shows for a section, and the page it opens. Every section has its row in the
 // one table of section_table.cpp; a section whose screen is not built yet opens a page with its title.
@@ -15,7 +16,8 @@ QString sectionLabel(const VeltoStore& store, VeltoSection section);
 // The Material icon name of the section.
 QString sectionIcon(VeltoSection section);
 // The section's page, made once and kept alive by the shell.
-QWidget* makeSectionPage(VeltoStore& store, VeltoSection section, QWidget* parent);
+QWidget* makeSectionPage(VeltoStore& store, VeltoThemeController& theme, VeltoSection section,
+                         QWidget* parent);
 
 // What the shell shows while nobody is signed in, and alone for a kiosk user.
 QWidget* makeSignInPage(VeltoStore& store, QWidget* parent);

@@ -1,0 +1,110 @@
+#include "navigation/business_profile_dialogs.h"
+
+#include "data/velto_store.h"
+#include "menu/business_kind_texts.h"
+#include "theme/velto_theme.h"
+#include "widgets/icon_glyph.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+enum Answer { cancel, confirm };
+
+QColor primaryTone(const VeltoTheme& theme) {
+    return theme.colors.primary;
+}
+
+// One kind of business as a row of the sheet: its label in bold over its description.
+QPushButton* kindRow(const BusinessKindText& text, bool current, QWidget* parent) {
+    auto* row = new QPushButton(parent);
+    row->setObjectName(QStringLiteral("businessKindRow-%1").arg(businessKindNames.name(text.kind)));
+    row->setProperty("veltoRole", QStringLiteral("text"));
+    row->setProperty("selected", current);
+    row->setAutoDefault(false);
+    row->setAccessibleName(text.label);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* label = new QLabel(text.label, row);
+    label->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    auto* description = new QLabel(text.description, row);
+    description->setProperty("veltoRole", QStringLiteral("muted"));
+    description->setWordWrap(true);
+    texts->addWidget(label);
+    texts->addWidget(description);
+    line->addLayout(texts, 1);
+    if (current)
+        line->addWidget(new IconGlyph(QStringLiteral("check"), 20, primaryTone, row));
+    row->setMinimumHeight(row->layout()->sizeHint().height());
+    return row;
+}
+
+} // namespace
+
+QCoro::Task<> renameBusiness(QWidget& context, VeltoStore& store) {
+    auto* field = new QLineEdit(store.settings().businessName);
+    field->setObjectName(QStringLiteral("businessNameField"));
+    const QPointer<ResponsiveDialog> dialog =
+        new ResponsiveDialog(&context, QStringLiteral("Nombre del negocio"), field);
+    dialog->setObjectName(QStringLiteral("renameBusinessDialog"));
+    dialog->addAction(QStringLiteral("Cancelar"), cancel);
+    dialog->addAction(QStringLiteral("Guardar"), confirm, true);
+    QCoro::Task<std::optional<int>> asking = dialog->ask();
+    field->setFocus();
+    field->selectAll();
+    const std::optional<int> answer = co_await asking;
+    const QString name = dialog != nullptr ? field->text() : QString();
+    if (dialog != nullptr)
+        dialog->deleteLater();
+    if (answer == confirm)
+        store.setBusinessName(name);
+}
+
+QCoro::Task<> pickBusinessKind(QWidget& context, VeltoStore& store) {
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* hint =
+        new QLabel(QStringLiteral("Cambia menús y nombres (mesa ↔ sillón, mesero ↔ barista…)."), body);
+    hint->setProperty("veltoRole", QStringLiteral("muted"));
+    hint->setWordWrap(true);
+    column->addWidget(hint);
+    const QPointer<ResponsiveDialog> dialog =
+        new ResponsiveDialog(&context, QStringLiteral("Tipo de empresa"), body, std::nullopt, true);
+    dialog->setObjectName(QStringLiteral("businessKindSheet"));
+    std::optional<BusinessKind> chosen;
+    QPushButton* currentRow = nullptr;
+    for (const BusinessKindText& text : businessKindTexts()) {
+        const bool current = text.kind == store.settings().businessKind;
+        QPushButton* row = kindRow(text, current, body);
+        QObject::connect(row, &QPushButton::clicked, dialog,
+                         [&chosen, kind = text.kind, sheet = dialog.data()] {
+                             chosen = kind;
+                             sheet->accept();
+                         });
+        column->addWidget(row);
+        if (current)
+            currentRow = row;
+    }
+    QCoro::Task<std::optional<int>> asking = dialog->ask();
+    if (currentRow != nullptr)
+        currentRow->setFocus();
+    co_await asking;
+    if (dialog != nullptr)
+        dialog->deleteLater();
+    if (chosen)
+        store.setBusinessKind(*chosen);
+}
+
+} // namespace velto

@@ -1,0 +1,154 @@
+#include "navigation/velto_menu_actions.h"
+
+#include "core/errors.h"
+#include "data/velto_store.h"
+#include "navigation/business_profile_dialogs.h"
+#include "navigation/device_dialogs.h"
+#include "theme/velto_theme_controller.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
+#include "widgets/settlement.h"
+
+#include <QCoro/QCoroSignal>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <variant>
+
+namespace velto {
+
+namespace {
+
+using Id = VeltoMenuItemId;
+
+// Makes the page an entry opens; the reports page is given the entry's report kind.
+using PageMaker = std::function<QWidget*(VeltoStore&, std::optional<ReportKind>)>;
+// A dialog or sheet followed by one store operation.
+using Routine = QCoro::Task<> (*)(QWidget&, VeltoStore&);
+using EntryAction = std::variant<PageMaker, Routine, VeltoSection>;
+
+// A page whose screen is not built yet: the pushed page's title bar names it.
+QWidget* untitledPage(VeltoStore&, std::optional<ReportKind>) {
+    return new QWidget;
+}
+
+// What each entry of kind navigate does; every id of that kind has its row.
+const std::map<Id, EntryAction>& entryActions() {
+    static const std::map<Id, EntryAction> actions{
+        {Id::agenda, PageMaker(untitledPage)},
+        {Id::seguimientos, PageMaker(untitledPage)},
+        {Id::corteCaja, PageMaker(untitledPage)},
+        {Id::tickets, PageMaker(untitledPage)},
+        {Id::impresionTickets, Routine(editPosPrintSettings)},
+        {Id::cotizaciones, PageMaker(untitledPage)},
+        {Id::asiVaTuNegocio, PageMaker(untitledPage)},
+        {Id::velto, PageMaker(untitledPage)},
+        {Id::panoramaGeneral, PageMaker(untitledPage)},
+        {Id::reporteVentas, PageMaker(untitledPage)},
+        {Id::reporteCompras, PageMaker(untitledPage)},
+        {Id::reporteOrdenesCompra, PageMaker(untitledPage)},
+        {Id::kardex, PageMaker(untitledPage)},
+        {Id::existenciaBodega, PageMaker(untitledPage)},
+        {Id::inventarioBajo, PageMaker(untitledPage)},
+        {Id::caducidades, PageMaker(untitledPage)},
+        {Id::sinMovimiento, PageMaker(untitledPage)},
+        {Id::reporteProduccion, PageMaker(untitledPage)},
+        {Id::consumoInsumos, PageMaker(untitledPage)},
+        {Id::capacidadPreparacion, PageMaker(untitledPage)},
+        {Id::promociones, PageMaker(untitledPage)},
+        {Id::lealtad, PageMaker(untitledPage)},
+        {Id::catalogo, VeltoSection::catalogo},
+        {Id::comprasProveedores, VeltoSection::compras},
+        {Id::listasPrecios, PageMaker(untitledPage)},
+        {Id::equipo, PageMaker(untitledPage)},
+        {Id::espacios, PageMaker(untitledPage)},
+        {Id::recetas, PageMaker(untitledPage)},
+        {Id::unidadesMedida, PageMaker(untitledPage)},
+        {Id::datosNegocio, PageMaker(untitledPage)},
+        {Id::conflictosInventario, PageMaker(untitledPage)},
+        {Id::conflictosSync, PageMaker(untitledPage)},
+        {Id::tipoCambio, PageMaker(untitledPage)},
+        {Id::facturacion, PageMaker(untitledPage)},
+        {Id::metodosPago, PageMaker(untitledPage)},
+        {Id::nombreNegocio, Routine(renameBusiness)},
+        {Id::tipoEmpresa, Routine(pickBusinessKind)},
+        {Id::usuarios, PageMaker(untitledPage)},
+        {Id::mantenimientoCatalogo, PageMaker(untitledPage)},
+        {Id::cambiarDispositivo, Routine(changeDeviceIdentity)},
+    };
+    return actions;
+}
+
+// Pushes the page over the shell and completes once it is closed.
+QCoro::Task<> openPage(QWidget& context, QWidget* page, const QString& title) {
+    PageNavigator* navigator = PageNavigator::of(&context);
+    if (navigator == nullptr) {
+        delete page;
+        co_return;
+    }
+    const QPointer<PushedPage> pushed = navigator->push(page, title);
+    Settlement closed;
+    QObject::connect(pushed, &PushedPage::dismissed, &closed, &Settlement::settled);
+    QObject::connect(pushed, &QObject::destroyed, &closed, &Settlement::settled);
+    co_await qCoro(&closed, &Settlement::settled);
+}
+
+QCoro::Task<> navigate(QWidget& context, VeltoStore& store, const VeltoMenuItem& item) {
+    const EntryAction& action = entryActions().at(item.id);
+    if (const auto* section = std::get_if<VeltoSection>(&action)) {
+        store.setSection(*section);
+        co_return;
+    }
+    if (const auto* routine = std::get_if<Routine>(&action)) {
+        co_await (*routine)(context, store);
+        co_return;
+    }
+    co_await openPage(context,
+                      std::get<PageMaker>(action)(store, item.reportKind.value_or(ReportKind::overview)),
+                      item.title);
+}
+
+QCoro::Task<> carryOut(QWidget& context, VeltoStore& store, VeltoThemeController& theme,
+                       const VeltoMenuItem& item) {
+    switch (item.kind) {
+    case VeltoMenuItemKind::theme:
+        theme.toggle();
+        break;
+    case VeltoMenuItemKind::lock:
+        store.lock();
+        break;
+    case VeltoMenuItemKind::deviceId:
+        break;
+    case VeltoMenuItemKind::togglePreparesProducts:
+        store.setPreparesProductsEnabled(!store.settings().preparesProducts);
+        break;
+    case VeltoMenuItemKind::navigate:
+        co_await navigate(context, store, item);
+        break;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> handleVeltoMenuItem(QWidget& context, VeltoStore& store, VeltoThemeController& theme,
+                                  const VeltoMenuItem& item) {
+    const QPointer<QWidget> view(&context);
+    // The entry may belong to a menu rebuilt while this runs.
+    const VeltoMenuItem entry = item;
+    std::optional<QString> failure;
+    try {
+        co_await carryOut(context, store, theme, entry);
+    } catch (const Error& error) {
+        failure = error.message();
+    } catch (const std::exception& error) {
+        failure = QString::fromUtf8(error.what());
+    }
+    if (failure)
+        showMessage(view, *failure);
+}
+
+QWidget* makeMenuPage(VeltoStore& store, VeltoMenuItemId id, std::optional<ReportKind> reportKind) {
+    return std::get<PageMaker>(entryActions().at(id))(store, reportKind);
+}
+
+} // namespace velto

@@ -1,0 +1,161 @@
+#include "app/velto_app.h"
+#include "app/velto_shell.h"
+#include "navigation/velto_menu_actions.h"
+#include "support/store_fixtures.h"
+#include "theme/velto_theme_controller.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
+
+#include <QLabel>
+#include <QtTest>
+
+using namespace velto;
+using Id = VeltoMenuItemId;
+
+Q_DECLARE_METATYPE(UserRole)
+Q_DECLARE_METATYPE(VeltoMenuItemId)
+Q_DECLARE_METATYPE(VeltoSection)
+
+namespace {
+
+// The application's root over a store on a temporary database, with `role` signed in.
+struct AppScene {
+    test::StoreFixture fixture;
+    VeltoThemeController theme;
+    std::unique_ptr<VeltoApp> app;
+
+    explicit AppScene(UserRole role, BusinessKind kind = BusinessKind::retail) {
+        fixture.start();
+        store().signIn(UserRole::admin);
+        store().setBusinessKind(kind);
+        store().signIn(role);
+        app = std::make_unique<VeltoApp>(store(), theme);
+        app->resize(1200, 800);
+        app->show();
+        emit store().changed();
+    }
+
+    test::TestStore& store() { return *fixture.store; }
+    QWidget& context() { return app->shell(); }
+    // The entry as an administrator's full menu holds it now.
+    VeltoMenuItem adminItem(Id id) {
+        const std::optional<AppUser> user = store().state().currentUser;
+        store().signIn(UserRole::admin);
+        std::optional<VeltoMenuItem> found;
+        for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store(), true)) {
+            for (const VeltoMenuItem& item : group.items) {
+                if (item.id == id)
+                    found = item;
+            }
+        }
+        store().setCurrentUser(user);
+        return found.value();
+    }
+    QCoro::Task<> choose(Id id) { return handleVeltoMenuItem(context(), store(), theme, adminItem(id)); }
+    QString pushedTitle() const {
+        PushedPage* top = app->navigator().top();
+        return top != nullptr ? top->findChild<QLabel*>(QStringLiteral("pageTitle"))->text() : QString();
+    }
+};
+
+} // namespace
+
+class VeltoMenuActionsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sectionEntriesChangeTheSection_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<Id>("id");
+        QTest::addColumn<VeltoSection>("section");
+        QTest::newRow("admin, catálogo") << UserRole::admin << Id::catalogo << VeltoSection::catalogo;
+        QTest::newRow("admin, compras") << UserRole::admin << Id::comprasProveedores << VeltoSection::compras;
+        QTest::newRow("cashier, catálogo") << UserRole::cashier << Id::catalogo << VeltoSection::home;
+        QTest::newRow("wms, compras") << UserRole::wms << Id::comprasProveedores << VeltoSection::home;
+    }
+
+    void sectionEntriesChangeTheSection() {
+        QFETCH(UserRole, role);
+        QFETCH(Id, id);
+        QFETCH(VeltoSection, section);
+        AppScene scene(role);
+        scene.store().setSection(VeltoSection::caja);
+        const QCoro::Task<> done = scene.choose(id);
+        QVERIFY(done.isReady());
+        QCOMPARE(scene.store().state().section, section);
+        QCOMPARE(scene.app->navigator().depth(), 0);
+    }
+
+    void anOpenEntryPushesItsPageUntilItIsClosed_data() {
+        QTest::addColumn<Id>("id");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("tickets") << Id::tickets << QStringLiteral("Tickets");
+        QTest::newRow("a report") << Id::kardex << QStringLiteral("Kardex de inventario");
+        QTest::newRow("the assistant") << Id::velto << QStringLiteral("Velto");
+        QTest::newRow("business data") << Id::datosNegocio << QStringLiteral("Datos del negocio");
+        QTest::newRow("users") << Id::usuarios << QStringLiteral("Usuarios");
+    }
+
+    void anOpenEntryPushesItsPageUntilItIsClosed() {
+        QFETCH(Id, id);
+        QFETCH(QString, title);
+        AppScene scene(UserRole::admin);
+        const QCoro::Task<> done = scene.choose(id);
+        QCOMPARE(scene.app->navigator().depth(), 1);
+        QCOMPARE(scene.pushedTitle(), title);
+        QCoreApplication::processEvents();
+        QVERIFY(!done.isReady());
+
+        QTest::keyClick(scene.app->navigator().top(), Qt::Key_Escape);
+        QTRY_VERIFY(done.isReady());
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+    }
+
+    void theAgendaOpensUnderTheBusinessKindsWord() {
+        AppScene scene(UserRole::admin, BusinessKind::restaurant);
+        const QCoro::Task<> done = scene.choose(Id::agenda);
+        QCOMPARE(scene.pushedTitle(), QStringLiteral("Reservas"));
+        scene.app->navigator().top()->dismiss();
+        QTRY_VERIFY(done.isReady());
+    }
+
+    void theThemeEntryTogglesTheTheme() {
+        AppScene scene(UserRole::cashier);
+        QVERIFY(scene.theme.isDark());
+        QVERIFY(scene.choose(Id::apariencia).isReady());
+        QVERIFY(!scene.theme.isDark());
+        QVERIFY(scene.choose(Id::apariencia).isReady());
+        QVERIFY(scene.theme.isDark());
+    }
+
+    void theLockEntrySignsOutAndEmptiesTheTicket() {
+        AppScene scene(UserRole::cashier);
+        QVERIFY(scene.choose(Id::dispositivo).isReady());
+        QVERIFY(scene.store().state().currentUser.has_value());
+        QVERIFY(scene.choose(Id::bloquearCaja).isReady());
+        QVERIFY(!scene.store().state().currentUser.has_value());
+        QCOMPARE(scene.app->shell().mode(), VeltoShell::Mode::signIn);
+    }
+
+    void theProductionEntryFlipsOrShowsTheRefusal_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<bool>("preparesAfter");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("admin") << UserRole::admin << true << QString();
+        QTest::newRow("cashier") << UserRole::cashier << false
+                                 << QStringLiteral("Sólo el administrador puede activar la preparación.");
+    }
+
+    void theProductionEntryFlipsOrShowsTheRefusal() {
+        QFETCH(UserRole, role);
+        QFETCH(bool, preparesAfter);
+        QFETCH(QString, message);
+        AppScene scene(role);
+        QVERIFY(scene.choose(Id::preparaProductos).isReady());
+        QCOMPARE(scene.store().settings().preparesProducts, preparesAfter);
+        QCOMPARE(scene.app->messages().currentText(), message);
+    }
+};
+
+VELTO_TEST(VeltoMenuActionsTest)
+#include "tst_velto_menu_actions.moc"
