@@ -1,6 +1,7 @@
 #include "navigation/section_table.h"
 
 #include "data/velto_store.h"
+#include "features/inicio/inicio_page.h"
 #include "navigation/title_page.h"
 #include "widgets/page_navigator.h"
 
@@ -25,7 +26,8 @@ QString fixed(const char* text) {
 
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
-        {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); }, {}},
+        {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
+         [](VeltoStore& store, QWidget* parent) { return new InicioPage(store, parent); }},
         {VeltoSection::caja,
          QStringLiteral("point_of_sale"),
          [](const VeltoStore& store) {
