@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "core/rounding.h"
+#include "data/payment_labels.h"
 #include "data/velto_store.h"
 
 #include <QStringList>
@@ -9,25 +10,6 @@ namespace velto {
 namespace {
 
 const QString separator = QStringLiteral("----------------");
-
-// The ticket names the fixed method, not the business's own name for it.
-QString paymentLabel(PaymentMethod method) {
-    switch (method) {
-    case PaymentMethod::cash:
-        return QStringLiteral("Efectivo");
-    case PaymentMethod::debitCard:
-        return QStringLiteral("Tarjeta débito");
-    case PaymentMethod::creditCard:
-        return QStringLiteral("Tarjeta crédito");
-    case PaymentMethod::transfer:
-        return QStringLiteral("Transferencia");
-    case PaymentMethod::cheque:
-        return QStringLiteral("Cheque");
-    case PaymentMethod::clip:
-        return QStringLiteral("Clip / tarjeta");
-    }
-    return {};
-}
 
 QString title(const Sale& sale) {
     if (sale.voided)
@@ -92,7 +74,7 @@ QString VeltoStore::ticketText(const Sale& sale) const {
 
     QStringList methods;
     for (const SalePayment& payment : sale.payments)
-        methods << paymentLabel(payment.method);
+        methods << paymentLabel(payment);
     lines << methods.join(QStringLiteral(", "));
     if (sale.received) {
         lines << QStringLiteral("Recibido ") + format.format(*sale.received);

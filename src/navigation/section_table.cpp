@@ -2,6 +2,7 @@
 
 #include "data/velto_store.h"
 #include "features/auth/login_page.h"
+#include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
@@ -37,7 +38,10 @@ QWidget* morePage(VeltoStore& store, VeltoThemeController& theme, QWidget* paren
 
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
-        {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); }, {}},
+        {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return new InicioPage(store, parent);
+         }},
         {VeltoSection::caja,
          QStringLiteral("point_of_sale"),
          [](const VeltoStore& store) {

@@ -335,6 +335,28 @@ private slots:
                            "Ref: CH-7",
                            "CFDI timbrado",
                            "Gracias."};
+
+        // A method the business added shows its own name; a built-in one keeps the fixed name.
+        Sale ownMethods = ticket("m-1", at(14, 30), 20);
+        ownMethods.ticketNo = 16;
+        ownMethods.payments = {payment(PaymentMethod::clip, 12), payment(PaymentMethod::cheque, 8)};
+        ownMethods.payments[0].methodId = QStringLiteral("vales");
+        ownMethods.payments[0].methodLabel = QStringLiteral("Vales de despensa");
+        ownMethods.payments[1].methodId = QStringLiteral("cheque");
+        ownMethods.payments[1].methodLabel = QStringLiteral("Cheque nominativo");
+        QTest::newRow("an added method and a renamed built-in one")
+            << ownMethods
+            << QStringList{"Ferretería Sol",
+                           "Ticket #16",
+                           "Ticket / comprobante de venta. No es CFDI",
+                           "MXN  5 sept 2025 14:30",
+                           "Cajero: Caja",
+                           "----------------",
+                           "----------------",
+                           "Subtotal  $0.00",
+                           "Total  $20.00",
+                           "Vales de despensa, Cheque",
+                           "Gracias."};
     }
 
     void theTicketTextIsExact() {

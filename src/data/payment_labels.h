@@ -1,0 +1,13 @@
+#pragma once
+
+#include "domain/models/sale_payment.h"
+
+#include <QString>
+
+namespace velto {
+
+// How a payment is named on tickets and lists: the fixed name of its method, or the business's own
+// name for a method it added (one whose id is not one of the built-in ones).
+QString paymentLabel(const SalePayment& payment);
+
+} // namespace velto

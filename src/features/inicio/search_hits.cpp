@@ -1,0 +1,42 @@
+#include "features/inicio/search_hits.h"
+
+#include "data/velto_store.h"
+
+namespace velto {
+
+QString SearchHit::icon() const {
+    return kind == Kind::article ? QStringLiteral("inventory_2") : QStringLiteral("person_outline");
+}
+
+std::vector<SearchHit> searchHits(const VeltoStore& store, const QString& text) {
+    const QString query = text.trimmed().toLower();
+    std::vector<SearchHit> hits;
+    if (query.isEmpty())
+        return hits;
+
+    // The catalogue is the active articles of the business's kind; walked in place, since copying a
+    // large one for every keystroke costs more than the search.
+    const BusinessKind kind = store.settings().businessKind;
+    for (const CatalogItem& item : store.lists().items) {
+        if (hits.size() == maxArticleHits)
+            break;
+        if (item.giro != kind || !item.active)
+            continue;
+        if (item.name.contains(query, Qt::CaseInsensitive) || item.sku.contains(query, Qt::CaseInsensitive))
+            hits.push_back({SearchHit::Kind::article, item.id, item.name,
+                            item.sku + QStringLiteral(" · ") + item.listedPriceLabel()});
+    }
+
+    const qsizetype articles = static_cast<qsizetype>(hits.size());
+    for (const Customer& customer : store.lists().customers) {
+        if (static_cast<qsizetype>(hits.size()) - articles == maxCustomerHits)
+            break;
+        const QString phone = customer.phone.value_or(QString());
+        if (customer.name.contains(query, Qt::CaseInsensitive) || phone.contains(query))
+            hits.push_back({SearchHit::Kind::customer, customer.id, customer.name,
+                            phone.isEmpty() ? QStringLiteral("Cliente") : phone});
+    }
+    return hits;
+}
+
+} // namespace velto

@@ -1,0 +1,157 @@
+#include "features/inicio/list_row.h"
+#include "features/inicio/search_hits.h"
+#include "home_scene.h"
+#include "support/ticket_scene.h"
+#include "widgets/message_bar.h"
+
+#include <QtTest>
+
+using namespace velto;
+using test::HomeScene;
+
+namespace {
+
+// A shop with seven articles named "Cable …" (one more of them inactive, one of a restaurant), three
+// customers named "Cable…" and others found by phone.
+void fillShop(HomeScene& scene) {
+    for (int n = 1; n <= 7; ++n)
+        scene.put(test::freeArticle(QStringLiteral("cable-%1").arg(n), QStringLiteral("Cable %1 m").arg(n)));
+    CatalogItem inactive = test::freeArticle(QStringLiteral("cable-old"), QStringLiteral("Cable viejo"));
+    inactive.active = false;
+    scene.put(inactive);
+    scene.put(test::freeArticle(QStringLiteral("cable-taco"), QStringLiteral("Cable taco"),
+                                BusinessKind::restaurant));
+    CatalogItem bySku = test::freeArticle(QStringLiteral("foco"), QStringLiteral("Foco LED"));
+    bySku.sku = QStringLiteral("ILU-900");
+    scene.put(bySku);
+    for (const char* name : {"Cablevisión Norte", "Cables Ruiz", "Cableados Sur"})
+        scene.put(
+            test::customerNamed(QString::fromLatin1(name).toLower().remove(' '), QString::fromUtf8(name)));
+    scene.put(test::customerWithPhone(QStringLiteral("c-spaced"), QStringLiteral("Marta"),
+                                      QStringLiteral("55 1234 5678")));
+    scene.put(test::customerWithPhone(QStringLiteral("c-joined"), QStringLiteral("Nora"),
+                                      QStringLiteral("5512345678")));
+}
+
+QStringList titlesOf(const std::vector<SearchHit>& hits) {
+    QStringList titles;
+    for (const SearchHit& hit : hits)
+        titles << hit.title;
+    return titles;
+}
+
+} // namespace
+
+class HomeSearchTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void findsArticlesThenCustomers_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("six articles then three customers")
+            << "cable"
+            << QStringList{"Cable 1 m", "Cable 2 m",     "Cable 3 m",   "Cable 4 m",        "Cable 5 m",
+                           "Cable 6 m", "Cableados Sur", "Cables Ruiz", "Cablevisión Norte"};
+        QTest::newRow("case and blanks around ignored") << "  CABLE 7 " << QStringList{"Cable 7 m"};
+        QTest::newRow("by SKU in any case") << "ilu-9" << QStringList{"Foco LED"};
+        QTest::newRow("a phone with its blank") << "55 1234" << QStringList{"Marta"};
+        QTest::newRow("a phone without blanks") << "5512345" << QStringList{"Nora"};
+        QTest::newRow("inactive never") << "viejo" << QStringList{};
+        QTest::newRow("another kind never") << "taco" << QStringList{};
+        QTest::newRow("blank finds nothing") << "   " << QStringList{};
+    }
+
+    void findsArticlesThenCustomers() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, titles);
+        HomeScene scene;
+        fillShop(scene);
+        scene.fixture.start();
+        QCOMPARE(titlesOf(searchHits(scene.store(), query)), titles);
+    }
+
+    void theCardListsTheHitsAsTyped() {
+        HomeScene scene;
+        fillShop(scene);
+        scene.start();
+        QVERIFY(!scene.find<>("searchHits")->isVisible());
+        QTest::keyClicks(&scene.search(), QStringLiteral("Cable"));
+
+        int rows = 0;
+        for (int at = 0; at < 10; ++at)
+            rows += scene.find<>(QStringLiteral("searchHit%1").arg(at))->isVisible() ? 1 : 0;
+        QCOMPARE(rows, 9);
+        const auto* firstArticle = scene.find<ListRow>("searchHit0");
+        QCOMPARE(firstArticle->title(), QStringLiteral("Cable 1 m"));
+        QCOMPARE(firstArticle->subtitle(), QStringLiteral("SKU-cable-1 · $25.00"));
+        QCOMPARE(firstArticle->iconName(), QStringLiteral("inventory_2"));
+        const auto* firstCustomer = scene.find<ListRow>("searchHit6");
+        QCOMPARE(firstCustomer->title(), QStringLiteral("Cableados Sur"));
+        QCOMPARE(firstCustomer->subtitle(), QStringLiteral("Cliente"));
+        QCOMPARE(firstCustomer->iconName(), QStringLiteral("person_outline"));
+
+        scene.search().clear();
+        QVERIFY(!scene.find<>("searchHits")->isVisible());
+    }
+
+    void aDollarArticleShowsItsOwnPrice() {
+        HomeScene scene;
+        CatalogItem router = test::freeArticle(QStringLiteral("router"), QStringLiteral("Router"));
+        router.price = 10;
+        router.priceCurrency = MoneyCurrency::usd;
+        scene.put(router);
+        scene.start();
+        QTest::keyClicks(&scene.search(), QStringLiteral("router"));
+        QCOMPARE(scene.find<ListRow>("searchHit0")->subtitle(), QStringLiteral("SKU-router · US$10.00"));
+    }
+
+    void anArticleHitFillsTheTicketAndShowsTheRegister() {
+        HomeScene scene;
+        scene.put(test::freeArticle(QStringLiteral("pan"), QStringLiteral("Pan")));
+        scene.start();
+        QTest::keyClicks(&scene.search(), QStringLiteral("pan"));
+        auto* hit = scene.find<ListRow>("searchHit0");
+        hit->setFocus();
+        QTest::keyClick(hit, Qt::Key_Return);
+
+        const auto& cart = scene.store().state().ticket.cart;
+        QCOMPARE(cart.size(), std::size_t(1));
+        QCOMPARE(cart.front().item.id, QStringLiteral("pan"));
+        QCOMPARE(cart.front().qty, 1.0);
+        QCOMPARE(scene.store().state().section, VeltoSection::caja);
+        // The text stays as typed for when the user comes back.
+        QCOMPARE(scene.search().text(), QStringLiteral("pan"));
+    }
+
+    void aRefusedArticleLeavesTicketAndSectionAndSaysWhy() {
+        HomeScene scene;
+        scene.put(test::article(QStringLiteral("leche"), QStringLiteral("Leche")));
+        scene.start();
+        QTest::keyClicks(&scene.search(), QStringLiteral("leche"));
+        QTest::mouseClick(scene.find<ListRow>("searchHit0"), Qt::LeftButton);
+
+        QVERIFY(scene.store().state().ticket.cart.empty());
+        QCOMPARE(scene.store().state().section, VeltoSection::home);
+        QCOMPARE(scene.app->messages().currentText(), QStringLiteral("Sin existencias de Leche"));
+    }
+
+    void aCustomerHitChargesTheCustomerAndShowsCustomers() {
+        HomeScene scene;
+        scene.put(test::customerWithPhone(QStringLiteral("c-1"), QStringLiteral("Marta Ruiz"),
+                                          QStringLiteral("5512345678")));
+        scene.start();
+        QTest::keyClicks(&scene.search(), QStringLiteral("5512"));
+        auto* hit = scene.find<ListRow>("searchHit0");
+        QCOMPARE(hit->subtitle(), QStringLiteral("5512345678"));
+        QTest::mouseClick(hit, Qt::LeftButton);
+
+        const auto& customer = scene.store().state().ticket.ticketCustomer;
+        QVERIFY(customer.has_value());
+        QCOMPARE(customer->id, QStringLiteral("c-1"));
+        QCOMPARE(scene.store().state().section, VeltoSection::clientes);
+    }
+};
+
+VELTO_TEST(HomeSearchTest)
+#include "tst_home_search.moc"

@@ -1,0 +1,132 @@
+#include "home_scene.h"
+
+#include <QtTest>
+
+using namespace velto;
+using test::HomeScene;
+
+Q_DECLARE_METATYPE(Sale)
+
+namespace {
+
+struct ShownSale {
+    QString title;
+    QString subtitle;
+    QString amount;
+};
+
+std::vector<ShownSale> shownSales(HomeScene& scene) {
+    std::vector<ShownSale> shown;
+    for (int at = 0; at < 6; ++at) {
+        QWidget* row = scene.find<>(QStringLiteral("recentSale%1").arg(at));
+        if (!row->isVisible())
+            continue;
+        const auto text = [row](const char* name) {
+            return row->findChild<QLabel*>(QString::fromLatin1(name))->text();
+        };
+        shown.push_back({text("saleTitle"), text("saleSubtitle"), text("saleAmount")});
+    }
+    return shown;
+}
+
+SalePayment ownMethod(const QString& id, const QString& label, PaymentMethod bookedAs) {
+    SalePayment payment = test::paidWith(bookedAs, 50);
+    payment.methodId = id;
+    payment.methodLabel = label;
+    return payment;
+}
+
+} // namespace
+
+class RecentSalesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void withoutSalesItSaysWhereToCharge() {
+        HomeScene scene;
+        scene.start();
+        QVERIFY(scene.find<>("noSales")->isVisible());
+        QCOMPARE(scene.text("noSales"), QStringLiteral("Aún no hay tickets. Ve a Caja para cobrar."));
+        QVERIFY(shownSales(scene).empty());
+    }
+
+    void showsTheSixNewestOfEightSales() {
+        HomeScene scene;
+        // The higher the ticket number, the older the sale: the rows go by time, not by number.
+        for (int n = 1; n <= 8; ++n)
+            scene.put(test::saleAt(QStringLiteral("s-%1").arg(n), n, test::todayAt(12 - n, 0), 10.0 * n));
+        scene.start();
+        QVERIFY(!scene.find<>("noSales")->isVisible());
+        const std::vector<ShownSale> shown = shownSales(scene);
+        QCOMPARE(shown.size(), std::size_t(6));
+        for (std::size_t at = 0; at < shown.size(); ++at)
+            QCOMPARE(shown[at].title, QStringLiteral("Ticket #%1").arg(at + 1));
+        QCOMPARE(shown.front().amount, QStringLiteral("$10.00"));
+    }
+
+    void eachRowTellsTheTimeThePaymentsAndThePesoTotal_data() {
+        QTest::addColumn<Sale>("sale");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<QString>("amount");
+
+        QTest::newRow("morning, cash then debit card")
+            << test::saleAt("s-1", 1, test::todayAt(9, 5), 1250.5,
+                            {test::paidWith(PaymentMethod::cash, 1000),
+                             test::paidWith(PaymentMethod::debitCard, 250.5)})
+            << "09:05 · Efectivo + Tarjeta débito"
+            << "$1,250.50";
+        QTest::newRow("night, by transfer") << test::saleAt("s-1", 1, test::todayAt(22, 45), 80,
+                                                            {test::paidWith(PaymentMethod::transfer, 80)})
+                                            << "22:45 · Transferencia"
+                                            << "$80.00";
+
+        Sale returned =
+            test::saleAt("s-1", 1, test::todayAt(10, 0), 30, {test::paidWith(PaymentMethod::clip, 30)});
+        returned.isReturn = true;
+        QTest::newRow("a return, unsigned") << returned << "10:00 · Clip / tarjeta"
+                                            << "$30.00";
+
+        Sale dollars =
+            test::saleAt("s-1", 1, test::todayAt(11, 0), 10, {test::paidWith(PaymentMethod::cash, 10)});
+        dollars.currency = MoneyCurrency::usd;
+        dollars.exchangeRate = 17.5;
+        QTest::newRow("dollars, in pesos") << dollars << "11:00 · Efectivo"
+                                           << "$175.00";
+
+        // The business's own method shows its own name; a renamed built-in one keeps the fixed name.
+        QTest::newRow("an added method and a renamed built-in one")
+            << test::saleAt("s-1", 1, test::todayAt(12, 0), 100,
+                            {ownMethod(QStringLiteral("vales"), QStringLiteral("Vales de despensa"),
+                                       PaymentMethod::clip),
+                             ownMethod(QStringLiteral("cheque"), QStringLiteral("Cheque nominativo"),
+                                       PaymentMethod::cheque)})
+            << "12:00 · Vales de despensa + Cheque"
+            << "$100.00";
+    }
+
+    void eachRowTellsTheTimeThePaymentsAndThePesoTotal() {
+        QFETCH(Sale, sale);
+        QFETCH(QString, subtitle);
+        QFETCH(QString, amount);
+        HomeScene scene;
+        scene.put(sale);
+        scene.start();
+        const std::vector<ShownSale> shown = shownSales(scene);
+        QCOMPARE(shown.size(), std::size_t(1));
+        QCOMPARE(shown.front().title, QStringLiteral("Ticket #1"));
+        QCOMPARE(shown.front().subtitle, subtitle);
+        QCOMPARE(shown.front().amount, amount);
+    }
+
+    void aNewSaleShowsWithoutReopeningTheHome() {
+        HomeScene scene;
+        scene.start();
+        scene.put(test::saleAt("s-1", 7, test::todayAt(11, 30), 40));
+        scene.store().reload();
+        QVERIFY(!scene.find<>("noSales")->isVisible());
+        QCOMPARE(shownSales(scene).front().title, QStringLiteral("Ticket #7"));
+    }
+};
+
+VELTO_TEST(RecentSalesTest)
+#include "tst_recent_sales.moc"
