@@ -1,7 +1,7 @@
 #include "menu/velto_menu_catalog.h"
 
 #include "data/velto_store.h"
-#include "menu/business_kind_texts.h"
+#include "domain/enums/business_kind_labels.h"
 
 #include <algorithm>
 

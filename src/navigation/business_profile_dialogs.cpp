@@ -1,7 +1,7 @@
 #include "navigation/business_profile_dialogs.h"
 
 #include "data/velto_store.h"
-#include "menu/business_kind_texts.h"
+#include "domain/enums/business_kind_labels.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/responsive_dialog.h"
@@ -24,20 +24,20 @@ QColor primaryTone(const VeltoTheme& theme) {
 }
 
 // One kind of business as a row of the sheet: its label in bold over its description.
-QPushButton* kindRow(const BusinessKindText& text, bool current, QWidget* parent) {
+QPushButton* kindRow(BusinessKind kind, bool current, QWidget* parent) {
     auto* row = new QPushButton(parent);
-    row->setObjectName(QStringLiteral("businessKindRow-%1").arg(businessKindNames.name(text.kind)));
+    row->setObjectName(QStringLiteral("businessKindRow-%1").arg(businessKindNames.name(kind)));
     row->setProperty("veltoRole", QStringLiteral("text"));
     row->setProperty("selected", current);
     row->setAutoDefault(false);
-    row->setAccessibleName(text.label);
+    row->setAccessibleName(businessKindLabel(kind));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* label = new QLabel(text.label, row);
+    auto* label = new QLabel(businessKindLabel(kind), row);
     label->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    auto* description = new QLabel(text.description, row);
+    auto* description = new QLabel(businessKindDescription(kind), row);
     description->setProperty("veltoRole", QStringLiteral("muted"));
     description->setWordWrap(true);
     texts->addWidget(label);
@@ -85,14 +85,13 @@ QCoro::Task<> pickBusinessKind(QWidget& context, VeltoStore& store) {
     dialog->setObjectName(QStringLiteral("businessKindSheet"));
     std::optional<BusinessKind> chosen;
     QPushButton* currentRow = nullptr;
-    for (const BusinessKindText& text : businessKindTexts()) {
-        const bool current = text.kind == store.settings().businessKind;
-        QPushButton* row = kindRow(text, current, body);
-        QObject::connect(row, &QPushButton::clicked, dialog,
-                         [&chosen, kind = text.kind, sheet = dialog.data()] {
-                             chosen = kind;
-                             sheet->accept();
-                         });
+    for (const BusinessKind kind : allBusinessKinds) {
+        const bool current = kind == store.settings().businessKind;
+        QPushButton* row = kindRow(kind, current, body);
+        QObject::connect(row, &QPushButton::clicked, dialog, [&chosen, kind, sheet = dialog.data()] {
+            chosen = kind;
+            sheet->accept();
+        });
         column->addWidget(row);
         if (current)
             currentRow = row;
