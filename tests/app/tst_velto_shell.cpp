@@ -5,6 +5,7 @@
 #include "app/velto_shell.h"
 #include "features/auth/login_page.h"
 #include "navigation/section_table.h"
+#include "support/app_scene.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "support/ticket_scene.h"
@@ -25,33 +26,12 @@ Q_DECLARE_METATYPE(VeltoSection)
 
 namespace {
 
-// The application's root over a store on a temporary database, in a window of the given width.
-struct ShellScene {
-    test::StoreFixture fixture;
-    VeltoThemeController theme;
-    std::unique_ptr<VeltoApp> app;
-
+// The whole application in a window of the given width.
+struct ShellScene : test::AppScene {
     explicit ShellScene(std::optional<UserRole> role, int width = 1200,
-                        BusinessKind kind = BusinessKind::retail) {
-        fixture.start();
-        store().signIn(UserRole::admin);
-        store().setBusinessKind(kind);
-        if (role)
-            store().signIn(*role);
-        else
-            store().lock();
-        app = std::make_unique<VeltoApp>(store(), theme);
-        app->resize(width, 800);
-        app->show();
-        emit store().changed();
-    }
+                        BusinessKind kind = BusinessKind::retail)
+        : AppScene(role, {width, 800}, kind) {}
 
-    test::TestStore& store() { return *fixture.store; }
-    VeltoShell& shell() { return app->shell(); }
-    void resize(int width) {
-        app->resize(width, 800);
-        QCoreApplication::processEvents();
-    }
     SideNav& sideNav() { return *shell().findChild<SideNav*>(); }
     BottomNav& bottomNav() { return *shell().findChild<BottomNav*>(); }
     NavTile* tile(VeltoSection section) {

@@ -1,6 +1,7 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
 #include "navigation/velto_menu_actions.h"
+#include "support/app_scene.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -18,24 +19,11 @@ Q_DECLARE_METATYPE(VeltoSection)
 
 namespace {
 
-// The application's root over a store on a temporary database, with `role` signed in.
-struct AppScene {
-    test::StoreFixture fixture;
-    VeltoThemeController theme;
-    std::unique_ptr<VeltoApp> app;
+// The whole application with `role` signed in.
+struct MenuScene : test::AppScene {
+    explicit MenuScene(UserRole role, BusinessKind kind = BusinessKind::retail)
+        : AppScene(role, {1200, 800}, kind) {}
 
-    explicit AppScene(UserRole role, BusinessKind kind = BusinessKind::retail) {
-        fixture.start();
-        store().signIn(UserRole::admin);
-        store().setBusinessKind(kind);
-        store().signIn(role);
-        app = std::make_unique<VeltoApp>(store(), theme);
-        app->resize(1200, 800);
-        app->show();
-        emit store().changed();
-    }
-
-    test::TestStore& store() { return *fixture.store; }
     QWidget& context() { return app->shell(); }
     // The entry as an administrator's full menu holds it now.
     VeltoMenuItem adminItem(Id id) {
@@ -78,7 +66,7 @@ private slots:
         QFETCH(UserRole, role);
         QFETCH(Id, id);
         QFETCH(VeltoSection, section);
-        AppScene scene(role);
+        MenuScene scene(role);
         scene.store().setSection(VeltoSection::caja);
         const QCoro::Task<> done = scene.choose(id);
         QVERIFY(done.isReady());
@@ -99,7 +87,7 @@ private slots:
     void anOpenEntryPushesItsPageUntilItIsClosed() {
         QFETCH(Id, id);
         QFETCH(QString, title);
-        AppScene scene(UserRole::admin);
+        MenuScene scene(UserRole::admin);
         const QCoro::Task<> done = scene.choose(id);
         QCOMPARE(scene.app->navigator().depth(), 1);
         QCOMPARE(scene.pushedTitle(), title);
@@ -112,7 +100,7 @@ private slots:
     }
 
     void theAgendaOpensUnderTheBusinessKindsWord() {
-        AppScene scene(UserRole::admin, BusinessKind::restaurant);
+        MenuScene scene(UserRole::admin, BusinessKind::restaurant);
         const QCoro::Task<> done = scene.choose(Id::agenda);
         QCOMPARE(scene.pushedTitle(), QStringLiteral("Reservas"));
         scene.app->navigator().top()->dismiss();
@@ -120,7 +108,7 @@ private slots:
     }
 
     void theThemeEntryTogglesTheTheme() {
-        AppScene scene(UserRole::cashier);
+        MenuScene scene(UserRole::cashier);
         QVERIFY(scene.theme.isDark());
         QVERIFY(scene.choose(Id::apariencia).isReady());
         QVERIFY(!scene.theme.isDark());
@@ -129,7 +117,7 @@ private slots:
     }
 
     void theLockEntrySignsOutAndEmptiesTheTicket() {
-        AppScene scene(UserRole::cashier);
+        MenuScene scene(UserRole::cashier);
         QVERIFY(scene.choose(Id::dispositivo).isReady());
         QVERIFY(scene.store().state().currentUser.has_value());
         QVERIFY(scene.choose(Id::bloquearCaja).isReady());
@@ -150,7 +138,7 @@ private slots:
         QFETCH(UserRole, role);
         QFETCH(bool, preparesAfter);
         QFETCH(QString, message);
-        AppScene scene(role);
+        MenuScene scene(role);
         QVERIFY(scene.choose(Id::preparaProductos).isReady());
         QCOMPARE(scene.store().settings().preparesProducts, preparesAfter);
         QCOMPARE(scene.app->messages().currentText(), message);

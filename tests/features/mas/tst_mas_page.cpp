@@ -5,6 +5,7 @@
 #include "features/mas/mas_page.h"
 #include "features/mas/menu_rows.h"
 #include "features/mas/toggle_switch.h"
+#include "support/app_scene.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
@@ -22,22 +23,10 @@ using Id = VeltoMenuItemId;
 namespace {
 
 // The application's root on the "Más" page, with `role` signed in, in a window of the given size.
-struct MasScene {
-    test::StoreFixture fixture;
-    VeltoThemeController theme;
-    std::unique_ptr<VeltoApp> app;
+struct MasScene : test::AppScene {
+    explicit MasScene(UserRole role, QSize window = {1200, 800})
+        : AppScene(role, window, BusinessKind::retail, VeltoSection::more) {}
 
-    explicit MasScene(UserRole role, QSize window = {1200, 800}) {
-        fixture.start();
-        store().signIn(role);
-        store().setSection(VeltoSection::more);
-        app = std::make_unique<VeltoApp>(store(), theme);
-        app->resize(window);
-        app->show();
-        emit store().changed();
-    }
-
-    test::TestStore& store() { return *fixture.store; }
     MasPage& page() { return *qobject_cast<MasPage*>(app->shell().pageOf(VeltoSection::more)); }
     MenuRow* row(Id id) { return page().findChild<MenuRow*>(MasPage::rowName(id)); }
     SwitchRow* switchRow(Id id) { return qobject_cast<SwitchRow*>(row(id)); }

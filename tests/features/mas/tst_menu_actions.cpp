@@ -3,6 +3,7 @@
 #include "features/mas/mas_page.h"
 #include "features/mas/menu_rows.h"
 #include "navigation/device_dialogs.h"
+#include "support/app_scene.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -20,24 +21,10 @@ using Id = VeltoMenuItemId;
 namespace {
 
 // The application's root on the "Más" page, with `role` signed in.
-struct MasScene {
-    test::StoreFixture fixture;
-    VeltoThemeController theme;
-    std::unique_ptr<VeltoApp> app;
+struct MasScene : test::AppScene {
+    explicit MasScene(UserRole role = UserRole::admin, BusinessKind kind = BusinessKind::retail)
+        : AppScene(role, {1200, 800}, kind, VeltoSection::more) {}
 
-    explicit MasScene(UserRole role = UserRole::admin, BusinessKind kind = BusinessKind::retail) {
-        fixture.start();
-        store().signIn(UserRole::admin);
-        store().setBusinessKind(kind);
-        store().signIn(role);
-        store().setSection(VeltoSection::more);
-        app = std::make_unique<VeltoApp>(store(), theme);
-        app->resize(1200, 800);
-        app->show();
-        emit store().changed();
-    }
-
-    test::TestStore& store() { return *fixture.store; }
     MasPage& page() { return *qobject_cast<MasPage*>(app->shell().pageOf(VeltoSection::more)); }
     MenuRow* row(Id id) { return page().findChild<MenuRow*>(MasPage::rowName(id)); }
     // Chooses the entry's card and waits for the dialog it opens.
