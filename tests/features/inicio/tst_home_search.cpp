@@ -91,7 +91,11 @@ private slots:
         QCOMPARE(firstCustomer->subtitle(), QStringLiteral("Cliente"));
         QCOMPARE(firstCustomer->iconName(), QStringLiteral("person_outline"));
 
-        scene.search().clear();
+        auto* clear = scene.search().findChild<QAction*>(QStringLiteral("clearSearch"));
+        QVERIFY(clear->isVisible());
+        clear->trigger();
+        QCOMPARE(scene.search().text(), QString());
+        QVERIFY(!clear->isVisible());
         QVERIFY(!scene.find<>("searchHits")->isVisible());
     }
 
