@@ -60,9 +60,13 @@ struct Business {
     }
 };
 
+// Made by the first benchmark; its widgets go before the application object does.
+std::unique_ptr<Business> shared;
+
 Business& business() {
-    static Business shared;
-    return shared;
+    if (!shared)
+        shared = std::make_unique<Business>();
+    return *shared;
 }
 
 // One change that notifies: the page reads everything it shows again.
@@ -101,5 +105,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    shared.reset();
     return 0;
 }

@@ -33,6 +33,8 @@ QString businessKindIcon(BusinessKind kind) {
 
 QCoro::Task<std::optional<BusinessKind>> askBusinessKind(QWidget* parent, BusinessKind current) {
     auto* body = new QWidget;
+    // Wide enough for every description on one line.
+    body->setMinimumWidth(420);
     auto* layout = new QVBoxLayout(body);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);

@@ -8,6 +8,24 @@ namespace velto {
 
 namespace {
 
+// What lowStockItems() holds, counted in place: the store's list copies and sorts every article, far
+// too slow to repeat at every notification of a large catalogue.
+qsizetype lowStockCount(const VeltoStore& store) {
+    const BusinessKind kind = store.settings().businessKind;
+    return std::ranges::count_if(store.lists().items, [&store, kind](const CatalogItem& item) {
+        const bool alerting = item.giro == kind && item.active && item.kind == ItemKind::product &&
+                              item.stockMode != StockMode::none &&
+                              item.sellFulfillment != SellFulfillmentMode::serviceNoStock &&
+                              item.replenishment.alertsEnabled;
+        if (!alerting)
+            return false;
+        const StockAlertLevel level =
+            ReplenishmentEngine::alertLevel(store.replenishmentFor(item), store.availableStock(item));
+        return level == StockAlertLevel::low || level == StockAlertLevel::critical ||
+               level == StockAlertLevel::out;
+    });
+}
+
 bool stillStands(const Appointment& appointment) {
     return appointment.status != AppointmentStatus::cancelled &&
            appointment.status != AppointmentStatus::noShow;
@@ -28,7 +46,7 @@ HomeFigures homeFiguresOf(const VeltoStore& store) {
     // What catalogItems() holds, counted without copying the articles.
     figures.catalogItems = std::ranges::count_if(
         lists.items, [kind](const CatalogItem& item) { return item.giro == kind && item.active; });
-    figures.lowStockItems = static_cast<qsizetype>(store.lowStockItems().size());
+    figures.lowStockItems = lowStockCount(store);
     if (store.usesAppointments()) {
         figures.dayCount = std::ranges::count_if(store.appointmentsOn(today.date()), stillStands);
     } else {

@@ -129,9 +129,16 @@ QWidget* InicioPage::buildHeader() {
     search->setObjectName(QStringLiteral("homeSearch"));
     search->setPlaceholderText(QStringLiteral("Buscar producto, código o cliente…"));
     searchIcon = search->addAction(QIcon(), QLineEdit::LeadingPosition);
-    paintSearchIcon();
-    search->setClearButtonEnabled(true);
-    connect(search, &QLineEdit::textChanged, this, &InicioPage::refreshHits);
+    clearSearch = search->addAction(QIcon(), QLineEdit::TrailingPosition);
+    clearSearch->setObjectName(QStringLiteral("clearSearch"));
+    clearSearch->setToolTip(QStringLiteral("Borrar"));
+    clearSearch->setVisible(false);
+    paintSearchIcons();
+    connect(clearSearch, &QAction::triggered, search, &QLineEdit::clear);
+    connect(search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        clearSearch->setVisible(!text.isEmpty());
+        refreshHits();
+    });
 
     hitList = new SearchHitList(header);
     connect(hitList, &SearchHitList::activated, this, &InicioPage::runHit);
@@ -180,12 +187,14 @@ void InicioPage::resizeEvent(QResizeEvent* event) {
 void InicioPage::changeEvent(QEvent* event) {
     const bool recolour = event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange;
     if (recolour && searchIcon != nullptr)
-        paintSearchIcon();
+        paintSearchIcons();
     QWidget::changeEvent(event);
 }
 
-void InicioPage::paintSearchIcon() {
-    searchIcon->setIcon(materialIcon(QStringLiteral("search"), VeltoTheme::of(this).colors.onSurfaceVariant));
+void InicioPage::paintSearchIcons() {
+    const QColor tone = VeltoTheme::of(this).colors.onSurfaceVariant;
+    searchIcon->setIcon(materialIcon(QStringLiteral("search"), tone));
+    clearSearch->setIcon(materialIcon(QStringLiteral("close"), tone));
 }
 
 void InicioPage::arrangeTiles() {

@@ -45,7 +45,7 @@ private:
     void refreshTiles();
     void refreshHits();
     void arrangeTiles();
-    void paintSearchIcon();
+    void paintSearchIcons();
     void runHit(const SearchHit& hit);
     void runShortcut(HomeShortcut shortcut);
     void changeBusinessKind();
@@ -59,6 +59,7 @@ private:
     std::array<QLabel*, 4> kindChips{};
     QLineEdit* search;
     QAction* searchIcon = nullptr;
+    QAction* clearSearch = nullptr;
     SearchHitList* hitList;
     QGridLayout* tileGrid;
     std::array<MetricTile*, 4> tiles{};

@@ -30,7 +30,6 @@ ListRow::ListRow(bool chevron, QWidget* parent)
     titleLabel->setObjectName(QStringLiteral("rowTitle"));
     subtitleLabel->setObjectName(QStringLiteral("rowSubtitle"));
     subtitleLabel->setProperty("veltoRole", QStringLiteral("muted"));
-    subtitleLabel->setWordWrap(true);
     for (QLabel* label : {titleLabel, subtitleLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* texts = new QVBoxLayout(this);

@@ -20,7 +20,7 @@ QString recentSaleSubtitle(const Sale& sale) {
 
 RecentSales::RecentSales(QWidget* parent)
     : QFrame(parent)
-    , emptyLine(new QLabel(QStringLiteral("Aún no hay tickets. Ve a Caja para cobrar."), this)) {
+    , emptyState(new QWidget(this)) {
     setObjectName(QStringLiteral("recentSales"));
     setProperty("veltoRole", QStringLiteral("card"));
 
@@ -37,15 +37,18 @@ RecentSales::RecentSales(QWidget* parent)
     header->addWidget(heading, 1);
     header->addWidget(seeAll);
 
+    auto* emptyLine = new QLabel(QStringLiteral("Aún no hay tickets. Ve a Caja para cobrar."), emptyState);
     emptyLine->setObjectName(QStringLiteral("noSales"));
     emptyLine->setProperty("veltoRole", QStringLiteral("muted"));
-    emptyLine->setContentsMargins(0, 20, 0, 20);
+    auto* emptyLayout = new QVBoxLayout(emptyState);
+    emptyLayout->setContentsMargins(0, 20, 0, 20);
+    emptyLayout->addWidget(emptyLine);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);
     layout->setSpacing(4);
     layout->addLayout(header);
-    layout->addWidget(emptyLine);
+    layout->addWidget(emptyState);
     for (std::size_t at = 0; at < shownSales; ++at) {
         rows.push_back(addRow(static_cast<int>(at)));
         layout->addWidget(rows.back().row);
@@ -80,7 +83,7 @@ RecentSales::Row RecentSales::addRow(int index) {
 void RecentSales::refresh(const VeltoStore& store) {
     // The store keeps the sales newest first.
     const std::vector<Sale>& sales = store.lists().sales;
-    emptyLine->setVisible(sales.empty());
+    emptyState->setVisible(sales.empty());
     for (std::size_t at = 0; at < rows.size(); ++at) {
         const Row& row = rows[at];
         row.row->setVisible(at < sales.size());

@@ -37,7 +37,7 @@ private:
 
     Row addRow(int index);
 
-    QLabel* emptyLine;
+    QWidget* emptyState;
     std::vector<Row> rows;
 };
 

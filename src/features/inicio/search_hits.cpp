@@ -2,6 +2,8 @@
 
 #include "data/velto_store.h"
 
+#include <QStringMatcher>
+
 namespace velto {
 
 QString SearchHit::icon() const {
@@ -16,13 +18,15 @@ std::vector<SearchHit> searchHits(const VeltoStore& store, const QString& text) 
 
     // The catalogue is the active articles of the business's kind; walked in place, since copying a
     // large one for every keystroke costs more than the search.
+    const QStringMatcher matcher(query, Qt::CaseInsensitive);
+    const auto holds = [&matcher](const QString& text) { return matcher.indexIn(text) >= 0; };
     const BusinessKind kind = store.settings().businessKind;
     for (const CatalogItem& item : store.lists().items) {
         if (hits.size() == maxArticleHits)
             break;
         if (item.giro != kind || !item.active)
             continue;
-        if (item.name.contains(query, Qt::CaseInsensitive) || item.sku.contains(query, Qt::CaseInsensitive))
+        if (holds(item.name) || holds(item.sku))
             hits.push_back({SearchHit::Kind::article, item.id, item.name,
                             item.sku + QStringLiteral(" · ") + item.listedPriceLabel()});
     }
@@ -32,7 +36,7 @@ std::vector<SearchHit> searchHits(const VeltoStore& store, const QString& text) 
         if (static_cast<qsizetype>(hits.size()) - articles == maxCustomerHits)
             break;
         const QString phone = customer.phone.value_or(QString());
-        if (customer.name.contains(query, Qt::CaseInsensitive) || phone.contains(query))
+        if (holds(customer.name) || phone.contains(query))
             hits.push_back({SearchHit::Kind::customer, customer.id, customer.name,
                             phone.isEmpty() ? QStringLiteral("Cliente") : phone});
     }

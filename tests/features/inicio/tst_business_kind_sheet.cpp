@@ -49,7 +49,7 @@ private slots:
         const auto* salon = sheet->findChild<ListRow*>(QStringLiteral("kindRow-salon"));
         QCOMPARE(salon->subtitle(), QStringLiteral("Agenda, sillones/cabinas, servicios y productos."));
         QCOMPARE(salon->iconName(), QStringLiteral("content_cut"));
-        test::saveShots(*scene.app, QStringLiteral("inicio-kind-sheet"));
+        test::saveShots(*sheet, QStringLiteral("inicio-kind-sheet"));
         sheet->reject();
     }
 

@@ -91,7 +91,11 @@ private slots:
         QCOMPARE(firstCustomer->subtitle(), QStringLiteral("Cliente"));
         QCOMPARE(firstCustomer->iconName(), QStringLiteral("person_outline"));
 
-        scene.search().clear();
+        auto* clear = scene.search().findChild<QAction*>(QStringLiteral("clearSearch"));
+        QVERIFY(clear->isVisible());
+        clear->trigger();
+        QCOMPARE(scene.search().text(), QString());
+        QVERIFY(!clear->isVisible());
         QVERIFY(!scene.find<>("searchHits")->isVisible());
     }
 
@@ -120,8 +124,11 @@ private slots:
         QCOMPARE(cart.front().item.id, QStringLiteral("pan"));
         QCOMPARE(cart.front().qty, 1.0);
         QCOMPARE(scene.store().state().section, VeltoSection::caja);
-        // The text stays as typed for when the user comes back.
+        // The text and its hits stay for when the user comes back.
+        scene.store().setSection(VeltoSection::home);
         QCOMPARE(scene.search().text(), QStringLiteral("pan"));
+        QVERIFY(hit->isVisible());
+        QCOMPARE(hit->title(), QStringLiteral("Pan"));
     }
 
     void aRefusedArticleLeavesTicketAndSectionAndSaysWhy() {

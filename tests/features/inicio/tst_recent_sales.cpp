@@ -126,6 +126,20 @@ private slots:
         QVERIFY(!scene.find<>("noSales")->isVisible());
         QCOMPARE(shownSales(scene).front().title, QStringLiteral("Ticket #7"));
     }
+
+    void aSaleMadeWhileAwayShowsOnReturn() {
+        HomeScene scene;
+        scene.start();
+        scene.store().setSection(VeltoSection::caja);
+        QVERIFY(!scene.page().isVisible());
+        scene.put(test::saleAt("s-1", 8, test::todayAt(11, 30), 40));
+        scene.store().reload();
+
+        scene.store().setSection(VeltoSection::home);
+        QVERIFY(scene.page().isVisible());
+        QCOMPARE(shownSales(scene).size(), std::size_t(1));
+        QCOMPARE(shownSales(scene).front().title, QStringLiteral("Ticket #8"));
+    }
 };
 
 VELTO_TEST(RecentSalesTest)
