@@ -5,6 +5,7 @@
 #include "data/velto_store.h"
 #include "features/inicio/inicio_page.h"
 #include "home_business.h"
+#include "menu/velto_menu_catalog.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_business.h"
 #include "support/recording_platform.h"
@@ -75,7 +76,7 @@ void refreshAfterOneChange(benchmark::State& state, const QString& searchText) {
     data.home->findChild<QLineEdit*>(QStringLiteral("homeSearch"))->setText(searchText);
     for (auto _ : state) {
         data.store->setSection(VeltoSection::home);
-        // The overflow menu's build (buildVeltoOverflowMenu) joins the measured step here.
+        benchmark::DoNotOptimize(buildVeltoOverflowMenu(*data.store, true));
     }
     state.counters["articles"] = double(data.store->lists().items.size());
     state.counters["sales"] = double(data.store->lists().sales.size());

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/low_stock_count.h"
 #include "data/velto_store.h"
 
 #include <algorithm>
@@ -16,6 +17,12 @@ bool isShort(StockAlertLevel level) {
            level == StockAlertLevel::out;
 }
 
+// A product with stock control whose own settings raise alerts.
+bool raisesAlerts(const CatalogItem& item) {
+    return item.kind == ItemKind::product && item.stockMode != StockMode::none &&
+           item.sellFulfillment != SellFulfillmentMode::serviceNoStock && item.replenishment.alertsEnabled;
+}
+
 } // namespace
 
 EffectiveReplenishment VeltoStore::replenishmentFor(const CatalogItem& item,
@@ -27,11 +34,7 @@ EffectiveReplenishment VeltoStore::replenishmentFor(const CatalogItem& item,
 
 std::vector<CatalogItem> VeltoStore::alertingItems() const {
     std::vector<CatalogItem> found = catalogItems();
-    std::erase_if(found, [](const CatalogItem& item) {
-        return item.kind != ItemKind::product || item.stockMode == StockMode::none ||
-               item.sellFulfillment == SellFulfillmentMode::serviceNoStock ||
-               !item.replenishment.alertsEnabled;
-    });
+    std::erase_if(found, [](const CatalogItem& item) { return !raisesAlerts(item); });
     return found;
 }
 
@@ -58,6 +61,15 @@ std::vector<CatalogItem> VeltoStore::lowStockItems() const {
     for (auto& [available, item] : low)
         items.push_back(std::move(item));
     return items;
+}
+
+qsizetype lowStockCount(const VeltoStore& store) {
+    const BusinessKind kind = store.settings().businessKind;
+    return std::ranges::count_if(store.lists().items, [&store, kind](const CatalogItem& item) {
+        return item.giro == kind && item.active && raisesAlerts(item) &&
+               isShort(
+                   ReplenishmentEngine::alertLevel(store.replenishmentFor(item), store.availableStock(item)));
+    });
 }
 
 std::optional<StockAlertState> VeltoStore::stockAlertStateFor(const QString& itemId) const {

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/low_stock_count.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -143,6 +144,7 @@ private slots:
         }
         const bool isLow = alerting && level != StockAlertLevel::excess;
         QCOMPARE(idsOf(store.lowStockItems()), isLow ? QStringList{"a"} : QStringList{});
+        QCOMPARE(lowStockCount(store), isLow ? 1 : 0);
         QCOMPARE(store.activeStockAlerts(StockAlertLevel::low).size(),
                  std::size_t(level == StockAlertLevel::low ? 1 : 0));
     }
@@ -168,6 +170,7 @@ private slots:
 
         QCOMPARE(idsOf(store.activeStockAlerts()), QStringList{"out"});
         QCOMPARE(idsOf(store.lowStockItems()), QStringList{"out"});
+        QCOMPARE(lowStockCount(store), 1);
         QCOMPARE(idsOf(store.buildReplenishmentSuggestions(50)), QStringList{"out"});
     }
 

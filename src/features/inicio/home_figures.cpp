@@ -1,5 +1,6 @@
 #include "features/inicio/home_figures.h"
 
+#include "data/low_stock_count.h"
 #include "data/velto_store.h"
 
 #include <algorithm>
@@ -7,24 +8,6 @@
 namespace velto {
 
 namespace {
-
-// What lowStockItems() holds, counted in place: the store's list copies and sorts every article, far
-// too slow to repeat at every notification of a large catalogue.
-qsizetype lowStockCount(const VeltoStore& store) {
-    const BusinessKind kind = store.settings().businessKind;
-    return std::ranges::count_if(store.lists().items, [&store, kind](const CatalogItem& item) {
-        const bool alerting = item.giro == kind && item.active && item.kind == ItemKind::product &&
-                              item.stockMode != StockMode::none &&
-                              item.sellFulfillment != SellFulfillmentMode::serviceNoStock &&
-                              item.replenishment.alertsEnabled;
-        if (!alerting)
-            return false;
-        const StockAlertLevel level =
-            ReplenishmentEngine::alertLevel(store.replenishmentFor(item), store.availableStock(item));
-        return level == StockAlertLevel::low || level == StockAlertLevel::critical ||
-               level == StockAlertLevel::out;
-    });
-}
 
 bool stillStands(const Appointment& appointment) {
     return appointment.status != AppointmentStatus::cancelled &&
