@@ -8,13 +8,13 @@ namespace velto {
 
 namespace {
 
-struct ChipSpec {
+struct ChipEntry {
     HomeShortcut shortcut;
     const char* objectName;
     const char* icon;
 };
 
-constexpr ChipSpec chipSpecs[] = {
+constexpr ChipEntry chipEntries[] = {
     {HomeShortcut::cobrar, "shortcutCobrar", "point_of_sale"},
     {HomeShortcut::clientes, "shortcutClientes", "person_add_alt_1"},
     {HomeShortcut::catalogo, "shortcutCatalogo", "inventory_2"},
@@ -73,12 +73,13 @@ ShortcutChips::ShortcutChips(std::function<void(HomeShortcut)> chosen, QWidget* 
     setObjectName(QStringLiteral("shortcutChips"));
     auto* layout = new FlowLayout(10, Qt::AlignLeft, this);
     layout->setContentsMargins(0, 0, 0, 0);
-    for (const ChipSpec& spec : chipSpecs) {
-        auto* button = new ChipButton(QString::fromLatin1(spec.icon), this);
-        button->setObjectName(QString::fromLatin1(spec.objectName));
-        connect(button, &ChipButton::clicked, this, [chosen, shortcut = spec.shortcut] { chosen(shortcut); });
+    for (const ChipEntry& entry : chipEntries) {
+        auto* button = new ChipButton(QString::fromLatin1(entry.icon), this);
+        button->setObjectName(QString::fromLatin1(entry.objectName));
+        connect(button, &ChipButton::clicked, this,
+                [chosen, shortcut = entry.shortcut] { chosen(shortcut); });
         layout->addWidget(button);
-        chips.push_back({spec.shortcut, button});
+        chips.push_back({entry.shortcut, button});
     }
 }
 
