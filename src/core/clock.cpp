@@ -7,24 +7,24 @@ DateTime systemNow() {
     return DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000);
 }
 
-std::function<DateTime()>& source() {
+std::function<DateTime()>& clockSource() {
     static std::function<DateTime()> current = systemNow;
     return current;
 }
 } // namespace
 
 DateTime now() {
-    return source()();
+    return clockSource()();
 }
 
 ScopedNow::ScopedNow(std::function<DateTime()> replacement)
-    : previous(std::exchange(source(), std::move(replacement))) {}
+    : previous(std::exchange(clockSource(), std::move(replacement))) {}
 
 ScopedNow::ScopedNow(const DateTime& fixed)
     : ScopedNow([fixed] { return fixed; }) {}
 
 ScopedNow::~ScopedNow() {
-    source() = std::move(previous);
+    clockSource() = std::move(previous);
 }
 
 } // namespace velto

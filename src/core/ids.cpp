@@ -9,21 +9,21 @@ QString randomUuid() {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-std::function<QString()>& source() {
+std::function<QString()>& idSource() {
     static std::function<QString()> current = randomUuid;
     return current;
 }
 } // namespace
 
 QString newUuid() {
-    return source()();
+    return idSource()();
 }
 
 ScopedIdSource::ScopedIdSource(std::function<QString()> replacement)
-    : previous(std::exchange(source(), std::move(replacement))) {}
+    : previous(std::exchange(idSource(), std::move(replacement))) {}
 
 ScopedIdSource::~ScopedIdSource() {
-    source() = std::move(previous);
+    idSource() = std::move(previous);
 }
 
 } // namespace velto

@@ -10,14 +10,14 @@ namespace velto {
 
 namespace {
 
-using RecordCheck = void (*)(const quarnel::Map&, const DateTime&);
+using BackupRecordCheck = void (*)(const quarnel::Map&, const DateTime&);
 
 template <typename Record> void readsAs(const quarnel::Map& map, const DateTime& readAt) {
     static_cast<void>(readRecord<Record>(map, readAt));
 }
 
-const QHash<QString, RecordCheck>& recordChecks() {
-    static const QHash<QString, RecordCheck> checks{
+const QHash<QString, BackupRecordCheck>& recordChecks() {
+    static const QHash<QString, BackupRecordCheck> checks{
         {QStringLiteral("items"), &readsAs<CatalogItem>},
         {QStringLiteral("customers"), &readsAs<Customer>},
         {QStringLiteral("appointments"), &readsAs<Appointment>},
@@ -60,7 +60,7 @@ const QHash<QString, RecordCheck>& recordChecks() {
 } // namespace
 
 void checkBackupRecord(const QString& storeName, const quarnel::Map& value, const DateTime& readAt) {
-    if (const RecordCheck check = recordChecks().value(storeName))
+    if (const BackupRecordCheck check = recordChecks().value(storeName))
         check(value, readAt);
 }
 

@@ -2,19 +2,13 @@
 
 #include "core/rounding.h"
 #include "data/production_payload.h"
+#include "data/stock_tolerances.h"
 #include "domain/models/stock_movement.h"
 
 #include <QHash>
 #include <QLocale>
 
 namespace velto {
-
-namespace {
-
-// A consumption leaving less than this drives the balance negative.
-constexpr double negativeTolerance = -1e-6;
-
-} // namespace
 
 QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
                                        const std::vector<StockBalance>& balances) {
@@ -37,7 +31,7 @@ QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
         const double before = working.value(key);
         const double after = before + movement.qty;
         working.insert(key, after);
-        if (after < negativeTolerance)
+        if (after < conflictNegativeTolerance)
             blockers.append(QStringLiteral("%1: quedaría %2 (hay %3)")
                                 .arg(movement.itemName, quantityText(roundMoney(after)),
                                      quantityText(roundMoney(before))));

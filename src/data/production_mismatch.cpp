@@ -3,6 +3,7 @@
 #include "core/rounding.h"
 #include "data/production_payload.h"
 #include "data/remote_change.h"
+#include "data/stock_tolerances.h"
 #include "domain/models/stock_balance.h"
 
 #include <cmath>
@@ -10,9 +11,6 @@
 namespace velto {
 
 namespace {
-
-// Stock figures of two devices closer than this are the same.
-constexpr double matchTolerance = 1e-6;
 
 QHash<QString, double> expectationsByKey(const quarnel::Map& payload) {
     QHash<QString, double> byKey;

@@ -25,6 +25,11 @@ inline bool unexpiredAt(const StockLot& lot, const DateTime& at) {
     return lot.expiresAt && *lot.expiresAt >= at;
 }
 
+// Dated lots first, earliest expiry first; undated lots last.
+inline bool expiresBefore(const StockLot& a, const StockLot& b) {
+    return a.expiresAt && (!b.expiresAt || *a.expiresAt < *b.expiresAt);
+}
+
 // Exactly that many 24-hour days after the instant.
 inline DateTime daysAfter(const DateTime& at, qint64 days) {
     return at.addMicroseconds(days * 24 * 3600 * 1'000'000);

@@ -1,6 +1,8 @@
+#include "core/blank_text.h"
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/rounding.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 
 #include <algorithm>
@@ -8,9 +10,6 @@
 namespace velto {
 
 namespace {
-
-// Balances and lots may only go below zero through an authorised negative.
-constexpr double negativeTolerance = -0.0001;
 
 bool needsAdministrator(InventoryAdjustReason reason) {
     return reason == InventoryAdjustReason::opening || reason == InventoryAdjustReason::authorizedCorrection;
@@ -31,10 +30,6 @@ StockMovementType movementTypeFor(InventoryAdjustReason reason) {
         break;
     }
     return StockMovementType::adjustment;
-}
-
-bool isBlank(const std::optional<QString>& text) {
-    return !text || text->trimmed().isEmpty();
 }
 
 } // namespace

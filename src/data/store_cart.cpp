@@ -1,4 +1,5 @@
 #include "core/rounding.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 
 #include <cmath>
@@ -6,9 +7,6 @@
 namespace velto {
 
 namespace {
-
-// A quantity passes when it is at most what is available plus this.
-constexpr double stockTolerance = 0.001;
 
 QStringList serialsOnTicket(const std::vector<CartLine>& cart) {
     QStringList ids;

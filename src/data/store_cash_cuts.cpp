@@ -1,3 +1,4 @@
+#include "core/blank_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
 #include "data/velto_store.h"
@@ -12,10 +13,6 @@ namespace {
 // Differences below a cent are rounding, not a fault of the count.
 bool hasDifference(const CashCut& cut) {
     return std::abs(cut.mxn.difference) > 0.009 || std::abs(cut.usd.difference) > 0.009;
-}
-
-bool isBlank(const std::optional<QString>& notes) {
-    return !notes || notes->trimmed().isEmpty();
 }
 
 } // namespace

@@ -1,7 +1,9 @@
+#include "core/blank_text.h"
 #include "core/clock.h"
 #include "core/ids.h"
 #include "data/conflict_blockers.h"
 #include "data/production_payload.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 #include "domain/support/map_reader.h"
 
@@ -11,19 +13,12 @@ namespace velto {
 
 namespace {
 
-// A change leaving less than this at a place drives it negative.
-constexpr double negativeTolerance = -1e-6;
-
 const QString negativeNeedsReason =
     QStringLiteral("Indica un motivo administrativo para aceptar inventario negativo.");
 
-void refuseUnlessAdmin(bool signedInAdmin) {
+void refuseSettlementUnlessAdmin(bool signedInAdmin) {
     if (!signedInAdmin)
         throw StateError(QStringLiteral("Sólo el administrador puede resolver conflictos."));
-}
-
-bool isBlank(const std::optional<QString>& text) {
-    return !text || text->trimmed().isEmpty();
 }
 
 // A copy of the conflict settled with that status by the signed-in user.
@@ -79,7 +74,7 @@ bool namesBatch(const InventoryConflict& conflict) {
 } // namespace
 
 void VeltoStore::acceptInventoryConflict(InventoryConflict& conflict, const ConflictAcceptance& acceptance) {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseSettlementUnlessAdmin(signedInAdmin());
     if (!conflict.isOpen())
         return;
     const DateTime at = now();
@@ -97,7 +92,7 @@ void VeltoStore::acceptPlaceConflict(InventoryConflict& conflict, const Conflict
     const QString key = StockBalance::keyFor(conflict.itemId, place.warehouseId, place.locationId);
     const double local = stockAtBalanceKey(key);
     const double change = placeChange(conflict, key, local);
-    if (change < 0 && local + change < negativeTolerance && !acceptance.allowNegative)
+    if (change < 0 && local + change < conflictNegativeTolerance && !acceptance.allowNegative)
         throw StateError(QStringLiteral("No se puede aceptar: dejaría existencia negativa. Haz un ajuste "
                                         "físico o autoriza con motivo."));
     if (acceptance.allowNegative && isBlank(acceptance.notes))
@@ -140,7 +135,7 @@ void VeltoStore::acceptProductionConflict(InventoryConflict& conflict, const qua
 }
 
 void VeltoStore::rejectInventoryConflict(InventoryConflict& conflict) {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseSettlementUnlessAdmin(signedInAdmin());
     if (!conflict.isOpen())
         return;
     const DateTime at = now();
@@ -155,7 +150,7 @@ void VeltoStore::rejectInventoryConflict(InventoryConflict& conflict) {
 }
 
 void VeltoStore::resolveInventoryConflictWithCount(InventoryConflict& conflict, double counted) {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseSettlementUnlessAdmin(signedInAdmin());
     if (!conflict.isOpen())
         return;
     const CatalogItem* found = itemById(conflict.itemId);
@@ -181,7 +176,7 @@ void VeltoStore::resolveInventoryConflictWithCount(InventoryConflict& conflict, 
 }
 
 void VeltoStore::deferInventoryConflict(InventoryConflict& conflict) {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseSettlementUnlessAdmin(signedInAdmin());
     // A decision already taken stands; postponing never reopens it.
     if (!conflict.isOpen())
         return;

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "data/customer_flush.h"
+#include "data/record_with_field.h"
 #include "data/setting_value.h"
 #include "data/velto_store.h"
 
@@ -30,11 +31,6 @@ std::optional<PendingCustomerChange> sendableChange(const quarnel::RecordSnapsho
                                  .payload = *payload,
                                  .attempts = integerOf(record.value(u"attempts")).value_or(0),
                                  .actorUserId = textOf(record.value(u"actorUserId"))};
-}
-
-quarnel::Map with(quarnel::Map record, const QString& key, const quarnel::Value& value) {
-    record.insert(key, value);
-    return record;
 }
 
 } // namespace
@@ -75,7 +71,7 @@ void VeltoStore::settleCustomerChange(const PendingCustomerChange& change,
 
     const quarnel::RecordRef customer = stores.customers.record(change.customerId);
     if (const std::optional<quarnel::Map> map = customer.get(db()); map && outcome.version)
-        customer.put(db(), with(*map, QStringLiteral("serverVersion"), *outcome.version));
+        customer.put(db(), withField(*map, QStringLiteral("serverVersion"), *outcome.version));
     if (!stored)
         return;
     if (sameChange) {
@@ -171,7 +167,7 @@ void VeltoStore::applyPulledCustomer(const quarnel::Map& entry) {
     const std::optional<quarnel::Map> local = customer.get(db());
     if (version < (local ? integerOf(local->value(u"serverVersion")).value_or(0) : 0))
         return;
-    const quarnel::Map pulled = with(*payload, QStringLiteral("serverVersion"), version);
+    const quarnel::Map pulled = withField(*payload, QStringLiteral("serverVersion"), version);
     try {
         readRemote<Customer>(pulled);
     } catch (const UnreadableRemoteRecord&) {

@@ -14,7 +14,7 @@ double roundRate(double rate) {
 }
 
 // The shortest text that reads back as the same number; a whole number keeps one decimal zero.
-QString rateText(double rate) {
+QString storedRateText(double rate) {
     return quarnel::valueToText(quarnel::Value(rate));
 }
 
@@ -47,7 +47,7 @@ void VeltoStore::setDofUsdRate(QDate day, const QString& source, const std::opti
     rates.dofRateDate = DateTime::local(day.year(), day.month(), day.day());
     rates.dofRateSource = source;
     rates.dofRateTitle = title;
-    putSetting(QStringLiteral("dof_rate"), rateText(rates.dofRate));
+    putSetting(QStringLiteral("dof_rate"), storedRateText(rates.dofRate));
     putSetting(QStringLiteral("dof_rate_date"), formatDayKey(day));
     putSetting(QStringLiteral("dof_rate_source"), source);
     putSetting(QStringLiteral("dof_rate_title"), title.value_or(QString()));
@@ -62,7 +62,7 @@ void VeltoStore::setInternalUsdRate(double rate) {
     ExchangeRates& rates = current.rates;
     rates.usdRate = roundRate(rate);
     rates.usdRateDate = now();
-    putSetting(QStringLiteral("usd_rate"), rateText(rates.usdRate));
+    putSetting(QStringLiteral("usd_rate"), storedRateText(rates.usdRate));
     putSetting(QStringLiteral("usd_rate_date"), formatDayKey(*rates.usdRateDate));
     emit changed();
 }

@@ -2,6 +2,7 @@
 #include "data/production_mismatch.h"
 #include "data/production_payload.h"
 #include "data/remote_change.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 #include "quarnel/api/finder.h"
 
@@ -10,9 +11,6 @@
 namespace velto {
 
 namespace {
-
-// Stock figures of two devices closer than this are the same.
-constexpr double matchTolerance = 1e-6;
 
 // The entries of a received list that carry an id, each under it as received. Each must read as its
 // record: one that does not would break every later reload.

@@ -5,7 +5,7 @@ namespace velto {
 
 namespace {
 
-void refuseUnlessAdmin(bool isAdmin) {
+void refuseCancelUnlessAdmin(bool isAdmin) {
     if (!isAdmin)
         throw StateError(QStringLiteral("Solo el admin cancela un documento"));
 }
@@ -20,7 +20,7 @@ bool carriesFiscalUuid(const Invoice& invoice) {
 
 Invoice VeltoStore::cancelInvoice(const QString& invoiceId, CfdiCancelReason reason,
                                   const std::optional<QString>& substituteUuid) {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseCancelUnlessAdmin(signedInAdmin());
     const Invoice* found = invoiceById(invoiceId);
     if (!found)
         throw StateError(QStringLiteral("No encuentro ese documento"));
@@ -36,7 +36,7 @@ Invoice VeltoStore::cancelInvoice(const QString& invoiceId, CfdiCancelReason rea
 Invoice VeltoStore::cancelInvoiceIn(quarnel::Transaction& txn, const Invoice& invoice,
                                     CfdiCancelReason reason,
                                     const std::optional<QString>& substituteUuid) const {
-    refuseUnlessAdmin(signedInAdmin());
+    refuseCancelUnlessAdmin(signedInAdmin());
     if (invoice.status == InvoiceStatus::cancelled)
         throw StateError(QStringLiteral("Ese documento ya está cancelado"));
     if (carriesFiscalUuid(invoice)) {

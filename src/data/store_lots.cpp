@@ -6,15 +6,6 @@
 
 namespace velto {
 
-namespace {
-
-// Dated lots first, earliest expiry first; undated lots last.
-bool expiresBefore(const StockLot& a, const StockLot& b) {
-    return a.expiresAt && (!b.expiresAt || *a.expiresAt < *b.expiresAt);
-}
-
-} // namespace
-
 std::vector<StockLot> VeltoStore::lotsOf(const QString& itemId) const {
     std::vector<StockLot> found;
     for (const std::size_t position : stockIndex.lotsOf(itemId)) {

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/rounding.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 
 #include <algorithm>
@@ -9,7 +10,6 @@ namespace velto {
 
 namespace {
 
-constexpr double negativeTolerance = -0.0001;
 // Beyond this share of the stock, a count needs an administrator.
 constexpr double largeDifferenceShare = 0.2;
 

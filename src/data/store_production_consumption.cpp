@@ -12,11 +12,6 @@ namespace {
 // Below this a balance the batch takes a lot from has run out.
 constexpr double balanceFloor = -1e-6;
 
-// Dated lots first, earliest expiry first; undated lots last.
-bool expiresBefore(const StockLot& a, const StockLot& b) {
-    return a.expiresAt && (!b.expiresAt || *a.expiresAt < *b.expiresAt);
-}
-
 StateError placeShortage(const CatalogItem& item) {
     return StateError(
         QStringLiteral("No hay suficiente existencia de %1 en bodega/ubicación.").arg(item.name));

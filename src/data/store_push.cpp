@@ -1,4 +1,5 @@
 #include "data/cloud/velto_sync_api.h"
+#include "data/record_with_field.h"
 #include "data/remote_change.h"
 #include "data/velto_store.h"
 #include "quarnel/api/finder.h"
@@ -16,11 +17,6 @@ bool isBlocked(const quarnel::Map& record) {
 
 bool isUserEvent(const quarnel::Map& record) {
     return textOf(record.value(u"type")).value_or(QString()).startsWith(QLatin1String("user."));
-}
-
-quarnel::Map with(quarnel::Map record, const QString& key, const quarnel::Value& value) {
-    record.insert(key, value);
-    return record;
 }
 
 // The oldest pending events that are not blocked by a conflict. Blocked events are passed over before
@@ -55,7 +51,7 @@ QCoro::Task<int> VeltoStore::syncPendingOutbox() {
     std::vector<quarnel::RecordSnapshot> sent;
     for (const quarnel::RecordSnapshot& snapshot : pending) {
         if (directoryInCloud && isUserEvent(snapshot.value())) {
-            quarnel::Map superseded = with(snapshot.value(), QStringLiteral("done"), true);
+            quarnel::Map superseded = withField(snapshot.value(), QStringLiteral("done"), true);
             superseded.insert(QStringLiteral("supersededByPortal"), true);
             snapshot.ref().put(db(), superseded);
             ++settled;
@@ -82,10 +78,10 @@ QCoro::Task<int> VeltoStore::syncPendingOutbox() {
             continue;
         const QString& status = result->status;
         if (status == QLatin1String("conflict")) {
-            snapshot.ref().put(db(), with(snapshot.value(), QStringLiteral("conflictId"),
-                                          result->conflictId.value_or(QStringLiteral("conflict"))));
+            snapshot.ref().put(db(), withField(snapshot.value(), QStringLiteral("conflictId"),
+                                               result->conflictId.value_or(QStringLiteral("conflict"))));
         } else if (status == QLatin1String("accepted") || status == QLatin1String("duplicate")) {
-            snapshot.ref().put(db(), with(snapshot.value(), QStringLiteral("done"), true));
+            snapshot.ref().put(db(), withField(snapshot.value(), QStringLiteral("done"), true));
             ++settled;
             if (isUserEvent(snapshot.value()))
                 settlePublishedUser(textOf(snapshot.value().value(u"entityId")).value_or(QString()));

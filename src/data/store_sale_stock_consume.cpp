@@ -14,11 +14,6 @@ namespace {
 // A rest of a lot draw up to this counts as covered.
 constexpr double lotRestTolerance = 0.001;
 
-// Dated lots first, earliest expiry first; undated lots last.
-bool expiresBefore(const StockLot* a, const StockLot* b) {
-    return a->expiresAt && (!b->expiresAt || *a->expiresAt < *b->expiresAt);
-}
-
 // The places of the allocations with their summed quantities, in first-seen order.
 std::vector<std::pair<StockPlace, double>> quantityByPlace(const std::vector<LotAllocation>& allocations,
                                                            const StockPlace& pos) {
@@ -34,7 +29,7 @@ std::vector<std::pair<StockPlace, double>> quantityByPlace(const std::vector<Lot
     return places;
 }
 
-QString madeToOrderNotes(const CatalogItem& item) {
+QString madeToOrderConsumptionNotes(const CatalogItem& item) {
     return QStringLiteral("Consumo al vender %1 (make-to-order)").arg(item.name);
 }
 
@@ -133,7 +128,8 @@ VeltoStore::consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& it
                 (!item.perishable || unexpiredAt(lot, at)))
                 candidates.push_back(&lot);
         }
-        std::ranges::stable_sort(candidates, expiresBefore);
+        std::ranges::stable_sort(candidates, expiresBefore,
+                                 [](const StockLot* lot) -> const StockLot& { return *lot; });
     }
 
     std::vector<LotAllocation> allocations;
@@ -213,7 +209,7 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
             StockMovement movement =
                 saleStockMovement({QStringLiteral("mv-mto"), saleId, ingredient->id},
                                   StockMovementType::productionConsume, *ingredient, -need, saleId, pos);
-            movement.notes = madeToOrderNotes(item);
+            movement.notes = madeToOrderConsumptionNotes(item);
             writeStockMovement(movement, txn);
             continue;
         }
@@ -227,7 +223,7 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
                 StockMovementType::productionConsume, *ingredient, -allocation.qty, saleId, at);
             movement.lotId = allocation.lotId;
             movement.lotCode = allocation.lotCode;
-            movement.notes = madeToOrderNotes(item);
+            movement.notes = madeToOrderConsumptionNotes(item);
             writeStockMovement(movement, txn);
             allocations.push_back(allocation);
         }

@@ -10,7 +10,7 @@ namespace velto {
 
 namespace {
 
-QString madeToOrderNotes(const CatalogItem& item) {
+QString madeToOrderReversalNotes(const CatalogItem& item) {
     return QStringLiteral("Reversa make-to-order ") + item.name;
 }
 
@@ -186,7 +186,7 @@ void VeltoStore::restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogIte
                                                    *ingredient, allocation.qty, saleId, at);
         movement.lotId = allocation.lotId;
         movement.lotCode = allocation.lotCode;
-        movement.notes = madeToOrderNotes(item);
+        movement.notes = madeToOrderReversalNotes(item);
         writeStockMovement(movement, txn);
     }
 
@@ -206,7 +206,7 @@ void VeltoStore::restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogIte
         applyBalanceDelta(ingredient->id, pos.locationId, pos.warehouseId, need, writeThrough(txn));
         StockMovement movement =
             saleStockMovement({prefix, saleId, ingredient->id}, type, *ingredient, need, saleId, pos);
-        movement.notes = madeToOrderNotes(item);
+        movement.notes = madeToOrderReversalNotes(item);
         writeStockMovement(movement, txn);
     }
 }

@@ -1,13 +1,11 @@
 #include "core/clock.h"
 #include "core/rounding.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 
 namespace velto {
 
 namespace {
-
-// Balances may only go below zero through an authorised negative.
-constexpr double negativeTolerance = -0.0001;
 
 const QString balanceSaved = QStringLiteral("stock_balance.saved");
 

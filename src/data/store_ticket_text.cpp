@@ -19,7 +19,7 @@ QString title(const Sale& sale) {
     return QStringLiteral("Ticket #") + sale.folio();
 }
 
-QString rateText(double rate) {
+QString ticketRateText(double rate) {
     return QString::number(rate, 'f', 4);
 }
 
@@ -44,7 +44,7 @@ QString VeltoStore::ticketText(const Sale& sale) const {
         const QString book =
             sale.exchangeBook == FxBook::internal ? QStringLiteral("Interno") : QStringLiteral("DOF");
         lines << QStringLiteral("TC %1 %2  DOF %3")
-                     .arg(book, rateText(sale.exchangeRate), rateText(sale.dofRate));
+                     .arg(book, ticketRateText(sale.exchangeRate), ticketRateText(sale.dofRate));
     }
 
     lines << separator;

@@ -1,6 +1,8 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/rounding.h"
+#include "data/stock_matching.h"
+#include "data/stock_tolerances.h"
 #include "data/velto_store.h"
 
 #include <algorithm>
@@ -9,9 +11,6 @@
 namespace velto {
 
 namespace {
-
-// Quantities a little above the stock still pass: what is left after rounding.
-constexpr double stockTolerance = 0.001;
 
 // Two decimals when there are any (3.50), a whole number otherwise (4).
 QString availableText(double qty) {
@@ -22,11 +21,6 @@ struct LotTake {
     StockLot source;
     double qty = 0;
 };
-
-// Dated lots first, earliest expiry first; undated lots last.
-bool expiresBefore(const StockLot& a, const StockLot& b) {
-    return a.expiresAt && (!b.expiresAt || *a.expiresAt < *b.expiresAt);
-}
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace quarnel {
 
 namespace {
 
-const QString keyField = QStringLiteral("key");
+const QString lineKeyField = QStringLiteral("key");
 const QString versionField = QStringLiteral("version");
 
 std::optional<qint64> optionalInteger(const Map& header, const QString& field) {
@@ -48,7 +48,7 @@ struct LoadedRecord {
 
 // With a value left in its line (read into the store table's arena), the record keeps the line instead.
 LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue) {
-    const Value& key = object.value(keyField);
+    const Value& key = object.value(lineKeyField);
     checkRecordKey(key);
     const Value& store = object.value(QStringLiteral("store"));
     LoadedRecord record{store.isNull() ? mainStoreName() : store.toText(), key, std::nullopt};
@@ -140,7 +140,7 @@ private:
             throw StateError(
                 QStringLiteral("Invalid line length %1").arg(QString::fromUtf8(line.bytes).size()));
         const Map& object = parsed.toMap();
-        if (!object.value(keyField).isNull()) {
+        if (!object.value(lineKeyField).isNull()) {
             onRecordLine(object, valueLeftInLine ? line.bytes : QByteArrayView());
         } else if (!object.value(versionField).isNull()) {
             onHeaderLine(object);

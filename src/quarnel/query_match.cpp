@@ -8,8 +8,6 @@ namespace quarnel {
 
 namespace {
 
-const QString keyField = QStringLiteral("_key");
-const QString valueField = QStringLiteral("_value");
 const QString everyElement = QStringLiteral("@");
 
 // The stored value of a field, or nullptr when it reads as null.

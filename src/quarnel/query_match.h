@@ -8,6 +8,10 @@
 
 namespace quarnel {
 
+// The pseudo-fields a query names: the record's key and its whole value.
+inline const QString keyField = QStringLiteral("_key");
+inline const QString valueField = QStringLiteral("_value");
+
 // A record's value of a field: "_key" the key, "_value" the whole value, otherwise the path inside a
 // map value (null when the value is not a map or the path leads nowhere).
 Value recordFieldValue(const Value& key, const Value& value, QStringView field);

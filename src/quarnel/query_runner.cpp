@@ -13,9 +13,6 @@ namespace quarnel {
 
 namespace {
 
-const QString keyField = QStringLiteral("_key");
-const QString valueField = QStringLiteral("_value");
-
 // The top-level entries of the value that the finder's filter and sort orders read; nothing when one
 // of them reads the whole value.
 std::optional<QStringList> namedEntries(const Finder& finder) {

@@ -27,7 +27,7 @@ bool RecordKeyLess::operator()(const Value& a, const Value& b) const {
 size_t RecordKeyHash::operator()(const Value& key) const noexcept {
     if (const QString* text = key.textIf())
         return qHash(*text);
-    return key.isInt() ? qHash(key.toInt()) : 0;
+    return key.isInt() ? ::qHash(key.toInt()) : 0;
 }
 
 } // namespace quarnel
