@@ -79,7 +79,10 @@ SyncConflictCard::SyncConflictCard(const CustomerSyncConflict& conflict, bool wi
     actionFlow->setContentsMargins(0, 0, 0, 0);
     keepButton = button(QStringLiteral("Conservar local"), QStringLiteral("keepLocal"),
                         QStringLiteral("filled"), actions);
-    acceptButton = button(QStringLiteral("Aceptar remoto"), QStringLiteral("acceptRemote"), {}, actions);
+    acceptButton = button(QStringLiteral("Aceptar remoto"), QStringLiteral("acceptRemote"),
+                          QStringLiteral("text"), actions);
+    // Outlined: a text button with a frame in the theme's own line colour.
+    acceptButton->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); }"));
     editButton = button(QStringLiteral("Editar resolución"), QStringLiteral("editResolution"),
                         QStringLiteral("text"), actions);
     progress = new QProgressBar(actions);

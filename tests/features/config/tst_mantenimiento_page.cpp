@@ -313,6 +313,15 @@ private slots:
         QVERIFY(scene.page().isVisible());
     }
 
+    void aRefusedExportSharesNothing() {
+        MaintenanceScene scene;
+        scene.store().signIn(UserRole::cashier);
+        scene.platform().requests.clear();
+        QTest::mouseClick(scene.row("exportBackupRow"), Qt::LeftButton);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Solo el admin puede exportar un respaldo"));
+        QVERIFY(scene.platform().requests.empty());
+    }
+
     void aFileThatIsNoBackupEndsInAMessageBeforeAnyDialog_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not UTF-8") << QByteArray("{\"schema\": \"\xff\xfe\"}");
