@@ -23,10 +23,11 @@ namespace {
 const QString keychainService = QStringLiteral("Velto");
 
 // Lets the user choose where the bytes go, then writes them atomically.
-bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QString& filter) {
+bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QString& filter,
+                    const QString& caption = QStringLiteral("Guardar")) {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString target = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), QStringLiteral("Guardar"), QDir(folder).filePath(fileName), filter);
+    const QString target = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption,
+                                                        QDir(folder).filePath(fileName), filter);
     if (target.isEmpty())
         return false;
     QSaveFile file(target);
@@ -60,11 +61,14 @@ bool QtPlatform::shareText(const QString& text, const QString& subject) {
     return true;
 }
 
-bool QtPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) {
+bool QtPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
+                           const QString& text, const QString& title) {
+    // A save dialog has no place for a message: the title names the dialog and the text is left out.
     Q_UNUSED(mimeType);
+    Q_UNUSED(text);
     const QString suffix = QFileInfo(fileName).suffix();
     const QString filter = suffix.isEmpty() ? QString() : QStringLiteral("*.%1").arg(suffix);
-    return saveWithDialog(bytes, fileName, filter);
+    return saveWithDialog(bytes, fileName, filter, title.isEmpty() ? QStringLiteral("Guardar") : title);
 }
 
 bool QtPlatform::isOpenableUrl(const QUrl& url) {

@@ -10,7 +10,8 @@ public:
     bool printPdf(const QByteArray& pdf, const QString& jobName) override;
     bool sharePdf(const QByteArray& pdf, const QString& fileName) override;
     bool shareText(const QString& text, const QString& subject) override;
-    bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) override;
+    bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
+                   const QString& text, const QString& title) override;
     bool openUrl(const QUrl& url) override;
     std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
     QCoro::Task<SecretRead> readSecret(const QString& key) override;

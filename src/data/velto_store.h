@@ -84,6 +84,8 @@ public:
     const StoreLists& lists() const { return current.lists; }
     const StoreSettings& settings() const { return current.settings; }
     const QUrl& cloudOrigin() const { return options.cloudOrigin; }
+    // The host's services (share sheet, file picker), for the screens that hand the user a file.
+    Platform& platformServices() const { return platform; }
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
     // Opens the database, reads the settings and the device identity, loads every list; returns once

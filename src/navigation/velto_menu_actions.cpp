@@ -2,6 +2,9 @@
 
 #include "core/errors.h"
 #include "data/velto_store.h"
+#include "features/config/mantenimiento_catalogo_page.h"
+#include "features/config/metodos_pago_page.h"
+#include "features/sync/sync_conflicts_page.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
@@ -66,14 +69,20 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::unidadesMedida, PageMaker(untitledPage)},
         {Id::datosNegocio, PageMaker(untitledPage)},
         {Id::conflictosInventario, PageMaker(untitledPage)},
-        {Id::conflictosSync, PageMaker(untitledPage)},
+        {Id::conflictosSync, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new SyncConflictsPage(store);
+         })},
         {Id::tipoCambio, PageMaker(untitledPage)},
         {Id::facturacion, PageMaker(untitledPage)},
-        {Id::metodosPago, PageMaker(untitledPage)},
+        {Id::metodosPago, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new MetodosPagoPage(store);
+         })},
         {Id::nombreNegocio, Routine(renameBusiness)},
         {Id::tipoEmpresa, Routine(pickBusinessKind)},
         {Id::usuarios, PageMaker(untitledPage)},
-        {Id::mantenimientoCatalogo, PageMaker(untitledPage)},
+        {Id::mantenimientoCatalogo, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new MantenimientoCatalogoPage(store);
+         })},
         {Id::cambiarDispositivo, Routine(changeDeviceIdentity)},
     };
     return actions;

@@ -34,7 +34,9 @@ public:
     // Hands a PDF to the user under a file name (save or send it on).
     virtual bool sharePdf(const QByteArray& pdf, const QString& fileName) = 0;
     virtual bool shareText(const QString& text, const QString& subject) = 0;
-    virtual bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) = 0;
+    // One file held in memory, offered with a text and a title for where the user sends it.
+    virtual bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
+                           const QString& text, const QString& title) = 0;
     // Opens a WhatsApp, web, mail or phone link; false when the link was refused or could not be opened.
     virtual bool openUrl(const QUrl& url) = 0;
     // Asks the user for one file; nothing when the dialog was cancelled or the file unreadable.

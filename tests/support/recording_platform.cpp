@@ -19,8 +19,9 @@ bool RecordingPlatform::shareText(const QString& text, const QString& subject) {
     return record(QStringLiteral("shareText"), {text, subject});
 }
 
-bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType) {
-    return record(QStringLiteral("shareFile"), {fileName, mimeType}, bytes);
+bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
+                                  const QString& text, const QString& title) {
+    return record(QStringLiteral("shareFile"), {fileName, mimeType, text, title}, bytes);
 }
 
 bool RecordingPlatform::openUrl(const QUrl& url) {

@@ -12,7 +12,8 @@ private slots:
     void recordsEachRequestInOrderWithItsData() {
         RecordingPlatform platform;
         QVERIFY(platform.printPdf("%PDF-1", QStringLiteral("Ticket 12")));
-        QVERIFY(platform.shareFile("a,b\n", QStringLiteral("ventas.csv"), QStringLiteral("text/csv")));
+        QVERIFY(platform.shareFile("a,b\n", QStringLiteral("ventas.csv"), QStringLiteral("text/csv"),
+                                   QStringLiteral("Ventas de hoy"), QStringLiteral("Reporte")));
         QVERIFY(platform.openUrl(QUrl(QStringLiteral("tel:5512345678"))));
 
         QCOMPARE(platform.requests.size(), size_t(3));
@@ -20,7 +21,8 @@ private slots:
         QCOMPARE(platform.requests[0].texts, QStringList{QStringLiteral("Ticket 12")});
         QCOMPARE(platform.requests[0].bytes, QByteArray("%PDF-1"));
         QCOMPARE(platform.requests[1].texts,
-                 (QStringList{QStringLiteral("ventas.csv"), QStringLiteral("text/csv")}));
+                 (QStringList{QStringLiteral("ventas.csv"), QStringLiteral("text/csv"),
+                              QStringLiteral("Ventas de hoy"), QStringLiteral("Reporte")}));
         QCOMPARE(platform.requests[1].bytes, QByteArray("a,b\n"));
         QCOMPARE(platform.requests[2].texts, QStringList{QStringLiteral("tel:5512345678")});
     }

@@ -1,0 +1,101 @@
+#include "features/config/metodos_pago_editor.h"
+
+#include "domain/fiscal/cfdi_catalog.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+enum Answer { cancel, save };
+
+constexpr int editorWidth = 460;
+
+QComboBox* paymentFormBox(const QString& chosen, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("paymentFormBox"));
+    for (const CfdiCatalogEntry& entry : CfdiCatalog::paymentForms()) {
+        const QString code = QString::fromUtf8(entry.code);
+        box->addItem(code + u' ' + QString::fromUtf8(entry.label), code);
+    }
+    // A method without a form, or with one the catalogue lacks, starts with nothing chosen.
+    box->setCurrentIndex(box->findData(chosen));
+    return box;
+}
+
+QCheckBox* switchBox(const QString& text, const QString& name, bool on, QWidget* parent) {
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(name);
+    box->setChecked(on);
+    return box;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PaymentMethodDraft>> editPaymentMethod(QWidget& context, PaymentMethodDraft draft) {
+    auto* body = new QWidget;
+    body->setMinimumWidth(editorWidth - 48);
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* nameLabel = new QLabel(QStringLiteral("Nombre para caja"), body);
+    auto* name = new QLineEdit(draft.name, body);
+    name->setObjectName(QStringLiteral("paymentMethodName"));
+    name->setPlaceholderText(QStringLiteral("Ej. Terminal Clip débito"));
+    nameLabel->setBuddy(name);
+    column->addWidget(nameLabel);
+    column->addWidget(name);
+
+    auto* formLabel = new QLabel(QStringLiteral("Forma de pago SAT"), body);
+    QComboBox* form = paymentFormBox(draft.satFormaPago, body);
+    formLabel->setBuddy(form);
+    column->addWidget(formLabel);
+    column->addWidget(form);
+
+    QCheckBox* active = switchBox(QStringLiteral("Disponible para cobrar"),
+                                  QStringLiteral("paymentMethodActive"), draft.active, body);
+    column->addWidget(active);
+    QCheckBox* reference = switchBox(QStringLiteral("Solicitar referencia"),
+                                     QStringLiteral("paymentMethodReference"), draft.requiresReference, body);
+    column->addWidget(reference);
+    auto* referenceHint = new QLabel(QStringLiteral("Útil para transferencias o cheques."), body);
+    referenceHint->setProperty("veltoRole", QStringLiteral("muted"));
+    column->addWidget(referenceHint);
+    QCheckBox* change = nullptr;
+    if (draft.legacyMethod == PaymentMethod::cash) {
+        change = switchBox(QStringLiteral("Puede dar cambio"), QStringLiteral("paymentMethodChange"),
+                           draft.allowsChange, body);
+        column->addWidget(change);
+    }
+
+    const QString title = draft.id ? QStringLiteral("Editar método") : QStringLiteral("Nuevo método");
+    const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, title, body);
+    dialog->setObjectName(QStringLiteral("paymentMethodEditor"));
+    dialog->addAction(QStringLiteral("Cancelar"), cancel);
+    dialog->addAction(QStringLiteral("Guardar"), save, true);
+    QCoro::Task<std::optional<int>> asking = dialog->ask();
+    name->setFocus();
+    const std::optional<int> answer = co_await asking;
+    if (dialog == nullptr)
+        co_return std::nullopt;
+    dialog->deleteLater();
+    if (answer != save)
+        co_return std::nullopt;
+    draft.name = name->text();
+    if (form->currentIndex() >= 0)
+        draft.satFormaPago = form->currentData().toString();
+    draft.active = active->isChecked();
+    draft.requiresReference = reference->isChecked();
+    draft.allowsChange = change != nullptr && change->isChecked();
+    co_return draft;
+}
+
+} // namespace velto

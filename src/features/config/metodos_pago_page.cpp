@@ -1,0 +1,149 @@
+#include "features/config/metodos_pago_page.h"
+
+#include "core/clock.h"
+#include "data/velto_store.h"
+#include "domain/fiscal/cfdi_catalog.h"
+#include "features/config/metodos_pago_card.h"
+#include "features/config/metodos_pago_editor.h"
+#include "features/config/metodos_pago_note.h"
+#include "theme/material_icons.h"
+#include "widgets/guarded_action.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace velto {
+
+namespace {
+
+constexpr int pageMargin = 16;
+constexpr int addButtonRoom = 88;
+
+QColor primaryTone(const VeltoTheme& theme) {
+    return theme.colors.primary;
+}
+
+QString subtitleOf(const PaymentMethodDefinition& method) {
+    QStringList parts{method.active ? QStringLiteral("Activo en caja") : QStringLiteral("Archivado"),
+                      method.satFormaPago.isEmpty() ? QStringLiteral("Falta clave SAT")
+                                                    : CfdiCatalog::paymentFormLabel(method.satFormaPago)};
+    if (method.requiresReference)
+        parts.append(QStringLiteral("pide referencia"));
+    return parts.join(QStringLiteral(" · "));
+}
+
+QLabel* wrappedText(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+bool isAdmin(const VeltoStore& store) {
+    return store.state().currentUser && store.state().currentUser->role == UserRole::admin;
+}
+
+} // namespace
+
+MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
+    : QWidget(parent)
+    , store(store) {
+    setObjectName(QStringLiteral("metodosPagoPage"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    column->setSpacing(12);
+    column->addWidget(new MetodosPagoNote(
+        QStringLiteral(
+            "Aquí defines lo que el cajero ve al cobrar y la clave SAT c_FormaPago que se propondrá "
+            "al facturar. \"Terminal\" es operativo; configura una fila distinta para débito y otra "
+            "para crédito."),
+        content));
+    cards = new QWidget(content);
+    cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(8);
+    column->addWidget(cards);
+    auto* ruleTitle = new QLabel(QStringLiteral("Regla fiscal importante"), content);
+    ruleTitle->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    column->addWidget(ruleTitle);
+    auto* rule = wrappedText(
+        QStringLiteral("Un CFDI de ingreso pagado en una sola exhibición lleva una forma de pago. Para pagos "
+                       "parciales, diferidos o una mezcla que no se pueda representar con una sola forma, se "
+                       "emitirá PPD con 99 “Por definir” y después el complemento de pagos cuando se conecte "
+                       "el PAC."),
+        content);
+    rule->setProperty("veltoRole", QStringLiteral("muted"));
+    column->addWidget(rule);
+    // The floating button covers no card.
+    addRoom = new QWidget(content);
+    addRoom->setFixedHeight(addButtonRoom);
+    column->addWidget(addRoom);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    addButton = new QPushButton(QStringLiteral("Agregar"), this);
+    addButton->setObjectName(QStringLiteral("addPaymentMethod"));
+    addButton->setProperty("veltoRole", QStringLiteral("filled"));
+    addButton->setIcon(materialIcon(QStringLiteral("add"), Qt::white));
+    connect(addButton, &QPushButton::clicked, this, [this] { edit(PaymentMethodDraft::fresh()); });
+
+    connect(&store, &VeltoStore::changed, this, &MetodosPagoPage::refresh);
+    refresh();
+}
+
+void MetodosPagoPage::refresh() {
+    const bool admin = isAdmin(store);
+    while (QLayoutItem* item = cardColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    std::vector<PaymentMethodDefinition> methods = store.state().paymentMethods;
+    std::ranges::stable_sort(methods, {}, &PaymentMethodDefinition::sortOrder);
+    for (const PaymentMethodDefinition& method : methods) {
+        const QString icon = method.allowsChange ? QStringLiteral("payments") : QStringLiteral("credit_card");
+        auto* card = new SettingsCard(icon, primaryTone, method.name, subtitleOf(method), admin, cards);
+        card->setObjectName(QStringLiteral("paymentMethod-%1").arg(method.id));
+        connect(card, &SettingsCard::chosen, this,
+                [this, draft = PaymentMethodDraft::of(method)] { edit(draft); });
+        cardColumn->addWidget(card);
+    }
+    addButton->setVisible(admin);
+    addRoom->setVisible(admin);
+    placeAddButton();
+}
+
+void MetodosPagoPage::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeAddButton();
+}
+
+void MetodosPagoPage::placeAddButton() {
+    addButton->adjustSize();
+    addButton->move(width() - addButton->width() - pageMargin - 8,
+                    height() - addButton->height() - pageMargin);
+    addButton->raise();
+}
+
+QCoro::Task<> MetodosPagoPage::edit(PaymentMethodDraft draft) {
+    const QPointer<MetodosPagoPage> alive(this);
+    const std::optional<PaymentMethodDraft> edited = co_await editPaymentMethod(*this, std::move(draft));
+    if (alive.isNull() || !edited || edited->name.trimmed().isEmpty())
+        co_return;
+    runGuarded(*this, [this, &edited] {
+        store.savePaymentMethods(
+            methodsWithDraft(store.state().paymentMethods, *edited, now().microsecondsSinceEpoch()));
+    });
+}
+
+} // namespace velto

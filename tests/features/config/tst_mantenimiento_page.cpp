@@ -1,0 +1,366 @@
+#include "core/clock.h"
+#include "data/backup_file.h"
+#include "features/config/mantenimiento_catalogo_page.h"
+#include "features/config/metodos_pago_card.h"
+#include "navigation/velto_menu_actions.h"
+#include "support/app_scene.h"
+#include "support/business_records.h"
+#include "support/screen_shots.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velto;
+using test::articleOfKind;
+using test::customerNamed;
+using test::putRecords;
+
+namespace {
+
+// The root with the maintenance page pushed over the shell; records go in through put() and load().
+struct MaintenanceScene : test::AppScene {
+    MaintenanceScene()
+        : AppScene(UserRole::admin) {
+        app->navigator().push(new MantenimientoCatalogoPage(store()),
+                              QStringLiteral("Respaldo y mantenimiento"));
+        QCoreApplication::processEvents();
+    }
+
+    template <typename Record> void put(const QString& storeName, const std::vector<Record>& records) {
+        putRecords(fixture, storeName, records);
+    }
+    void load() {
+        store().reload();
+        QCoreApplication::processEvents();
+    }
+    MantenimientoCatalogoPage& page() { return *app->findChild<MantenimientoCatalogoPage*>(); }
+    SettingsCard* row(const QString& name) { return page().findChild<SettingsCard*>(name); }
+    ResponsiveDialog* choose(const QString& rowName, const QString& dialogName) {
+        QTest::mouseClick(row(rowName), Qt::LeftButton);
+        return dialog(dialogName);
+    }
+    ResponsiveDialog* dialog(const QString& name) {
+        auto* found = app->findChild<ResponsiveDialog*>(name);
+        if (found == nullptr || !QTest::qWaitFor([found] { return found->isVisible(); }))
+            return nullptr;
+        return found;
+    }
+    static QLineEdit* phrase(ResponsiveDialog* dialog) {
+        return dialog->findChild<QLineEdit*>(QStringLiteral("typedPhrase"));
+    }
+    static QPushButton* confirmButton(ResponsiveDialog* dialog) {
+        return dialog->findChild<QPushButton*>(QStringLiteral("typedPhraseConfirm"));
+    }
+    QString message() const { return app->messages().currentText(); }
+    test::RecordingPlatform& platform() { return fixture.platform; }
+};
+
+CashCut cashCutOf(const QString& id) {
+    CashCut cut;
+    cut.id = id;
+    cut.createdAt = test::recordsDay;
+    cut.from = test::recordsDay.addSeconds(-3600);
+    cut.to = test::recordsDay;
+    return cut;
+}
+
+} // namespace
+
+class MantenimientoPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theMenuEntryOpensThePage() {
+        MaintenanceScene scene;
+        std::unique_ptr<QWidget> page(
+            makeMenuPage(scene.store(), VeltoMenuItemId::mantenimientoCatalogo, std::nullopt));
+        QVERIFY(qobject_cast<MantenimientoCatalogoPage*>(page.get()) != nullptr);
+    }
+
+    void theCountsFollowTheStore() {
+        MaintenanceScene scene;
+        CatalogItem archived = articleOfKind("a3", "Vela");
+        archived.active = false;
+        scene.put("items", std::vector{articleOfKind("a1", "Pan"), articleOfKind("a2", "Leche"), archived,
+                                       articleOfKind("p1", "Shampoo", BusinessKind::pharmacy)});
+        scene.put("sales", std::vector{test::saleOf("s1", 1, "a1")});
+        scene.put("customers", std::vector{customerNamed("c1", "Ana"), customerNamed("c2", "Beto")});
+        scene.load();
+        QCOMPARE(scene.row("catalogInfoRow")->title(), QStringLiteral("2 artículos activos"));
+        QCOMPARE(scene.row("catalogInfoRow")->subtitle(),
+                 QStringLiteral("2 artículos sin historial pueden eliminarse."));
+        QVERIFY(!scene.row("catalogInfoRow")->isOpenable());
+        QVERIFY(scene.row("purgeCustomersRow")
+                    ->subtitle()
+                    .startsWith(QStringLiteral("2 clientes, oportunidades")));
+        QVERIFY(
+            scene.row("purgeSalesRow")->subtitle().startsWith(QStringLiteral("1 tickets; incluye pagos")));
+        test::saveShots(*scene.app, QStringLiteral("mantenimiento"));
+    }
+
+    void rowsAreEnabledByWhatTheyWouldRemove_data() {
+        QTest::addColumn<QString>("records");
+        QTest::addColumn<bool>("catalog");
+        QTest::addColumn<bool>("customers");
+        QTest::addColumn<bool>("sales");
+        QTest::newRow("nothing") << "" << false << false << false;
+        QTest::newRow("an article sold") << "sold" << false << false << true;
+        QTest::newRow("an unused article") << "unused" << true << false << false;
+        QTest::newRow("a customer") << "customer" << false << true << false;
+        QTest::newRow("opportunities alone") << "opportunity" << false << false << false;
+        QTest::newRow("a cash cut alone") << "cut" << false << false << true;
+        QTest::newRow("a cash move alone") << "move" << false << false << true;
+        QTest::newRow("a shift alone") << "shift" << false << false << false;
+        QTest::newRow("a held cart alone") << "held" << false << false << false;
+    }
+
+    void rowsAreEnabledByWhatTheyWouldRemove() {
+        QFETCH(QString, records);
+        QFETCH(bool, catalog);
+        QFETCH(bool, customers);
+        QFETCH(bool, sales);
+        MaintenanceScene scene;
+        if (records == u"sold") {
+            scene.put("items", std::vector{articleOfKind("a1", "Pan")});
+            scene.put("sales", std::vector{test::saleOf("s1", 1, "a1")});
+        } else if (records == u"unused") {
+            scene.put("items", std::vector{articleOfKind("a1", "Pan")});
+        } else if (records == u"customer") {
+            scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        } else if (records == u"opportunity") {
+            scene.put("sales_opportunities", std::vector{test::opportunityOf("o1", "c-gone")});
+        } else if (records == u"cut") {
+            scene.put("cash_cuts", std::vector{cashCutOf("cut-1")});
+        } else if (records == u"move") {
+            scene.put("cash_moves", std::vector{test::cashMoveOf("m1")});
+        } else if (records == u"shift") {
+            scene.put("cash_sessions", std::vector{test::shiftOf("sh1")});
+        } else if (records == u"held") {
+            scene.put("held_carts", std::vector{test::heldCartOf("h1")});
+        }
+        scene.load();
+        QCOMPARE(scene.row("purgeCatalogRow")->isEnabled(), catalog);
+        QCOMPARE(scene.row("purgeCustomersRow")->isEnabled(), customers);
+        QCOMPARE(scene.row("purgeSalesRow")->isEnabled(), sales);
+        QVERIFY(scene.row("resetBusinessRow")->isEnabled());
+        QVERIFY(scene.row("exportBackupRow")->isEnabled());
+        QVERIFY(scene.row("importBackupRow")->isEnabled());
+    }
+
+    void eachPermanentActionReportsWhatItRemoved_data() {
+        QTest::addColumn<QString>("rowName");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("phrase");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("catalogue") << "purgeCatalogRow"
+                                   << "purgeCatalogDialog"
+                                   << "DEPURAR CATALOGO"
+                                   << "Se eliminaron 2 registro(s).";
+        QTest::newRow("customers") << "purgeCustomersRow"
+                                   << "purgeCustomersDialog"
+                                   << "DEPURAR CLIENTES"
+                                   << "Se eliminaron 1 registro(s).";
+        // Tickets only, not the cash records that go with them.
+        QTest::newRow("sales") << "purgeSalesRow"
+                               << "purgeSalesDialog"
+                               << "DEPURAR VENTAS Y CAJA"
+                               << "Se eliminaron 1 registro(s).";
+        QTest::newRow("reset") << "resetBusinessRow"
+                               << "resetBusinessDialog"
+                               << "RESTABLECER DATOS"
+                               << "Se eliminaron 5 registro(s).";
+    }
+
+    void eachPermanentActionReportsWhatItRemoved() {
+        QFETCH(QString, rowName);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, phrase);
+        QFETCH(QString, message);
+        MaintenanceScene scene;
+        scene.put("items", std::vector{articleOfKind("a1", "Pan"), articleOfKind("a2", "Leche"),
+                                       articleOfKind("a3", "Café")});
+        scene.put("sales", std::vector{test::saleOf("s1", 1, "a1")});
+        scene.put("cash_moves", std::vector{test::cashMoveOf("m1"), test::cashMoveOf("m2")});
+        scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        scene.load();
+
+        ResponsiveDialog* dialog = scene.choose(rowName, dialogName);
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->focusWidget(), MaintenanceScene::phrase(dialog));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("typedPhraseReminder"))->text(),
+                 QStringLiteral("Escribe %1 para continuar.").arg(phrase));
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), phrase);
+        QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
+        QTRY_COMPARE(scene.message(), message);
+    }
+
+    void thePhraseMustBeTypedExactly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("exact") << "DEPURAR CATALOGO" << true;
+        QTest::newRow("surrounding blanks") << "  DEPURAR CATALOGO " << true;
+        QTest::newRow("lower case") << "depurar catalogo" << false;
+        QTest::newRow("with an accent") << "DEPURAR CATÁLOGO" << false;
+        QTest::newRow("another word") << "DEPURAR CATALOGO YA" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void thePhraseMustBeTypedExactly() {
+        QFETCH(QString, text);
+        QFETCH(bool, enabled);
+        MaintenanceScene scene;
+        scene.put("items", std::vector{articleOfKind("a1", "Pan")});
+        scene.load();
+        ResponsiveDialog* dialog = scene.choose("purgeCatalogRow", "purgeCatalogDialog");
+        QVERIFY(dialog != nullptr);
+        MaintenanceScene::phrase(dialog)->setText(text);
+        QCOMPARE(MaintenanceScene::confirmButton(dialog)->isEnabled(), enabled);
+        QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QCOMPARE(dialog->isVisible(), !enabled);
+        QCOMPARE(scene.store().businessItems().empty(), enabled);
+    }
+
+    void lettersTurnIntoCapitalsAsTheyAreTyped() {
+        MaintenanceScene scene;
+        ResponsiveDialog* dialog = scene.choose("resetBusinessRow", "resetBusinessDialog");
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("restablecer datos"));
+        QCOMPARE(MaintenanceScene::phrase(dialog)->text(), QStringLiteral("RESTABLECER DATOS"));
+        QVERIFY(MaintenanceScene::confirmButton(dialog)->isEnabled());
+    }
+
+    void cancellingRemovesNothing() {
+        MaintenanceScene scene;
+        scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        scene.load();
+        ResponsiveDialog* dialog = scene.choose("purgeCustomersRow", "purgeCustomersDialog");
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("DEPURAR CLIENTES"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("purgeCustomersDialog")) ==
+                    nullptr);
+        QCOMPARE(scene.store().lists().customers.size(), size_t(1));
+        QCOMPARE(scene.message(), QString());
+    }
+
+    void aRefusedPurgeShowsItsRule() {
+        MaintenanceScene scene;
+        scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        scene.load();
+        ResponsiveDialog* dialog = scene.choose("purgeCustomersRow", "purgeCustomersDialog");
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("DEPURAR CLIENTES"));
+        // The role is checked when the store is asked, after the phrase.
+        scene.store().signIn(UserRole::cashier);
+        QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Solo el admin puede eliminar clientes"));
+        QCOMPARE(scene.store().lists().customers.size(), size_t(1));
+    }
+
+    void anExportedBackupRestoresTheSameListsAndSignsOut() {
+        const ScopedNow clock(test::recordsDay);
+        MaintenanceScene scene;
+        scene.store().setBusinessName(QStringLiteral("Abarrotes Sol"));
+        scene.put("items", std::vector{articleOfKind("a1", "Pan"), articleOfKind("a2", "Leche")});
+        scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        scene.load();
+
+        scene.platform().requests.clear();
+        QTest::mouseClick(scene.row("exportBackupRow"), Qt::LeftButton);
+        QCOMPARE(scene.platform().requests.size(), size_t(1));
+        const test::RecordingPlatform::Request shared = scene.platform().requests.back();
+        QCOMPARE(shared.kind, QStringLiteral("shareFile"));
+        QCOMPARE(shared.texts,
+                 (QStringList{"velto-respaldo-2026-03-02.json", "application/json",
+                              "Respaldo de Abarrotes Sol. Guárdalo en un lugar seguro.", "Respaldo VELTO"}));
+        QVERIFY(shared.bytes.startsWith("{\n  \"schema\": \"velto-business-backup-v1\","));
+        const quarnel::Map backup = decodeBackupFile(shared.bytes);
+        QCOMPARE(backup.value(u"businessName"), quarnel::Value(QStringLiteral("Abarrotes Sol")));
+
+        scene.store().purgeCustomersAndCrm();
+        scene.put("items", std::vector{articleOfKind("a9", "Té")});
+        scene.load();
+        QVERIFY(scene.store().lists().customers.empty());
+
+        scene.platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), shared.bytes};
+        ResponsiveDialog* dialog = scene.choose("importBackupRow", "restoreBackupDialog");
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(scene.platform().requests.back().texts, (QStringList{QString(), QStringLiteral("*.json")}));
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+        QVERIFY(std::ranges::any_of(labels, [](const QLabel* label) {
+            return label->text().startsWith(
+                QStringLiteral("2 artículos · 1 clientes · 0 ventas · 0 órdenes de "
+                               "compra · 0 preparaciones de compra · 0 recetas"));
+        }));
+        QVERIFY(!MaintenanceScene::confirmButton(dialog)->isEnabled());
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("RESTAURAR RESPALDO"));
+        QTest::mouseClick(MaintenanceScene::confirmButton(dialog), Qt::LeftButton);
+
+        QTRY_COMPARE(scene.message(), QStringLiteral("Respaldo restaurado. Inicia sesión de nuevo."));
+        QVERIFY(!scene.store().state().currentUser.has_value());
+        QCOMPARE(scene.store().lists().customers.size(), size_t(1));
+        QStringList ids;
+        for (const CatalogItem& item : scene.store().businessItems())
+            ids.append(item.id);
+        ids.sort();
+        QCOMPARE(ids, (QStringList{"a1", "a2"}));
+        QVERIFY(scene.page().isVisible());
+    }
+
+    void aRefusedExportSharesNothing() {
+        MaintenanceScene scene;
+        scene.store().signIn(UserRole::cashier);
+        scene.platform().requests.clear();
+        QTest::mouseClick(scene.row("exportBackupRow"), Qt::LeftButton);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Solo el admin puede exportar un respaldo"));
+        QVERIFY(scene.platform().requests.empty());
+    }
+
+    void aFileThatIsNoBackupEndsInAMessageBeforeAnyDialog_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not UTF-8") << QByteArray("{\"schema\": \"\xff\xfe\"}");
+        QTest::newRow("a list") << QByteArray("[1, 2]");
+        QTest::newRow("not JSON") << QByteArray("schema=velto");
+    }
+
+    void aFileThatIsNoBackupEndsInAMessageBeforeAnyDialog() {
+        QFETCH(QByteArray, bytes);
+        MaintenanceScene scene;
+        scene.platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), bytes};
+        QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
+        QTRY_COMPARE(scene.message(), QStringLiteral("El archivo no es válido"));
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
+    }
+
+    void aRestoreWithAnOpenTicketIsRefusedAfterThePhrase() {
+        MaintenanceScene scene;
+        QTest::mouseClick(scene.row("exportBackupRow"), Qt::LeftButton);
+        scene.platform().fileToPick =
+            PickedFile{QStringLiteral("r.json"), scene.platform().requests.back().bytes};
+        ResponsiveDialog* dialog = scene.choose("importBackupRow", "restoreBackupDialog");
+        QVERIFY(dialog != nullptr);
+        scene.store().ticket().cart.push_back(CartLine(articleOfKind("a1", "Pan"), 1));
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("RESTAURAR RESPALDO"));
+        QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Vacía el ticket antes de restaurar"));
+        QVERIFY(scene.store().state().currentUser.has_value());
+    }
+
+    void cancellingTheFilePickerShowsNothing() {
+        MaintenanceScene scene;
+        QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.platform().requests.back().kind, QStringLiteral("pickFile"));
+        QCOMPARE(scene.message(), QString());
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
+    }
+};
+
+VELTO_TEST(MantenimientoPageTest)
+#include "tst_mantenimiento_page.moc"
