@@ -4,6 +4,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -129,8 +130,7 @@ struct InvoiceScene {
     // Waits for the dialog of that name to show.
     ResponsiveDialog* dialog(const QString& name) const {
         ResponsiveDialog* found = nullptr;
-        QTest::qWaitFor([&] { return (found = shownDialog(name)) != nullptr; });
-        return found;
+        return QTest::qWaitFor([&] { return (found = shownDialog(name)) != nullptr; }) ? found : nullptr;
     }
     // Every dialog shown now, by name.
     QStringList shownDialogs() const {

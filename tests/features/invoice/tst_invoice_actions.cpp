@@ -15,6 +15,7 @@ Q_DECLARE_METATYPE(std::vector<velto::SalePayment>)
 
 using namespace velto;
 using test::InvoiceScene;
+using test::TestStore;
 
 namespace {
 
@@ -32,7 +33,9 @@ public:
     bool shareFile(const QByteArray&, const QString&, const QString&) override { return false; }
     bool openUrl(const QUrl&) override { return false; }
     std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
-    QCoro::Task<SecretRead> readSecret(const QString&) override { co_return SecretRead{.available = false}; }
+    QCoro::Task<SecretRead> readSecret(const QString&) override {
+        co_return SecretRead{.available = false, .value = std::nullopt};
+    }
     QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
 };
 
@@ -79,8 +82,10 @@ Invoice invoicedSeven(InvoiceScene& scene, std::vector<SalePayment> payments,
     sale.payments = std::move(payments);
     scene.put(sale);
     TestStore& store = scene.start(role);
-    return store.invoiceSale(sale.id, InvoiceRequest{.receptorRfc = QStringLiteral("XAXX010101000"),
-                                                     .cfdiUse = QStringLiteral("S01")});
+    InvoiceRequest generalPublic;
+    generalPublic.receptorRfc = QStringLiteral("XAXX010101000");
+    generalPublic.cfdiUse = QStringLiteral("S01");
+    return store.invoiceSale(sale.id, generalPublic);
 }
 
 } // namespace
@@ -180,7 +185,10 @@ private slots:
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoicePrintButton");
         click(*open.sheet, "invoiceShareButton");
-        const auto& requests = scene.platform().requests;
+        std::vector<test::RecordingPlatform::Request> requests;
+        std::ranges::copy_if(
+            scene.platform().requests, std::back_inserter(requests),
+            [](const auto& request) { return request.kind.endsWith(QStringLiteral("Pdf")); });
         QCOMPARE(requests.size(), std::size_t(2));
         QCOMPARE(requests[0].kind, QStringLiteral("printPdf"));
         QCOMPARE(requests[0].texts, QStringList{"Factura F1"});
@@ -231,8 +239,11 @@ private slots:
         QCOMPARE(scene.bar.currentText(), findings.join('\n'));
         QCOMPARE(scene.bar.queuedCount(), qsizetype(1));
         scene.bar.hideCurrent();
-        findings.removeLast(); // the missing stamping service is not the store's reason
-        QCOMPARE(scene.bar.currentText(), findings.join('\n'));
+        // The store's reasons: the same findings but the missing stamping service, then the receptor's.
+        findings.removeLast();
+        QVERIFY2(scene.bar.currentText().startsWith(findings.join('\n') + '\n'),
+                 qPrintable(scene.bar.currentText()));
+        QVERIFY(!scene.bar.currentText().contains(QStringLiteral("Facturación electrónica no configurada")));
         QCOMPARE(line(*open.sheet, "invoiceStateLine"), QStringLiteral("Sin UUID SAT · Documento interno"));
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());

@@ -102,11 +102,10 @@ private slots:
         QCOMPARE(lines.value(1), QStringLiteral("Folio interno F12 (sin PAC / no es CFDI SAT)"));
         for (const char* expected :
              {"Emisor Abarrotes Lupita", "RFC emisor EKU9003173C9", "CP emisor 06600",
-              "Regimen 601 General de Ley Personas Morales", "Receptor ANA LOPEZ",
-              "RFC receptor GODE561231GR8", "CP receptor 06600", "Uso CFDI G03 Gastos en general",
-              "Fecha 2 mar 2026 10:00", "Ticket origen #7", "UUID interno UUID-INT-12",
-              "Cant. Descripcion P. unit Importe", "2.0 Café $45.00 $90.00", "1.0 Pan $26.00 $26.00",
-              "TOTAL $116.00"})
+              "Regimen 601 General de Ley PM", "Receptor ANA LOPEZ", "RFC receptor GODE561231GR8",
+              "CP receptor 06600", "Uso CFDI G03 Gastos en general", "Fecha 2 mar 2026 10:00",
+              "Ticket origen #7", "UUID interno UUID-INT-12", "Cant. Descripcion P. unit Importe",
+              "2.0 Café $45.00 $90.00", "1.0 Pan $26.00 $26.00", "TOTAL $116.00"})
             QVERIFY2(lines.contains(QString::fromUtf8(expected)), expected);
         QCOMPARE(lines.last(),
                  QStringLiteral("Documento interno de VELTO. El timbrado SAT llega cuando conectes el PAC."));

@@ -9,6 +9,7 @@
 
 using namespace velto;
 using test::InvoiceScene;
+using test::TestStore;
 
 namespace {
 
