@@ -13,7 +13,8 @@ InvoiceActionButton::InvoiceActionButton(const QString& text, QString iconName, 
     , iconName(std::move(iconName)) {
     if (!role.isEmpty())
         setProperty("veltoRole", role);
-    setAutoDefault(false);
+    // Enter presses the action that has the focus.
+    setAutoDefault(true);
     setIconSize(QSize(20, 20));
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

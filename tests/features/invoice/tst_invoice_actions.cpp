@@ -75,12 +75,13 @@ struct OpenSheet {
     }
 };
 
-// Ticket #7 invoiced by the store for the general public, with the payments given.
+// Ticket #7 invoiced by the store as F7 for the general public, with the payments given.
 Invoice invoicedSeven(InvoiceScene& scene, std::vector<SalePayment> payments,
                       UserRole role = UserRole::admin) {
     Sale sale = test::ticketSeven();
     sale.payments = std::move(payments);
     scene.put(sale);
+    scene.fixture.putSetting(QStringLiteral("last_invoice_no"), QStringLiteral("6"));
     TestStore& store = scene.start(role);
     InvoiceRequest generalPublic;
     generalPublic.receptorRfc = QStringLiteral("XAXX010101000");
@@ -165,7 +166,7 @@ private slots:
 
         OpenSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
-        QCOMPARE(open.sheet->windowTitle(), QStringLiteral("Documento interno F1"));
+        QCOMPARE(open.sheet->windowTitle(), QStringLiteral("Documento interno F7"));
         QCOMPARE(line(*open.sheet, "invoiceReceptorLine"), QStringLiteral("XAXX010101000  $116.00"));
         QCOMPARE(line(*open.sheet, "invoiceStateLine"), QStringLiteral("Sin UUID SAT · Documento interno"));
         QCOMPARE(line(*open.sheet, "invoicePaymentLine"), terms);
@@ -184,16 +185,18 @@ private slots:
         OpenSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoicePrintButton");
-        click(*open.sheet, "invoiceShareButton");
+        auto* share = open.sheet->findChild<QPushButton*>(QStringLiteral("invoiceShareButton"));
+        share->setFocus();
+        QTest::keyClick(share, Qt::Key_Return);
         std::vector<test::RecordingPlatform::Request> requests;
         std::ranges::copy_if(
             scene.platform().requests, std::back_inserter(requests),
             [](const auto& request) { return request.kind.endsWith(QStringLiteral("Pdf")); });
         QCOMPARE(requests.size(), std::size_t(2));
         QCOMPARE(requests[0].kind, QStringLiteral("printPdf"));
-        QCOMPARE(requests[0].texts, QStringList{"Factura F1"});
+        QCOMPARE(requests[0].texts, QStringList{"Factura F7"});
         QCOMPARE(requests[1].kind, QStringLiteral("sharePdf"));
-        QCOMPARE(requests[1].texts, QStringList{"factura-F1.pdf"});
+        QCOMPARE(requests[1].texts, QStringList{"factura-F7.pdf"});
         QVERIFY(requests[0].bytes.startsWith("%PDF"));
         QVERIFY(requests[1].bytes.startsWith("%PDF"));
         QVERIFY(open.sheet->isVisible());
@@ -281,7 +284,7 @@ private slots:
         ResponsiveDialog* dialog = scene.dialog(cancelDialog);
         QVERIFY(dialog != nullptr);
         QCOMPARE(scene.shownDialogs(), QStringList{cancelDialog});
-        QCOMPARE(dialog->windowTitle(), QStringLiteral("Anular documento F1"));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Anular documento F7"));
         auto* motive = dialog->findChild<QComboBox*>(QStringLiteral("cancelReasonChoice"));
         QCOMPARE(motive->currentText(), QStringLiteral("02 Errores sin relacion"));
         QCOMPARE(motive->count(), 4);
@@ -312,7 +315,7 @@ private slots:
         InvoiceScene::confirm(*dialog);
 
         QTRY_VERIFY(open.task.isReady());
-        QCOMPARE(scene.bar.currentText(), QStringLiteral("Documento F1 anulado"));
+        QCOMPARE(scene.bar.currentText(), QStringLiteral("Documento F7 anulado"));
         const Invoice* cancelled = scene.store().invoiceById(invoice.id);
         QCOMPARE(cancelled->status, InvoiceStatus::cancelled);
         QCOMPARE(cancelled->cancelReason, std::optional(CfdiCancelReason::notCarriedOut));
@@ -327,7 +330,7 @@ private slots:
         InvoiceScene::confirm(*form);
         ResponsiveDialog* sheet = scene.dialog(actionsSheet);
         QVERIFY(sheet != nullptr);
-        QCOMPARE(sheet->windowTitle(), QStringLiteral("Documento interno F2"));
+        QCOMPARE(sheet->windowTitle(), QStringLiteral("Documento interno F8"));
         sheet->reject();
         QTRY_VERIFY(again.isReady());
     }
