@@ -52,6 +52,57 @@ InvoiceActionButton* namedButton(const QString& name, const QString& text, const
     return button;
 }
 
+// The lines that describe the document as it is now.
+void addStateLines(QVBoxLayout& column, const Invoice& document, QWidget* body) {
+    column.addWidget(namedLine(
+        QStringLiteral("invoiceReceptorLine"),
+        document.receptorRfc + QStringLiteral("  ") + moneyOf(document.currency, document.total), body));
+    column.addWidget(namedLine(QStringLiteral("invoiceStateLine"), stateLine(document), body));
+    column.addWidget(namedLine(QStringLiteral("invoicePaymentLine"),
+                               document.paymentMethod + QStringLiteral(" · ") +
+                                   CfdiCatalog::paymentFormLabel(document.paymentForm),
+                               body));
+    if (!document.concepts.empty())
+        column.addWidget(namedLine(
+            QStringLiteral("invoiceConceptsLine"),
+            QStringLiteral("%1 concepto(s) en snapshot fiscal").arg(document.concepts.size()), body));
+}
+
+// What the user may do with the document: everyone prints and shares it; an administrator also tries
+// to stamp a live one that is not stamped and cancels a live one.
+struct SheetActions {
+    InvoiceActionButton* print;
+    InvoiceActionButton* share;
+    InvoiceActionButton* stamp = nullptr;
+    InvoiceActionButton* annul = nullptr;
+};
+
+SheetActions addActions(QVBoxLayout& column, const Invoice& document, bool admin, QWidget* body) {
+    const bool live = document.status != InvoiceStatus::cancelled;
+    SheetActions actions{.print =
+                             namedButton(QStringLiteral("invoicePrintButton"), QStringLiteral("Imprimir PDF"),
+                                         QStringLiteral("print"), QStringLiteral("filled"), body),
+                         .share = namedButton(QStringLiteral("invoiceShareButton"),
+                                              QStringLiteral("Compartir PDF (WhatsApp / correo)"),
+                                              QStringLiteral("picture_as_pdf"), QString(), body)};
+    column.addWidget(actions.print);
+    column.addWidget(actions.share);
+    if (admin && live && !document.isStamped()) {
+        actions.stamp =
+            namedButton(QStringLiteral("invoiceStampButton"), QStringLiteral("Timbrar CFDI (no configurado)"),
+                        QStringLiteral("verified"), QString(), body);
+        column.addWidget(actions.stamp);
+    }
+    if (admin && live) {
+        actions.annul = namedButton(QStringLiteral("invoiceAnnulButton"),
+                                    document.isStamped() ? QStringLiteral("Cancelar CFDI")
+                                                         : QStringLiteral("Anular documento interno"),
+                                    QStringLiteral("block"), QStringLiteral("text"), body);
+        column.addWidget(actions.annul);
+    }
+    return actions;
+}
+
 } // namespace
 
 QCoro::Task<> showInvoiceActions(QWidget& context, VeltoStore& store, Platform& platform,
@@ -61,69 +112,37 @@ QCoro::Task<> showInvoiceActions(QWidget& context, VeltoStore& store, Platform& 
     const QPointer<QWidget> screen(&context);
     const std::optional<AppUser>& user = store.state().currentUser;
     const bool admin = user && user->role == UserRole::admin;
-    const bool cancelled = document.status == InvoiceStatus::cancelled;
 
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(namedLine(
-        QStringLiteral("invoiceReceptorLine"),
-        document.receptorRfc + QStringLiteral("  ") + moneyOf(document.currency, document.total), body));
-    column->addWidget(namedLine(QStringLiteral("invoiceStateLine"), stateLine(document), body));
-    column->addWidget(namedLine(QStringLiteral("invoicePaymentLine"),
-                                document.paymentMethod + QStringLiteral(" · ") +
-                                    CfdiCatalog::paymentFormLabel(document.paymentForm),
-                                body));
-    if (!document.concepts.empty())
-        column->addWidget(namedLine(
-            QStringLiteral("invoiceConceptsLine"),
-            QStringLiteral("%1 concepto(s) en snapshot fiscal").arg(document.concepts.size()), body));
+    addStateLines(*column, document, body);
     column->addSpacing(8);
-    auto* print = namedButton(QStringLiteral("invoicePrintButton"), QStringLiteral("Imprimir PDF"),
-                              QStringLiteral("print"), QStringLiteral("filled"), body);
-    auto* share =
-        namedButton(QStringLiteral("invoiceShareButton"), QStringLiteral("Compartir PDF (WhatsApp / correo)"),
-                    QStringLiteral("picture_as_pdf"), QString(), body);
-    column->addWidget(print);
-    column->addWidget(share);
-    InvoiceActionButton* stamp = nullptr;
-    if (admin && !cancelled && !document.isStamped()) {
-        stamp =
-            namedButton(QStringLiteral("invoiceStampButton"), QStringLiteral("Timbrar CFDI (no configurado)"),
-                        QStringLiteral("verified"), QString(), body);
-        column->addWidget(stamp);
-    }
-    InvoiceActionButton* annul = nullptr;
-    if (admin && !cancelled) {
-        annul = namedButton(QStringLiteral("invoiceAnnulButton"),
-                            document.isStamped() ? QStringLiteral("Cancelar CFDI")
-                                                 : QStringLiteral("Anular documento interno"),
-                            QStringLiteral("block"), QStringLiteral("text"), body);
-        column->addWidget(annul);
-    }
+    const SheetActions actions = addActions(*column, document, admin, body);
     reserveDialogWidth(*column, sheetWidth);
 
     const QPointer<ResponsiveDialog> sheet = new ResponsiveDialog(&context, sheetTitle(document), body);
     sheet->setObjectName(QStringLiteral("invoiceActionsSheet"));
-    QObject::connect(print, &QPushButton::clicked, sheet, [&store, &platform, &document, print] {
-        runGuarded(*print, [&] { printInvoicePdf(store, platform, document); });
+    QObject::connect(actions.print, &QPushButton::clicked, sheet, [&store, &platform, &document, &actions] {
+        runGuarded(*actions.print, [&] { printInvoicePdf(store, platform, document); });
     });
-    QObject::connect(share, &QPushButton::clicked, sheet, [&store, &platform, &document, share] {
-        runGuarded(*share, [&] { shareInvoicePdf(store, platform, document); });
+    QObject::connect(actions.share, &QPushButton::clicked, sheet, [&store, &platform, &document, &actions] {
+        runGuarded(*actions.share, [&] { shareInvoicePdf(store, platform, document); });
     });
-    if (stamp != nullptr)
-        QObject::connect(stamp, &QPushButton::clicked, sheet,
-                         [&store, &document, stamp] { attemptInvoiceStamping(*stamp, store, document); });
+    if (actions.stamp != nullptr)
+        QObject::connect(actions.stamp, &QPushButton::clicked, sheet, [&store, &document, &actions] {
+            attemptInvoiceStamping(*actions.stamp, store, document);
+        });
     bool annulling = false;
-    if (annul != nullptr)
-        QObject::connect(annul, &QPushButton::clicked, sheet, [&annulling, dialog = sheet.data()] {
+    if (actions.annul != nullptr)
+        QObject::connect(actions.annul, &QPushButton::clicked, sheet, [&annulling, dialog = sheet.data()] {
             annulling = true;
             dialog->accept();
         });
 
     QCoro::Task<std::optional<int>> asking = sheet->ask();
-    print->setFocus();
+    actions.print->setFocus();
     co_await asking;
     if (sheet != nullptr)
         sheet->deleteLater();
