@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/store_fixtures.h"
+#include "theme/velto_theme.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 
@@ -86,6 +87,8 @@ struct InvoiceScene {
     MessageBar bar{window};
 
     InvoiceScene() {
+        // Dialogs are sized in the style they are shown in; switching themes afterwards only recolours.
+        VeltoTheme::dark().applyToApplication();
         window.setObjectName(QStringLiteral("invoiceSceneWindow"));
         window.resize(1200, 800);
     }
