@@ -2,6 +2,9 @@
 
 #include "core/errors.h"
 #include "data/velto_store.h"
+#include "features/config/negocio_page.h"
+#include "features/config/tipo_cambio_page.h"
+#include "features/usuarios/usuarios_page.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
@@ -64,15 +67,21 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::espacios, PageMaker(untitledPage)},
         {Id::recetas, PageMaker(untitledPage)},
         {Id::unidadesMedida, PageMaker(untitledPage)},
-        {Id::datosNegocio, PageMaker(untitledPage)},
+        {Id::datosNegocio, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new NegocioPage(store);
+         })},
         {Id::conflictosInventario, PageMaker(untitledPage)},
         {Id::conflictosSync, PageMaker(untitledPage)},
-        {Id::tipoCambio, PageMaker(untitledPage)},
+        {Id::tipoCambio, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new TipoCambioPage(store);
+         })},
         {Id::facturacion, PageMaker(untitledPage)},
         {Id::metodosPago, PageMaker(untitledPage)},
         {Id::nombreNegocio, Routine(renameBusiness)},
         {Id::tipoEmpresa, Routine(pickBusinessKind)},
-        {Id::usuarios, PageMaker(untitledPage)},
+        {Id::usuarios, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
+             return new UsuariosPage(store);
+         })},
         {Id::mantenimientoCatalogo, PageMaker(untitledPage)},
         {Id::cambiarDispositivo, Routine(changeDeviceIdentity)},
     };
