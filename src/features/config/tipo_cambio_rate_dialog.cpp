@@ -30,16 +30,19 @@ QCoro::Task<std::optional<QString>> askInternalRate(QWidget* parent, double curr
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(parent, QStringLiteral("Tipo de cambio interno"), body);
     dialog->setObjectName(QStringLiteral("internalRateDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->addAction(QStringLiteral("Cancelar"), cancel);
     dialog->addAction(QStringLiteral("Guardar"), save, true);
     field->setFocus();
     field->selectAll();
     const std::optional<int> answer = co_await dialog->ask();
-    // The dialog goes once its closing is handled, so its text is still there.
-    if (answer != save || dialog.isNull())
+    // Gone with its parent while it was open.
+    if (dialog.isNull())
         co_return std::nullopt;
-    co_return field->text();
+    const QString typed = field->text();
+    dialog->deleteLater();
+    if (answer != save)
+        co_return std::nullopt;
+    co_return typed;
 }
 
 } // namespace velto

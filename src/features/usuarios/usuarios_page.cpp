@@ -160,9 +160,12 @@ QCoro::Task<> UsuariosPage::editUser(std::optional<AppUser> existing) {
     const QPointer<UsuariosPage> self(this);
     const bool creating = !existing;
     const QPointer<UserEditor> editor = new UserEditor(this, std::move(existing));
-    editor->setAttribute(Qt::WA_DeleteOnClose);
     co_await editor->ask();
-    if (!self || editor.isNull() || !editor->saved())
+    // The editor goes with the page when the page goes first.
+    if (!self || editor.isNull())
+        co_return;
+    editor->deleteLater();
+    if (!editor->saved())
         co_return;
     const AppUser user = editor->userToSave();
     try {

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -103,9 +104,11 @@ private slots:
         auto* field = dialog->findChild<QLineEdit*>("internalRateField");
         field->selectAll();
         QTest::keyClicks(field, typed);
+        const QPointer<ResponsiveDialog> closing(dialog);
         QTest::keyClick(field, Qt::Key_Return);
 
-        QTRY_VERIFY(!dialog->isVisible());
+        // The dialog goes once the screen has taken the typed rate.
+        QTRY_VERIFY(closing.isNull());
         QCOMPARE(scene.store().state().rates.usdRate, stored);
         QCOMPARE(scene.bar->currentText(), message);
         QCOMPARE(scene.text("internalRateTitle"),

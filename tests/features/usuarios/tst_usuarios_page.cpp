@@ -130,7 +130,7 @@ private slots:
         UserEditor* editor = scene.openEditor();
         QVERIFY(editor);
         QCOMPARE(editor->findChild<QComboBox*>("userEditorRole")->currentText(), QStringLiteral("Cajero"));
-        UsersScene::type(editor, "userEditorName", "  Caro Díaz ");
+        UsersScene::type(editor, "userEditorName", "  Caro Ruiz ");
         UsersScene::type(editor, "userEditorUsername", "Caro.D");
         UsersScene::type(editor, "userEditorPassword", "12345678");
         QTest::keyClick(editor->findChild<QLineEdit*>("userEditorPassword"), Qt::Key_Return);
@@ -139,7 +139,7 @@ private slots:
         const auto& users = scene.store().lists().users;
         const auto caro = std::ranges::find(users, QStringLiteral("caro.d"), &AppUser::username);
         QVERIFY(caro != users.end());
-        QCOMPARE(caro->name, QStringLiteral("Caro Díaz"));
+        QCOMPARE(caro->name, QStringLiteral("Caro Ruiz"));
         QCOMPARE(caro->role, UserRole::cashier);
         QVERIFY(caro->active);
         QCOMPARE(caro->version, 1);
