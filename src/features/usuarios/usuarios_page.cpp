@@ -46,6 +46,7 @@ UsuariosPage::UsuariosPage(VeltoStore& store, QWidget* parent)
     addButton->setProperty("veltoRole", QStringLiteral("filled"));
     addButton->setIconSize(QSize(20, 20));
     addButton->setAutoDefault(false);
+    addButton->installEventFilter(this);
     connect(addButton, &QPushButton::clicked, this, [this] { editUser(std::nullopt); });
 
     auto* actions = new QHBoxLayout;
@@ -87,8 +88,17 @@ void UsuariosPage::resizeEvent(QResizeEvent* event) {
     placeAddButton();
 }
 
+bool UsuariosPage::eventFilter(QObject* watched, QEvent* event) {
+    // A new style sheet gives the floating button another size, known once it is polished again.
+    if (watched == addButton && event->type() == QEvent::StyleChange)
+        QMetaObject::invokeMethod(this, &UsuariosPage::placeAddButton, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
 void UsuariosPage::placeAddButton() {
-    addButton->adjustSize();
+    // Its size comes from the style sheet, which applies once it is polished.
+    addButton->ensurePolished();
+    addButton->resize(addButton->sizeHint());
     addButton->move(width() - addButton->width() - addButtonInset,
                     height() - addButton->height() - addButtonInset);
 }
