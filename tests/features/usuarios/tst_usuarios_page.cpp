@@ -307,6 +307,23 @@ private slots:
         QVERIFY(scene.find("addUser")->isVisible());
     }
 
+    void withNoUserReadyThereIsNothingToPublish() {
+        UsersScene scene;
+        AppUser demo = storedUser("u-demo", "Demo", "demo", UserRole::admin);
+        demo.isDemo = true;
+        scene.start({demo, AppUser("u-plain", "Sin clave", "sinclave", UserRole::cashier, false)});
+        scene.signInAs("u-demo");
+        scene.cloud.signInDevice();
+        QVERIFY(scene.show());
+        QVERIFY(!scene.find("directoryPublish")->isVisible());
+        QVERIFY(scene.find<QLabel>("directoryText")->text().contains("primer administrador"));
+
+        QTest::mouseClick(scene.find<QToolButton>("publishUsers"), Qt::LeftButton);
+        QCOMPARE(scene.message(), QStringLiteral("No hay usuarios locales para publicar"));
+        QVERIFY(!scene.find("publishConfirm"));
+        QVERIFY(scene.cloud.cloud.receivedOn(u"/v1/pos-users/publish").empty());
+    }
+
     void aCancelledOrFailedPublicationChangesNothing() {
         UsersScene scene;
         scene.start({storedUser("u-ana", "Ana", "ana", UserRole::admin)});
