@@ -4,7 +4,10 @@
 #include "data/velto_store.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
+#include "features/config/negocio_page.h"
+#include "features/config/tipo_cambio_page.h"
 #include "features/sync/sync_conflicts_page.h"
+#include "features/usuarios/usuarios_page.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
@@ -33,6 +36,11 @@ using EntryAction = std::variant<PageMaker, Routine, VeltoSection>;
 // A page whose screen is not built yet: the pushed page's title bar names it.
 QWidget* untitledPage(VeltoStore&, std::optional<ReportKind>) {
     return new QWidget;
+}
+
+// A page built from the store alone.
+template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
+    return new Page(store);
 }
 
 // What each entry of kind navigate does; every id of that kind has its row.
@@ -67,22 +75,16 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::espacios, PageMaker(untitledPage)},
         {Id::recetas, PageMaker(untitledPage)},
         {Id::unidadesMedida, PageMaker(untitledPage)},
-        {Id::datosNegocio, PageMaker(untitledPage)},
+        {Id::datosNegocio, PageMaker(pageOf<NegocioPage>)},
         {Id::conflictosInventario, PageMaker(untitledPage)},
-        {Id::conflictosSync, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
-             return new SyncConflictsPage(store);
-         })},
-        {Id::tipoCambio, PageMaker(untitledPage)},
+        {Id::conflictosSync, PageMaker(pageOf<SyncConflictsPage>)},
+        {Id::tipoCambio, PageMaker(pageOf<TipoCambioPage>)},
         {Id::facturacion, PageMaker(untitledPage)},
-        {Id::metodosPago, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
-             return new MetodosPagoPage(store);
-         })},
+        {Id::metodosPago, PageMaker(pageOf<MetodosPagoPage>)},
         {Id::nombreNegocio, Routine(renameBusiness)},
         {Id::tipoEmpresa, Routine(pickBusinessKind)},
-        {Id::usuarios, PageMaker(untitledPage)},
-        {Id::mantenimientoCatalogo, PageMaker([](VeltoStore& store, std::optional<ReportKind>) -> QWidget* {
-             return new MantenimientoCatalogoPage(store);
-         })},
+        {Id::usuarios, PageMaker(pageOf<UsuariosPage>)},
+        {Id::mantenimientoCatalogo, PageMaker(pageOf<MantenimientoCatalogoPage>)},
         {Id::cambiarDispositivo, Routine(changeDeviceIdentity)},
     };
     return actions;

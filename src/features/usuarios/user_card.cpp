@@ -1,0 +1,87 @@
+#include "features/usuarios/user_card.h"
+
+#include "features/usuarios/role_avatar.h"
+#include "features/usuarios/user_role_labels.h"
+#include "theme/velto_theme.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace velto {
+
+UserCard::UserCard(const AppUser& user, bool choosable, QWidget* parent)
+    : QFrame(parent)
+    , choosable(choosable) {
+    setObjectName(objectNameFor(user.id));
+    setProperty("veltoRole", QStringLiteral("card"));
+    if (choosable) {
+        setFocusPolicy(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+    }
+    auto* name = new QLabel(user.name, this);
+    name->setObjectName(QStringLiteral("userCardName"));
+    QFont bold = name->font();
+    bold.setWeight(QFont::Bold);
+    name->setFont(bold);
+    auto* detail = new QLabel(detailLine(user), this);
+    detail->setObjectName(QStringLiteral("userCardDetail"));
+    detail->setProperty("veltoRole", QStringLiteral("muted"));
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(name);
+    texts->addWidget(detail);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(14, 10, 14, 10);
+    row->setSpacing(14);
+    row->addWidget(new RoleAvatar(userRoleIcon(user.role), 40, this));
+    row->addLayout(texts, 1);
+}
+
+QString UserCard::detailLine(const AppUser& user) {
+    QString line = QStringLiteral("@") + user.username + QStringLiteral(" · ") + userRoleLabel(user.role);
+    if (user.isOwner)
+        line += QStringLiteral(" · propietario");
+    if (user.isDemo)
+        line += QStringLiteral(" · demo");
+    if (!user.active)
+        line += QStringLiteral(" · inactivo");
+    return line;
+}
+
+QString UserCard::objectNameFor(const QString& userId) {
+    return QStringLiteral("userCard-") + userId;
+}
+
+void UserCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (choosable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit chosen();
+}
+
+void UserCard::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (choosable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+        emit chosen();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void UserCard::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(VeltoTheme::of(this).focusBorder, 2));
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
+    painter.drawPath(outline);
+}
+
+} // namespace velto
