@@ -1,11 +1,11 @@
 #include "features/auth/forgot_password_page.h"
 
 #include "data/velto_store.h"
-#include "features/auth/button_spinner.h"
 #include "features/auth/centred_column.h"
 #include "features/auth/labeled_field.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/button_spinner.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 

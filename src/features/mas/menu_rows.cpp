@@ -1,8 +1,8 @@
 #include "features/mas/menu_rows.h"
 
-#include "features/mas/toggle_switch.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
 #include "features/usuarios/user_editor.h"
 
 #include "core/ids.h"
-#include "features/mas/toggle_switch.h"
 #include "features/usuarios/user_role_labels.h"
+#include "widgets/toggle_switch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

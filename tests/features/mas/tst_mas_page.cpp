@@ -4,12 +4,12 @@
 #include "app/velto_shell.h"
 #include "features/mas/mas_page.h"
 #include "features/mas/menu_rows.h"
-#include "features/mas/toggle_switch.h"
 #include "support/app_scene.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
+#include "widgets/toggle_switch.h"
 
 #include <QLabel>
 #include <QPushButton>

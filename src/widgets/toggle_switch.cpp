@@ -1,4 +1,4 @@
-#include "features/mas/toggle_switch.h"
+#include "widgets/toggle_switch.h"
 
 #include "theme/velto_theme.h"
 

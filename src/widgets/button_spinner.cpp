@@ -1,4 +1,4 @@
-#include "features/auth/button_spinner.h"
+#include "widgets/button_spinner.h"
 
 #include "theme/painted_icon_engine.h"
 
