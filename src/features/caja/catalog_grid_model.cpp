@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace velto {
@@ -44,6 +45,14 @@ CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject*
     , kiosk(kiosk) {}
 
 void CatalogGridModel::setCatalog(std::vector<CatalogItem> catalog) {
+    // The same articles in the same order keep the grid where it is; only what the tiles read changes.
+    const bool sameArticles = std::ranges::equal(
+        items, catalog, [](const CatalogItem& was, const CatalogItem& is) { return was.id == is.id; });
+    if (sameArticles) {
+        items = std::move(catalog);
+        repaintAll();
+        return;
+    }
     beginResetModel();
     items = std::move(catalog);
     shown.clear();
@@ -51,9 +60,18 @@ void CatalogGridModel::setCatalog(std::vector<CatalogItem> catalog) {
 }
 
 void CatalogGridModel::setShown(std::vector<std::size_t> positions) {
+    if (positions == shown) {
+        repaintAll();
+        return;
+    }
     beginResetModel();
     shown = std::move(positions);
     endResetModel();
+}
+
+void CatalogGridModel::repaintAll() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
 }
 
 int CatalogGridModel::rowCount(const QModelIndex& parent) const {

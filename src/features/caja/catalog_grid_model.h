@@ -43,6 +43,7 @@ public:
     std::optional<QImage> pictureAt(int row);
 
 private:
+    void repaintAll();
     void fetch(const QUrl& address);
     void arrived(const QString& address, std::optional<QImage> picture);
 

@@ -12,11 +12,11 @@ namespace velto {
 
 namespace {
 
-// The growth the user's text scale gives a text of 100 px.
+// The growth that text set larger than the usual 14 px gives a text of 100 px.
 int textScaleGrowth(const QWidget& widget) {
-    constexpr double basePixelSize = 14;
-    const double scale = QFontInfo(widget.font()).pixelSize() / basePixelSize;
-    return static_cast<int>(std::lround(100 * (scale - 1)));
+    constexpr double usualPixelSize = 14;
+    const double scale = QFontInfo(widget.font()).pixelSize() / usualPixelSize;
+    return std::max(0, static_cast<int>(std::lround(100 * (scale - 1))));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -148,7 +149,6 @@ QCoro::Task<> sendKioskOrder(QWidget* context, VeltoStore& store) {
 }
 
 QCoro::Task<> requestKioskExit(QWidget* context, VeltoStore& store) {
-    const QPointer<QWidget> screen = context;
     auto* body = new QWidget;
     body->setMinimumWidth(360);
     auto* layout = new QVBoxLayout(body);
@@ -181,7 +181,6 @@ QCoro::Task<> requestKioskExit(QWidget* context, VeltoStore& store) {
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(context, QStringLiteral("Salir del modo kiosco"), body);
     dialog->setObjectName(QStringLiteral("kioskExitDialog"));
-    dialog->setFixedWidth(400);
     dialog->addAction(QStringLiteral("Cancelar"), 0);
     QPushButton* unlock = dialog->addAction(QStringLiteral("Desbloquear"), yes, true);
     // Only accepted credentials close the dialog; anything else keeps it open with the error. Enter in
@@ -204,8 +203,9 @@ QCoro::Task<> requestKioskExit(QWidget* context, VeltoStore& store) {
     if (dialog == nullptr)
         co_return;
     dialog->deleteLater();
-    if (authorized && screen != nullptr)
-        store.lock();
+    // Signing out takes the kiosk page away, with the dialog still finishing: it waits for the loop.
+    if (authorized)
+        QTimer::singleShot(0, &store, [&store] { store.lock(); });
 }
 
 } // namespace velto

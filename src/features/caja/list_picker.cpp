@@ -25,6 +25,9 @@ QCoro::Task<std::optional<int>> pickFromList(QWidget* parent, QString title, QSt
     dialog->setObjectName(objectName);
     std::optional<int> chosen;
     const auto choose = [&chosen, dialog](const QListWidgetItem* item) {
+        // A click may also activate the entry: the first answer stands.
+        if (chosen)
+            return;
         chosen = item->listWidget()->row(item);
         dialog->accept();
     };

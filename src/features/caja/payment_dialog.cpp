@@ -137,7 +137,6 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
         const QPointer<ResponsiveDialog> dialog =
             new ResponsiveDialog(context, QStringLiteral("Cobrar"), panel, std::nullopt, true);
         dialog->setObjectName(QStringLiteral("paymentDialog"));
-        dialog->resize(500, dialog->height());
         dialog->addAction(QStringLiteral("Cancelar"), 0);
         panel->setConfirmButton(dialog->addAction(QStringLiteral("Confirmar"), confirmed, true));
 

@@ -37,7 +37,8 @@ QCoro::Task<std::optional<int>> pickRow(QWidget* context, const QString& title, 
     sheet->setObjectName(objectName);
     std::optional<int> chosen;
     const auto choose = [&chosen, sheet](const QListWidgetItem* item) {
-        if (!item->data(Qt::UserRole).isValid())
+        // A click may also activate the entry: the first answer stands.
+        if (chosen || !item->data(Qt::UserRole).isValid())
             return;
         chosen = item->data(Qt::UserRole).toInt();
         sheet->accept();

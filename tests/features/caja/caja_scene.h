@@ -112,11 +112,11 @@ struct CajaScene {
     // The dialog with that name once it shows; nullptr when it does not come.
     ResponsiveDialog* dialog(const QString& name) {
         ResponsiveDialog* shown = nullptr;
-        QTest::qWaitFor([&] {
+        const bool came = QTest::qWaitFor([&] {
             shown = find<ResponsiveDialog>(name);
             return shown != nullptr;
         });
-        return shown;
+        return came ? shown : nullptr;
     }
     // Closes the dialog through the action with that text.
     static void press(ResponsiveDialog& dialog, const QString& action) {

@@ -299,23 +299,28 @@ private slots:
         CatalogItem noStock = goods("i-t", "Bolsa", StockMode::none);
         CatalogItem counted = goods("i-t", "Arroz", StockMode::normal);
         counted.stock = 7.6;
-        CatalogItem loose("i-t", "SKU-t", "Paquete", ItemKind::bundle, 50, BusinessKind::retail);
-        loose.stockMode = StockMode::none;
-        BundlePart bag;
-        bag.itemId = "i-bag";
-        bag.qty = 2;
-        loose.bundleParts = {bag};
+        CatalogItem unbounded = goods("i-t", "Envío", StockMode::normal);
+        unbounded.sellFulfillment = SellFulfillmentMode::serviceNoStock;
+        CatalogItem pack("i-t", "SKU-t", "Paquete", ItemKind::bundle, 50, BusinessKind::retail);
+        pack.stockMode = StockMode::none;
+        BundlePart rice;
+        rice.itemId = "i-rice";
+        rice.qty = 2;
+        pack.bundleParts = {rice};
         QTest::newRow("service") << service << "45 min";
         QTest::newRow("service without duration") << timeless << "0 min";
         QTest::newRow("without stock control") << noStock << "Sin control de inventario";
         QTest::newRow("rounded units") << counted << "8 disponibles";
-        QTest::newRow("bundle of unlimited parts") << loose << "Paquete · Sin límite";
+        QTest::newRow("bundle") << pack << "Paquete · 3 disponibles";
+        QTest::newRow("unlimited") << unbounded << "Sin límite";
     }
     void tilesTellStockByKind() {
         QFETCH(CatalogItem, item);
         QFETCH(QString, line);
         test::StoreFixture fixture;
-        fixture.put("items", "i-bag", goods("i-bag", "Bolsa", StockMode::none).toMap());
+        CatalogItem rice = goods("i-rice", "Arroz", StockMode::normal);
+        rice.stock = 7;
+        fixture.put("items", rice.id, rice.toMap());
         test::TestStore& store = fixture.start();
         QCOMPARE(stockLineOf(store, item, false), std::optional(line));
     }

@@ -22,6 +22,14 @@ PaymentMethodDefinition methodNamed(const QString& id) {
     return {};
 }
 
+PaymentDraft draft(const QString& methodId, MoneyCurrency currency, const QString& amount) {
+    PaymentDraft made;
+    made.method = methodNamed(methodId);
+    made.currency = currency;
+    made.amount = amount;
+    return made;
+}
+
 // A panel with one row and its confirming button.
 struct PanelScene {
     QPushButton confirm;
@@ -92,16 +100,14 @@ private slots:
         QFETCH(double, rate);
         QFETCH(QString, status);
         QFETCH(bool, confirmable);
-        PanelScene scene({.method = methodNamed(method), .currency = currency, .amount = amount}, 100.0,
-                         rate);
+        PanelScene scene(draft(method, currency, amount), 100.0, rate);
         QCOMPARE(scene.status(), status);
         QCOMPARE(scene.confirm.isEnabled(), confirmable);
         QCOMPARE(balancePayments(scene.panel.payments(), 100.0, rate).acceptable(), confirmable);
     }
 
     void changeNeedsOnlyTheCashToCoverIt() {
-        PanelScene scene({.method = methodNamed("cash"), .currency = MoneyCurrency::mxn, .amount = "50"},
-                         100.0, 18.0);
+        PanelScene scene(draft("cash", MoneyCurrency::mxn, "50"), 100.0, 18.0);
         QVERIFY(scene.panel.findChild<QAbstractButton*>(QStringLiteral("removePayment")) == nullptr);
         scene.panel.findChild<QPushButton*>(QStringLiteral("addPayment"))->click();
         QCOMPARE(scene.amounts().size(), 2);
@@ -120,8 +126,7 @@ private slots:
         QTRY_COMPARE(scene.amounts().size(), 1);
         QVERIFY(scene.panel.findChild<QAbstractButton*>(QStringLiteral("removePayment")) == nullptr);
         QCOMPARE(scene.amounts().front()->text(), QStringLiteral("60"));
-        QCOMPARE(scene.status(),
-                 QStringLiteral("El excedente sólo puede entregarse como cambio de efectivo"));
+        QCOMPARE(scene.status(), QStringLiteral("Faltan $40.00"));
     }
 
     void aChargeRecordsTheConfiguredMethodAndClearsTheTicket() {
