@@ -16,6 +16,7 @@
 #include "widgets/velto_brand.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +60,9 @@ CajaPage::CajaPage(VeltoStore& store, bool kiosk, QWidget* parent)
     ticketButton = new QPushButton(this);
     ticketButton->setObjectName(QStringLiteral("viewTicket"));
     ticketButton->setProperty("veltoRole", QStringLiteral("filled"));
-    ticketButton->setIcon(materialIcon(QStringLiteral("shopping_bag"), Qt::white));
     ticketButton->setMinimumHeight(48);
     connect(ticketButton, &QPushButton::clicked, this, &CajaPage::openTicketPage);
+    paintIcons();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
@@ -115,9 +116,7 @@ QWidget* CajaPage::buildCatalogue() {
     searchField = new QLineEdit(column);
     searchField->setObjectName(QStringLiteral("cajaSearch"));
     searchField->setClearButtonEnabled(true);
-    searchField->addAction(
-        materialIcon(QStringLiteral("search"), VeltoTheme::of(this).colors.onSurfaceVariant),
-        QLineEdit::LeadingPosition);
+    searchIcon = searchField->addAction(QIcon(), QLineEdit::LeadingPosition);
     connect(searchField, &QLineEdit::textChanged, this, &CajaPage::setSearch);
     chipRow = new QWidget(column);
     chipLayout = new QHBoxLayout(chipRow);
@@ -142,6 +141,19 @@ void CajaPage::setSearch(const QString& text) {
 void CajaPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     refresh();
+}
+
+void CajaPage::changeEvent(QEvent* event) {
+    const bool recolour = event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange;
+    if (recolour && ticketButton != nullptr)
+        paintIcons();
+    QWidget::changeEvent(event);
+}
+
+// Icons carry their colour, so a change of theme draws them again.
+void CajaPage::paintIcons() {
+    searchIcon->setIcon(materialIcon(QStringLiteral("search"), VeltoTheme::of(this).colors.onSurfaceVariant));
+    ticketButton->setIcon(materialIcon(QStringLiteral("shopping_bag"), Qt::white));
 }
 
 void CajaPage::resizeEvent(QResizeEvent* event) {

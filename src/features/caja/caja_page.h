@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QAction;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -40,6 +41,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* buildAppBar();
@@ -51,6 +53,7 @@ private:
     void refreshTicketButton();
     void applyFilter();
     void arrange();
+    void paintIcons();
     void pick(int row, bool askQtyFirst);
     void openTicketPage();
 
@@ -63,13 +66,14 @@ private:
     ElidedLabel* businessName;
     std::vector<QLabel*> originChips;
     QLineEdit* searchField;
+    QAction* searchIcon = nullptr;
     QWidget* chipRow;
     QHBoxLayout* chipLayout;
     CatalogGridModel* model;
     CatalogTileDelegate* delegate;
     CatalogGridView* grid;
     TicketPane* pane;
-    QPushButton* ticketButton;
+    QPushButton* ticketButton = nullptr;
 };
 
 } // namespace velto

@@ -54,8 +54,9 @@ void CatalogGridView::resizeEvent(QResizeEvent* event) {
 }
 
 void CatalogGridView::arrangeTiles() {
+    // Each cell holds its tile and the gap to its right, so the row ends in a gap.
     const int gap = CatalogTileDelegate::gap;
-    const int room = viewport()->width() + gap;
+    const int room = viewport()->width();
     const int columns = std::max(1, (room + widestTile + gap - 1) / (widestTile + gap));
     const QSize cell(room / columns, widestTile + textScaleGrowth(*this) + gap);
     if (gridSize() == cell)

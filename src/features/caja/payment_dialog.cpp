@@ -4,6 +4,8 @@
 #include "data/velto_store.h"
 #include "features/caja/payment_row.h"
 #include "features/caja/sale_charged.h"
+#include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
@@ -33,7 +35,8 @@ PaymentPanel::PaymentPanel(std::vector<PaymentMethodDefinition> offered, Payment
     , methods(std::move(offered))
     , totalMxn(totalMxn)
     , rate(rate) {
-    setMinimumWidth(460);
+    // Wide enough for the fields of a payment to stand side by side.
+    setMinimumWidth(500);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
@@ -55,6 +58,8 @@ PaymentPanel::PaymentPanel(std::vector<PaymentMethodDefinition> offered, Payment
     rows->setSpacing(8);
     auto* add = new QPushButton(QStringLiteral("Agregar forma de pago"), this);
     add->setObjectName(QStringLiteral("addPayment"));
+    add->setProperty("veltoRole", QStringLiteral("text"));
+    add->setIcon(materialIcon(QStringLiteral("add"), VeltoTheme::of(this).colors.primary));
     connect(add, &QPushButton::clicked, this, [this] {
         PaymentDraft added;
         added.method = methods.front();

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -73,6 +74,17 @@ QWidget* segments(QButtonGroup*& group, const QString& name,
         row->addWidget(segment, 1);
     }
     return box;
+}
+
+// Checks the segment of that id and draws it filled, the others plain.
+void choose(QButtonGroup& group, int id) {
+    for (QAbstractButton* segment : group.buttons()) {
+        const bool chosen = group.id(segment) == id;
+        segment->setChecked(chosen);
+        segment->setProperty("veltoRole", chosen ? QStringLiteral("filled") : QStringLiteral("text"));
+        segment->style()->unpolish(segment);
+        segment->style()->polish(segment);
+    }
 }
 
 QString subtitleOf(const VeltoStore& store, const std::optional<Customer>& customer) {
@@ -327,10 +339,10 @@ void TicketPane::refreshSwitches() {
         return;
     const OpenTicket& ticket = store.state().ticket;
     const ExchangeRates& rates = store.state().rates;
-    currencyGroup->button(static_cast<int>(ticket.ticketCurrency))->setChecked(true);
+    choose(*currencyGroup, static_cast<int>(ticket.ticketCurrency));
     const bool admin = isAdmin(store);
     bookSwitch->setVisible(admin && ticket.ticketCurrency == MoneyCurrency::usd);
-    bookGroup->button(static_cast<int>(ticket.ticketFxBook))->setChecked(true);
+    choose(*bookGroup, static_cast<int>(ticket.ticketFxBook));
     if (!admin)
         rateLine->setText(QStringLiteral("TC interno %1 · sólo el administrador puede cambiarlo")
                               .arg(rateText(rates.usdRate)));
