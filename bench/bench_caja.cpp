@@ -87,7 +87,7 @@ void BM_CajaSearchKeystroke(benchmark::State& state) {
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("cajaSearch"));
     auto* grid = page->findChild<QListView*>(QStringLiteral("cajaGrid"));
     benchmark::DoNotOptimize(grid->grab());
-    const std::array<QString, 2> texts{QStringLiteral("artículo"), QStringLiteral("artículo 9")};
+    const std::array<QString, 2> texts{QStringLiteral("sku-000"), QStringLiteral("sku-0009")};
     std::size_t turn = 0;
     for (auto _ : state) {
         search->setText(texts[turn++ % texts.size()]);
