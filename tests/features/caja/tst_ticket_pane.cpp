@@ -237,6 +237,51 @@ private slots:
         test::saveShots(*scene.app, QStringLiteral("caja-ticket-dollars"));
     }
 
+    void pointsAreRedeemedOnlyAsAWholeNumber_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<qint64>("redeemed");
+        QTest::newRow("whole") << "12" << qint64(12);
+        QTest::newRow("blanks around") << " 7 " << qint64(7);
+        QTest::newRow("decimal part") << "2.5" << qint64(0);
+        QTest::newRow("letters") << "diez" << qint64(0);
+        QTest::newRow("empty") << "" << qint64(0);
+    }
+    void pointsAreRedeemedOnlyAsAWholeNumber() {
+        QFETCH(QString, typed);
+        QFETCH(qint64, redeemed);
+        PaneScene scene;
+        Customer buyer = customer("c-ana", "Ana Ruiz");
+        buyer.loyaltyPoints = 30;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 5);
+        scene.store().selectTicketCustomer(buyer);
+        scene.store().setLoyaltyRedeem(3);
+        scene.pane().findChild<QPushButton*>(QStringLiteral("pointsButton"))->click();
+        ResponsiveDialog* dialog = scene.dialog("pointsFieldDialog");
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("pointsFieldLabel"))->text(),
+                 QStringLiteral("Puntos (máx 30)"));
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("pointsField"));
+        QCOMPARE(field->text(), QStringLiteral("3"));
+        field->setText(typed);
+        CajaScene::press(*dialog, "Aplicar");
+        QTRY_COMPARE(scene.store().state().ticket.loyaltyRedeem, redeemed);
+    }
+
+    void theDiscountDialogTakesPesosWithAComma() {
+        PaneScene scene;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 5);
+        scene.pane().findChild<QPushButton*>(QStringLiteral("discountButton"))->click();
+        ResponsiveDialog* dialog = scene.dialog("discountFieldDialog");
+        QVERIFY(dialog != nullptr);
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("discountField"));
+        QCOMPARE(field->text(), QStringLiteral("0.00"));
+        field->setText(QStringLiteral("12,5"));
+        CajaScene::press(*dialog, "Aplicar");
+        QTRY_COMPARE(scene.store().state().ticket.cartManualDiscountMxn, 12.5);
+        QCOMPARE(scene.text("discountLine"), QStringLiteral("Desc. -$12.50"));
+        QCOMPARE(scene.text("ticketTotal"), QStringLiteral("$87.50"));
+    }
+
     void aDismissedCustomerPickerClearsCustomerAndPoints() {
         PaneScene scene;
         Customer buyer = customer("c-ana", "Ana Ruiz");
