@@ -12,7 +12,6 @@ public:
     using QLabel::QLabel;
 
     void setFullText(const QString& text);
-    const QString& fullText() const { return full; }
     QSize minimumSizeHint() const override;
 
 protected:

@@ -1,6 +1,7 @@
 #include "caja_scene.h"
 #include "features/caja/ticket_pane.h"
 #include "support/screen_shots.h"
+#include "widgets/page_navigator.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -88,6 +89,21 @@ private slots:
         QCOMPARE(scene.find<QPushButton>("chargeButton")->text(), QStringLiteral("Continuar"));
         scene.order(2);
         test::saveShots(*scene.app, QStringLiteral("caja-kiosk"));
+    }
+
+    void aNarrowKioskShowsTheOrderOnAPageOfItsOwn() {
+        KioskScene scene;
+        scene.order(2);
+        scene.app->resize(700, 900);
+        QCoreApplication::processEvents();
+        auto* button = scene.find<QPushButton>("viewTicket");
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), QStringLiteral("Ver pedido (1) · $40.00"));
+        button->click();
+        PageNavigator* navigator = PageNavigator::of(&scene.page());
+        QTRY_COMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->top()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(),
+                 QStringLiteral("Tu pedido"));
     }
 
     void tilesShowStockOnlyWhereTheKioskMayTell() {

@@ -314,6 +314,41 @@ private slots:
         QCOMPARE(scene.store().state().ticket.ticketCustomer->name, QStringLiteral("Ana Ruiz"));
     }
 
+    void anOpenOpportunityOfTheCustomerCanBeCharged() {
+        PaneScene scene;
+        SalesOpportunity open;
+        open.id = "op-1";
+        open.customerId = "c-ana";
+        open.title = "Despensa mensual";
+        open.createdAt = scene.moment;
+        QuoteLine rice;
+        rice.itemId = "i-rice";
+        rice.name = "Arroz";
+        rice.qty = 2;
+        rice.unitPrice = 18;
+        open.lines = {rice};
+        SalesOpportunity won = open;
+        won.id = "op-2";
+        won.stage = OpportunityStage::won;
+        scene.store().saveOpportunity(open);
+        scene.store().saveOpportunity(won);
+        QVERIFY(scene.find<QAbstractButton>("recoverOpportunity") == nullptr);
+
+        scene.store().selectTicketCustomer(*scene.store().customerById(QStringLiteral("c-ana")));
+        auto* recover = scene.find<QAbstractButton>("recoverOpportunity");
+        QVERIFY(recover != nullptr);
+        recover->click();
+        ResponsiveDialog* picker = scene.dialog("opportunityPicker");
+        QVERIFY(picker != nullptr);
+        auto* list = picker->findChild<QListWidget*>(QStringLiteral("opportunityList"));
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Despensa mensual\n1 artículos · $36.00"));
+        QTest::keyClick(list, Qt::Key_Return);
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 2.0);
+        QCOMPARE(scene.cart().front().priceSource, QStringLiteral("Oportunidad · Despensa mensual"));
+    }
+
     void suspendParksTheTicket() {
         PaneScene scene;
         scene.store().addToCart(*scene.store().itemById("i-rice"), 2);
