@@ -30,6 +30,9 @@ CatalogGridView::CatalogGridView(CatalogTileDelegate& delegate, QWidget* parent)
     setFlow(QListView::LeftToRight);
     setWrapping(true);
     setUniformItemSizes(true);
+    // A large catalogue is laid out a batch at a time, the tiles in view first.
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
     setSpacing(0);
     setFrameShape(QFrame::NoFrame);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
