@@ -58,6 +58,19 @@ double paymentInPesos(const SalePayment& payment, double rate) {
     return isDollar(payment) ? payment.amount * rate : payment.amount;
 }
 
+PaymentBalance balancePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate) {
+    PaymentBalance balance;
+    balance.paidMxn = pesosOf(payments, rate, false);
+    balance.dueMxn = roundMoney(totalMxn - balance.paidMxn);
+    balance.changeMxn = std::max(roundMoney(balance.paidMxn - totalMxn), 0.0);
+    balance.changeableMxn = pesosOf(payments, rate, true);
+    balance.shortfallTolerance = shortfallTolerance(payments, rate);
+    balance.fallsShort = balance.paidMxn + balance.shortfallTolerance < totalMxn;
+    balance.changeUncovered =
+        balance.changeMxn > centTolerance && balance.changeMxn > balance.changeableMxn + centTolerance;
+    return balance;
+}
+
 PaymentSettlement settlePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate) {
     if (payments.empty())
         throw StateError(QStringLiteral("Agrega al menos una forma de pago"));
@@ -68,15 +81,14 @@ PaymentSettlement settlePayments(const std::vector<SalePayment>& payments, doubl
     if (rate <= 0 && std::ranges::any_of(payments, isDollar))
         throw StateError(QStringLiteral("Falta el tipo de cambio del dólar"));
 
-    const double paid = pesosOf(payments, rate, false);
-    if (paid + shortfallTolerance(payments, rate) < totalMxn)
-        throw StateError(QStringLiteral("Faltan ") + money().format(totalMxn - paid));
-
-    const double change = roundMoney(paid - totalMxn);
-    if (change > centTolerance && change > pesosOf(payments, rate, true) + centTolerance)
+    const PaymentBalance balance = balancePayments(payments, totalMxn, rate);
+    if (balance.fallsShort)
+        throw StateError(QStringLiteral("Faltan ") + money().format(totalMxn - balance.paidMxn));
+    if (balance.changeUncovered)
         throw StateError(QStringLiteral("Solo el efectivo puede generar cambio"));
 
-    return {.paidMxn = paid, .changeMxn = change, .payments = takeChange(payments, change, rate)};
+    const double change = roundMoney(balance.paidMxn - totalMxn);
+    return {.paidMxn = balance.paidMxn, .changeMxn = change, .payments = takeChange(payments, change, rate)};
 }
 
 } // namespace velto

@@ -16,8 +16,26 @@ struct PaymentSettlement {
     std::vector<SalePayment> payments;
 };
 
+// What payments come to against a peso total, judged as the checkout judges them.
+struct PaymentBalance {
+    double paidMxn = 0;
+    // The total less what is paid, to the cent; below 0 when overpaid.
+    double dueMxn = 0;
+    double changeMxn = 0;
+    // What the change-giving payments bring.
+    double changeableMxn = 0;
+    // Cents, widened by the rounding of every dollar amount at the rate.
+    double shortfallTolerance = 0;
+    bool fallsShort = false;
+    bool changeUncovered = false;
+
+    bool acceptable() const { return !fallsShort && !changeUncovered; }
+};
+
 // A dollar payment's worth in pesos at that rate.
 double paymentInPesos(const SalePayment& payment, double rate);
+
+PaymentBalance balancePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate);
 
 // Refuses no payments, an amount of 0 or below, a shortfall beyond the rounding of cents, and change
 // that the change-giving payments cannot cover.

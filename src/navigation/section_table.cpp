@@ -2,6 +2,7 @@
 
 #include "data/velto_store.h"
 #include "features/auth/login_page.h"
+#include "features/caja/caja_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "navigation/title_page.h"
@@ -42,13 +43,14 @@ const std::vector<SectionRow>& sectionRows() {
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
              return new InicioPage(store, parent);
          }},
-        {VeltoSection::caja,
-         QStringLiteral("point_of_sale"),
+        {VeltoSection::caja, QStringLiteral("point_of_sale"),
          [](const VeltoStore& store) {
              const auto lines = store.state().ticket.cart.size();
              return lines == 0 ? fixed("Caja") : QStringLiteral("Caja (%1)").arg(lines);
          },
-         {}},
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return new CajaPage(store, false, parent);
+         }},
         {VeltoSection::catalogo,
          QStringLiteral("inventory_2"),
          [](const VeltoStore&) { return fixed("Catálogo"); },
@@ -100,16 +102,15 @@ QWidget* makeSectionPage(VeltoStore& store, VeltoThemeController& theme, VeltoSe
     const SectionRow& row = rowOf(section);
     if (row.page)
         return row.page(store, theme, parent);
-    // The title without the ticket's count: the page stays as it was made.
-    return new TitlePage(section == VeltoSection::caja ? fixed("Caja") : row.label(store), parent);
+    return new TitlePage(row.label(store), parent);
 }
 
 QWidget* makeSignInPage(VeltoStore& store, QWidget* parent) {
     return new LoginPage(store, parent);
 }
 
-QWidget* makeKioskPage(VeltoStore&, QWidget* parent) {
-    return new TitlePage(fixed("Caja"), parent);
+QWidget* makeKioskPage(VeltoStore& store, QWidget* parent) {
+    return new CajaPage(store, true, parent);
 }
 
 void openBusinessData(VeltoStore& store, QWidget& from) {

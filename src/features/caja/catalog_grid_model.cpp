@@ -1,0 +1,143 @@
+#include "features/caja/catalog_grid_model.h"
+
+#include "data/velto_store.h"
+#include "widgets/picture_loader.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+QString availabilityText(double available) {
+    if (std::isinf(available))
+        return QStringLiteral("Sin límite");
+    // Rounded to whole units; never "-0".
+    const double whole = std::round(available) + 0.0;
+    return QString::number(whole, 'f', 0) + QStringLiteral(" disponibles");
+}
+
+std::optional<QUrl> pictureAddress(const CatalogItem& item) {
+    const QUrl address(item.imageUrl.value_or(QString()).trimmed());
+    return isPictureAddress(address) ? std::optional(address) : std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> stockLineOf(const VeltoStore& store, const CatalogItem& item, bool kiosk) {
+    if (item.kind == ItemKind::service)
+        return QStringLiteral("%1 min").arg(item.durationMinutes.value_or(0));
+    if (kiosk && !item.showStockInKiosk)
+        return std::nullopt;
+    if (item.kind == ItemKind::bundle)
+        return QStringLiteral("Paquete · ") + availabilityText(store.availableStock(item));
+    if (item.stockMode == StockMode::none)
+        return QStringLiteral("Sin control de inventario");
+    return availabilityText(store.availableStock(item));
+}
+
+CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject* parent)
+    : QAbstractListModel(parent)
+    , store(store)
+    , kiosk(kiosk) {}
+
+void CatalogGridModel::setCatalog(std::vector<CatalogItem> catalog) {
+    // The same articles in the same order keep the grid where it is; only what the tiles read changes.
+    const bool sameArticles = std::ranges::equal(
+        items, catalog, [](const CatalogItem& was, const CatalogItem& is) { return was.id == is.id; });
+    if (sameArticles) {
+        items = std::move(catalog);
+        repaintAll();
+        return;
+    }
+    beginResetModel();
+    items = std::move(catalog);
+    shown.clear();
+    endResetModel();
+}
+
+void CatalogGridModel::setShown(std::vector<std::size_t> positions) {
+    if (positions == shown) {
+        repaintAll();
+        return;
+    }
+    beginResetModel();
+    shown = std::move(positions);
+    endResetModel();
+}
+
+void CatalogGridModel::repaintAll() {
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1));
+}
+
+int CatalogGridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(shown.size());
+}
+
+QVariant CatalogGridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return itemAt(index.row()).name;
+    if (role == Qt::ToolTipRole)
+        return itemAt(index.row()).sku;
+    return {};
+}
+
+const CatalogItem& CatalogGridModel::itemAt(int row) const {
+    return items[shown[static_cast<std::size_t>(row)]];
+}
+
+CatalogTile CatalogGridModel::tileAt(int row) const {
+    const CatalogItem& item = itemAt(row);
+    CatalogTile tile{.item = &item,
+                     .stockLine = stockLineOf(store, item, kiosk),
+                     .price = item.listedPriceLabel(),
+                     .equivalentPrice = std::nullopt};
+    if (!kiosk)
+        tile.equivalentPrice = item.equivalentPriceLabel(store.state().rates.usdRate);
+    return tile;
+}
+
+std::optional<QImage> CatalogGridModel::pictureAt(int row) {
+    const std::optional<QUrl> address = pictureAddress(itemAt(row));
+    if (!address)
+        return std::nullopt;
+    const QString key = address->toString();
+    if (const auto known = pictures.constFind(key); known != pictures.cend())
+        return known->isNull() ? std::nullopt : std::optional(*known);
+    if (std::optional<QImage> cached = cachedPicture(*address)) {
+        pictures.insert(key, *cached);
+        return cached;
+    }
+    fetch(*address);
+    return std::nullopt;
+}
+
+void CatalogGridModel::fetch(const QUrl& address) {
+    const QString key = address.toString();
+    if (loading.contains(key))
+        return;
+    loading.insert(key);
+    [](QPointer<CatalogGridModel> self, QUrl source) -> QCoro::Task<> {
+        std::optional<QImage> loaded = co_await loadPicture(source);
+        if (self != nullptr)
+            self->arrived(source.toString(), std::move(loaded));
+    }(this, address);
+}
+
+void CatalogGridModel::arrived(const QString& address, std::optional<QImage> picture) {
+    loading.remove(address);
+    pictures.insert(address, picture.value_or(QImage()));
+    for (int row = 0; row < rowCount(); ++row) {
+        const std::optional<QUrl> shownAddress = pictureAddress(itemAt(row));
+        if (shownAddress && shownAddress->toString() == address)
+            emit dataChanged(index(row), index(row));
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "domain/models/catalog_item.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <optional>
+#include <vector>
+
+namespace velto {
+
+class VeltoStore;
+
+// What one tile of the register reads, worked out only when the tile comes into view.
+struct CatalogTile {
+    const CatalogItem* item;
+    std::optional<QString> stockLine;
+    QString price;
+    std::optional<QString> equivalentPrice;
+};
+
+// The articles the register's grid shows, over a copy of the catalogue taken at each change of the
+// store; a new search only changes which positions are shown. Pictures load when first asked for and
+// repaint the tiles that show them on arrival.
+class CatalogGridModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    CatalogGridModel(const VeltoStore& store, bool kiosk, QObject* parent = nullptr);
+
+    void setCatalog(std::vector<CatalogItem> items);
+    const std::vector<CatalogItem>& catalog() const { return items; }
+    void setShown(std::vector<std::size_t> positions);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    const CatalogItem& itemAt(int row) const;
+    CatalogTile tileAt(int row) const;
+    // The article's picture once loaded; none while it loads, without one and when it failed.
+    std::optional<QImage> pictureAt(int row);
+
+private:
+    void repaintAll();
+    void fetch(const QUrl& address);
+    void arrived(const QString& address, std::optional<QImage> picture);
+
+    const VeltoStore& store;
+    bool kiosk;
+    std::vector<CatalogItem> items;
+    std::vector<std::size_t> shown;
+    // Loaded pictures by address; a null image marks one that failed.
+    QHash<QString, QImage> pictures;
+    QSet<QString> loading;
+};
+
+// The tile's stock line, none where the kiosk hides it. "Sin límite" stands for an availability
+// without bound.
+std::optional<QString> stockLineOf(const VeltoStore& store, const CatalogItem& item, bool kiosk);
+
+} // namespace velto

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "data/payment_settlement.h"
+#include "domain/models/payment_method.h"
+#include "domain/models/sale_payment.h"
+
+#include <QString>
+#include <vector>
+
+namespace velto {
+
+// One payment as the cashier enters it in the payment dialog.
+struct PaymentDraft {
+    PaymentMethodDefinition method;
+    MoneyCurrency currency = MoneyCurrency::mxn;
+    QString amount;
+    QString reference;
+};
+
+// The payment handed to the checkout: the amount read as a decimal (unreadable is 0), a blank
+// reference dropped, the configured method's id, label, SAT form and change flag carried along.
+SalePayment salePaymentOf(const PaymentDraft& draft);
+std::vector<SalePayment> salePaymentsOf(const std::vector<PaymentDraft>& drafts);
+
+// The dialog's status line for the balance: "Pago completo", "Faltan …", "Cambio …" or why the excess
+// cannot be handed back.
+QString paymentStatusText(const PaymentBalance& balance);
+
+} // namespace velto

@@ -1,0 +1,330 @@
+#include "caja_scene.h"
+#include "features/caja/mobile_ticket_page.h"
+#include "features/caja/ticket_pane.h"
+#include "support/screen_shots.h"
+#include "widgets/page_navigator.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velto;
+using test::CajaScene;
+using test::goods;
+
+Q_DECLARE_METATYPE(CatalogItem)
+
+namespace {
+
+// Chooses the entry of a list dialog with the keyboard.
+void chooseEntry(ResponsiveDialog& dialog, int row) {
+    auto* list = dialog.findChild<QListWidget*>(QStringLiteral("pickerList"));
+    list->setCurrentRow(row);
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+QStringList entriesOf(ResponsiveDialog& dialog) {
+    QStringList entries;
+    const auto* list = dialog.findChild<QListWidget*>(QStringLiteral("pickerList"));
+    for (int row = 0; row < list->count(); ++row)
+        entries << list->item(row)->text();
+    return entries;
+}
+
+void typeQuantity(ResponsiveDialog& dialog, const QString& text) {
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("qtyField"));
+    field->clear();
+    QTest::keyClicks(field, text);
+}
+
+// A register with one article of each way of adding it.
+void putArticles(CajaScene& scene) {
+    scene.put(goods("i-plain", "Arroz", StockMode::normal));
+    scene.stockAtPos("i-plain", 20);
+    scene.put(goods("i-serial", "Celular", StockMode::serial, 3000));
+    scene.serial("s1", "i-serial");
+    scene.serial("s2", "i-serial");
+    scene.put(goods("i-lot", "Leche", StockMode::lot, 25));
+    scene.lot("L1", "i-lot", 12);
+    scene.lot("L2", "i-lot", 3.5);
+}
+
+} // namespace
+
+class CajaPageTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTicketStandsBesideTheGridFrom1000Px_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("999") << 999 << false;
+        QTest::newRow("1000") << 1000 << true;
+    }
+    void theTicketStandsBesideTheGridFrom1000Px() {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        test::StoreFixture fixture;
+        test::TestStore& store = fixture.start();
+        store.signIn(UserRole::cashier);
+        CajaPage page(store, false);
+        page.resize(width, 800);
+        page.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(page.isWide(), wide);
+        QCOMPARE(page.findChild<TicketPane*>()->isVisible(), wide);
+        QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("viewTicket"))->isVisible(), !wide);
+    }
+
+    void anEmptyTicketStillOpensItsPageWhenNarrow() {
+        CajaScene scene;
+        CajaPage& page = scene.start(UserRole::cashier, 800);
+        auto* button = scene.find<QPushButton>("viewTicket");
+        QVERIFY(button != nullptr);
+        QCOMPARE(button->text(), QStringLiteral("Ver ticket (0) · $0.00"));
+        test::saveShots(*scene.app, QStringLiteral("caja-narrow"));
+        button->click();
+        PageNavigator* navigator = PageNavigator::of(&page);
+        QTRY_COMPARE(navigator->depth(), 1);
+        QVERIFY(qobject_cast<MobileTicketPage*>(navigator->top()->content()) != nullptr);
+        QCOMPARE(scene.text("emptyTicket"), QStringLiteral("Toca un artículo para vender"));
+    }
+
+    void theNarrowButtonCountsLinesNotUnits() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start(UserRole::cashier, 800);
+        scene.store().addToCart(*scene.store().itemById("i-plain"), 3);
+        QCOMPARE(scene.find<QPushButton>("viewTicket")->text(), QStringLiteral("Ver ticket (1) · $30.00"));
+    }
+
+    void wideShowsGridAndTicket() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.fixture.putSetting("business_name", "Abarrotes Don Memo");
+        scene.start(UserRole::admin, 1400);
+        QCOMPARE(scene.tileNames(), (QStringList{"Arroz", "Celular", "Leche"}));
+        QCOMPARE(scene.find<QLineEdit>("cajaSearch")->placeholderText(),
+                 QStringLiteral("Buscar producto o código"));
+        QVERIFY(scene.find<QPushButton>("kindChip-product")->isChecked());
+        scene.tapTile("Arroz");
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        test::saveShots(*scene.app, QStringLiteral("caja-wide"));
+    }
+
+    void typingInTheSearchNarrowsTheGrid() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        QTest::keyClicks(scene.find<QLineEdit>("cajaSearch"), "LECH");
+        QCOMPARE(scene.tileNames(), QStringList{"Leche"});
+        scene.store().setBusinessName("Otra");
+        QCOMPARE(scene.find<QLineEdit>("cajaSearch")->text(), QStringLiteral("LECH"));
+        QCOMPARE(scene.tileNames(), QStringList{"Leche"});
+    }
+
+    void aSerialArticleAddsOneChosenSerial_data() {
+        QTest::addColumn<bool>("longPress");
+        QTest::newRow("tap") << false;
+        QTest::newRow("long press") << true;
+    }
+    void aSerialArticleAddsOneChosenSerial() {
+        QFETCH(bool, longPress);
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        longPress ? scene.longPressTile("Celular") : scene.tapTile("Celular");
+        ResponsiveDialog* picker = scene.dialog("serialPicker");
+        QVERIFY(picker != nullptr);
+        QCOMPARE(entriesOf(*picker), (QStringList{"SN-s1", "SN-s2"}));
+        chooseEntry(*picker, 1);
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().serialIds, QStringList{"s2"});
+        QCOMPARE(scene.cart().front().qty, 1.0);
+        QVERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
+    }
+
+    void aLotArticleOnATapAddsOneOfTheChosenLot() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        scene.tapTile("Leche");
+        ResponsiveDialog* picker = scene.dialog("lotPicker");
+        QVERIFY(picker != nullptr);
+        QCOMPARE(entriesOf(*picker), (QStringList{"L1 · 12.0", "L2 · 3.5"}));
+        test::saveShots(*picker, QStringLiteral("caja-lot-picker"));
+        chooseEntry(*picker, 1);
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 1.0);
+        QCOMPARE(scene.cart().front().lotId, std::optional<QString>("L2"));
+        QVERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
+    }
+
+    void aLongPressOnALotAsksTheQuantityAfterTheLot() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        scene.longPressTile("Leche");
+        ResponsiveDialog* picker = scene.dialog("lotPicker");
+        QVERIFY(picker != nullptr);
+        chooseEntry(*picker, 0);
+        ResponsiveDialog* qty = scene.dialog("qtyDialog");
+        QVERIFY(qty != nullptr);
+        typeQuantity(*qty, "2,5");
+        CajaScene::press(*qty, "Agregar");
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 2.5);
+        QCOMPARE(scene.cart().front().lotId, std::optional<QString>("L1"));
+    }
+
+    void theQuantityDialogReadsCommasAndAddsNothingForNoQuantity_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("added");
+        QTest::newRow("decimal comma") << "2,5" << 2.5;
+        QTest::newRow("decimal point") << "2.5" << 2.5;
+        QTest::newRow("zero") << "0" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+        QTest::newRow("lone comma") << "," << 0.0;
+        QTest::newRow("letters refused by the field") << "ab" << 0.0;
+    }
+    void theQuantityDialogReadsCommasAndAddsNothingForNoQuantity() {
+        QFETCH(QString, typed);
+        QFETCH(double, added);
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        scene.longPressTile("Arroz");
+        ResponsiveDialog* qty = scene.dialog("qtyDialog");
+        QVERIFY(qty != nullptr);
+        QCOMPARE(qty->findChild<QLineEdit*>(QStringLiteral("qtyField"))->text(), QStringLiteral("1"));
+        typeQuantity(*qty, typed);
+        QTest::keyClick(qty->findChild<QLineEdit*>(QStringLiteral("qtyField")), Qt::Key_Return);
+        QTRY_VERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
+        QCoreApplication::processEvents();
+        if (added > 0) {
+            QTRY_COMPARE(scene.cart().size(), 1u);
+            QCOMPARE(scene.cart().front().qty, added);
+        } else {
+            QVERIFY(scene.cart().empty());
+        }
+        QCOMPARE(scene.message(), QString());
+    }
+
+    void cancellingAPickerAddsAndShowsNothing_data() {
+        QTest::addColumn<QString>("article");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("serial list") << "Celular"
+                                     << "serialPicker";
+        QTest::newRow("lot list") << "Leche"
+                                  << "lotPicker";
+        QTest::newRow("quantity") << "Arroz"
+                                  << "qtyDialog";
+    }
+    void cancellingAPickerAddsAndShowsNothing() {
+        QFETCH(QString, article);
+        QFETCH(QString, dialog);
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        scene.longPressTile(article);
+        ResponsiveDialog* shown = scene.dialog(dialog);
+        QVERIFY(shown != nullptr);
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QTRY_VERIFY(scene.find<ResponsiveDialog>(dialog) == nullptr);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
+        QVERIFY(scene.cart().empty());
+        QCOMPARE(scene.message(), QString());
+    }
+
+    void whatCannotBeAddedIsShownAndLeavesTheTicket_data() {
+        QTest::addColumn<CatalogItem>("item");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no serials") << goods("i-x", "Tablet", StockMode::serial) << "Sin series de Tablet";
+        QTest::newRow("no lots") << goods("i-x", "Yogur", StockMode::lot) << "Sin lotes de Yogur";
+        QTest::newRow("no stock") << goods("i-x", "Frijol", StockMode::normal) << "Sin existencias de Frijol";
+    }
+    void whatCannotBeAddedIsShownAndLeavesTheTicket() {
+        QFETCH(CatalogItem, item);
+        QFETCH(QString, shown);
+        CajaScene scene;
+        putArticles(scene);
+        scene.put(item);
+        scene.start();
+        scene.store().addToCart(*scene.store().itemById("i-plain"), 2);
+        scene.tapTile(item.name);
+        QTRY_COMPARE(scene.message(), shown);
+        QCOMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 2.0);
+    }
+
+    void enterAddsAndShiftEnterAsksTheQuantity() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        CatalogGridView& grid = scene.grid();
+        grid.setFocus();
+        grid.setCurrentIndex(grid.model()->index(scene.rowOf("Arroz"), 0));
+        QTest::keyClick(&grid, Qt::Key_Return);
+        QTRY_COMPARE(scene.cart().size(), 1u);
+        QTest::keyClick(&grid, Qt::Key_Return, Qt::ShiftModifier);
+        ResponsiveDialog* qty = scene.dialog("qtyDialog");
+        QVERIFY(qty != nullptr);
+        typeQuantity(*qty, "4");
+        CajaScene::press(*qty, "Agregar");
+        QTRY_COMPARE(scene.cart().front().qty, 5.0);
+    }
+
+    void aPressHeld500MsIsALongPress() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        const QRect tile = scene.grid().visualRect(scene.grid().model()->index(scene.rowOf("Arroz"), 0));
+        QTest::mousePress(scene.grid().viewport(), Qt::LeftButton, {}, tile.center());
+        ResponsiveDialog* qty = scene.dialog("qtyDialog");
+        QVERIFY(qty != nullptr);
+        QTest::mouseRelease(scene.grid().viewport(), Qt::LeftButton, {}, tile.center());
+        QCoreApplication::processEvents();
+        QVERIFY(scene.cart().empty());
+        qty->reject();
+    }
+
+    void tilesTellStockByKind_data() {
+        QTest::addColumn<CatalogItem>("item");
+        QTest::addColumn<QString>("line");
+        CatalogItem service("i-t", "SKU-t", "Consulta", ItemKind::service, 300, BusinessKind::retail);
+        service.durationMinutes = 45;
+        CatalogItem timeless = service;
+        timeless.durationMinutes.reset();
+        CatalogItem noStock = goods("i-t", "Bolsa", StockMode::none);
+        CatalogItem counted = goods("i-t", "Arroz", StockMode::normal);
+        counted.stock = 7.6;
+        CatalogItem unbounded = goods("i-t", "Envío", StockMode::normal);
+        unbounded.sellFulfillment = SellFulfillmentMode::serviceNoStock;
+        CatalogItem pack("i-t", "SKU-t", "Paquete", ItemKind::bundle, 50, BusinessKind::retail);
+        pack.stockMode = StockMode::none;
+        BundlePart rice;
+        rice.itemId = "i-rice";
+        rice.qty = 2;
+        pack.bundleParts = {rice};
+        QTest::newRow("service") << service << "45 min";
+        QTest::newRow("service without duration") << timeless << "0 min";
+        QTest::newRow("without stock control") << noStock << "Sin control de inventario";
+        QTest::newRow("rounded units") << counted << "8 disponibles";
+        QTest::newRow("bundle") << pack << "Paquete · 3 disponibles";
+        QTest::newRow("unlimited") << unbounded << "Sin límite";
+    }
+    void tilesTellStockByKind() {
+        QFETCH(CatalogItem, item);
+        QFETCH(QString, line);
+        test::StoreFixture fixture;
+        CatalogItem rice = goods("i-rice", "Arroz", StockMode::normal);
+        rice.stock = 7;
+        fixture.put("items", rice.id, rice.toMap());
+        test::TestStore& store = fixture.start();
+        QCOMPARE(stockLineOf(store, item, false), std::optional(line));
+    }
+};
+
+VELTO_TEST(CajaPageTest)
+#include "tst_caja_page.moc"
