@@ -17,8 +17,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, confirm };
-
 QColor primaryTone(const VeltoTheme& theme) {
     return theme.colors.primary;
 }
@@ -57,8 +55,8 @@ QCoro::Task<> renameBusiness(QWidget& context, VeltoStore& store) {
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Nombre del negocio"), field);
     dialog->setObjectName(QStringLiteral("renameBusinessDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Guardar"), confirm, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     field->setFocus();
     field->selectAll();
@@ -66,7 +64,7 @@ QCoro::Task<> renameBusiness(QWidget& context, VeltoStore& store) {
     const QString name = dialog != nullptr ? field->text() : QString();
     if (dialog != nullptr)
         dialog->deleteLater();
-    if (answer == confirm)
+    if (answer == dialogConfirmed)
         store.setBusinessName(name);
 }
 

@@ -17,8 +17,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, confirm };
-
 constexpr std::array printModes{TicketPrintMode::never, TicketPrintMode::ask, TicketPrintMode::always};
 
 bool stillShown(const QPointer<QWidget>& view) {
@@ -87,8 +85,8 @@ QCoro::Task<> editPosPrintSettings(QWidget& context, VeltoStore& store) {
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Impresión de tickets"), body);
     dialog->setObjectName(QStringLiteral("printSettingsDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Guardar"), confirm, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     modes->setFocus();
     const std::optional<int> answer = co_await asking;
@@ -98,7 +96,7 @@ QCoro::Task<> editPosPrintSettings(QWidget& context, VeltoStore& store) {
     const QString printerText = printer->text();
     const QString copiesText = copies->text();
     dialog->deleteLater();
-    if (answer != confirm || !stillShown(view))
+    if (answer != dialogConfirmed || !stillShown(view))
         co_return;
     store.setPosPrintSettings(mode, typedTicketCopies(copiesText), printerText,
                               printerText.trimmed().isEmpty());
@@ -115,12 +113,12 @@ QCoro::Task<> changeDeviceIdentity(QWidget& context, VeltoStore& store) {
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Cambiar dispositivo"), text);
     dialog->setObjectName(QStringLiteral("deviceChangeDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Generar nuevo ID"), confirm, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Generar nuevo ID"), dialogConfirmed, true);
     const std::optional<int> answer = co_await dialog->ask();
     if (dialog != nullptr)
         dialog->deleteLater();
-    if (answer != confirm || !stillShown(view))
+    if (answer != dialogConfirmed || !stillShown(view))
         co_return;
     std::optional<QString> failure;
     try {

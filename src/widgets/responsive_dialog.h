@@ -12,6 +12,10 @@ class QToolButton;
 
 namespace velto {
 
+// The answers of a dialog that either cancels or takes its one confirming action; a dialog with more
+// actions numbers its own.
+enum DialogAnswer { dialogCancelled, dialogConfirmed };
+
 // The dialog every screen asks through. On a window from 700 px wide it is a centred dialog; below it
 // is a page over the whole window. Each action closes it with its own answer; closing it any other way
 // ("Cerrar", Escape, the window's close) gives no answer, which callers take as cancel.

@@ -14,8 +14,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, confirm };
-
 constexpr int dialogWidth = 420;
 
 } // namespace
@@ -49,14 +47,14 @@ QCoro::Task<bool> confirmInvoice(QWidget& context, const Sale& sale, const Custo
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Confirmar factura · ticket #") + sale.folio(), body);
     dialog->setObjectName(QStringLiteral("invoiceConfirmDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    QPushButton* const confirming = dialog->addAction(QStringLiteral("Confirmar"), confirm, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    QPushButton* const confirming = dialog->addAction(QStringLiteral("Confirmar"), dialogConfirmed, true);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     confirming->setFocus();
     const std::optional<int> answer = co_await asking;
     if (dialog != nullptr)
         dialog->deleteLater();
-    co_return answer == confirm;
+    co_return answer == dialogConfirmed;
 }
 
 } // namespace velto

@@ -17,8 +17,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { closed, requested };
-
 constexpr int dialogWidth = 460;
 
 QLineEdit* textField(const QString& name, const QString& text, QWidget* parent) {
@@ -134,8 +132,8 @@ askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer,
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(
         &context, QStringLiteral("Datos fiscales · ticket #") + sale.folio(), form, std::nullopt, true);
     dialog->setObjectName(QStringLiteral("invoiceReceptorDialog"));
-    dialog->addAction(QStringLiteral("Cerrar"), closed);
-    dialog->addAction(QStringLiteral("Solicitar factura"), requested, true);
+    dialog->addAction(QStringLiteral("Cerrar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Solicitar factura"), dialogConfirmed, true);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     form->firstField()->setFocus();
     const std::optional<int> answer = co_await asking;
@@ -143,7 +141,7 @@ askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer,
         co_return std::nullopt;
     const InvoiceRequest typed = form->request();
     dialog->deleteLater();
-    if (answer != requested)
+    if (answer != dialogConfirmed)
         co_return std::nullopt;
     co_return typed;
 }

@@ -18,8 +18,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { yes = 1 };
-
 QColor primaryTone(const VeltoTheme& theme) {
     return theme.colors.primary;
 }
@@ -142,7 +140,7 @@ QCoro::Task<> sendKioskOrder(QWidget* context, VeltoStore& store) {
     const QPointer<ResponsiveDialog> done = new ResponsiveDialog(screen, QString(), body);
     done->setObjectName(QStringLiteral("kioskOrderSent"));
     done->setActionsAlignment(Qt::AlignHCenter);
-    done->addAction(QStringLiteral("Nuevo pedido"), yes, true);
+    done->addAction(QStringLiteral("Nuevo pedido"), dialogConfirmed, true);
     co_await done->ask();
     if (done != nullptr)
         done->deleteLater();
@@ -182,7 +180,7 @@ QCoro::Task<> requestKioskExit(QWidget* context, VeltoStore& store) {
         new ResponsiveDialog(context, QStringLiteral("Salir del modo kiosco"), body);
     dialog->setObjectName(QStringLiteral("kioskExitDialog"));
     dialog->addAction(QStringLiteral("Cancelar"), 0);
-    QPushButton* unlock = dialog->addAction(QStringLiteral("Desbloquear"), yes, true);
+    QPushButton* unlock = dialog->addAction(QStringLiteral("Desbloquear"), dialogConfirmed, true);
     // Only accepted credentials close the dialog; anything else keeps it open with the error. Enter in
     // either field presses "Desbloquear".
     QObject::disconnect(unlock, &QPushButton::clicked, dialog.data(), nullptr);

@@ -21,8 +21,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { confirmed = 1 };
-
 QString amountText(double amount) {
     return QString::number(amount, 'f', 2);
 }
@@ -143,14 +141,14 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
             new ResponsiveDialog(context, QStringLiteral("Cobrar"), panel, std::nullopt, true);
         dialog->setObjectName(QStringLiteral("paymentDialog"));
         dialog->addAction(QStringLiteral("Cancelar"), 0);
-        panel->setConfirmButton(dialog->addAction(QStringLiteral("Confirmar"), confirmed, true));
+        panel->setConfirmButton(dialog->addAction(QStringLiteral("Confirmar"), dialogConfirmed, true));
 
         const std::optional<int> answer = co_await dialog->ask();
         if (dialog == nullptr)
             co_return;
         const std::vector<SalePayment> payments = panel->payments();
         dialog->deleteLater();
-        if (answer != confirmed || screen == nullptr || !screen->isVisible())
+        if (answer != dialogConfirmed || screen == nullptr || !screen->isVisible())
             co_return;
         const Sale sale = store.checkout(payments.front().method, payments);
         saleCharged(*screen, sale);

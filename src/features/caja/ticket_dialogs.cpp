@@ -14,8 +14,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { applied = 1 };
-
 struct FieldDialog {
     QPointer<ResponsiveDialog> dialog;
     QLineEdit* field;
@@ -43,7 +41,7 @@ FieldDialog fieldDialog(QWidget* context, const QString& title, const QString& l
     auto* dialog = new ResponsiveDialog(context, title, body);
     dialog->setObjectName(fieldName + QStringLiteral("Dialog"));
     dialog->addAction(QStringLiteral("Cancelar"), 0);
-    dialog->addAction(QStringLiteral("Aplicar"), applied, true);
+    dialog->addAction(QStringLiteral("Aplicar"), dialogConfirmed, true);
     field->setFocus();
     return {dialog, field};
 }
@@ -53,7 +51,7 @@ QCoro::Task<std::optional<QString>> answerOf(FieldDialog asked) {
     const std::optional<int> answer = co_await asked.dialog->ask();
     std::optional<QString> text;
     if (asked.dialog != nullptr) {
-        if (answer == applied)
+        if (answer == dialogConfirmed)
             text = asked.field->text();
         asked.dialog->deleteLater();
     }

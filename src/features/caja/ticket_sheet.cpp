@@ -16,8 +16,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { confirmed = 1 };
-
 // A quantity field in a dialog; the number it holds on confirmation, none when cancelled.
 QCoro::Task<std::optional<double>> askQuantity(QWidget* context, QString title, QString initial,
                                                QString confirmText) {
@@ -38,13 +36,13 @@ QCoro::Task<std::optional<double>> askQuantity(QWidget* context, QString title, 
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(context, title, body);
     dialog->setObjectName(QStringLiteral("qtyDialog"));
     dialog->addAction(QStringLiteral("Cancelar"), 0);
-    dialog->addAction(confirmText, confirmed, true);
+    dialog->addAction(confirmText, dialogConfirmed, true);
     field->setFocus();
 
     const std::optional<int> answer = co_await dialog->ask();
     std::optional<double> qty;
     if (dialog != nullptr) {
-        if (answer == confirmed)
+        if (answer == dialogConfirmed)
             qty = parseDecimalText(field->text()).value_or(0);
         dialog->deleteLater();
     }

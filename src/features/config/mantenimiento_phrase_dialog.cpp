@@ -12,8 +12,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, confirm };
-
 // Letters the user types or pastes become capitals; a text set by the program stays as it is.
 void capitaliseEdits(QLineEdit* field) {
     QObject::connect(field, &QLineEdit::textEdited, field, [field](const QString& text) {
@@ -53,8 +51,8 @@ QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmati
 
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, confirmation.title, body);
     dialog->setObjectName(confirmation.dialogName);
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    QPushButton* confirmButton = dialog->addAction(confirmation.confirmText, confirm, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    QPushButton* confirmButton = dialog->addAction(confirmation.confirmText, dialogConfirmed, true);
     confirmButton->setObjectName(QStringLiteral("typedPhraseConfirm"));
     confirmButton->setEnabled(false);
     // The field is read rather than the signal's text: a change made while typing arrives first.
@@ -67,7 +65,7 @@ QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmati
     const std::optional<int> answer = co_await asking;
     if (dialog != nullptr)
         dialog->deleteLater();
-    co_return answer == confirm;
+    co_return answer == dialogConfirmed;
 }
 
 } // namespace velto

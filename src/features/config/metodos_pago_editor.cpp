@@ -14,8 +14,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, save };
-
 constexpr int editorWidth = 460;
 
 QComboBox* paymentFormBox(const QString& chosen, QWidget* parent) {
@@ -79,15 +77,15 @@ QCoro::Task<std::optional<PaymentMethodDraft>> editPaymentMethod(QWidget& contex
     const QString title = draft.id ? QStringLiteral("Editar método") : QStringLiteral("Nuevo método");
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, title, body);
     dialog->setObjectName(QStringLiteral("paymentMethodEditor"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Guardar"), save, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     name->setFocus();
     const std::optional<int> answer = co_await asking;
     if (dialog == nullptr)
         co_return std::nullopt;
     dialog->deleteLater();
-    if (answer != save)
+    if (answer != dialogConfirmed)
         co_return std::nullopt;
     draft.name = name->text();
     if (form->currentIndex() >= 0)

@@ -9,12 +9,6 @@
 
 namespace velto {
 
-namespace {
-
-enum Answer { cancel, save };
-
-} // namespace
-
 QCoro::Task<std::optional<QString>> askInternalRate(QWidget* parent, double current) {
     auto* body = new QWidget;
     auto* caption = new QLabel(QStringLiteral("Pesos por 1 USD"), body);
@@ -30,8 +24,8 @@ QCoro::Task<std::optional<QString>> askInternalRate(QWidget* parent, double curr
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(parent, QStringLiteral("Tipo de cambio interno"), body);
     dialog->setObjectName(QStringLiteral("internalRateDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Guardar"), save, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
     field->setFocus();
     field->selectAll();
     const std::optional<int> answer = co_await dialog->ask();
@@ -40,7 +34,7 @@ QCoro::Task<std::optional<QString>> askInternalRate(QWidget* parent, double curr
         co_return std::nullopt;
     const QString typed = field->text();
     dialog->deleteLater();
-    if (answer != save)
+    if (answer != dialogConfirmed)
         co_return std::nullopt;
     co_return typed;
 }

@@ -24,8 +24,6 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, confirmed };
-
 constexpr int pageMargin = 16;
 
 QString adminOnlyText() {
@@ -262,13 +260,13 @@ QCoro::Task<> SyncConflictsPage::confirm(ConflictResolutionChoice choice, Custom
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(this, conflictResolutionSummary(choice), body);
     dialog->setObjectName(QStringLiteral("confirmResolutionDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), cancel);
-    dialog->addAction(QStringLiteral("Confirmar"), confirmed, true);
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Confirmar"), dialogConfirmed, true);
     const QPointer<SyncConflictsPage> alive(this);
     const std::optional<int> answer = co_await dialog->ask();
     if (dialog != nullptr)
         dialog->deleteLater();
-    if (answer != confirmed || alive.isNull())
+    if (answer != dialogConfirmed || alive.isNull())
         co_return;
     co_await resolve(choice, std::move(conflict), std::nullopt);
 }

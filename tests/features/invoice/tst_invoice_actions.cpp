@@ -30,7 +30,10 @@ public:
     }
     bool sharePdf(const QByteArray&, const QString&) override { throw StateError("No se pudo compartir"); }
     bool shareText(const QString&, const QString&) override { return false; }
-    bool shareFile(const QByteArray&, const QString&, const QString&) override { return false; }
+    bool shareFile(const QByteArray&, const QString&, const QString&, const QString&,
+                   const QString&) override {
+        return false;
+    }
     bool openUrl(const QUrl&) override { return false; }
     std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
     QCoro::Task<SecretRead> readSecret(const QString&) override {

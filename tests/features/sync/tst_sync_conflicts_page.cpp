@@ -323,7 +323,9 @@ private slots:
         // The first decision is still on its way: its card stays busy after the list came back.
         QVERIFY(!scene.button("k1", "keepLocal")->isEnabled());
         QVERIFY(!scene.button("k1", "editResolution")->isEnabled());
-        QVERIFY(scene.card("k1")->findChild<QWidget*>(QStringLiteral("conflictBusy"))->isVisible());
+        // The rebuilt card is shown by its layout a turn later; what counts is that it shows its progress.
+        SyncConflictCard* first = scene.card("k1");
+        QVERIFY(first->findChild<QWidget*>(QStringLiteral("conflictBusy"))->isVisibleTo(first));
 
         // Its call gives up; the card can be tried again.
         QTRY_VERIFY(scene.button("k1", "keepLocal")->isEnabled());
