@@ -17,10 +17,6 @@ namespace velto {
 
 namespace {
 
-QColor primaryTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
 // One kind of business as a row of the sheet: its label in bold over its description.
 QPushButton* kindRow(BusinessKind kind, bool current, QWidget* parent) {
     auto* row = new QPushButton(parent);

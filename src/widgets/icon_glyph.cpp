@@ -21,4 +21,12 @@ void IconGlyph::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), Qt::AlignCenter, iconName);
 }
 
+QColor primaryTone(const VeltoTheme& theme) {
+    return theme.colors.primary;
+}
+
+QColor mutedTone(const VeltoTheme& theme) {
+    return theme.colors.onSurfaceVariant;
+}
+
 } // namespace velto

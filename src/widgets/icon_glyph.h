@@ -26,4 +26,8 @@ private:
     Tone tone;
 };
 
+// The two colours icons are mostly drawn in: the theme's primary one and the muted one of secondary text.
+QColor primaryTone(const VeltoTheme& theme);
+QColor mutedTone(const VeltoTheme& theme);
+
 } // namespace velto

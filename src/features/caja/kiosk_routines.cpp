@@ -18,14 +18,6 @@ namespace velto {
 
 namespace {
 
-QColor primaryTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
-QColor mutedTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
 QLabel* centred(const QString& text, QWidget* parent, int pixelSize = 0, bool bold = false) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "features/caja/ticket_pane.h"
 
+#include "data/signed_in_admin.h"
 #include "data/velto_store.h"
 #include "features/caja/kiosk_routines.h"
 #include "features/caja/payment_dialog.h"
@@ -32,15 +33,6 @@ namespace velto {
 namespace {
 
 constexpr int shortestPane = 620;
-
-QColor mutedTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
-bool isAdmin(const VeltoStore& store) {
-    const std::optional<AppUser>& user = store.state().currentUser;
-    return user && user->role == UserRole::admin;
-}
 
 QString rateText(double rate) {
     return QString::number(rate, 'f', 4);
@@ -340,7 +332,7 @@ void TicketPane::refreshSwitches() {
     const OpenTicket& ticket = store.state().ticket;
     const ExchangeRates& rates = store.state().rates;
     choose(*currencyGroup, static_cast<int>(ticket.ticketCurrency));
-    const bool admin = isAdmin(store);
+    const bool admin = isSignedInAdmin(store);
     bookSwitch->setVisible(admin && ticket.ticketCurrency == MoneyCurrency::usd);
     choose(*bookGroup, static_cast<int>(ticket.ticketFxBook));
     if (!admin)

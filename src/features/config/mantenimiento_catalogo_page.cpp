@@ -6,6 +6,7 @@
 #include "features/config/metodos_pago_card.h"
 #include "widgets/failure_text.h"
 #include "widgets/guarded_action.h"
+#include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 
 #include <QCoro/QCoroTask>
@@ -20,10 +21,6 @@ namespace velto {
 namespace {
 
 constexpr int pageMargin = 16;
-
-QColor primaryTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
 
 QColor orangeTone(const VeltoTheme& theme) {
     return theme.isDark() ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);

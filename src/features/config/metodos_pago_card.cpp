@@ -15,10 +15,6 @@ namespace {
 
 constexpr double disabledOpacity = 0.45;
 
-QColor mutedTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
 } // namespace
 
 SettingsCard::SettingsCard(const QString& icon, IconGlyph::Tone iconTone, const QString& title,

@@ -1,6 +1,7 @@
 #include "features/config/metodos_pago_page.h"
 
 #include "core/clock.h"
+#include "data/signed_in_admin.h"
 #include "data/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/metodos_pago_card.h"
@@ -8,6 +9,7 @@
 #include "features/config/metodos_pago_note.h"
 #include "theme/material_icons.h"
 #include "widgets/guarded_action.h"
+#include "widgets/icon_glyph.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -23,10 +25,6 @@ namespace {
 constexpr int pageMargin = 16;
 constexpr int addButtonRoom = 88;
 
-QColor primaryTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
 QString subtitleOf(const PaymentMethodDefinition& method) {
     QStringList parts{method.active ? QStringLiteral("Activo en caja") : QStringLiteral("Archivado"),
                       method.satFormaPago.isEmpty() ? QStringLiteral("Falta clave SAT")
@@ -40,10 +38,6 @@ QLabel* wrappedText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     return label;
-}
-
-bool isAdmin(const VeltoStore& store) {
-    return store.state().currentUser && store.state().currentUser->role == UserRole::admin;
 }
 
 } // namespace
@@ -103,7 +97,7 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
 }
 
 void MetodosPagoPage::refresh() {
-    const bool admin = isAdmin(store);
+    const bool admin = isSignedInAdmin(store);
     while (QLayoutItem* item = cardColumn->takeAt(0)) {
         delete item->widget();
         delete item;

@@ -4,11 +4,11 @@
 #include "domain/enums/business_kind_labels.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/negocio_fiscal_fields.h"
-#include "features/config/negocio_initial_avatar.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
+#include "widgets/round_avatar.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,10 +43,6 @@ QLineEdit* textField(const QString& objectName, QWidget* parent) {
     return field;
 }
 
-QColor iconTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
 } // namespace
 
 NegocioPage::NegocioPage(VeltoStore& store, QWidget* parent)
@@ -74,7 +70,7 @@ QWidget* NegocioPage::buildForm() {
     centred->setContentsMargins(16, 16, 16, 24);
     centred->addWidget(form);
 
-    avatar = new NegocioInitialAvatar(56, form);
+    avatar = new RoundAvatar(56, form);
     avatar->setObjectName(QStringLiteral("negocioAvatar"));
     headerName = new QLabel(form);
     headerName->setObjectName(QStringLiteral("negocioHeaderName"));
@@ -139,7 +135,7 @@ QWidget* NegocioPage::buildForm() {
     deviceTexts->addWidget(deviceId);
     auto* deviceRow = new QHBoxLayout;
     deviceRow->setSpacing(14);
-    deviceRow->addWidget(new IconGlyph(QStringLiteral("devices"), 24, iconTone, form));
+    deviceRow->addWidget(new IconGlyph(QStringLiteral("devices"), 24, mutedTone, form));
     deviceRow->addLayout(deviceTexts, 1);
 
     auto* column = new QVBoxLayout(form);

@@ -9,7 +9,7 @@ class QPushButton;
 
 namespace velto {
 
-class NegocioInitialAvatar;
+class RoundAvatar;
 class VeltoStore;
 
 // "Datos del negocio": the business's name and kind and its internal fiscal data, editable by an
@@ -28,7 +28,7 @@ private:
     void save();
 
     VeltoStore& store;
-    NegocioInitialAvatar* avatar = nullptr;
+    RoundAvatar* avatar = nullptr;
     QLabel* headerName = nullptr;
     QLabel* headerKind = nullptr;
     QLineEdit* tradeName = nullptr;

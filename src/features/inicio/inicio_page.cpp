@@ -1,6 +1,7 @@
 #include "features/inicio/inicio_page.h"
 
 #include "core/format.h"
+#include "data/signed_in_admin.h"
 #include "data/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 #include "features/inicio/business_kind_sheet.h"
@@ -39,11 +40,6 @@ void pushPage(QWidget& from, const QString& title) {
 QString firstWordOf(const QString& name) {
     const auto blank = std::ranges::find_if(name, [](QChar c) { return c.isSpace(); });
     return name.first(blank - name.begin());
-}
-
-bool isAdmin(const VeltoStore& store) {
-    const auto& user = store.state().currentUser;
-    return user && user->role == UserRole::admin;
 }
 
 QFont weighted(QFont font, int pixelSize, QFont::Weight weight, double letterSpacing) {
@@ -227,7 +223,7 @@ void InicioPage::refreshHeader() {
     greeting->setText(QStringLiteral("Hola, ") + (user ? firstWordOf(user->name) : QString()));
     businessName->setText(store.settings().businessName);
     kindChip->setText(businessKindLabel(store.settings().businessKind));
-    kindChip->setEnabled(isAdmin(store));
+    kindChip->setEnabled(isSignedInAdmin(store));
     const QStringList& homeChips = store.vocab().homeChips;
     for (std::size_t at = 0; at < kindChips.size(); ++at) {
         const bool shown = static_cast<qsizetype>(at) < homeChips.size();

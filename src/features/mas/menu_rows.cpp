@@ -1,14 +1,12 @@
 #include "features/mas/menu_rows.h"
 
-#include "theme/velto_theme.h"
+#include "widgets/focus_ring.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -16,14 +14,6 @@ namespace velto {
 namespace {
 
 constexpr int glyphSize = 22;
-
-QColor iconTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
-QColor chevronTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
 
 } // namespace
 
@@ -39,7 +29,7 @@ MenuRow::MenuRow(const QString& icon, const QString& title, const QString& subti
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(14);
-    row->addWidget(new IconGlyph(icon, glyphSize, iconTone, this));
+    row->addWidget(new IconGlyph(icon, glyphSize, primaryTone, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(titleLabel);
@@ -74,7 +64,7 @@ MenuCard::MenuCard(const QString& icon, const QString& title, const QString& sub
     setProperty("veltoRole", QStringLiteral("card"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    layout()->addWidget(new IconGlyph(QStringLiteral("chevron_right"), glyphSize, chevronTone, this));
+    layout()->addWidget(new IconGlyph(QStringLiteral("chevron_right"), glyphSize, mutedTone, this));
 }
 
 void MenuCard::mouseReleaseEvent(QMouseEvent* event) {
@@ -92,14 +82,7 @@ void MenuCard::keyPressEvent(QKeyEvent* event) {
 
 void MenuCard::paintEvent(QPaintEvent* event) {
     MenuRow::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(VeltoTheme::of(this).focusBorder, 2));
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
-    painter.drawPath(outline);
+    paintFocusRing(*this, 20);
 }
 
 SwitchRow::SwitchRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent)

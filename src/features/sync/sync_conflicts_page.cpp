@@ -1,6 +1,7 @@
 #include "features/sync/sync_conflicts_page.h"
 
 #include "core/format.h"
+#include "data/signed_in_admin.h"
 #include "data/velto_store.h"
 #include "features/sync/sync_conflict_card.h"
 #include "features/sync/sync_conflict_edit_dialog.h"
@@ -30,10 +31,6 @@ QString adminOnlyText() {
     return QStringLiteral("Solo el administrador revisa conflictos de sincronización");
 }
 
-QColor mutedTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
 QLabel* centred(const QString& text, const QString& name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
@@ -61,10 +58,6 @@ QWidget* auditRow(const QString& title, const QString& subtitle, QWidget* parent
     texts->addWidget(subtitleLabel);
     line->addLayout(texts, 1);
     return row;
-}
-
-bool adminSignedIn(const VeltoStore& store) {
-    return store.state().currentUser && store.state().currentUser->role == UserRole::admin;
 }
 
 } // namespace
@@ -140,7 +133,7 @@ bool SyncConflictsPage::isWide() const {
 }
 
 QCoro::Task<> SyncConflictsPage::reload() {
-    if (!adminSignedIn(store)) {
+    if (!isSignedInAdmin(store)) {
         error = adminOnlyText();
         conflicts.clear();
         audits.clear();
@@ -174,7 +167,7 @@ QCoro::Task<> SyncConflictsPage::reload() {
 }
 
 void SyncConflictsPage::render() {
-    const bool admin = adminSignedIn(store);
+    const bool admin = isSignedInAdmin(store);
     refreshButton->setVisible(admin);
     refreshButton->setEnabled(!loading);
     adminOnly->setVisible(!admin);

@@ -9,18 +9,10 @@
 
 namespace velto {
 
-namespace {
-
-QColor iconTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
-} // namespace
-
 DirectoryCard::DirectoryCard(QWidget* parent)
     : QFrame(parent)
-    , portalIcon(new IconGlyph(QStringLiteral("manage_accounts"), 28, iconTone, this))
-    , localIcon(new IconGlyph(QStringLiteral("info"), 28, iconTone, this))
+    , portalIcon(new IconGlyph(QStringLiteral("manage_accounts"), 28, primaryTone, this))
+    , localIcon(new IconGlyph(QStringLiteral("info"), 28, primaryTone, this))
     , title(new QLabel(this))
     , text(new QLabel(this))
     , publish(new QPushButton(QStringLiteral("Publicar"), this)) {

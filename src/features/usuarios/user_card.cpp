@@ -1,15 +1,13 @@
 #include "features/usuarios/user_card.h"
 
-#include "features/usuarios/role_avatar.h"
 #include "features/usuarios/user_role_labels.h"
-#include "theme/velto_theme.h"
+#include "widgets/focus_ring.h"
+#include "widgets/round_avatar.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -39,7 +37,9 @@ UserCard::UserCard(const AppUser& user, bool choosable, QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(14);
-    row->addWidget(new RoleAvatar(userRoleIcon(user.role), 40, this));
+    auto* avatar = new RoundAvatar(40, this);
+    avatar->showIcon(userRoleIcon(user.role));
+    row->addWidget(avatar);
     row->addLayout(texts, 1);
 }
 
@@ -74,14 +74,7 @@ void UserCard::keyPressEvent(QKeyEvent* event) {
 
 void UserCard::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (!hasFocus())
-        return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(VeltoTheme::of(this).focusBorder, 2));
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 20, 20);
-    painter.drawPath(outline);
+    paintFocusRing(*this, 20);
 }
 
 } // namespace velto

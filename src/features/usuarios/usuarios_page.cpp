@@ -1,5 +1,6 @@
 #include "features/usuarios/usuarios_page.h"
 
+#include "data/signed_in_admin.h"
 #include "data/velto_store.h"
 #include "features/usuarios/directory_card.h"
 #include "features/usuarios/user_card.h"
@@ -104,8 +105,7 @@ void UsuariosPage::placeAddButton() {
 }
 
 bool UsuariosPage::signedInAdmin() const {
-    const std::optional<AppUser>& user = store.state().currentUser;
-    return user && user->role == UserRole::admin;
+    return isSignedInAdmin(store);
 }
 
 bool UsuariosPage::inPortalMode() {

@@ -1,9 +1,9 @@
 #include "domain/enums/business_kind_labels.h"
-#include "features/config/negocio_initial_avatar.h"
 #include "features/config/negocio_page.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "widgets/message_bar.h"
+#include "widgets/round_avatar.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(scene.find<QComboBox>("negocioKind")->currentText(), QStringLiteral("Café / cafetería"));
         QCOMPARE(scene.find<QComboBox>("negocioKind")->count(), 8);
         QCOMPARE(scene.find<QLabel>("negocioHeaderKind")->text(), QStringLiteral("Café / cafetería"));
-        QCOMPARE(scene.find<NegocioInitialAvatar>("negocioAvatar")->initial(), QStringLiteral("C"));
+        QCOMPARE(scene.find<RoundAvatar>("negocioAvatar")->shown(), QStringLiteral("C"));
         QCOMPARE(scene.find<QLabel>("negocioDeviceId")->text(), scene.store().settings().deviceId);
         QVERIFY(!scene.find<QLabel>("negocioDeviceId")->text().isEmpty());
         QVERIFY(scene.find("negocioSave")->isVisible());
@@ -96,7 +96,7 @@ private slots:
         fixture.start();
         fixture.store->signIn(UserRole::admin);
         NegocioPage page(*fixture.store);
-        QCOMPARE(page.findChild<NegocioInitialAvatar*>("negocioAvatar")->initial(), QStringLiteral("V"));
+        QCOMPARE(page.findChild<RoundAvatar*>("negocioAvatar")->shown(), QStringLiteral("V"));
     }
 
     void aNonAdminSeesEverythingDisabledAndWhy_data() {

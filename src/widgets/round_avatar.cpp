@@ -1,0 +1,46 @@
+#include "widgets/round_avatar.h"
+
+#include "theme/material_icons.h"
+#include "theme/velto_theme.h"
+
+#include <QPainter>
+
+namespace velto {
+
+RoundAvatar::RoundAvatar(int size, QWidget* parent)
+    : QWidget(parent) {
+    setFixedSize(size, size);
+}
+
+void RoundAvatar::showInitialOf(const QString& name) {
+    text = name.isEmpty() ? QStringLiteral("V") : name.left(1).toUpper();
+    isIcon = false;
+    update();
+}
+
+void RoundAvatar::showIcon(const QString& iconName) {
+    text = iconName;
+    isIcon = true;
+    update();
+}
+
+void RoundAvatar::paintEvent(QPaintEvent*) {
+    const VeltoTheme& theme = VeltoTheme::of(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.colors.primaryContainer);
+    painter.drawEllipse(rect());
+    if (isIcon) {
+        painter.setFont(materialIconFont(width() / 2));
+    } else {
+        QFont font = painter.font();
+        font.setPixelSize(height() * 2 / 5);
+        font.setWeight(QFont::Bold);
+        painter.setFont(font);
+    }
+    painter.setPen(theme.colors.onPrimaryContainer);
+    painter.drawText(rect(), Qt::AlignCenter, text);
+}
+
+} // namespace velto
