@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/velto_store.h"
+#include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
@@ -79,7 +80,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::conflictosInventario, PageMaker(untitledPage)},
         {Id::conflictosSync, PageMaker(pageOf<SyncConflictsPage>)},
         {Id::tipoCambio, PageMaker(pageOf<TipoCambioPage>)},
-        {Id::facturacion, PageMaker(untitledPage)},
+        {Id::facturacion, PageMaker(pageOf<FacturacionPage>)},
         {Id::metodosPago, PageMaker(pageOf<MetodosPagoPage>)},
         {Id::nombreNegocio, Routine(renameBusiness)},
         {Id::tipoEmpresa, Routine(pickBusinessKind)},
