@@ -170,6 +170,7 @@ QLabel { color: %4; }
 QFrame[veltoRole="card"] { background: %2; border: 1px solid %3; border-radius: 20px; }
 QFrame[veltoRole="titleBar"] { background: %1; }
 QLabel[veltoRole="pageTitle"] { color: %4; font-size: 20px; font-weight: 700; letter-spacing: -0.4px; }
+QLabel[veltoRole="sectionTitle"] { color: %4; font-size: 16px; font-weight: 800; }
 QLabel[veltoRole="muted"] { color: %5; }
 QLabel[veltoRole="error"] { color: %6; }
 QPushButton[veltoRole="filled"] { background: %7; color: white; border: none; border-radius: 16px;

@@ -3,6 +3,7 @@
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/caja/invoice_texts.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -37,13 +38,6 @@ void typeInUpperCase(QLineEdit* field) {
         field->setText(upper);
         field->setCursorPosition(cursor);
     });
-}
-
-QLabel* note(const QString& text, QWidget* body) {
-    auto* label = new QLabel(text, body);
-    label->setProperty("veltoRole", QStringLiteral("muted"));
-    label->setWordWrap(true);
-    return label;
 }
 
 } // namespace
@@ -103,12 +97,13 @@ QCoro::Task<std::optional<QString>> askFiscalSeries(QWidget* parent, QString ser
                                      QStringLiteral("fiscalSeriesField"), series, *column, body);
     typeInUpperCase(field);
     column->addWidget(
-        note(QStringLiteral("Ej. A, F, TIJUANA. El PAC validará la serie al conectarlo."), body));
+        mutedNote(QStringLiteral("Ej. A, F, TIJUANA. El PAC validará la serie al conectarlo."), body));
     column->addSpacing(8);
-    column->addWidget(note(QStringLiteral("El PAC, certificados CSD, XML timbrado y complemento de pagos se "
-                                          "conectarán como servicio seguro. No se guardan contraseñas ni "
-                                          "archivos de certificado dentro de esta app."),
-                           body));
+    column->addWidget(
+        mutedNote(QStringLiteral("El PAC, certificados CSD, XML timbrado y complemento de pagos se "
+                                 "conectarán como servicio seguro. No se guardan contraseñas ni "
+                                 "archivos de certificado dentro de esta app."),
+                  body));
     reserveDialogWidth(*column, dialogWidth);
 
     const QPointer<ResponsiveDialog> dialog =

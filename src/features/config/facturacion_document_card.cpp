@@ -10,14 +10,6 @@
 
 namespace velto {
 
-namespace {
-
-QColor mutedTone(const VeltoTheme& theme) {
-    return theme.colors.onSurfaceVariant;
-}
-
-} // namespace
-
 FacturacionDocumentCard::FacturacionDocumentCard(const QString& title, const QString& subtitle,
                                                  const QString& trailing, bool chevron, QWidget* parent)
     : QFrame(parent)

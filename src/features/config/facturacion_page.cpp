@@ -12,6 +12,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
+#include "widgets/text_labels.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -31,24 +32,6 @@ namespace {
 constexpr int contentWidth = 720;
 const QString twoBlanks = QStringLiteral("  ");
 const QString separator = QStringLiteral(" · ");
-
-QColor primaryTone(const VeltoTheme& theme) {
-    return theme.colors.primary;
-}
-
-QLabel* sectionTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
-    label->setContentsMargins(0, 12, 0, 0);
-    return label;
-}
-
-QLabel* mutedText(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("veltoRole", QStringLiteral("muted"));
-    label->setWordWrap(true);
-    return label;
-}
 
 QString ticketTitle(const Sale& sale) {
     return QStringLiteral("Ticket #") + sale.folio() + twoBlanks + moneyFmt(sale.currency).format(sale.total);
@@ -111,7 +94,7 @@ FacturacionPage::FacturacionPage(VeltoStore& store, QWidget* parent)
     column->setSpacing(10);
     column->addWidget(sectionTitle(QStringLiteral("Datos fiscales del negocio"), content));
     column->addWidget(
-        mutedText(QStringLiteral("Perfil del emisor para documento interno y, cuando haya PAC+CSD en la API, "
+        mutedNote(QStringLiteral("Perfil del emisor para documento interno y, cuando haya PAC+CSD en la API, "
                                  "para CFDI 4.0. Sin PAC configurado no se puede timbrar."),
                   content));
     column->addWidget(buildIssuerCard(content));
@@ -142,7 +125,7 @@ QWidget* FacturacionPage::buildIssuerCard(QWidget* parent) {
     issuerTitle = new QLabel(card);
     issuerTitle->setObjectName(QStringLiteral("facturacionIssuerTitle"));
     issuerTitle->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    issuerSubtitle = mutedText(QString(), card);
+    issuerSubtitle = mutedNote(QString(), card);
     issuerSubtitle->setObjectName(QStringLiteral("facturacionIssuerSubtitle"));
     editIssuerButton = new QPushButton(QStringLiteral("Editar"), card);
     editIssuerButton->setObjectName(QStringLiteral("facturacionEditIssuer"));
@@ -277,7 +260,7 @@ void FacturacionPage::addHeading(const QString& text) {
 }
 
 void FacturacionPage::addEmptyRow(const QString& text) {
-    auto* row = mutedText(text, list);
+    auto* row = mutedNote(text, list);
     row->setObjectName(QStringLiteral("facturacionEmpty"));
     row->setContentsMargins(4, 8, 4, 8);
     listColumn->addWidget(row);

@@ -8,6 +8,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
+#include "widgets/text_labels.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -32,12 +33,6 @@ QColor lightRedTone(const VeltoTheme&) {
 
 QColor redTone(const VeltoTheme& theme) {
     return theme.colors.error;
-}
-
-QLabel* sectionTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    return label;
 }
 
 SettingsCard* row(const QString& name, const QString& icon, IconGlyph::Tone tone, const QString& title,

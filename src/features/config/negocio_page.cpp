@@ -9,6 +9,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/round_avatar.h"
+#include "widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -23,13 +24,6 @@ namespace velto {
 namespace {
 
 constexpr int formWidth = 720;
-
-QLabel* sectionTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
-    label->setContentsMargins(0, 12, 0, 0);
-    return label;
-}
 
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

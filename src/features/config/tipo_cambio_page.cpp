@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,20 +22,6 @@ namespace velto {
 namespace {
 
 constexpr int columnWidth = 720;
-
-QLabel* sectionTitle(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 800;"));
-    label->setContentsMargins(0, 12, 0, 0);
-    return label;
-}
-
-QLabel* note(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setProperty("veltoRole", QStringLiteral("muted"));
-    label->setWordWrap(true);
-    return label;
-}
 
 } // namespace
 
@@ -73,7 +60,7 @@ QWidget* TipoCambioPage::buildColumn() {
     internalCard->addAction(changeButton);
 
     dofCard = new TipoCambioRateCard(QStringLiteral("dofRate"), column);
-    dofTitle = note(QString(), column);
+    dofTitle = mutedNote(QString(), column);
     dofTitle->setObjectName(QStringLiteral("dofRateSourceTitle"));
     error = new QLabel(column);
     error->setObjectName(QStringLiteral("dofRateError"));
@@ -102,16 +89,16 @@ QWidget* TipoCambioPage::buildColumn() {
     rows->setSpacing(8);
     rows->addWidget(sectionTitle(QStringLiteral("Interno del establecimiento"), column));
     rows->addWidget(
-        note(QStringLiteral("Es fijo: lo pones tú y con este se calcula la caja, las cotizaciones y el "
-                            "equivalente en pesos. Banxico no lo pisa."),
-             column));
+        mutedNote(QStringLiteral("Es fijo: lo pones tú y con este se calcula la caja, las cotizaciones y el "
+                                 "equivalente en pesos. Banxico no lo pisa."),
+                  column));
     rows->addWidget(internalCard);
     rows->addWidget(sectionTitle(QStringLiteral("DOF Banxico (vigente para pagos)"), column));
     rows->addWidget(
-        note(QStringLiteral("Se consulta mediante Velto desde el cuadro oficial de Banco de México. No "
-                            "se sustituye por una cotización de mercado. No se usa para cobrar, salvo "
-                            "que al pasar una cotización de dólares a pesos elijas DOF."),
-             column));
+        mutedNote(QStringLiteral("Se consulta mediante Velto desde el cuadro oficial de Banco de México. No "
+                                 "se sustituye por una cotización de mercado. No se usa para cobrar, salvo "
+                                 "que al pasar una cotización de dólares a pesos elijas DOF."),
+                  column));
     rows->addWidget(dofCard);
     rows->addWidget(dofTitle);
     rows->addWidget(error);
