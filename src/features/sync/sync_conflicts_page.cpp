@@ -150,6 +150,9 @@ QCoro::Task<> SyncConflictsPage::reload() {
     std::vector<ConflictResolutionAudit> decided;
     try {
         listed = co_await store.listOpenCustomerConflicts();
+        // The page may have gone while the list was on its way; then nothing of it may be touched.
+        if (alive.isNull())
+            co_return;
         decided = store.listCustomerConflictAudit();
     } catch (const std::exception& thrown) {
         failure = failureText(thrown);

@@ -306,6 +306,19 @@ private slots:
         QCOMPARE(scene.message(), QString());
     }
 
+    void aPageClosedWhileTheListIsOnItsWayIsNotTouchedAgain() {
+        ConflictsScene scene;
+        scene.addConflict("k1", "c1");
+        scene.cloud.holdUnanswered(QStringLiteral("/v1/sync/customers/conflicts"));
+        scene.start();
+        QTRY_VERIFY(!scene.cloud.receivedOn(QStringLiteral("/v1/sync/customers/conflicts")).empty());
+        // The page goes first; the store then gives up the held call, which resumes the page's listing:
+        // touching the page from there is a use after free that the sanitizer build reports.
+        scene.app.reset();
+        scene.fixture.store.reset();
+        QVERIFY(scene.fixture.store == nullptr);
+    }
+
     void eachCardIsBusyOnItsOwn() {
         ConflictsScene scene;
         scene.addConflict("k1", "c1");
