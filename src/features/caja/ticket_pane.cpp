@@ -14,6 +14,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
+#include "widgets/scroll_page.h"
 #include "widgets/velto_gradient_button.h"
 
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -112,14 +112,7 @@ TicketPane::TicketPane(VeltoStore& store, bool kiosk, QWidget* parent)
     column->addWidget(buildLines(), 1);
     column->addWidget(buildBottom());
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollPageOver(*this, content);
 
     connect(&store, &VeltoStore::changed, this, &TicketPane::refresh);
     refresh();

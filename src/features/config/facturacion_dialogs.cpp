@@ -2,6 +2,7 @@
 
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/caja/invoice_texts.h"
+#include "widgets/ask_field_text.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/text_labels.h"
 
@@ -106,20 +107,8 @@ QCoro::Task<std::optional<QString>> askFiscalSeries(QWidget* parent, QString ser
                   body));
     reserveDialogWidth(*column, dialogWidth);
 
-    const QPointer<ResponsiveDialog> dialog =
-        new ResponsiveDialog(parent, QStringLiteral("Control de facturación"), body);
-    dialog->setObjectName(QStringLiteral("fiscalSeriesDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
-    field->setFocus();
-    const std::optional<int> answer = co_await dialog->ask();
-    if (dialog.isNull())
-        co_return std::nullopt;
-    const QString typed = field->text();
-    dialog->deleteLater();
-    if (answer != dialogConfirmed)
-        co_return std::nullopt;
-    co_return typed;
+    co_return co_await askFieldText(parent, QStringLiteral("Control de facturación"),
+                                    QStringLiteral("fiscalSeriesDialog"), body, field);
 }
 
 } // namespace velto

@@ -12,6 +12,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
+#include "widgets/scroll_page.h"
 #include "widgets/text_labels.h"
 
 #include <QButtonGroup>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,14 +105,7 @@ FacturacionPage::FacturacionPage(VeltoStore& store, QWidget* parent)
     column->addWidget(list);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(holder);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollPageOver(*this, holder);
 
     connect(&store, &VeltoStore::changed, this, &FacturacionPage::refresh);
     refresh();

@@ -9,6 +9,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/round_avatar.h"
+#include "widgets/scroll_page.h"
 #include "widgets/text_labels.h"
 
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -43,14 +43,7 @@ NegocioPage::NegocioPage(VeltoStore& store, QWidget* parent)
     : QWidget(parent)
     , store(store) {
     setObjectName(QStringLiteral("negocioPage"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildForm());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollPageOver(*this, buildForm());
     fillFields();
     connect(&store, &VeltoStore::changed, this, &NegocioPage::refresh);
     refresh();

@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/scroll_page.h"
 #include "widgets/text_labels.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -29,14 +29,7 @@ TipoCambioPage::TipoCambioPage(VeltoStore& store, QWidget* parent)
     : QWidget(parent)
     , store(store) {
     setObjectName(QStringLiteral("tipoCambioPage"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildColumn());
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollPageOver(*this, buildColumn());
     setLoading(false);
     setError(std::nullopt);
     connect(&store, &VeltoStore::changed, this, &TipoCambioPage::refresh);

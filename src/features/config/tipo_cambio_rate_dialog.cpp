@@ -1,10 +1,9 @@
 #include "features/config/tipo_cambio_rate_dialog.h"
 
-#include "widgets/responsive_dialog.h"
+#include "widgets/ask_field_text.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -21,22 +20,9 @@ QCoro::Task<std::optional<QString>> askInternalRate(QWidget* parent, double curr
     column->addWidget(caption);
     column->addWidget(field);
 
-    const QPointer<ResponsiveDialog> dialog =
-        new ResponsiveDialog(parent, QStringLiteral("Tipo de cambio interno"), body);
-    dialog->setObjectName(QStringLiteral("internalRateDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
-    field->setFocus();
     field->selectAll();
-    const std::optional<int> answer = co_await dialog->ask();
-    // Gone with its parent while it was open.
-    if (dialog.isNull())
-        co_return std::nullopt;
-    const QString typed = field->text();
-    dialog->deleteLater();
-    if (answer != dialogConfirmed)
-        co_return std::nullopt;
-    co_return typed;
+    co_return co_await askFieldText(parent, QStringLiteral("Tipo de cambio interno"),
+                                    QStringLiteral("internalRateDialog"), body, field);
 }
 
 } // namespace velto

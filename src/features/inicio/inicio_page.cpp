@@ -15,6 +15,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
+#include "widgets/scroll_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QEvent>
@@ -76,15 +77,7 @@ InicioPage::InicioPage(VeltoStore& store, QWidget* parent)
     column->addWidget(recentSales);
     column->addStretch(1);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("inicioScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(content);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(scroll);
+    scrollPageOver(*this, content)->setObjectName(QStringLiteral("inicioScroll"));
 
     setFocusProxy(search);
     connect(&store, &VeltoStore::changed, this, [this] {

@@ -1,0 +1,20 @@
+#include "widgets/scroll_page.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace velto {
+
+QScrollArea* scrollPageOver(QWidget& page, QWidget* content) {
+    auto* scroll = new QScrollArea(&page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto* layout = new QVBoxLayout(&page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    return scroll;
+}
+
+} // namespace velto
