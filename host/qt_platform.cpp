@@ -38,17 +38,19 @@ bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QStr
 
 } // namespace
 
-bool QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
+PrintOutcome QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
     QPrinter printer;
     printer.setDocName(jobName);
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
-        return false;
+        return PrintOutcome::cancelled;
     // The print system takes PDF as it is; the document goes in on standard input, without holding up
     // the window while the spooler works.
-    return spoolPdf(pdf, QStringLiteral("lp"),
-                    {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName}, qApp);
+    const bool spooled =
+        spoolPdf(pdf, QStringLiteral("lp"),
+                 {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName}, qApp);
+    return spooled ? PrintOutcome::printed : PrintOutcome::failed;
 }
 
 bool QtPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {

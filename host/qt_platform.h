@@ -7,7 +7,7 @@ namespace velto {
 // The desktop's own services behind the application's Platform requests.
 class QtPlatform final : public Platform {
 public:
-    bool printPdf(const QByteArray& pdf, const QString& jobName) override;
+    PrintOutcome printPdf(const QByteArray& pdf, const QString& jobName) override;
     bool sharePdf(const QByteArray& pdf, const QString& fileName) override;
     bool shareText(const QString& text, const QString& subject) override;
     bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,

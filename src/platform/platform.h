@@ -22,15 +22,18 @@ struct SecretRead {
     std::optional<QString> value; // nothing when the key is not stored or the keychain unavailable
 };
 
+// How a print request ended: a dialog the user closed without printing is cancelled, not failed.
+enum class PrintOutcome { printed, cancelled, failed };
+
 // The services the host program gives the application. Everything handed over is copied.
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Each request answers whether it was carried out (false when cancelled or failed).
-
     // The system print dialog for a PDF; the job carries the given name.
-    virtual bool printPdf(const QByteArray& pdf, const QString& jobName) = 0;
+    virtual PrintOutcome printPdf(const QByteArray& pdf, const QString& jobName) = 0;
+
+    // The other requests answer whether they were carried out (false when cancelled or failed).
     // Hands a PDF to the user under a file name (save or send it on).
     virtual bool sharePdf(const QByteArray& pdf, const QString& fileName) = 0;
     virtual bool shareText(const QString& text, const QString& subject) = 0;

@@ -7,8 +7,13 @@ bool RecordingPlatform::record(const QString& kind, const QStringList& texts, co
     return answer;
 }
 
-bool RecordingPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
-    return record(QStringLiteral("printPdf"), {jobName}, pdf);
+PrintOutcome RecordingPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
+    const bool carriedOut = record(QStringLiteral("printPdf"), {jobName}, pdf);
+    if (printOutcomes.empty())
+        return carriedOut ? PrintOutcome::printed : PrintOutcome::failed;
+    const PrintOutcome outcome = printOutcomes.front();
+    printOutcomes.pop_front();
+    return outcome;
 }
 
 bool RecordingPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {

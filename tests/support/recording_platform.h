@@ -4,6 +4,7 @@
 
 #include <QMap>
 #include <QStringList>
+#include <deque>
 #include <vector>
 
 namespace velto::test {
@@ -17,7 +18,7 @@ public:
         QByteArray bytes;  // the bytes handed over, if any
     };
 
-    bool printPdf(const QByteArray& pdf, const QString& jobName) override;
+    PrintOutcome printPdf(const QByteArray& pdf, const QString& jobName) override;
     bool sharePdf(const QByteArray& pdf, const QString& fileName) override;
     bool shareText(const QString& text, const QString& subject) override;
     bool shareFile(const QByteArray& bytes, const QString& fileName, const QString& mimeType,
@@ -28,7 +29,10 @@ public:
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
 
     std::vector<Request> requests;
-    bool answer = true;                   // what the boolean requests answer
+    bool answer = true; // what the boolean requests answer
+    // What the next print requests answer, one each in order; once used up, printed when `answer`
+    // holds, else failed.
+    std::deque<PrintOutcome> printOutcomes;
     std::optional<PickedFile> fileToPick; // what pickFile answers
     QMap<QString, QString> secrets;       // the keychain's contents
     bool keychainAvailable = true;        // false: every keychain request fails

@@ -11,7 +11,7 @@ class RecordingPlatformTest : public QObject {
 private slots:
     void recordsEachRequestInOrderWithItsData() {
         RecordingPlatform platform;
-        QVERIFY(platform.printPdf("%PDF-1", QStringLiteral("Ticket 12")));
+        QCOMPARE(platform.printPdf("%PDF-1", QStringLiteral("Ticket 12")), velto::PrintOutcome::printed);
         QVERIFY(platform.shareFile("a,b\n", QStringLiteral("ventas.csv"), QStringLiteral("text/csv"),
                                    QStringLiteral("Ventas de hoy"), QStringLiteral("Reporte")));
         QVERIFY(platform.openUrl(QUrl(QStringLiteral("tel:5512345678"))));
@@ -38,6 +38,17 @@ private slots:
         QCOMPARE(picked->name, QStringLiteral("respaldo.json"));
         QCOMPARE(platform.requests.back().texts,
                  (QStringList{QStringLiteral("Respaldo"), QStringLiteral("*.json")}));
+    }
+
+    void printsAnswerTheQueuedOutcomesThenTheDefault() {
+        RecordingPlatform platform;
+        platform.printOutcomes = {velto::PrintOutcome::cancelled, velto::PrintOutcome::failed};
+        QCOMPARE(platform.printPdf("%PDF-1", QStringLiteral("Ticket 1")), velto::PrintOutcome::cancelled);
+        QCOMPARE(platform.printPdf("%PDF-1", QStringLiteral("Ticket 1")), velto::PrintOutcome::failed);
+        QCOMPARE(platform.printPdf("%PDF-1", QStringLiteral("Ticket 1")), velto::PrintOutcome::printed);
+        platform.answer = false;
+        QCOMPARE(platform.printPdf("%PDF-1", QStringLiteral("Ticket 1")), velto::PrintOutcome::failed);
+        QCOMPARE(platform.requests.size(), size_t(4));
     }
 
     void keepsSecretsOnlyWhenTheWriteSucceeds() {

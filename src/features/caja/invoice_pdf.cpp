@@ -120,7 +120,7 @@ QByteArray buildInvoicePdf(const VeltoStore& store, const Invoice& invoice) {
     return canvas.toPdf(QStringLiteral("Factura ") + invoiceFolio(invoice));
 }
 
-bool printInvoicePdf(const VeltoStore& store, Platform& platform, const Invoice& invoice) {
+PrintOutcome printInvoicePdf(const VeltoStore& store, Platform& platform, const Invoice& invoice) {
     return platform.printPdf(buildInvoicePdf(store, invoice),
                              QStringLiteral("Factura ") + invoiceFolio(invoice));
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "domain/models/invoice.h"
+#include "platform/platform.h"
 
 #include <QByteArray>
 
 namespace velto {
 
-class Platform;
 class VeltoStore;
 
 // The invoice document as one US Letter page that says plainly it is no stamped CFDI, with the lines of
@@ -14,8 +14,8 @@ class VeltoStore;
 QByteArray buildInvoicePdf(const VeltoStore& store, const Invoice& invoice);
 
 // Hand the document to the print dialog (job "Factura F<folio>") or to the user as
-// "factura-F<folio>.pdf"; false when the user cancelled or the platform could not.
-bool printInvoicePdf(const VeltoStore& store, Platform& platform, const Invoice& invoice);
+// "factura-F<folio>.pdf" (false when the user cancelled or the platform could not).
+PrintOutcome printInvoicePdf(const VeltoStore& store, Platform& platform, const Invoice& invoice);
 bool shareInvoicePdf(const VeltoStore& store, Platform& platform, const Invoice& invoice);
 
 } // namespace velto

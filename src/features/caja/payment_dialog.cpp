@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "data/velto_store.h"
 #include "features/caja/payment_row.h"
-#include "features/caja/sale_charged.h"
+#include "features/caja/post_checkout_flow.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
@@ -151,7 +151,7 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
         if (answer != dialogConfirmed || screen == nullptr || !screen->isVisible())
             co_return;
         const Sale sale = store.checkout(payments.front().method, payments);
-        saleCharged(*screen, sale);
+        co_await showSaleDone(*screen, store, sale);
     } catch (const std::exception& failure) {
         showMessage(screen, failureText(failure));
     }

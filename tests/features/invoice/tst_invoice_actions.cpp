@@ -25,7 +25,7 @@ const QString cancelDialog = QStringLiteral("cancelInvoiceDialog");
 // A print and share service that fails every time it is asked.
 class FailingPlatform final : public Platform {
 public:
-    bool printPdf(const QByteArray&, const QString&) override {
+    PrintOutcome printPdf(const QByteArray&, const QString&) override {
         throw StateError("La impresora no responde");
     }
     bool sharePdf(const QByteArray&, const QString&) override { throw StateError("No se pudo compartir"); }
