@@ -25,14 +25,14 @@ Customer customer(const QString& id, const QString& name) {
 
 // A wide register with a cashier, rice and beans in stock and a customer, at 09:05.
 struct HeldScene : CajaScene {
-    HeldScene() {
+    explicit HeldScene(int width = 1400) {
         moment = DateTime::local(2026, 3, 2, 9, 5);
         put(goods("i-rice", "Arroz", StockMode::normal, 20));
         stockAtPos("i-rice", 50);
         put(goods("i-beans", "Frijol", StockMode::normal, 30));
         stockAtPos("i-beans", 50);
         put(customer("c-ana", "Ana Ruiz"));
-        start(UserRole::cashier, 1400);
+        start(UserRole::cashier, width);
     }
 
     void add(const QString& itemId, double qty) { store().addToCart(*store().itemById(itemId), qty); }
@@ -215,6 +215,19 @@ private slots:
         QCOMPARE(scene.cart().front().item.id, QStringLiteral("i-beans"));
         QCOMPARE(scene.held().size(), 1u);
         QVERIFY(scene.held().front().id != order.id);
+    }
+
+    void aNarrowWindowShowsTheSheetAsAPage() {
+        HeldScene scene(600);
+        const HeldCart parked = scene.park(2);
+        ResponsiveDialog* sheet = scene.openSheet();
+        QVERIFY(sheet != nullptr);
+        QVERIFY(sheet->isPage());
+        QCOMPARE(HeldScene::rows(*sheet).rowAt(0).id, parked.id);
+        HeldScene::clickPart(*sheet, 0, Part::open);
+        QTRY_VERIFY(scene.held().empty());
+        QCOMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 2.0);
     }
 
     void escapeClosesWithoutOpening() {
