@@ -6,6 +6,8 @@
 #include "features/caja/catalog_grid_view.h"
 #include "features/caja/catalog_tile_delegate.h"
 #include "features/caja/elided_label.h"
+#include "features/caja/held_carts_button.h"
+#include "features/caja/held_carts_sheet.h"
 #include "features/caja/kiosk_routines.h"
 #include "features/caja/mobile_ticket_page.h"
 #include "features/caja/ticket_pane.h"
@@ -96,6 +98,10 @@ QWidget* CajaPage::buildAppBar() {
         row->addWidget(lock);
         return bar;
     }
+    heldCartsButton = new HeldCartsButton(bar);
+    heldCartsButton->setObjectName(QStringLiteral("heldCartsButton"));
+    connect(heldCartsButton, &HeldCartsButton::clicked, this, [this] { showHeldCartsSheet(*this, store); });
+    row->addWidget(heldCartsButton);
     for (const char* origin : {"Cobrando cita", "Desde cotización", "Desde oportunidad"}) {
         auto* chip = new QLabel(QString::fromUtf8(origin), bar);
         chip->setObjectName(QStringLiteral("originChip"));
@@ -185,6 +191,7 @@ void CajaPage::refreshAppBar() {
     businessName->setFullText(store.settings().businessName);
     if (kiosk)
         return;
+    heldCartsButton->setCount(static_cast<int>(store.lists().heldCarts.size()));
     const OpenTicket& ticket = store.state().ticket;
     const std::array<bool, 3> holds{ticket.ticketAppointment.has_value(), ticket.ticketQuote.has_value(),
                                     ticket.ticketOpportunity.has_value()};

@@ -16,6 +16,7 @@ class CatalogGridModel;
 class CatalogGridView;
 class CatalogTileDelegate;
 class ElidedLabel;
+class HeldCartsButton;
 class TicketPane;
 class VeltoStore;
 
@@ -64,6 +65,7 @@ private:
     QString search;
     KindFilter filter = KindFilter::all;
     ElidedLabel* businessName;
+    HeldCartsButton* heldCartsButton = nullptr;
     std::vector<QLabel*> originChips;
     QLineEdit* searchField;
     QAction* searchIcon = nullptr;

@@ -1,0 +1,128 @@
+#include "features/caja/held_cart_delegate.h"
+
+#include "features/caja/held_carts_model.h"
+#include "theme/material_icons.h"
+#include "theme/velto_theme.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace velto {
+
+namespace {
+
+constexpr int margin = 12;
+constexpr int badgeSize = 32;
+constexpr int discardSize = 36;
+constexpr int openWidth = 104;
+constexpr int openHeight = 38;
+constexpr int minimumHeight = 64;
+
+QRect badgeRect(const QRect& row) {
+    return {row.left() + margin, row.center().y() - badgeSize / 2, badgeSize, badgeSize};
+}
+
+} // namespace
+
+HeldCartDelegate::HeldCartDelegate(const HeldCartsModel& model, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , carts(model) {}
+
+QRect HeldCartDelegate::partRect(const QRect& row, Part part) {
+    const QRect open(row.right() - margin - openWidth, row.center().y() - openHeight / 2, openWidth,
+                     openHeight);
+    if (part == Part::open)
+        return open;
+    return {open.left() - 8 - discardSize, row.center().y() - discardSize / 2, discardSize, discardSize};
+}
+
+void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    const VeltoTheme& theme = VeltoTheme::of(option.widget);
+    const HeldCartRow& row = carts.rowAt(index.row());
+    const QRect box = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Selected))
+        painter->fillRect(box, withOpacity(theme.colors.primary, 0.08));
+    if (index.row() + 1 < index.model()->rowCount())
+        painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), theme.line);
+
+    const QRect badge = badgeRect(box);
+    if (row.kioskOrder) {
+        painter->drawPixmap(
+            badge, materialIcon(QStringLiteral("touch_app"), theme.colors.primary).pixmap(badgeSize));
+    } else {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(theme.colors.primaryContainer);
+        painter->drawEllipse(badge);
+        QFont small = option.font;
+        small.setWeight(QFont::Bold);
+        painter->setFont(small);
+        painter->setPen(theme.colors.onPrimaryContainer);
+        painter->drawText(badge, Qt::AlignCenter, QString::number(row.position));
+    }
+
+    const int textLeft = badge.right() + margin;
+    const int textWidth = partRect(box, Part::discard).left() - 8 - textLeft;
+    const int lineHeight = option.fontMetrics.height() + 2;
+    QFont bold = option.font;
+    bold.setWeight(QFont::Bold);
+    const auto line = [&](const QString& text, const QFont& font, const QColor& color, int top) {
+        painter->setFont(font);
+        painter->setPen(color);
+        painter->drawText(QRect(textLeft, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textWidth));
+    };
+    const int top = box.center().y() - lineHeight;
+    line(row.title, bold, theme.colors.onSurface, top);
+    line(row.subtitle, option.font, theme.colors.onSurfaceVariant, top + lineHeight);
+
+    const QRect discard = partRect(box, Part::discard);
+    painter->drawPixmap(
+        discard.adjusted(7, 7, -7, -7),
+        materialIcon(QStringLiteral("delete_outline"), theme.colors.onSurfaceVariant).pixmap(22));
+    const QRect open = partRect(box, Part::open);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(theme.filledButton);
+    painter->drawRoundedRect(open, open.height() / 2.0, open.height() / 2.0);
+    painter->setFont(bold);
+    painter->setPen(Qt::white);
+    painter->drawText(open, Qt::AlignCenter, row.action);
+    painter->restore();
+}
+
+QSize HeldCartDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return {option.rect.width(), std::max(minimumHeight, 2 * margin + 2 * (option.fontMetrics.height() + 2))};
+}
+
+bool HeldCartDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                 const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() == QEvent::ToolTip && partRect(option.rect, Part::discard).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), QStringLiteral("Descartar"), view);
+        return true;
+    }
+    QToolTip::hideText();
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+bool HeldCartDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
+                                   const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::MouseButtonRelease)
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    const auto* click = static_cast<QMouseEvent*>(event);
+    if (click->button() != Qt::LeftButton)
+        return false;
+    for (const Part part : {Part::discard, Part::open}) {
+        if (partRect(option.rect, part).contains(click->position().toPoint())) {
+            emit partClicked(index.row(), part);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace velto
