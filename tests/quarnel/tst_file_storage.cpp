@@ -245,6 +245,21 @@ private slots:
         QVERIFY(same);
     }
 
+    // The import's parser checks UTF-8 itself: that read hands out every line as the strict one splits
+    // them, a line that is not UTF-8 included, without raising.
+    void parserCheckedReadLeavesUtf8ToTheParser() {
+        const TempDir dir;
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "a\r\n\xff\n\nb");
+        QList<QByteArray> lines;
+        storage.readFileLines(quarnel::LineMode::parserChecked, [&](const quarnel::FileLine& line) {
+            lines << line.bytes.toByteArray();
+            return true;
+        });
+        QCOMPARE(lines, (QList<QByteArray>{"a", "\xff", "", "b"}));
+        QVERIFY(readStrict(storage).formatError);
+    }
+
     void readersStopWhenAsked() {
         const TempDir dir;
         const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));

@@ -134,7 +134,7 @@ private:
         if (size == 0 && mode == LineMode::lenient) {
             return true;
         }
-        const bool utf8 = simdjson::validate_utf8(data, size);
+        const bool utf8 = mode == LineMode::parserChecked || simdjson::validate_utf8(data, size);
         const bool ended = to < next;
         // A last line cut inside a character is handed out: it is the end of an append cut short.
         if (!utf8 && ended && mode == LineMode::strict) {

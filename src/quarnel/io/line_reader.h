@@ -17,6 +17,9 @@ enum class LineMode {
     strict,
     // Non-empty lines only; lines that are not UTF-8 are handed out marked as such.
     lenient,
+    // Every line, as strict, but unchecked (marked UTF-8): for a caller whose JSON parser checks the
+    // UTF-8 of every line anyway and raises FormatError itself for an ended line that is not UTF-8.
+    parserChecked,
 };
 
 // One line of a file, valid during the call it is handed to, or, when the file is read into an arena,
@@ -28,6 +31,7 @@ struct FileLine {
     qint64 end = 0;
     // Only the last line of a file can lack a line end.
     bool ended = true;
+    // Not checked in the parserChecked mode.
     bool utf8 = true;
 };
 
