@@ -90,21 +90,20 @@ private:
     }
 
     // The next \n or \r at or after start, or filled when the window holds none. memchr keeps the
-    // scan fast; each position found is kept until the scan passes it, so a file of lone \r line ends
-    // is not scanned again for every line.
+    // scan fast. A \n found is kept until the scan passes it, so a file of lone \r line ends is not
+    // scanned again for every line; a \r is looked for only before it, in the line at hand, so the
+    // window is gone through once, line by line, as the parser then reads it.
     std::size_t nextTerminator() {
         if (nextLf < static_cast<std::ptrdiff_t>(start)) {
-            nextLf = find('\n');
+            nextLf = find('\n', filled);
         }
-        if (nextCr < static_cast<std::ptrdiff_t>(start)) {
-            nextCr = find('\r');
-        }
-        return static_cast<std::size_t>(std::min(nextLf, nextCr));
+        return std::size_t(find('\r', std::size_t(nextLf)));
     }
 
-    std::ptrdiff_t find(char byte) const {
-        const auto* found = static_cast<const char*>(std::memchr(buffer + start, byte, filled - start));
-        return found ? found - buffer : static_cast<std::ptrdiff_t>(filled);
+    // The first such byte in [start, end), or end.
+    std::ptrdiff_t find(char byte, std::size_t end) const {
+        const auto* found = static_cast<const char*>(std::memchr(buffer + start, byte, end - start));
+        return found ? found - buffer : static_cast<std::ptrdiff_t>(end);
     }
 
     void readMore() {
@@ -136,7 +135,7 @@ private:
             start += buffer[start] == '\n' ? 1 : 0;
         }
         // Positions found before the move or the read are stale.
-        nextLf = nextCr = -1;
+        nextLf = -1;
     }
 
     char* paddedCopy(const char* data, std::size_t size) {
@@ -184,7 +183,6 @@ private:
     std::size_t start = 0;
     std::size_t filled = 0;
     std::ptrdiff_t nextLf = -1;
-    std::ptrdiff_t nextCr = -1;
     std::size_t lineNumber = 0;
     bool atEnd = false;
     bool skipLineFeed = false;
