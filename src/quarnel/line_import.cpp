@@ -178,15 +178,12 @@ private:
     }
 
     // Its key is valid and its value, unless deleted, stays in the line.
-    void onPlainRecordLine(JsonParser::PlainRecord read, QByteArrayView line) {
-        LoadedRecord record{read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
-                            std::nullopt};
-        if (!read.deleted)
-            record.value = StoredValue::inLine(line);
-        onRecord(std::move(record));
+    void onPlainRecordLine(JsonParser::PlainRecord&& read, QByteArrayView line) {
+        onRecord({read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
+                  read.deleted ? std::nullopt : std::optional(StoredValue::inLine(line))});
     }
 
-    void onRecord(LoadedRecord record) {
+    void onRecord(LoadedRecord&& record) {
         if (!group) {
             load(std::move(record));
             result.wholeEnd = lineEnd;
@@ -219,7 +216,7 @@ private:
             result.wholeEnd = lineEnd;
     }
 
-    void load(LoadedRecord record) {
+    void load(LoadedRecord&& record) {
         // Lines of one store mostly follow each other.
         if (!lastStore || lastStore->name() != record.storeName)
             lastStore = &engine.stores().get(record.storeName);
