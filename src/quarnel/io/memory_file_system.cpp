@@ -10,7 +10,7 @@ namespace {
 
 using Node = MemoryFileSystem::Node;
 
-// The bytes as they were when mapped: later writes detach the file's own copy from them.
+// The bytes as they were when mapped, shared with the file until either changes.
 class MemoryMapping final : public FileMapping {
 public:
     explicit MemoryMapping(QByteArray content)
@@ -53,7 +53,8 @@ public:
     std::unique_ptr<FileMapping> map(qint64 size) override {
         if (size <= 0)
             return nullptr;
-        return std::make_unique<MemoryMapping>(node->current.first(std::min(size, node->current.size())));
+        const QByteArray& bytes = node->current;
+        return std::make_unique<MemoryMapping>(size < bytes.size() ? bytes.first(size) : bytes);
     }
 
 private:
