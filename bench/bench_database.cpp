@@ -193,13 +193,21 @@ void BM_SqliteCommitTenThousandRows(benchmark::State& state) {
 }
 BENCHMARK(BM_SqliteCommitTenThousandRows)->Unit(benchmark::kMillisecond);
 
+// Paid sales by client name, the first 150.
+std::vector<RecordSnapshot> findPaidSales(Database& db) {
+    static const Finder paidByClientName{Filter::equals(QStringLiteral("estado"), QStringLiteral("pagada")),
+                                         {SortOrder{QStringLiteral("clienteNombre"), true}},
+                                         150};
+    return stringMapStoreFactory.store(salesStore).find(db, paidByClientName);
+}
+
+// Warm, as SQLite's side is: one untimed find first, so that every timed one is served from the
+// fields the first one read.
 void BM_FindFilterSortLimit(benchmark::State& state) {
     const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(fixture().databasePath);
-    const Finder finder{Filter::equals(QStringLiteral("estado"), QStringLiteral("pagada")),
-                        {SortOrder{QStringLiteral("clienteNombre"), true}},
-                        150};
+    findPaidSales(*db);
     for (auto _ : state) {
-        const std::vector<RecordSnapshot> found = stringMapStoreFactory.store(salesStore).find(*db, finder);
+        const std::vector<RecordSnapshot> found = findPaidSales(*db);
         if (found.size() != 150) {
             state.SkipWithError("the query found too few sales");
         }
@@ -208,6 +216,27 @@ void BM_FindFilterSortLimit(benchmark::State& state) {
     db->close();
 }
 BENCHMARK(BM_FindFilterSortLimit)->Unit(benchmark::kMillisecond);
+
+// Cold: each find follows a commit to the store, which forgets the fields read before.
+void BM_FindAfterACommit(benchmark::State& state) {
+    const QString path = fixture().dir.filePath(QStringLiteral("find.db"));
+    QFile::remove(path);
+    QFile::copy(fixture().databasePath, path);
+    const std::shared_ptr<Database> db = databaseFactoryIo().openDatabase(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        const qint64 key = nextKey();
+        db->transaction([&](Transaction& txn) { putSale(txn, key, salePool()[key % batchSize]); });
+        state.ResumeTiming();
+        const std::vector<RecordSnapshot> found = findPaidSales(*db);
+        if (found.size() != 150) {
+            state.SkipWithError("the query found too few sales");
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+    db->close();
+}
+BENCHMARK(BM_FindAfterACommit)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteFindFilterSortLimit(benchmark::State& state) {
     SqliteSales sqlite(fixture().sqlitePath);
@@ -350,6 +379,8 @@ int main(int argc, char** argv) {
                    "BM_SqliteCommitTenThousandRows", "<= 1.0");
     printTimeRatio("find (equals, sort on text, limit 150) / SQLite's", "BM_FindFilterSortLimit",
                    "BM_SqliteFindFilterSortLimit", "<= 0.5");
+    printTimeRatio("the same find right after a commit / SQLite's", "BM_FindAfterACommit",
+                   "BM_SqliteFindFilterSortLimit", "none; for information");
     std::printf("%-58s %8.1f\n", "compaction, MB/s written",
                 reporter.figure("BM_Compaction").bytesPerSecond / 1e6);
     std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after a first open",

@@ -9,6 +9,8 @@
 #include "quarnel/record_lines.h"
 #include "quarnel/value_rules.h"
 
+#include <simdjson.h>
+
 namespace quarnel {
 
 namespace {
@@ -63,14 +65,15 @@ LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue) {
 
 class LineImporter {
 public:
-    explicit LineImporter(DatabaseEngine& engine)
+    LineImporter(DatabaseEngine& engine, LineMode readMode)
         : engine(engine)
-        , stat(engine.stat()) {}
+        , stat(engine.stat())
+        , readMode(readMode) {}
 
     bool onLine(const FileLine& line) {
         ++stat.lineCount;
         lineEnd = line.end;
-        return firstLine ? onFirstLine(line.bytes) : onLaterLine(line);
+        return firstLine ? onFirstLine(line) : onLaterLine(line);
     }
 
     // A transaction whose lines stop at the end of the file was cut off by a crash: none of it counts.
@@ -87,15 +90,26 @@ private:
         std::vector<LoadedRecord> records;
     };
 
-    bool onFirstLine(QByteArrayView line) {
+    // The reader leaves the UTF-8 check of a strict read to the parser, which checks every line it
+    // reads: only a line that does not parse is checked here. An ended one that is not UTF-8 raises,
+    // as the reader would, so that the file is read again leniently.
+    void checkUtf8(const FileLine& line) const {
+        if (readMode == LineMode::parserChecked && line.ended &&
+            !simdjson::validate_utf8(line.bytes.data(), std::size_t(line.bytes.size())))
+            throw FormatError(QStringLiteral("Invalid UTF-8"));
+    }
+
+    bool onFirstLine(const FileLine& line) {
         firstLine = false;
         static const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
-        if (line.startsWith(byteOrderMark))
-            line = line.sliced(byteOrderMark.size());
+        QByteArrayView text = line.bytes;
+        if (text.startsWith(byteOrderMark))
+            text = text.sliced(byteOrderMark.size());
         Value parsed;
         try {
-            parsed = parser.parse(line);
+            parsed = parser.parse(text);
         } catch (const FormatError&) {
+            checkUtf8(line);
             // A zero byte is damage too: JSON holds none.
             return stopDamaged();
         }
@@ -124,6 +138,7 @@ private:
             parsed = JsonEncodableCodec::defaultCodec().decode(read.value);
             valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
+            checkUtf8(line);
             // JSON holds no zero byte, so only a line that does not read can be a page that a power cut
             // left unwritten.
             if (line.bytes.contains('\0'))
@@ -163,15 +178,12 @@ private:
     }
 
     // Its key is valid and its value, unless deleted, stays in the line.
-    void onPlainRecordLine(JsonParser::PlainRecord read, QByteArrayView line) {
-        LoadedRecord record{read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
-                            std::nullopt};
-        if (!read.deleted)
-            record.value = StoredValue::inLine(line);
-        onRecord(std::move(record));
+    void onPlainRecordLine(JsonParser::PlainRecord&& read, QByteArrayView line) {
+        onRecord({read.store ? std::move(*read.store) : mainStoreName(), std::move(read.key),
+                  read.deleted ? std::nullopt : std::optional(StoredValue::inLine(line))});
     }
 
-    void onRecord(LoadedRecord record) {
+    void onRecord(LoadedRecord&& record) {
         if (!group) {
             load(std::move(record));
             result.wholeEnd = lineEnd;
@@ -204,7 +216,7 @@ private:
             result.wholeEnd = lineEnd;
     }
 
-    void load(LoadedRecord record) {
+    void load(LoadedRecord&& record) {
         // Lines of one store mostly follow each other.
         if (!lastStore || lastStore->name() != record.storeName)
             lastStore = &engine.stores().get(record.storeName);
@@ -226,6 +238,7 @@ private:
 
     DatabaseEngine& engine;
     DatabaseExportStat& stat;
+    const LineMode readMode;
     JsonParser parser;
     bool firstLine = true;
     qint64 lineEnd = 0;
@@ -240,9 +253,15 @@ ImportResult importLines(DatabaseEngine& engine, LineMode mode) {
     engine.stat() = {};
     engine.meta().reset();
     engine.stores().reset();
-    LineImporter importer(engine);
+    const LineMode readMode = mode == LineMode::strict ? LineMode::parserChecked : mode;
+    LineImporter importer(engine, readMode);
+    // The holder of the writer's lock never rewrites the file or cuts it short of the records it read
+    // (a torn end after them at most), and a compaction moves a new file into place: the lines kept
+    // can stay in the mapped file. A reader without the lock reads: a writer may cut the file under it.
+    const LineSource source = engine.isReadOnly() ? LineSource::read : LineSource::mapped;
     engine.storage().readFileLines(
-        mode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines());
+        readMode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines(),
+        source);
     return importer.finish();
 }
 

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -17,7 +18,7 @@ namespace quarnel {
 // running transaction in the order their keys were first staged.
 class Store {
 public:
-    using Records = std::map<Value, StoredValue, RecordKeyLess>;
+    using Records = std::pmr::map<Value, StoredValue, RecordKeyLess>;
 
     // A staged write; no value for a deletion.
     struct Staged {
@@ -52,7 +53,10 @@ public:
 
 private:
     QString storeName;
-    Records committed;
+    // An open reads records by the hundred thousand: their nodes come from pools, not one by one
+    // from the heap.
+    std::pmr::unsynchronized_pool_resource recordNodes;
+    Records committed{&recordNodes};
     std::vector<Staged> stagedRecords;
     std::unordered_map<Value, size_t, RecordKeyHash> stagedIndex;
     mutable QueryFieldCache fieldCache;

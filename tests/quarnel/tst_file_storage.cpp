@@ -1,6 +1,7 @@
 #include "quarnel/api/errors.h"
 #include "quarnel/io/faulty_file_system.h"
 #include "quarnel/io/file_storage.h"
+#include "quarnel/io/memory_file_system.h"
 #include "quarnel/io/posix_file_system.h"
 #include "support/temp_dir.h"
 
@@ -23,6 +24,8 @@ using quarnel::FileOperation;
 using quarnel::FileStorage;
 using quarnel::FormatError;
 using velto::test::TempDir;
+
+Q_DECLARE_METATYPE(quarnel::LineSource)
 
 namespace {
 
@@ -218,12 +221,25 @@ private slots:
     }
 
     // Read into an arena, the lines stay where they were read after the reading, across reads and
-    // lines longer than a read.
-    void linesReadIntoAnArenaStayValid_data() { readersJoinLinesAcrossReads_data(); }
+    // lines longer than a read; mapped, they stay in the mapping.
+    void linesKeptInAnArenaStayValid_data() {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<QByteArray>("end");
+        QTest::addColumn<quarnel::LineSource>("source");
+        const std::pair<const char*, quarnel::LineSource> sources[] = {
+            {"read", quarnel::LineSource::read}, {"mapped", quarnel::LineSource::mapped}};
+        for (const auto& [name, source] : sources) {
+            for (int phase = 0; phase < 9; ++phase)
+                QTest::addRow("%s, crlf, phase %d", name, phase) << phase << QByteArray("\r\n") << source;
+            QTest::addRow("%s, lone cr", name) << 0 << QByteArray("\r") << source;
+            QTest::addRow("%s, line feed", name) << 0 << QByteArray("\n") << source;
+        }
+    }
 
-    void linesReadIntoAnArenaStayValid() {
+    void linesKeptInAnArenaStayValid() {
         QFETCH(int, phase);
         QFETCH(QByteArray, end);
+        QFETCH(quarnel::LineSource, source);
         const BigFileLines lines(phase);
         const TempDir dir;
         const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("big.db")));
@@ -237,12 +253,77 @@ private slots:
                 read.push_back(line.bytes);
                 return true;
             },
-            &arena);
+            &arena, source);
         QCOMPARE(qsizetype(read.size()), lines.size());
         bool same = true;
         for (qsizetype i = 0; i < lines.size(); ++i)
             same = same && read[std::size_t(i)] == lines.at(i);
         QVERIFY(same);
+    }
+
+    // A mapping ends where the file does, at a page end or just before one: the lines near the end
+    // still have the padding a parser may read behind them, and come out as read lines do.
+    void mappedLinesEndingNearTheEndOfAPage_data() {
+        QTest::addColumn<qsizetype>("fileSize");
+        QTest::addColumn<bool>("lastLineEnded");
+        for (const qsizetype size : {4096 - 65, 4096 - 64, 4096 - 63, 4096 - 1, 4096, 4097, 8192}) {
+            QTest::addRow("%lld bytes, ended", static_cast<long long>(size)) << size << true;
+            QTest::addRow("%lld bytes, last line without end", static_cast<long long>(size)) << size << false;
+        }
+    }
+
+    void mappedLinesEndingNearTheEndOfAPage() {
+        QFETCH(qsizetype, fileSize);
+        QFETCH(bool, lastLineEnded);
+        QByteArray bytes;
+        for (int n = 0; bytes.size() < fileSize; ++n)
+            bytes += QByteArray(n % 70, char('a' + n % 26)) + '\n';
+        bytes.truncate(fileSize);
+        bytes.back() = lastLineEnded ? '\n' : 'z';
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, bytes);
+        const auto memory = std::make_shared<quarnel::MemoryFileSystem>();
+        memory->setFileContent(path, bytes);
+        for (const std::shared_ptr<quarnel::FileSystem>& fileSystem :
+             {quarnel::posixFileSystem(), std::shared_ptr<quarnel::FileSystem>(memory)}) {
+            const FileStorage storage(fileSystem, path);
+            const auto linesOf = [&](quarnel::LineSource source, quarnel::LineArena& arena) {
+                QList<std::pair<QByteArray, qint64>> lines;
+                storage.readFileLines(
+                    quarnel::LineMode::strict,
+                    [&](const quarnel::FileLine& line) {
+                        // The last byte of the padding: past the end of a mapping, reading it faults.
+                        const volatile char last =
+                            line.bytes.data()[line.bytes.size() + quarnel::linePadding - 1];
+                        Q_UNUSED(last);
+                        lines.push_back({line.bytes.toByteArray(), line.end});
+                        return true;
+                    },
+                    &arena, source);
+                return lines;
+            };
+            quarnel::LineArena readArena;
+            quarnel::LineArena mappedArena;
+            const auto read = linesOf(quarnel::LineSource::read, readArena);
+            QCOMPARE(linesOf(quarnel::LineSource::mapped, mappedArena), read);
+            QCOMPARE(read.size(), bytes.count('\n') + (lastLineEnded ? 0 : 1));
+        }
+    }
+
+    // The import's parser checks UTF-8 itself: that read hands out every line as the strict one splits
+    // them, a line that is not UTF-8 included, without raising.
+    void parserCheckedReadLeavesUtf8ToTheParser() {
+        const TempDir dir;
+        const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
+        writeFile(storage.path(), "a\r\n\xff\n\nb");
+        QList<QByteArray> lines;
+        storage.readFileLines(quarnel::LineMode::parserChecked, [&](const quarnel::FileLine& line) {
+            lines << line.bytes.toByteArray();
+            return true;
+        });
+        QCOMPARE(lines, (QList<QByteArray>{"a", "\xff", "", "b"}));
+        QVERIFY(readStrict(storage).formatError);
     }
 
     void readersStopWhenAsked() {

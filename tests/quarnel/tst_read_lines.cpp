@@ -18,6 +18,41 @@ std::optional<Value> storedValue(const Database& db) {
     return snapshot ? std::optional<Value>(snapshot->rawValue()) : std::nullopt;
 }
 
+// Enough records of about a hundred bytes each to span many pages of the file.
+constexpr int manyRecords = 300;
+
+QString manyRecordText(int n, int salt) {
+    return QString(90, QLatin1Char('a' + (n * salt) % 26));
+}
+
+// Records "r<n>" for n in [from, to), each line ended.
+QByteArray manyRecordLines(int from, int to, int salt) {
+    QByteArray lines;
+    for (int n = from; n < to; ++n)
+        lines += QStringLiteral("{\"key\":\"r%1\",\"value\":{\"n\":%2,\"t\":\"%3\"}}\n")
+                     .arg(n, 4, 10, QLatin1Char('0'))
+                     .arg(n * salt)
+                     .arg(manyRecordText(n, salt))
+                     .toUtf8();
+    return lines;
+}
+
+std::vector<Value> manyRecordValues(int from, int to, int salt) {
+    std::vector<Value> values;
+    for (int n = from; n < to; ++n)
+        values.push_back(
+            Map{{QStringLiteral("n"), n * salt}, {QStringLiteral("t"), manyRecordText(n, salt)}});
+    return values;
+}
+
+// The values of the main store's records in key order.
+std::vector<Value> allValues(Database& db) {
+    std::vector<Value> values;
+    for (const RecordSnapshot& snapshot : mainStoreRef().find(db))
+        values.push_back(snapshot.rawValue());
+    return values;
+}
+
 } // namespace
 
 // Records read at open keep the bytes of their line and are decoded when read: what a reader gets
@@ -103,6 +138,73 @@ private slots:
         // A record read from the file, then replaced in this session, reads as the new value.
         mainStoreRef().record(recordKey).put(*db, Map{{QStringLiteral("n"), 4}});
         QCOMPARE(storedValue(*db), std::optional<Value>(Map{{QStringLiteral("n"), 4}}));
+    }
+
+    // A reader without the writer's lock keeps what it read, whatever a writer then does to the file.
+    void readOnlyOpenKeepsItsRecordsWhenTheFileChanges_data() {
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("cut to its header") << databaseHeader;
+        QTest::newRow("emptied") << QByteArray();
+        QTest::newRow("rewritten in place") << databaseHeader + manyRecordLines(0, manyRecords, 7);
+    }
+
+    void readOnlyOpenKeepsItsRecordsWhenTheFileChanges() {
+        QFETCH(QByteArray, after);
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, databaseHeader + manyRecordLines(0, manyRecords, 1));
+        const auto db = databaseFactoryIo().openDatabase(path, {.mode = DatabaseMode::readOnly});
+
+        writeFile(path, after);
+
+        QCOMPARE(allValues(*db), manyRecordValues(0, manyRecords, 1));
+    }
+
+    // The writer's own changes to the file it read: cutting away a torn end, appending over it, and
+    // moving a compacted file into place leave the records read before as they were.
+    void writerKeepsItsRecordsThroughItsOwnChangesToTheFile() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path,
+                  databaseHeader + manyRecordLines(0, manyRecords, 1) + "{\"key\":\"r9\",\"value\":{\"n");
+        const auto db = databaseFactoryIo().openDatabase(path);
+        const std::vector<Value> expected = manyRecordValues(0, manyRecords, 1);
+        QCOMPARE(allValues(*db), expected);
+
+        mainStoreRef().record(QStringLiteral("z")).put(*db, Map{{QStringLiteral("n"), -1}});
+        std::vector<Value> withNew = expected;
+        withNew.push_back(Map{{QStringLiteral("n"), -1}});
+        QCOMPARE(allValues(*db), withNew);
+
+        db->compact();
+        QCOMPARE(allValues(*db), withNew);
+        db->close();
+        QCOMPARE(allValues(*databaseFactoryIo().openDatabase(path)), withNew);
+    }
+
+    // Damage among many records, where lines lie far from the end of the file, is handled as in a
+    // small file: the damaged line is lost alone, or nothing counts from a zero byte on.
+    void damageAmidManyRecords_data() {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<bool>("laterRecordsCount");
+        QTest::newRow("undecodable line") << QByteArray("{\"key\":\"\xff\",\"value\":{}}\n") << true;
+        QTest::newRow("line that is not JSON") << QByteArray("{\"key\":\"x\",\"val\n") << true;
+        QTest::newRow("empty line") << QByteArray("\n") << true;
+        QTest::newRow("zero bytes") << QByteArray(4096, '\0') + "\n" << false;
+    }
+
+    void damageAmidManyRecords() {
+        QFETCH(QByteArray, damage);
+        QFETCH(bool, laterRecordsCount);
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, databaseHeader + manyRecordLines(0, manyRecords, 1) + damage +
+                            manyRecordLines(manyRecords, 2 * manyRecords, 1));
+
+        const auto db = databaseFactoryIo().openDatabase(path);
+
+        QCOMPARE(allValues(*db), manyRecordValues(0, laterRecordsCount ? 2 * manyRecords : manyRecords, 1));
+        QCOMPARE(db->exportStat().compactCount, 1);
     }
 };
 

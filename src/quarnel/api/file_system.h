@@ -10,6 +10,13 @@
 
 namespace quarnel {
 
+// A file's bytes mapped read-only into memory, valid while the object lives.
+class FileMapping {
+public:
+    virtual ~FileMapping() = default;
+    virtual QByteArrayView bytes() const = 0;
+};
+
 // One open file. Every call raises DatabaseException (DatabaseError::fileSystem) on failure.
 class File {
 public:
@@ -23,6 +30,10 @@ public:
     virtual void truncate(qint64 size) = 0;
     // Returns once the content written so far survives a power cut.
     virtual void sync() = 0;
+    // The first size bytes mapped into memory, or nullptr when they cannot be (read them instead).
+    // The mapping may show later writes to those bytes, and a part of it that the file no longer
+    // holds may fault when touched: map only what nobody rewrites or cuts away while it is mapped.
+    virtual std::unique_ptr<FileMapping> map(qint64) { return nullptr; }
 };
 
 enum class FileAccess {

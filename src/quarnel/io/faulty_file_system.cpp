@@ -56,6 +56,8 @@ public:
         inner->sync();
     }
 
+    std::unique_ptr<FileMapping> map(qint64 size) override { return inner->map(size); }
+
 private:
     FaultyFileSystem& fileSystem;
     QString path;

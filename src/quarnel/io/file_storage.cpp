@@ -83,8 +83,8 @@ void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line
 }
 
 void FileStorage::readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
-                                LineArena* arena) const {
-    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine, arena);
+                                LineArena* arena, LineSource source) const {
+    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine, arena, source);
 }
 
 void FileStorage::closeFile() {

@@ -46,7 +46,7 @@ public:
     // Every line with where it ends; the lenient mode also hands out the lines that are not UTF-8.
     // With an arena, the lines stay valid until it is cleared.
     void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
-                       LineArena* arena = nullptr) const;
+                       LineArena* arena = nullptr, LineSource source = LineSource::read) const;
 
     // Where the whole transactions read from the file end. What follows (an append cut short by a
     // crash or a power cut) is cut away before the next append, so that it never joins a later line.

@@ -23,7 +23,20 @@ public:
         , arena(arena)
         // A small file is read whole in one go, without a large zero-filled buffer.
         , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
-        , buffer(freshBuffer(capacity)) {}
+        , block(freshBuffer(capacity))
+        , buffer(block) {}
+
+    // The lines lie in the mapped bytes, which the arena keeps.
+    LineSplitter(File& file, const QString& path, LineMode mode, LineArena& arena, QByteArrayView mapped)
+        : path(path)
+        , mode(mode)
+        , file(file)
+        , arena(&arena)
+        , capacity(std::size_t(mapped.size()))
+        , block(nullptr)
+        , buffer(mapped.data())
+        , filled(capacity)
+        , atEnd(true) {}
 
     void run(const std::function<bool(const FileLine&)>& onLine) {
         while (true) {
@@ -71,26 +84,26 @@ private:
         filled -= start;
         bufferOffset += qint64(start);
         start = 0;
+        block = larger;
         buffer = larger;
         capacity = newCapacity;
     }
 
     // The next \n or \r at or after start, or filled when the window holds none. memchr keeps the
-    // scan fast; each position found is kept until the scan passes it, so a file of lone \r line ends
-    // is not scanned again for every line.
+    // scan fast. A \n found is kept until the scan passes it, so a file of lone \r line ends is not
+    // scanned again for every line; a \r is looked for only before it, in the line at hand, so the
+    // window is gone through once, line by line, as the parser then reads it.
     std::size_t nextTerminator() {
         if (nextLf < static_cast<std::ptrdiff_t>(start)) {
-            nextLf = find('\n');
+            nextLf = find('\n', filled);
         }
-        if (nextCr < static_cast<std::ptrdiff_t>(start)) {
-            nextCr = find('\r');
-        }
-        return static_cast<std::size_t>(std::min(nextLf, nextCr));
+        return std::size_t(find('\r', std::size_t(nextLf)));
     }
 
-    std::ptrdiff_t find(char byte) const {
-        const auto* found = static_cast<const char*>(std::memchr(buffer + start, byte, filled - start));
-        return found ? found - buffer : static_cast<std::ptrdiff_t>(filled);
+    // The first such byte in [start, end), or end.
+    std::ptrdiff_t find(char byte, std::size_t end) const {
+        const auto* found = static_cast<const char*>(std::memchr(buffer + start, byte, end - start));
+        return found ? found - buffer : static_cast<std::ptrdiff_t>(end);
     }
 
     void readMore() {
@@ -101,7 +114,7 @@ private:
                 relocate(std::max(chunkSize, 2 * (filled - start)));
         } else {
             if (start > 0) {
-                std::memmove(buffer, buffer + start, filled - start);
+                std::memmove(block, buffer + start, filled - start);
                 filled -= start;
                 bufferOffset += qint64(start);
                 start = 0;
@@ -110,19 +123,26 @@ private:
             if (filled == capacity)
                 relocate(capacity * 2);
         }
-        const qint64 n = file.read(readOffset, buffer + filled, qint64(capacity - filled));
+        const qint64 n = file.read(readOffset, block + filled, qint64(capacity - filled));
         readOffset += n;
         atEnd = n == 0;
         const std::size_t previous = filled;
         filled += static_cast<std::size_t>(n);
         // Whatever a parser reads past the last line is defined.
-        std::memset(buffer + filled, 0, std::size_t(linePadding));
+        std::memset(block + filled, 0, std::size_t(linePadding));
         if (skipLineFeed && filled > previous) {
             skipLineFeed = false;
             start += buffer[start] == '\n' ? 1 : 0;
         }
         // Positions found before the move or the read are stale.
-        nextLf = nextCr = -1;
+        nextLf = -1;
+    }
+
+    char* paddedCopy(const char* data, std::size_t size) {
+        char* copy = arena->allocate(qsizetype(size) + linePadding);
+        std::memcpy(copy, data, size);
+        std::memset(copy + size, 0, std::size_t(linePadding));
+        return copy;
     }
 
     // The line is buffer[from, to); its line end runs to next.
@@ -134,7 +154,10 @@ private:
         if (size == 0 && mode == LineMode::lenient) {
             return true;
         }
-        const bool utf8 = simdjson::validate_utf8(data, size);
+        // A block has the padding behind its bytes; a mapping ends with the file.
+        if (!block && to + std::size_t(linePadding) > filled)
+            data = paddedCopy(data, size);
+        const bool utf8 = mode == LineMode::parserChecked || simdjson::validate_utf8(data, size);
         const bool ended = to < next;
         // A last line cut inside a character is handed out: it is the end of an append cut short.
         if (!utf8 && ended && mode == LineMode::strict) {
@@ -154,11 +177,12 @@ private:
     std::size_t capacity;
     std::unique_ptr<char[]> owned;
     std::unique_ptr<char[]> previous;
-    char* buffer;
+    // What the file is read into; nothing when it is mapped.
+    char* block;
+    const char* buffer;
     std::size_t start = 0;
     std::size_t filled = 0;
     std::ptrdiff_t nextLf = -1;
-    std::ptrdiff_t nextCr = -1;
     std::size_t lineNumber = 0;
     bool atEnd = false;
     bool skipLineFeed = false;
@@ -167,7 +191,14 @@ private:
 } // namespace
 
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena) {
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena,
+                   LineSource source) {
+    if (arena && source == LineSource::mapped) {
+        if (std::unique_ptr<FileMapping> mapping = file.map(file.size())) {
+            LineSplitter(file, path, mode, *arena, arena->keep(std::move(mapping))).run(onLine);
+            return;
+        }
+    }
     LineSplitter(file, path, mode, arena).run(onLine);
 }
 

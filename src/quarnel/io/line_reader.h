@@ -17,6 +17,9 @@ enum class LineMode {
     strict,
     // Non-empty lines only; lines that are not UTF-8 are handed out marked as such.
     lenient,
+    // Every line, as strict, but unchecked (marked UTF-8): for a caller whose JSON parser checks the
+    // UTF-8 of every line anyway and raises FormatError itself for an ended line that is not UTF-8.
+    parserChecked,
 };
 
 // One line of a file, valid during the call it is handed to, or, when the file is read into an arena,
@@ -28,13 +31,24 @@ struct FileLine {
     qint64 end = 0;
     // Only the last line of a file can lack a line end.
     bool ended = true;
+    // Not checked in the parserChecked mode.
     bool utf8 = true;
+};
+
+// Where the lines kept in an arena lie.
+enum class LineSource {
+    // In blocks the file is read into.
+    read,
+    // In the file mapped into memory, when it can be mapped (else read): only for a file that nobody
+    // rewrites or cuts short while the arena holds it.
+    mapped,
 };
 
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
-// The path names the file in errors. With an arena, the file is read into its blocks.
+// The path names the file in errors. With an arena, the file is read into its blocks or mapped.
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr);
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr,
+                   LineSource source = LineSource::read);
 
 } // namespace quarnel

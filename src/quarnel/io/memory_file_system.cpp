@@ -10,6 +10,18 @@ namespace {
 
 using Node = MemoryFileSystem::Node;
 
+// The bytes as they were when mapped, shared with the file until either changes.
+class MemoryMapping final : public FileMapping {
+public:
+    explicit MemoryMapping(QByteArray content)
+        : content(std::move(content)) {}
+
+    QByteArrayView bytes() const override { return content; }
+
+private:
+    QByteArray content;
+};
+
 class MemoryFile : public File {
 public:
     MemoryFile(std::shared_ptr<Node> node)
@@ -37,6 +49,13 @@ public:
     void truncate(qint64 size) override { node->current.resize(size, '\0'); }
 
     void sync() override { node->synced = node->current; }
+
+    std::unique_ptr<FileMapping> map(qint64 size) override {
+        if (size <= 0)
+            return nullptr;
+        const QByteArray& bytes = node->current;
+        return std::make_unique<MemoryMapping>(size < bytes.size() ? bytes.first(size) : bytes);
+    }
 
 private:
     std::shared_ptr<Node> node;

@@ -10,6 +10,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -37,6 +38,22 @@ FileDescriptor openRegularFile(const QString& path, int flags) {
     }
     return fd;
 }
+
+class PosixMapping final : public FileMapping {
+public:
+    PosixMapping(void* address, std::size_t size)
+        : address(address)
+        , size(size) {}
+    ~PosixMapping() override { ::munmap(address, size); }
+    PosixMapping(const PosixMapping&) = delete;
+    PosixMapping& operator=(const PosixMapping&) = delete;
+
+    QByteArrayView bytes() const override { return {static_cast<const char*>(address), qsizetype(size)}; }
+
+private:
+    void* address;
+    std::size_t size;
+};
 
 class PosixFile final : public File {
 public:
@@ -98,6 +115,17 @@ public:
         if (::fdatasync(fd.get()) != 0) {
             raiseFileError(QStringLiteral("sync"), path, errno);
         }
+    }
+
+    // Every page is faulted in at once: the reader goes through all of them anyway.
+    std::unique_ptr<FileMapping> map(qint64 size) override {
+        if (size <= 0)
+            return nullptr;
+        void* address =
+            ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
+        if (address == MAP_FAILED)
+            return nullptr;
+        return std::make_unique<PosixMapping>(address, std::size_t(size));
     }
 
     int descriptor() const { return fd.get(); }
