@@ -116,11 +116,13 @@ struct OpenSheet {
     QCoro::Task<> task;
     ResponsiveDialog* sheet = nullptr;
 
-    OpenSheet(ReturnScene& scene, const Sale& sale)
-        : task(showReturnSheet(scene.window, scene.store(), sale)) {
+    OpenSheet(ReturnScene& scene, const Sale& sale, QWidget& context)
+        : task(showReturnSheet(context, scene.store(), sale)) {
         if (!QTest::qWaitFor([&] { return (sheet = scene.shownSheet()) != nullptr; }))
             qWarning("the return sheet did not show");
     }
+    OpenSheet(ReturnScene& scene, const Sale& sale)
+        : OpenSheet(scene, sale, scene.window) {}
 
     QWidget* line(qsizetype index) const {
         return sheet->findChild<QWidget*>(QStringLiteral("returnLine%1").arg(index));
@@ -248,7 +250,27 @@ private slots:
         open.plus(1)->click();
         test::saveShots(*open.sheet, QStringLiteral("return-sheet"));
         QVERIFY(open.close());
-        QVERIFY(scene.returns().size() == 1);
+        QCOMPARE(scene.returns().size(), std::size_t(1)); // the earlier one only
+    }
+
+    void aLongNameTakesAtMostTwoLines() {
+        ReturnScene scene;
+        const QString name = QStringLiteral("Jarabe para la tos con miel de abeja y extracto de eucalipto ") +
+                             QStringLiteral("en frasco de vidrio ámbar de doscientos cincuenta mililitros");
+        SaleLine syrup = soldLine("k", name, 1, 40);
+        syrup.lotId = QStringLiteral("lot-7");
+        const Sale sale = ticketTwelve({syrup});
+        scene.save(sale);
+        scene.begin();
+
+        OpenSheet open(scene, sale);
+        QVERIFY(open.sheet != nullptr);
+        const auto* title = open.line(0)->findChild<QLabel*>(QStringLiteral("returnLineTitle"));
+        QTRY_COMPARE(title->text().count(u'\n'), qsizetype(1));
+        QVERIFY(title->text().endsWith(u'…'));
+        QVERIFY(name.startsWith(title->text().section(u'\n', 0, 0)));
+        QCOMPARE(title->toolTip(), name + QStringLiteral(" · lote lot-7"));
+        QVERIFY(open.close());
     }
 
     void theQuantityStepsByOneWithinTheRest_data() {
@@ -337,6 +359,7 @@ private slots:
         QCOMPARE(open.qty(0), QStringLiteral("2"));
         QCOMPARE(open.refund(), QStringLiteral("$200.00"));
         QVERIFY(!open.plus(0)->isEnabled());
+        test::saveShots(*open.sheet, QStringLiteral("return-sheet-serials"));
         open.minus(0)->click();
         QCOMPARE(open.qty(0), QStringLiteral("1"));
         QVERIFY(open.serial(0, "sn3")->isChecked());
@@ -434,6 +457,25 @@ private slots:
         QVERIFY(scene.returns().empty());
         QCOMPARE(scene.balanceOfA(), 8.0);
         QCOMPARE(scene.bar.currentText(), QString());
+    }
+
+    void aConfirmationAfterTheScreenWentAwayRecordsNothing() {
+        ReturnScene scene;
+        const Sale sale = ticketTwelve({soldLine("a", "Clavo", 2, 10)});
+        scene.save(sale);
+        scene.begin();
+        QWidget tickets(&scene.window);
+        tickets.show();
+
+        OpenSheet open(scene, sale, tickets);
+        QVERIFY(open.sheet != nullptr);
+        open.plus(0)->click();
+        tickets.hide();
+        open.confirm()->click();
+        QVERIFY(open.finished());
+
+        QVERIFY(scene.returns().empty());
+        QCOMPARE(scene.balanceOfA(), 8.0);
     }
 
     void aRefusedReturnShowsTheStoresMessage() {
