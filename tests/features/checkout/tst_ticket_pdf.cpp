@@ -67,7 +67,7 @@ private slots:
         const QByteArray pdf = documentOf(scene, sale);
 
         QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
-        // The writer keeps the width to the hundredth of a point.
+        // The writer gives pages in whole points: the 80 mm width comes out as 227.
         const QSizeF page = pageSizeOf(pdf);
         QVERIFY2(qAbs(page.width() - 226.77) < 0.5, qPrintable(pdfInfo(pdf, QStringLiteral("Page size"))));
         QCOMPARE(page.height(), 620.0);
