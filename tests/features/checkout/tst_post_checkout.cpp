@@ -228,6 +228,8 @@ private slots:
         QCOMPARE(invoice->isPage(), windowWidth < ResponsiveDialog::centredFrom);
         QVERIFY(!closeButtonShown(*invoice));
         answer(*invoice, choice);
+        // Escape gives the declining answer rather than none.
+        QCOMPARE(invoice->answer(), std::optional<int>(sheetOpens ? dialogConfirmed : dialogCancelled));
 
         ResponsiveDialog* receptor =
             sheetOpens ? scene.dialog(QStringLiteral("invoiceReceptorDialog")) : nullptr;
@@ -244,6 +246,25 @@ private slots:
         }
         QTRY_VERIFY(flow.isReady());
         QVERIFY(scene.shownDialogs().isEmpty());
+    }
+
+    void theInvoiceQuestionKeepsWithoutACloseButtonWhenTheWindowNarrows() {
+        CheckoutScene scene;
+        chargedTwelve(scene, QStringLiteral("never"));
+        scene.start();
+
+        QCoro::Task<> flow = showSaleDone(scene.window, scene.store(), scene.sale(QStringLiteral("s-12")));
+        ResponsiveDialog* invoice = scene.shownDialog(invoiceQuestion);
+        QVERIFY(invoice != nullptr);
+        QVERIFY(!invoice->isPage());
+        scene.window.resize(600, 800);
+        QTRY_VERIFY(invoice->isPage());
+        QVERIFY(!closeButtonShown(*invoice));
+        // Closing the window's page declines, as Escape does.
+        invoice->close();
+        QCOMPARE(invoice->answer(), std::optional<int>(dialogCancelled));
+        QTRY_VERIFY(flow.isReady());
+        QCOMPARE(scene.sale(QStringLiteral("s-12")).invoiceStatus, SaleInvoiceStatus::notRequested);
     }
 
     void theQuestionsSayWhatTheyAsk() {
