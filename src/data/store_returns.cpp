@@ -1,24 +1,12 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/rounding.h"
+#include "data/return_refund.h"
 #include "data/velto_store.h"
 
 #include <cmath>
 
 namespace velto {
-
-namespace {
-
-// The ticket's discounts and redeemed points spread over its lines: what a unit of a line was paid.
-double paidShare(const Sale& source) {
-    double gross = 0;
-    for (const SaleLine& line : source.lines)
-        gross += line.qty * line.unitPrice;
-    gross = roundMoney(gross);
-    return gross > 0 ? source.total / gross : 1.0;
-}
-
-} // namespace
 
 ReturnedQty VeltoStore::returnedQtyBySourceLine(const Sale& sale) const {
     return TicketReturns(sale, current.lists.sales).returnedQtyBySourceLine();
@@ -41,15 +29,8 @@ Sale VeltoStore::createReturn(const Sale& sourceTicket, PaymentMethod refundMeth
         throw StateError(QStringLiteral("No se puede devolver una devolución"));
     if (lines.empty())
         throw StateError(QStringLiteral("Elige al menos un artículo"));
-    std::vector<SaleLine> returned = returnLinesFor(source, lines);
-
-    const double share = paidShare(source);
-    double refund = 0;
-    for (SaleLine& line : returned) {
-        line.unitPrice *= share;
-        refund += line.qty * line.unitPrice;
-    }
-    refund = roundMoney(refund);
+    const std::vector<SaleLine> resolved = returnLinesFor(source, lines);
+    const double refund = returnRefund(source, resolved);
     const double refundMxn =
         source.currency == MoneyCurrency::mxn ? refund : roundMoney(source.exchangeRate * refund);
 
@@ -64,7 +45,7 @@ Sale VeltoStore::createReturn(const Sale& sourceTicket, PaymentMethod refundMeth
     back.id = newUuid();
     back.createdAt = now();
     back.deviceId = profile.deviceId;
-    back.lines = std::move(returned);
+    back.lines = atPaidPrices(source, resolved);
     SalePayment payment;
     payment.method = refundMethod;
     payment.amount = refund;
