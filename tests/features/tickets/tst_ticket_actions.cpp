@@ -9,6 +9,7 @@
 
 Q_DECLARE_METATYPE(velto::UserRole)
 Q_DECLARE_METATYPE(velto::Sale)
+Q_DECLARE_METATYPE(velto::PrintOutcome)
 
 using namespace velto;
 using test::TicketsScene;
@@ -51,6 +52,49 @@ struct OpenSheet {
     }
 };
 
+// Printing and sharing a PDF fail with a message of their own.
+class ThrowingPlatform final : public Platform {
+public:
+    PrintOutcome printPdf(const QByteArray&, const QString&) override {
+        throw StateError("La impresora no responde");
+    }
+    bool sharePdf(const QByteArray&, const QString&) override {
+        throw StateError("No hay con qué compartir");
+    }
+    bool shareText(const QString&, const QString&) override { return false; }
+    bool shareFile(const QByteArray&, const QString&, const QString&, const QString&,
+                   const QString&) override {
+        return false;
+    }
+    bool openUrl(const QUrl&) override { return false; }
+    std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
+    QCoro::Task<SecretRead> readSecret(const QString&) override {
+        co_return SecretRead{.available = false, .value = std::nullopt};
+    }
+    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
+};
+
+// The scene's store started over another platform, a cashier signed in.
+test::TestStore& startWith(TicketsScene& scene, Platform& platform) {
+    test::StoreFixture& fixture = scene.scene.fixture;
+    fixture.store = std::make_unique<test::TestStore>(platform, fixture.options());
+    QCoro::waitFor(fixture.store->init());
+    fixture.store->signIn(UserRole::cashier);
+    scene.scene.window.show();
+    if (!QTest::qWaitForWindowExposed(&scene.scene.window))
+        qWarning("the scene's window was not exposed");
+    return *fixture.store;
+}
+
+// The platform's requests of one kind.
+std::vector<test::RecordingPlatform::Request> requestsOf(const test::RecordingPlatform& platform,
+                                                         const QString& kind) {
+    std::vector<test::RecordingPlatform::Request> found;
+    std::ranges::copy_if(platform.requests, std::back_inserter(found),
+                         [&](const auto& request) { return request.kind == kind; });
+    return found;
+}
+
 Sale ticketTwelve() {
     return test::ticketNumbered(12, 5, QStringLiteral("Pedro"));
 }
@@ -79,16 +123,16 @@ private slots:
         QTest::addColumn<QStringList>("buttons");
         QTest::addColumn<QString>("line");
         const QString line = QStringLiteral("2 mar 2026 09:05  $116.00");
-        const QStringList share{"Compartir texto"};
+        const QStringList share{"Imprimir PDF", "PDF / WhatsApp", "Compartir texto"};
         const Sale sale = ticketTwelve();
         QTest::newRow("admin") << sale << UserRole::admin << "Ticket #12"
-                               << share + QStringList{"Facturar ticket", "Anular ticket"} << line;
+                               << share + QStringList{"Devolver", "Facturar ticket", "Anular ticket"} << line;
         QTest::newRow("cashier") << sale << UserRole::cashier << "Ticket #12"
-                                 << share + QStringList{"Facturar ticket"} << line;
+                                 << share + QStringList{"Devolver", "Facturar ticket"} << line;
         Sale stamped = sale;
         stamped.fiscalStatus = TicketFiscalStatus::stamped;
         QTest::newRow("stamped") << stamped << UserRole::cashier << "Ticket #12"
-                                 << share + QStringList{"Ver factura"} << line;
+                                 << share + QStringList{"Devolver", "Ver factura"} << line;
         Sale voided = sale;
         voided.voided = true;
         QTest::newRow("voided, admin") << voided << UserRole::admin << "Ticket #12 anulado" << share << line;
@@ -98,7 +142,7 @@ private slots:
         unnumbered.id = QStringLiteral("abcdef123456");
         unnumbered.ticketNo = 0;
         QTest::newRow("folio from the id") << unnumbered << UserRole::cashier << "Ticket #ABCDEF12"
-                                           << share + QStringList{"Facturar ticket"} << line;
+                                           << share + QStringList{"Devolver", "Facturar ticket"} << line;
     }
 
     void theActionsDependOnTheTicketAndTheRole() {
@@ -138,6 +182,96 @@ private slots:
         QVERIFY(requests[0].texts[0].contains(QStringLiteral("#12")));
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());
+    }
+
+    void aReprintTellsOnlyOfAFailureAndKeepsThePrintStatus_data() {
+        QTest::addColumn<PrintOutcome>("outcome");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("printed") << PrintOutcome::printed << "";
+        QTest::newRow("cancelled") << PrintOutcome::cancelled << "";
+        QTest::newRow("failed") << PrintOutcome::failed << "No se pudo imprimir el ticket #12.";
+    }
+
+    void aReprintTellsOnlyOfAFailureAndKeepsThePrintStatus() {
+        QFETCH(PrintOutcome, outcome);
+        QFETCH(QString, message);
+        TicketsScene scene;
+        Sale sale = ticketTwelve();
+        sale.ticketPrintStatus = TicketPrintStatus::skipped;
+        scene.put(sale);
+        scene.scene.start(UserRole::cashier);
+        scene.scene.platform().printOutcomes = {outcome};
+        OpenSheet open(scene, sale);
+
+        button(*open.sheet, "ticketPrintButton")->click();
+
+        const auto prints = requestsOf(scene.scene.platform(), QStringLiteral("printPdf"));
+        QCOMPARE(prints.size(), 1U);
+        QCOMPARE(prints[0].texts, QStringList{"Ticket 12"});
+        QVERIFY(prints[0].bytes.startsWith("%PDF"));
+        QCOMPARE(scene.scene.sale(sale.id).ticketPrintStatus, TicketPrintStatus::skipped);
+        QCOMPARE(scene.scene.bar.currentText(), message);
+        QVERIFY(open.sheet->isVisible());
+        QVERIFY(open.close());
+    }
+
+    void thePdfIsSharedUnderItsFolio() {
+        TicketsScene scene;
+        const Sale sale = ticketTwelve();
+        scene.put(sale);
+        scene.scene.start(UserRole::cashier);
+        OpenSheet open(scene, sale);
+
+        button(*open.sheet, "ticketSharePdfButton")->click();
+
+        const auto shares = requestsOf(scene.scene.platform(), QStringLiteral("sharePdf"));
+        QCOMPARE(shares.size(), 1U);
+        QCOMPARE(shares[0].texts, QStringList{"ticket-12.pdf"});
+        QVERIFY(shares[0].bytes.startsWith("%PDF"));
+        QVERIFY(open.sheet->isVisible());
+        QVERIFY(open.close());
+    }
+
+    void aFailingPrintOrShareShowsItsMessageAndTheSheetStays_data() {
+        QTest::addColumn<QString>("buttonName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("print") << "ticketPrintButton"
+                               << "La impresora no responde";
+        QTest::newRow("share") << "ticketSharePdfButton"
+                               << "No hay con qué compartir";
+    }
+
+    void aFailingPrintOrShareShowsItsMessageAndTheSheetStays() {
+        QFETCH(QString, buttonName);
+        QFETCH(QString, message);
+        TicketsScene scene;
+        const Sale sale = ticketTwelve();
+        scene.put(sale);
+        ThrowingPlatform platform;
+        startWith(scene, platform);
+        OpenSheet open(scene, sale);
+
+        open.sheet->findChild<QPushButton*>(buttonName)->click();
+
+        QCOMPARE(scene.scene.bar.currentText(), message);
+        QVERIFY(open.sheet->isVisible());
+        QVERIFY(open.close());
+    }
+
+    void givingBackClosesTheSheetAndOpensTheReturn() {
+        TicketsScene scene;
+        const Sale sale = ticketTwelve();
+        scene.put(sale);
+        scene.scene.start(UserRole::cashier);
+        OpenSheet open(scene, sale);
+
+        button(*open.sheet, "ticketReturnButton")->click();
+
+        ResponsiveDialog* giveBack = scene.scene.dialog(QStringLiteral("returnSheet"));
+        QVERIFY(giveBack != nullptr);
+        QVERIFY(!open.sheet->isVisible());
+        giveBack->reject();
+        QVERIFY(QTest::qWaitFor([&] { return open.task.isReady(); }));
     }
 
     void invoicingClosesTheSheetAndOpensTheRequest() {

@@ -2,6 +2,7 @@
 #include "tickets_scene.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(velto::Sale)
@@ -154,18 +155,42 @@ private slots:
         QCOMPARE(scene.shownNumbers(), QList<qint64>{121});
     }
 
-    void aVoidShowsInTheRowWhileTheSearchStays() {
+    void aRowOpensItsSheetAndTheListFollowsAVoidBehindIt() {
         TicketsScene scene;
         putShop(scene);
         TicketsPage& page = scene.open();
         scene.typeSearch(QStringLiteral("12"));
         QCOMPARE(page.model().rowAt(2).title, QStringLiteral("Ticket #12"));
 
+        QListView& list = scene.list();
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                          list.visualRect(page.model().index(2)).center());
+        ResponsiveDialog* sheet = scene.scene.dialog(QStringLiteral("ticketActionsSheet"));
+        QVERIFY(sheet != nullptr);
+        test::saveShots(page, QStringLiteral("tickets_page"));
         scene.store().voidSale(QStringLiteral("s-12"), QString());
 
         QCOMPARE(scene.shownNumbers(), (QList<qint64>{120, 112, 12}));
         QCOMPARE(page.model().rowAt(2).title, QStringLiteral("Ticket #12 · anulado"));
-        test::saveShots(page, QStringLiteral("tickets_page"));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("responsiveDialogTitle"))->text(),
+                 QStringLiteral("Ticket #12"));
+        QVERIFY(sheet->findChild<QPushButton*>(QStringLiteral("ticketVoidButton")) != nullptr);
+        sheet->reject();
+    }
+
+    void enterOnARowOpensItsSheet() {
+        TicketsScene scene;
+        putShop(scene);
+        TicketsPage& page = scene.open(UserRole::cashier);
+        QListView& list = scene.list();
+        list.setFocus();
+        list.setCurrentIndex(page.model().index(1));
+        QTest::keyClick(&list, Qt::Key_Return);
+        ResponsiveDialog* sheet = scene.scene.dialog(QStringLiteral("ticketActionsSheet"));
+        QVERIFY(sheet != nullptr);
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("responsiveDialogTitle"))->text(),
+                 QStringLiteral("Ticket #7"));
+        sheet->reject();
     }
 };
 
