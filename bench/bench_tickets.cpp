@@ -4,6 +4,7 @@
 #include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "domain/models/sale.h"
+#include "features/tickets/tickets_model.h"
 #include "features/tickets/tickets_page.h"
 #include "home_business.h"
 #include "quarnel/api/database_factory.h"
