@@ -8,6 +8,7 @@
 #include "theme/velto_theme.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -61,6 +62,7 @@ TicketsPage::TicketsPage(VeltoStore& store, QWidget* parent)
     column->addWidget(empty, 1);
     setFocusProxy(search);
     setTabOrder(search, list);
+    search->installEventFilter(this);
 
     connect(search, &QLineEdit::textChanged, this, &TicketsPage::filter);
     connect(list, &QListView::clicked, this, &TicketsPage::open);
@@ -74,6 +76,18 @@ void TicketsPage::changeEvent(QEvent* event) {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange)
         paintSearchIcon();
     QWidget::changeEvent(event);
+}
+
+bool TicketsPage::eventFilter(QObject* watched, QEvent* event) {
+    // Down from the search walks into the rows.
+    const bool down = watched == search && event->type() == QEvent::KeyPress &&
+                      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down;
+    if (!down || tickets->rowCount() == 0)
+        return QWidget::eventFilter(watched, event);
+    list->setFocus();
+    if (!list->currentIndex().isValid())
+        list->setCurrentIndex(tickets->index(0));
+    return true;
 }
 
 void TicketsPage::followStore() {

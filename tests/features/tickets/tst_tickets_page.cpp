@@ -178,13 +178,15 @@ private slots:
         sheet->reject();
     }
 
-    void enterOnARowOpensItsSheet() {
+    void theKeyboardWalksFromTheSearchIntoTheRows() {
         TicketsScene scene;
         putShop(scene);
-        TicketsPage& page = scene.open(UserRole::cashier);
+        scene.open(UserRole::cashier);
         QListView& list = scene.list();
-        list.setFocus();
-        list.setCurrentIndex(page.model().index(1));
+        scene.search().setFocus();
+        QTest::keyClick(&scene.search(), Qt::Key_Down);
+        QVERIFY(list.hasFocus());
+        QTest::keyClick(&list, Qt::Key_Down);
         QTest::keyClick(&list, Qt::Key_Return);
         ResponsiveDialog* sheet = scene.scene.dialog(QStringLiteral("ticketActionsSheet"));
         QVERIFY(sheet != nullptr);
