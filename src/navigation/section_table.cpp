@@ -37,12 +37,19 @@ QWidget* morePage(VeltoStore& store, VeltoThemeController& theme, QWidget* paren
         parent);
 }
 
+QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    auto* home = new InicioPage(store, parent);
+    QObject::connect(home, &InicioPage::ticketsRequested, home, [&store, home] {
+        if (PageNavigator* navigator = PageNavigator::of(home))
+            navigator->push(makeMenuPage(store, VeltoMenuItemId::tickets, std::nullopt), fixed("Tickets"));
+    });
+    return home;
+}
+
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
         {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
-         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
-             return new InicioPage(store, parent);
-         }},
+         homePage},
         {VeltoSection::caja, QStringLiteral("point_of_sale"),
          [](const VeltoStore& store) {
              const auto lines = store.state().ticket.cart.size();

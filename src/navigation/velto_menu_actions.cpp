@@ -8,6 +8,7 @@
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
 #include "features/sync/sync_conflicts_page.h"
+#include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
@@ -50,7 +51,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::agenda, PageMaker(untitledPage)},
         {Id::seguimientos, PageMaker(untitledPage)},
         {Id::corteCaja, PageMaker(untitledPage)},
-        {Id::tickets, PageMaker(untitledPage)},
+        {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
         {Id::cotizaciones, PageMaker(untitledPage)},
         {Id::asiVaTuNegocio, PageMaker(untitledPage)},

@@ -58,9 +58,10 @@ std::vector<double> columnWidths(const PdfGrid& grid, double width) {
 
 } // namespace
 
-PdfCanvas::PdfCanvas(QSizeF pagePoints, double marginPoints)
+PdfCanvas::PdfCanvas(QSizeF pagePoints, double marginPoints, Overflow overflow)
     : page(pagePoints)
-    , margin(marginPoints) {}
+    , margin(marginPoints)
+    , overflow(overflow) {}
 
 void PdfCanvas::addText(const QString& text, const PdfTextStyle& style) {
     blocks.emplace_back(Text{text, style});
@@ -147,14 +148,18 @@ QByteArray PdfCanvas::toPdf(const QString& title) const {
         writer.setResolution(pointsPerInch);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Velto"));
-        writer.setPageLayout(QPageLayout(
-            QPageSize(page, QPageSize::Point, QString(), QPageSize::ExactMatch),
-            page.width() > page.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
 
+        // Text is measured on the writer before its page is set: the size of a page changes no metric.
         const double width = page.width() - 2 * margin;
-        const double available = page.height() - 2 * margin;
         std::vector<double> measured = heights(width, writer);
         const double natural = std::accumulate(measured.begin(), measured.end(), 0.0);
+        const bool grows = overflow == Overflow::growPage && natural > page.height() - 2 * margin;
+        const QSizeF paper(page.width(), grows ? natural + 2 * margin : page.height());
+        writer.setPageLayout(QPageLayout(
+            QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch),
+            paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+
+        const double available = grows ? natural : page.height() - 2 * margin;
         // A body too tall is laid out wider by the same factor it is then shrunk by, so it still fills
         // the width; wider text wraps less, so it is no taller than before and fits.
         const double scale = natural > available ? available / natural : 1.0;

@@ -37,11 +37,13 @@ struct PdfGrid {
 };
 
 // A single PDF page laid out as one column of blocks from top to bottom, each as wide as the page
-// inside its margins. A body taller than the page is scaled down as a whole so that nothing is lost;
-// a shorter one gives what is left to its stretches.
+// inside its margins. A body taller than the page is either scaled down as a whole or makes the page
+// taller, so that nothing is lost; a shorter one gives what is left to its stretches.
 class PdfCanvas {
 public:
-    PdfCanvas(QSizeF pagePoints, double marginPoints);
+    enum class Overflow { scaleDown, growPage };
+
+    PdfCanvas(QSizeF pagePoints, double marginPoints, Overflow overflow = Overflow::scaleDown);
 
     void addText(const QString& text, const PdfTextStyle& style);
     void addGap(double points);
@@ -80,6 +82,7 @@ private:
 
     QSizeF page;
     double margin;
+    Overflow overflow;
     std::vector<Block> blocks;
 };
 

@@ -5,6 +5,7 @@
 #include "features/caja/invoice_actions.h"
 #include "features/caja/invoice_labels.h"
 #include "features/caja/invoice_sheet.h"
+#include "features/caja/ticket_actions.h"
 #include "features/config/facturacion_dialogs.h"
 #include "features/config/facturacion_document_card.h"
 #include "features/config/facturacion_readiness_card.h"
@@ -234,11 +235,12 @@ void FacturacionPage::fillList() {
             addEmptyRow(QStringLiteral("Sin facturas canceladas"));
         addHeading(QStringLiteral("Tickets anulados"));
         const std::vector<Sale> voided = voidedSales(store);
-        // The ticket's actions sheet is not there yet, so a voided ticket opens nothing for now.
         for (const Sale& sale : voided) {
             auto* card =
                 new FacturacionDocumentCard(ticketTitle(sale), voidedSubtitle(sale), QString(), false, list);
             card->setObjectName(QStringLiteral("voidedSale-%1").arg(sale.id));
+            connect(card, &FacturacionDocumentCard::chosen, this,
+                    [this, sale] { showTicketActions(*this, store, sale); });
             listColumn->addWidget(card);
         }
         if (voided.empty())

@@ -72,8 +72,7 @@ InicioPage::InicioPage(VeltoStore& store, QWidget* parent)
     column->addWidget(shortcuts);
 
     recentSales = new RecentSales(content);
-    connect(recentSales, &RecentSales::showAllRequested, this,
-            [this] { pushPage(*this, QStringLiteral("Tickets")); });
+    connect(recentSales, &RecentSales::showAllRequested, this, &InicioPage::ticketsRequested);
     column->addWidget(recentSales);
     column->addStretch(1);
 
@@ -295,7 +294,7 @@ void InicioPage::runShortcut(HomeShortcut shortcut) {
             pushPage(*this, QStringLiteral("Reportes"));
             return;
         case HomeShortcut::tickets:
-            pushPage(*this, QStringLiteral("Tickets"));
+            emit ticketsRequested();
             return;
         case HomeShortcut::cotizaciones:
             pushPage(*this, QStringLiteral("Cotizaciones"));

@@ -31,6 +31,10 @@ public:
 
     InicioPage(VeltoStore& store, QWidget* parent = nullptr);
 
+signals:
+    // The user asked for the list of every ticket, which the navigation opens.
+    void ticketsRequested();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -1,6 +1,7 @@
 #include "features/caja/invoice_actions.h"
 #include "features/caja/invoice_sheet.h"
 #include "invoice_scene.h"
+#include "support/failing_platform.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@ Q_DECLARE_METATYPE(velto::InvoiceStatus)
 Q_DECLARE_METATYPE(std::vector<velto::SalePayment>)
 
 using namespace velto;
+using test::FailingPlatform;
 using test::InvoiceScene;
 using test::TestStore;
 
@@ -21,26 +23,6 @@ namespace {
 
 const QString actionsSheet = QStringLiteral("invoiceActionsSheet");
 const QString cancelDialog = QStringLiteral("cancelInvoiceDialog");
-
-// A print and share service that fails every time it is asked.
-class FailingPlatform final : public Platform {
-public:
-    PrintOutcome printPdf(const QByteArray&, const QString&) override {
-        throw StateError("La impresora no responde");
-    }
-    bool sharePdf(const QByteArray&, const QString&) override { throw StateError("No se pudo compartir"); }
-    bool shareText(const QString&, const QString&) override { return false; }
-    bool shareFile(const QByteArray&, const QString&, const QString&, const QString&,
-                   const QString&) override {
-        return false;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
-    QCoro::Task<SecretRead> readSecret(const QString&) override {
-        co_return SecretRead{.available = false, .value = std::nullopt};
-    }
-    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
-};
 
 QStringList shownButtons(const ResponsiveDialog& sheet) {
     QStringList texts;
