@@ -2,14 +2,13 @@
 // catalogue, the grid's model brought up to date and the visible tiles painted. The target is under
 // 16 ms, one frame. The grid's first paint, with the page's first read of the store, is measured
 // apart. Run it in a Release build.
-#include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "features/caja/caja_page.h"
 #include "quarnel/api/database_factory.h"
+#include "screen_bench_main.h"
 #include "stock_business.h"
 #include "support/recording_platform.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -103,14 +102,5 @@ BENCHMARK(BM_CajaFirstPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CajaSearchKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // As the application does at start-up.
-    pinLocalTimeZone();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return bench::runScreenBenchmarks(argc, argv, [] { shared.reset(); });
 }

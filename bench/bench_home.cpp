@@ -1,12 +1,12 @@
 // The home page brought up to date after one store change, in a business with 100,000 articles,
 // 100,000 sales and 10,000 customers. Together with the overflow menu's build the target is under
 // 16 ms, one frame. Run it in a Release build.
-#include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "features/inicio/inicio_page.h"
 #include "home_business.h"
 #include "menu/velto_menu_catalog.h"
 #include "quarnel/api/database_factory.h"
+#include "screen_bench_main.h"
 #include "stock_business.h"
 #include "support/recording_platform.h"
 
@@ -98,14 +98,5 @@ BENCHMARK(BM_HomeRefresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HomeRefreshWhileSearching)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // As the application does at start-up.
-    pinLocalTimeZone();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return bench::runScreenBenchmarks(argc, argv, [] { shared.reset(); });
 }

@@ -1,12 +1,11 @@
 // The ticket document of a 30-line sale built from the store, as every print and share does. The target
 // is under 20 ms. Run it in a Release build.
-#include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "features/caja/ticket_pdf.h"
 #include "quarnel/api/database_factory.h"
+#include "screen_bench_main.h"
 #include "support/recording_platform.h"
 
-#include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -82,12 +81,5 @@ void BM_TicketPdfThirtyLines(benchmark::State& state) {
 BENCHMARK(BM_TicketPdfThirtyLines)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    pinLocalTimeZone();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runScreenBenchmarks(argc, argv);
 }

@@ -1,7 +1,6 @@
 // One keystroke in the tickets search, in a business with 100,000 sales and 10,000 customers: the
 // filter, the list model's update and the painting of the rows in view. The target is under 16 ms,
 // one frame. Run it in a Release build.
-#include "core/local_zone.h"
 #include "data/velto_store.h"
 #include "domain/models/sale.h"
 #include "features/tickets/tickets_model.h"
@@ -10,6 +9,7 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/record_snapshot.h"
 #include "quarnel/api/store_ref.h"
+#include "screen_bench_main.h"
 #include "support/recording_platform.h"
 
 #include <QApplication>
@@ -129,14 +129,5 @@ BENCHMARK(BM_TicketsNarrowingKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TicketsClearingKeystroke)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    // As the application does at start-up.
-    pinLocalTimeZone();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    shared.reset();
-    return 0;
+    return bench::runScreenBenchmarks(argc, argv, [] { shared.reset(); });
 }

@@ -1,6 +1,7 @@
 #include "core/format.h"
 #include "core/rounding.h"
 #include "data/payment_labels.h"
+#include "data/ticket_title.h"
 #include "data/velto_store.h"
 
 #include <QStringList>
@@ -11,14 +12,6 @@ namespace {
 
 const QString separator = QStringLiteral("----------------");
 
-QString title(const Sale& sale) {
-    if (sale.voided)
-        return QStringLiteral("TICKET ANULADO  #") + sale.folio();
-    if (sale.isReturn)
-        return QStringLiteral("DEVOLUCION  #") + sale.folio();
-    return QStringLiteral("Ticket #") + sale.folio();
-}
-
 QString ticketRateText(double rate) {
     return QString::number(rate, 'f', 4);
 }
@@ -28,7 +21,7 @@ QString ticketRateText(double rate) {
 QString VeltoStore::ticketText(const Sale& sale) const {
     const MoneyFormat& format = moneyFmt(sale.currency);
     const bool usd = sale.currency == MoneyCurrency::usd;
-    QStringList lines{current.settings.businessName, title(sale)};
+    QStringList lines{current.settings.businessName, ticketTitle(sale)};
 
     const Invoice* invoice = invoiceForSale(sale.id);
     if (sale.fiscalStatus != TicketFiscalStatus::stamped || !invoice || !invoice->isStamped())

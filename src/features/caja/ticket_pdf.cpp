@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/rounding.h"
 #include "data/payment_labels.h"
+#include "data/ticket_title.h"
 #include "data/velto_store.h"
 #include "features/caja/pdf_canvas.h"
 
@@ -20,21 +21,13 @@ const QColor voidRed(244, 67, 54);
 const QColor ruleGrey(158, 158, 158);
 constexpr double ruleThickness = 0.5;
 
-QString titleOf(const Sale& sale) {
-    if (sale.voided)
-        return QStringLiteral("TICKET ANULADO  #") + sale.folio();
-    if (sale.isReturn)
-        return QStringLiteral("DEVOLUCION  #") + sale.folio();
-    return QStringLiteral("Ticket #") + sale.folio();
-}
-
 void addHeader(PdfCanvas& canvas, const VeltoStore& store, const Sale& sale) {
     canvas.addText(store.settings().businessName,
                    {.pointSize = 12, .bold = true, .alignment = Qt::AlignHCenter});
     canvas.addText(QStringLiteral("VELTO"),
                    {.pointSize = 8, .color = brandBlue, .alignment = Qt::AlignHCenter});
     canvas.addGap(4);
-    canvas.addText(titleOf(sale), {.pointSize = 11, .bold = true, .alignment = Qt::AlignHCenter});
+    canvas.addText(ticketTitle(sale), {.pointSize = 11, .bold = true, .alignment = Qt::AlignHCenter});
     if (!ticketIsFiscalCfdi(store, sale)) {
         canvas.addGap(2);
         canvas.addText(QStringLiteral("Ticket / comprobante de venta. No es CFDI"),
@@ -117,7 +110,7 @@ QByteArray buildTicketPdf(const VeltoStore& store, const Sale& sale) {
     addPayments(canvas, sale);
     canvas.addGap(8);
     canvas.addText(QStringLiteral("Gracias"), {.pointSize = 9, .alignment = Qt::AlignHCenter});
-    return canvas.toPdf(titleOf(sale));
+    return canvas.toPdf(ticketTitle(sale));
 }
 
 PrintOutcome printTicketPdf(const VeltoStore& store, Platform& platform, const Sale& sale) {

@@ -1,4 +1,5 @@
 #include "features/caja/ticket_actions.h"
+#include "support/failing_platform.h"
 #include "support/screen_shots.h"
 #include "tickets_scene.h"
 
@@ -50,28 +51,6 @@ struct OpenSheet {
             sheet->reject();
         return QTest::qWaitFor([this] { return task.isReady(); });
     }
-};
-
-// Printing and sharing a PDF fail with a message of their own.
-class ThrowingPlatform final : public Platform {
-public:
-    PrintOutcome printPdf(const QByteArray&, const QString&) override {
-        throw StateError("La impresora no responde");
-    }
-    bool sharePdf(const QByteArray&, const QString&) override {
-        throw StateError("No hay con qué compartir");
-    }
-    bool shareText(const QString&, const QString&) override { return false; }
-    bool shareFile(const QByteArray&, const QString&, const QString&, const QString&,
-                   const QString&) override {
-        return false;
-    }
-    bool openUrl(const QUrl&) override { return false; }
-    std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
-    QCoro::Task<SecretRead> readSecret(const QString&) override {
-        co_return SecretRead{.available = false, .value = std::nullopt};
-    }
-    QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
 };
 
 // The scene's store started over another platform, a cashier signed in.
@@ -238,7 +217,7 @@ private slots:
         QTest::newRow("print") << "ticketPrintButton"
                                << "La impresora no responde";
         QTest::newRow("share") << "ticketSharePdfButton"
-                               << "No hay con qué compartir";
+                               << "No se pudo compartir";
     }
 
     void aFailingPrintOrShareShowsItsMessageAndTheSheetStays() {
@@ -247,7 +226,7 @@ private slots:
         TicketsScene scene;
         const Sale sale = ticketTwelve();
         scene.put(sale);
-        ThrowingPlatform platform;
+        test::FailingPlatform platform;
         startWith(scene, platform);
         OpenSheet open(scene, sale);
 
