@@ -5,12 +5,12 @@
 #include "domain/units/quantity_format.h"
 #include "features/caja/invoice_texts.h"
 #include "features/caja/return_line.h"
+#include "widgets/segment_choice.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -123,8 +123,8 @@ QWidget* ReturnSheetBody::refundMethods() {
         methods->addButton(button, static_cast<int>(segment.method));
         row->addWidget(button, 1);
     }
-    connect(methods, &QButtonGroup::idClicked, this, &ReturnSheetBody::showMethod);
-    showMethod(static_cast<int>(PaymentMethod::cash));
+    connect(methods, &QButtonGroup::idClicked, this, [this](int id) { showChosenSegment(*methods, id); });
+    showChosenSegment(*methods, static_cast<int>(PaymentMethod::cash));
     return box;
 }
 
@@ -141,17 +141,6 @@ QWidget* ReturnSheetBody::refundRow() {
     refund->setFont(large);
     row->addWidget(refund);
     return box;
-}
-
-// The chosen segment is drawn filled, the others plain.
-void ReturnSheetBody::showMethod(int chosen) {
-    for (QAbstractButton* segment : methods->buttons()) {
-        const bool isChosen = methods->id(segment) == chosen;
-        segment->setChecked(isChosen);
-        segment->setProperty("veltoRole", isChosen ? QStringLiteral("filled") : QStringLiteral("text"));
-        segment->style()->unpolish(segment);
-        segment->style()->polish(segment);
-    }
 }
 
 void ReturnSheetBody::refresh() {

@@ -34,7 +34,6 @@ private:
     void addLine(std::size_t row);
     QWidget* refundMethods();
     QWidget* refundRow();
-    void showMethod(int chosen);
     void refresh();
 
     const VeltoStore& store;

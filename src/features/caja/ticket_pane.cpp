@@ -15,6 +15,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/segment_choice.h"
 #include "widgets/velto_gradient_button.h"
 
 #include <QButtonGroup>
@@ -25,7 +26,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -66,17 +66,6 @@ QWidget* segments(QButtonGroup*& group, const QString& name,
         row->addWidget(segment, 1);
     }
     return box;
-}
-
-// Checks the segment of that id and draws it filled, the others plain.
-void choose(QButtonGroup& group, int id) {
-    for (QAbstractButton* segment : group.buttons()) {
-        const bool chosen = group.id(segment) == id;
-        segment->setChecked(chosen);
-        segment->setProperty("veltoRole", chosen ? QStringLiteral("filled") : QStringLiteral("text"));
-        segment->style()->unpolish(segment);
-        segment->style()->polish(segment);
-    }
 }
 
 QString subtitleOf(const VeltoStore& store, const std::optional<Customer>& customer) {
@@ -324,10 +313,10 @@ void TicketPane::refreshSwitches() {
         return;
     const OpenTicket& ticket = store.state().ticket;
     const ExchangeRates& rates = store.state().rates;
-    choose(*currencyGroup, static_cast<int>(ticket.ticketCurrency));
+    showChosenSegment(*currencyGroup, static_cast<int>(ticket.ticketCurrency));
     const bool admin = isSignedInAdmin(store);
     bookSwitch->setVisible(admin && ticket.ticketCurrency == MoneyCurrency::usd);
-    choose(*bookGroup, static_cast<int>(ticket.ticketFxBook));
+    showChosenSegment(*bookGroup, static_cast<int>(ticket.ticketFxBook));
     if (!admin)
         rateLine->setText(QStringLiteral("TC interno %1 · sólo el administrador puede cambiarlo")
                               .arg(rateText(rates.usdRate)));

@@ -14,6 +14,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/segment_choice.h"
 #include "widgets/text_labels.h"
 
 #include <QButtonGroup>
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -51,17 +51,6 @@ std::vector<Sale> voidedSales(const VeltoStore& store) {
     std::vector<Sale> voided;
     std::ranges::copy_if(store.lists().sales, std::back_inserter(voided), &Sale::voided);
     return voided;
-}
-
-// Marks the chosen segment filled and the others plain.
-void showChosen(QButtonGroup& group, int chosenId) {
-    for (QAbstractButton* segment : group.buttons()) {
-        const bool chosen = group.id(segment) == chosenId;
-        segment->setChecked(chosen);
-        segment->setProperty("veltoRole", chosen ? QStringLiteral("filled") : QStringLiteral("text"));
-        segment->style()->unpolish(segment);
-        segment->style()->polish(segment);
-    }
 }
 
 } // namespace
@@ -184,7 +173,7 @@ void FacturacionPage::refresh() {
         QStringLiteral("Documentos (%1)").arg(store.issuedInvoices().size()));
     segments->button(cancellations)
         ->setText(QStringLiteral("Cancelaciones (%1)").arg(store.cancelledInvoices().size() + voided));
-    showChosen(*segments, shownList);
+    showChosenSegment(*segments, shownList);
     fillList();
 }
 
