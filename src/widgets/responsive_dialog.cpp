@@ -211,14 +211,16 @@ QWidget* ResponsiveDialog::buildPage() {
         headerRow->addSpacing(12);
     }
     headerRow->addWidget(titleLabel(title, header), 1);
-    closeButton = new QToolButton(header);
-    closeButton->setObjectName(QStringLiteral("responsiveDialogClose"));
-    closeButton->setProperty("veltoRole", QStringLiteral("text"));
-    closeButton->setToolTip(QStringLiteral("Cerrar"));
-    closeButton->setAccessibleName(QStringLiteral("Cerrar"));
-    closeButton->setIconSize(QSize(24, 24));
-    connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
-    headerRow->addWidget(closeButton);
+    if (closeButtonShown) {
+        closeButton = new QToolButton(header);
+        closeButton->setObjectName(QStringLiteral("responsiveDialogClose"));
+        closeButton->setProperty("veltoRole", QStringLiteral("text"));
+        closeButton->setToolTip(QStringLiteral("Cerrar"));
+        closeButton->setAccessibleName(QStringLiteral("Cerrar"));
+        closeButton->setIconSize(QSize(24, 24));
+        connect(closeButton, &QToolButton::clicked, this, &QDialog::reject);
+        headerRow->addWidget(closeButton);
+    }
     column->addWidget(header);
 
     auto* bodyBox = new QWidget(content);

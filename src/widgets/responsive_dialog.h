@@ -40,6 +40,8 @@ public:
     QCoro::Task<std::optional<int>> ask();
     // Whether it shows as a page over the whole window rather than a centred dialog.
     bool isPage() const { return page; }
+    // A question that must be answered shows no "Cerrar" in its page form; set before it shows.
+    void setCloseButtonShown(bool shown) { closeButtonShown = shown; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -67,6 +69,7 @@ private:
     Qt::Alignment actionsAlignment = Qt::AlignRight;
     std::optional<int> chosen;
     bool page = false;
+    bool closeButtonShown = true;
     QWidget* frame = nullptr;
     QPointer<QToolButton> closeButton;
     QPointer<QWidget> watchedWindow;

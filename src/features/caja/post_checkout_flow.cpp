@@ -6,11 +6,9 @@
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <chrono>
 
 namespace velto {
@@ -38,7 +36,10 @@ QLabel* questionBody(const QString& text, const QString& name) {
 // window's close) picks the declining answer.
 class AnswerRequiredDialog : public ResponsiveDialog {
 public:
-    using ResponsiveDialog::ResponsiveDialog;
+    AnswerRequiredDialog(QWidget* parent, const QString& title, QWidget* body)
+        : ResponsiveDialog(parent, title, body) {
+        setCloseButtonShown(false);
+    }
 
     void setDecline(QPushButton* action) { decline = action; }
     void reject() override {
@@ -46,25 +47,7 @@ public:
             decline->click();
     }
 
-protected:
-    void showEvent(QShowEvent* event) override {
-        ResponsiveDialog::showEvent(event);
-        hideCloseButton();
-    }
-    // The page form is built again when the window changes width, close button and all.
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const bool handled = ResponsiveDialog::eventFilter(watched, event);
-        if (event->type() == QEvent::Resize)
-            hideCloseButton();
-        return handled;
-    }
-
 private:
-    void hideCloseButton() {
-        if (auto* close = findChild<QToolButton*>(QStringLiteral("responsiveDialogClose")))
-            close->hide();
-    }
-
     QPointer<QPushButton> decline;
 };
 
