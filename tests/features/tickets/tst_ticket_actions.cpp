@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -40,7 +41,8 @@ QPushButton* button(const ResponsiveDialog& sheet, const char* name) {
 // The sheet of one ticket over the scene's window, open until the test closes it.
 struct OpenSheet {
     QCoro::Task<> task;
-    ResponsiveDialog* sheet = nullptr;
+    // The sheet goes once it has closed.
+    QPointer<ResponsiveDialog> sheet;
 
     OpenSheet(TicketsScene& scene, const Sale& sale)
         : task(showTicketActions(scene.scene.window, scene.store(), sale))
@@ -248,7 +250,7 @@ private slots:
 
         ResponsiveDialog* giveBack = scene.scene.dialog(QStringLiteral("returnSheet"));
         QVERIFY(giveBack != nullptr);
-        QVERIFY(!open.sheet->isVisible());
+        QVERIFY(open.sheet == nullptr || !open.sheet->isVisible());
         giveBack->reject();
         QVERIFY(QTest::qWaitFor([&] { return open.task.isReady(); }));
     }
@@ -263,7 +265,7 @@ private slots:
         button(*open.sheet, "ticketInvoiceButton")->click();
 
         QVERIFY(scene.scene.dialog(QStringLiteral("invoiceReceptorDialog")) != nullptr);
-        QVERIFY(!open.sheet->isVisible());
+        QVERIFY(open.sheet == nullptr || !open.sheet->isVisible());
         scene.scene.shownDialog(QStringLiteral("invoiceReceptorDialog"))->reject();
         QVERIFY(QTest::qWaitFor([&] { return open.task.isReady(); }));
     }
@@ -301,7 +303,7 @@ private slots:
         button(*open.sheet, "ticketVoidButton")->click();
         ResponsiveDialog* dialog = scene.scene.dialog(voidDialog);
         QVERIFY(dialog != nullptr);
-        QVERIFY(!open.sheet->isVisible());
+        QVERIFY(open.sheet == nullptr || !open.sheet->isVisible());
         QCOMPARE(titleOf(*dialog), QStringLiteral("Anular ticket #12"));
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("voidReasonField")), reason);
         test::InvoiceScene::confirm(*dialog);
