@@ -5,11 +5,12 @@
 
 namespace velto {
 
-QScrollArea* scrollPageOver(QWidget& page, QWidget* content) {
+QScrollArea* scrollPageOver(QWidget& page, QWidget* content, Qt::Orientations scrolls) {
     auto* scroll = new QScrollArea(&page);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (!scrolls.testFlag(Qt::Horizontal))
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <Qt>
+
 class QScrollArea;
 class QWidget;
 
 namespace velto {
 
-// Fills the page with one frameless scroll area over `content`, scrolling up and down only.
-QScrollArea* scrollPageOver(QWidget& page, QWidget* content);
+// Fills the page with one frameless scroll area over `content`, scrolling up and down only unless told
+// otherwise.
+QScrollArea* scrollPageOver(QWidget& page, QWidget* content, Qt::Orientations scrolls = Qt::Vertical);
 
 } // namespace velto

@@ -4,12 +4,13 @@
 
 namespace velto {
 
-// A one-line label that cuts its text with an ellipsis to the width it is given.
+// A label that wraps its text into at most `maxLines` lines of the width it is given, the last cut with
+// an ellipsis; the whole text is its tooltip.
 class ElidedLabel : public QLabel {
     Q_OBJECT
 
 public:
-    using QLabel::QLabel;
+    explicit ElidedLabel(QWidget* parent = nullptr, int maxLines = 1);
 
     void setFullText(const QString& text);
     QSize minimumSizeHint() const override;
@@ -18,8 +19,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void elide();
+    void fit();
 
+    int maxLines;
     QString full;
 };
 

@@ -3,6 +3,7 @@
 #include "features/caja/held_carts_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/list_row_tint.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -46,8 +47,7 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const QRect box = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Selected))
-        painter->fillRect(box, withOpacity(theme.colors.primary, 0.08));
+    paintRowTint(*painter, option);
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), theme.line);
 

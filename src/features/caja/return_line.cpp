@@ -1,7 +1,7 @@
 #include "features/caja/return_line.h"
 
 #include "domain/units/quantity_format.h"
-#include "features/caja/two_line_label.h"
+#include "features/caja/elided_label.h"
 #include "widgets/icon_button.h"
 
 #include <QCheckBox>
@@ -23,7 +23,7 @@ ReturnLine::ReturnLine(const QString& title, const QString& subtitle, bool lists
     row->setSpacing(8);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new TwoLineLabel(this);
+    auto* name = new ElidedLabel(this, 2);
     name->setObjectName(QStringLiteral("returnLineTitle"));
     name->setFullText(title);
     texts->addWidget(name);

@@ -3,6 +3,7 @@
 #include "features/caja/ticket_lines_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/list_row_tint.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,8 +43,7 @@ void TicketLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QRect box = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    if (option.state.testFlag(QStyle::State_HasFocus) || option.state.testFlag(QStyle::State_Selected))
-        painter->fillRect(box, withOpacity(theme.colors.primary, 0.08));
+    paintRowTint(*painter, option);
 
     const int textRight = partRect(box, Part::minus).left() - margin;
     const QFontMetrics metrics(option.font);

@@ -8,12 +8,12 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
+#include "widgets/scroll_page.h"
 #include "widgets/text_labels.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -93,13 +93,7 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     : QWidget(parent)
     , store(store) {
     setObjectName(QStringLiteral("mantenimientoCatalogoPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(10);
@@ -169,7 +163,7 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     });
     column->addWidget(resetRow);
     column->addStretch(1);
-    scroll->setWidget(content);
+    scrollPageOver(*this, content, Qt::Vertical | Qt::Horizontal);
 
     connect(&store, &VeltoStore::changed, this, &MantenimientoCatalogoPage::refresh);
     refresh();

@@ -10,11 +10,11 @@
 #include "theme/material_icons.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/scroll_page.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -46,14 +46,7 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
     : QWidget(parent)
     , store(store) {
     setObjectName(QStringLiteral("metodosPagoPage"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    outer->addWidget(scroll);
-
-    auto* content = new QWidget(scroll);
+    auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     column->setSpacing(12);
@@ -84,7 +77,7 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
     addRoom->setFixedHeight(addButtonRoom);
     column->addWidget(addRoom);
     column->addStretch(1);
-    scroll->setWidget(content);
+    scrollPageOver(*this, content, Qt::Vertical | Qt::Horizontal);
 
     addButton = new QPushButton(QStringLiteral("Agregar"), this);
     addButton->setObjectName(QStringLiteral("addPaymentMethod"));

@@ -3,6 +3,7 @@
 #include "features/tickets/tickets_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/list_row_tint.h"
 
 #include <QPainter>
 
@@ -55,8 +56,7 @@ void TicketRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const KindLook look = lookOf(row.kind, theme);
     const QRect box = option.rect;
     painter->save();
-    if (option.state.testAnyFlags(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver))
-        painter->fillRect(box, withOpacity(theme.colors.primary, 0.08));
+    paintRowTint(*painter, option, QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
 
     const QRect iconBox(box.left() + sideMargin, box.center().y() - iconSize / 2, iconSize, iconSize);
     materialIcon(look.icon, look.tone).paint(painter, iconBox);
