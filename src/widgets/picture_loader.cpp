@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
-#include <QCoro/QCoroNetworkReply>
+#include <QCoro/QCoroSignal>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,19 +75,31 @@ QCoro::Task<std::optional<QImage>> loadPicture(QUrl url) {
 
     const std::unique_ptr<QNetworkReply, LaterDeletion> reply(network().get(QNetworkRequest(url)));
     QNetworkReply* const receiving = reply.get();
-    // An aborted reply ends with an error, which is how a body over the limit fails.
-    QObject::connect(receiving, &QNetworkReply::downloadProgress, receiving,
-                     [receiving](qint64 received, qint64 total) {
+    // The exchange ends when the reply finishes or is given up. An aborted reply does not always tell
+    // that it finished (a picture over the limit could leave the call waiting for good), so the call
+    // waits for a signal of its own, always sent from the event loop rather than from inside the reply.
+    QTimer ended;
+    ended.setSingleShot(true);
+    const auto end = [&ended] { ended.start(0); };
+    bool givenUp = false;
+    const auto giveUp = [receiving, &givenUp, end] {
+        givenUp = true;
+        receiving->abort();
+        end();
+    };
+    QObject::connect(receiving, &QNetworkReply::finished, &ended, end);
+    QObject::connect(receiving, &QNetworkReply::downloadProgress, &ended,
+                     [giveUp](qint64 received, qint64 total) {
                          if (received > largestPictureBytes || total > largestPictureBytes)
-                             receiving->abort();
+                             giveUp();
                      });
     // One deadline over the whole exchange: a transfer time-out would restart with every byte received.
     QTimer deadline;
     deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, receiving, &QNetworkReply::abort);
+    QObject::connect(&deadline, &QTimer::timeout, &ended, giveUp);
     deadline.start(pictureTimeout);
-    co_await receiving;
-    if (receiving->error() != QNetworkReply::NoError)
+    co_await qCoro(&ended, &QTimer::timeout);
+    if (givenUp || receiving->error() != QNetworkReply::NoError)
         co_return std::nullopt;
 
     std::optional<QImage> picture = decode(receiving->readAll());
