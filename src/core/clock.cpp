@@ -1,10 +1,16 @@
 #include "core/clock.h"
 
+#include <chrono>
+
 namespace velto {
 
 namespace {
+// To the microsecond: ids made from the time of a change (the events of repeated saves) stay apart even
+// when two changes fall within one millisecond.
 DateTime systemNow() {
-    return DateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000);
+    const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+    return DateTime::fromMicrosecondsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count());
 }
 
 std::function<DateTime()>& clockSource() {
