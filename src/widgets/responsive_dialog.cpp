@@ -244,6 +244,14 @@ QWidget* ResponsiveDialog::buildActionRow(QWidget* parent, int margin) {
     return row;
 }
 
+void ResponsiveDialog::refit() {
+    if (!isVisible())
+        return;
+    // The content's own layouts tell of their new size by posted requests: they are settled first.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    place();
+}
+
 void ResponsiveDialog::place() {
     const QRect area = windowArea();
     if (page) {

@@ -40,6 +40,8 @@ public:
     QCoro::Task<std::optional<int>> ask();
     // Whether it shows as a page over the whole window rather than a centred dialog.
     bool isPage() const { return page; }
+    // Takes again the size its content asks for, once that content has grown or shrunk while shown.
+    void refit();
     // A question that must be answered shows no "Cerrar" in its page form; set before it shows.
     void setCloseButtonShown(bool shown) { closeButtonShown = shown; }
 

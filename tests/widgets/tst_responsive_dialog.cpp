@@ -248,6 +248,23 @@ private slots:
         QVERIFY(qobject_cast<QScrollArea*>(tall->parentWidget()->parentWidget()->parentWidget()) != nullptr);
     }
 
+    void refitTakesTheSizeOfAGrownBodyAndStaysCentred() {
+        DialogScene scene(900, 700);
+        auto* body = new QWidget;
+        body->setFixedSize(300, 100);
+        auto* dialog = new ResponsiveDialog(&scene.window, QStringLiteral("Cuentas"), body);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        const QRect before = dialog->geometry();
+
+        body->setFixedHeight(300);
+        dialog->refit();
+
+        QCOMPARE(dialog->height(), before.height() + 200);
+        QVERIFY(qAbs(dialog->geometry().center().y() - before.center().y()) <= 1);
+        QCOMPARE(dialog->geometry().center().x(), before.center().x());
+    }
+
     void actionsWrapOnANarrowPage() {
         DialogScene scene(320);
         std::vector<QPushButton*> buttons;

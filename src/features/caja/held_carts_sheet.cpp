@@ -76,16 +76,6 @@ int listHeight(const QListView& list, int windowHeight) {
     return std::min(natural, windowHeight / 2);
 }
 
-// A centred sheet takes its new natural size when rows come or go, and stays centred on the window.
-void refit(ResponsiveDialog& sheet, const QWidget& window) {
-    if (!sheet.isVisible() || sheet.isPage())
-        return;
-    sheet.adjustSize();
-    QRect shown = sheet.geometry();
-    shown.moveCenter(window.geometry().center());
-    sheet.setGeometry(shown);
-}
-
 // Brings the sheet in line with the store, keeping the row the user stands on where it still is.
 void follow(const SheetParts& parts, const VeltoStore& store, const QWidget& window) {
     const QModelIndex current = parts.list->currentIndex();
@@ -164,7 +154,7 @@ QCoro::Task<> showHeldCartsSheet(QWidget& context, VeltoStore& store) {
         if (window == nullptr)
             return;
         follow(parts, store, *window);
-        refit(*dialog, *window);
+        dialog->refit();
     });
 
     QCoro::Task<std::optional<int>> asking = sheet->ask();
