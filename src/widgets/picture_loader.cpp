@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QCache>
 #include <QCoreApplication>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -75,31 +75,28 @@ QCoro::Task<std::optional<QImage>> loadPicture(QUrl url) {
 
     const std::unique_ptr<QNetworkReply, LaterDeletion> reply(network().get(QNetworkRequest(url)));
     QNetworkReply* const receiving = reply.get();
-    // The exchange ends when the reply finishes or is given up. An aborted reply does not always tell
-    // that it finished (a picture over the limit could leave the call waiting for good), so the call
-    // waits for a signal of its own, always sent from the event loop rather than from inside the reply.
+    // The exchange ends when the reply finishes, when it is given up for its size, or at one deadline over
+    // the whole of it (a transfer time-out would restart with every byte received). An aborted reply does
+    // not always tell that it finished (a picture over the limit could leave the call waiting for good),
+    // so the call waits on a timer of its own: the deadline, brought forward to the next pass of the
+    // event loop when the reply ends first.
     QTimer ended;
     ended.setSingleShot(true);
-    const auto end = [&ended] { ended.start(0); };
     bool givenUp = false;
-    const auto giveUp = [receiving, &givenUp, end] {
-        givenUp = true;
-        receiving->abort();
-        end();
-    };
-    QObject::connect(receiving, &QNetworkReply::finished, &ended, end);
+    QObject::connect(receiving, &QNetworkReply::finished, &ended, [&ended] { ended.start(0); });
     QObject::connect(receiving, &QNetworkReply::downloadProgress, &ended,
-                     [giveUp](qint64 received, qint64 total) {
-                         if (received > largestPictureBytes || total > largestPictureBytes)
-                             giveUp();
+                     [receiving, &ended, &givenUp](qint64 received, qint64 total) {
+                         if (received <= largestPictureBytes && total <= largestPictureBytes)
+                             return;
+                         givenUp = true;
+                         receiving->abort();
+                         ended.start(0);
                      });
-    // One deadline over the whole exchange: a transfer time-out would restart with every byte received.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &ended, giveUp);
-    deadline.start(pictureTimeout);
-    co_await qCoro(&ended, &QTimer::timeout);
-    if (givenUp || receiving->error() != QNetworkReply::NoError)
+    ended.start(pictureTimeout);
+    co_await ended;
+    if (!receiving->isFinished())
+        receiving->abort();
+    if (givenUp || !receiving->isFinished() || receiving->error() != QNetworkReply::NoError)
         co_return std::nullopt;
 
     std::optional<QImage> picture = decode(receiving->readAll());
