@@ -41,6 +41,7 @@ public:
         file->write(offset, pieces);
     }
     void truncate(qint64 size) override { file->truncate(size); }
+    void allocate(qint64 size) override { file->allocate(size); }
     void sync() override {
         const auto start = Clock::now();
         file->sync();

@@ -25,10 +25,17 @@ const QString inactiveTransactionMessage = QStringLiteral(
 DatabaseEngine::DatabaseEngine(std::shared_ptr<FileSystem> fileSystem, const QString& path)
     : fileStorage(std::move(fileSystem), path) {}
 
+DatabaseEngine::~DatabaseEngine() {
+    if (!closed)
+        close();
+}
+
 void DatabaseEngine::close() {
     closed = true;
-    fileLock.reset();
     storeTable.reset();
+    // Trimmed while the lock keeps other writers out.
+    fileStorage.closeFile();
+    fileLock.reset();
 }
 
 void DatabaseEngine::checkOpen() const {

@@ -23,6 +23,10 @@ struct DatabaseOpenOptions;
 class DatabaseEngine {
 public:
     DatabaseEngine(std::shared_ptr<FileSystem> fileSystem, const QString& path);
+    // Closes the database when nobody did.
+    ~DatabaseEngine();
+    DatabaseEngine(const DatabaseEngine&) = delete;
+    DatabaseEngine& operator=(const DatabaseEngine&) = delete;
 
     const QString& path() const { return fileStorage.path(); }
     FileStorage& storage() { return fileStorage; }

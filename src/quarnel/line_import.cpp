@@ -9,6 +9,7 @@
 #include "quarnel/record_lines.h"
 #include "quarnel/value_rules.h"
 
+#include <algorithm>
 #include <simdjson.h>
 
 namespace quarnel {
@@ -63,6 +64,15 @@ LoadedRecord readRecordLine(const Map& object, QByteArrayView lineWithValue) {
     return record;
 }
 
+// Space taken ahead of the appends reads as zeros, so a last line, without its end, that ends in
+// zeros is where the appends stopped, perhaps after the start of one that a crash cut short.
+bool isEndOfAppends(const FileLine& line) {
+    const qsizetype firstZero = line.bytes.indexOf('\0');
+    return !line.ended && firstZero >= 0 &&
+           std::all_of(line.bytes.begin() + firstZero, line.bytes.end(),
+                       [](char byte) { return byte == '\0'; });
+}
+
 class LineImporter {
 public:
     LineImporter(DatabaseEngine& engine, LineMode readMode)
@@ -110,6 +120,8 @@ private:
             parsed = parser.parse(text);
         } catch (const FormatError&) {
             checkUtf8(line);
+            if (isEndOfAppends(line))
+                return false;
             // A zero byte is damage too: JSON holds none.
             return stopDamaged();
         }
@@ -139,6 +151,8 @@ private:
             valueLeftInLine = read.valueLeftInText;
         } catch (const FormatError&) {
             checkUtf8(line);
+            if (isEndOfAppends(line))
+                return false;
             // JSON holds no zero byte, so only a line that does not read can be a page that a power cut
             // left unwritten.
             if (line.bytes.contains('\0'))

@@ -291,7 +291,7 @@ private slots:
         std::shared_ptr<Database> db = files.open();
         commitTransaction(*db, 1);
         commitTransaction(*db, 2);
-        const QByteArray fileBefore = files.content();
+        const QByteArray fileBefore = files.written();
         const auto stateBefore = stateOf(*db);
         const DatabaseExportStat statBefore = db->exportStat();
 
@@ -303,7 +303,7 @@ private slots:
             stringMapStoreFactory.store(logStore).record(QStringLiteral("l2")).deleteRecord(txn);
             stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).put(txn, Map{});
         }));
-        QCOMPARE(files.content(), fileBefore);
+        QCOMPARE(files.written(), fileBefore);
         QVERIFY(stateOf(*db) == stateBefore);
         QVERIFY(!stringMapStoreFactory.store(QStringLiteral("new")).record(QStringLiteral("x")).get(*db));
         QCOMPARE(db->exportStat().toMap(), statBefore.toMap());

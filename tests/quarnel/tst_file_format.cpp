@@ -20,7 +20,7 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("sub/velto.db"));
         const auto db = databaseFactoryIo().openDatabase(path);
-        QCOMPARE(fileBytes(path), databaseHeader);
+        QCOMPARE(writtenBytes(path), databaseHeader);
         QCOMPARE(db->exportStat().lineCount, 1);
         QCOMPARE(db->version(), 1);
     }
@@ -46,7 +46,7 @@ private slots:
                                     "\"name\":\"Café \\\"x\\\"\\\\\\n\\t\\u0001\",\"tags\":[\"ñ\",true,null],"
                                     "\"a\":{\"y\":-2.5,\"x\":0}}}\n" +
                                     "{\"key\":\"b\",\"deleted\":true,\"store\":\"items\"}\n";
-        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(writtenBytes(path), expected);
         QCOMPARE(db->exportStat().lineCount, 4);
         QCOMPARE(db->exportStat().obsoleteLineCount, 1);
     }
@@ -62,11 +62,11 @@ private slots:
             items.record(QStringLiteral("k1")).put(txn, Map{});
             items.record(QStringLiteral("k2")).put(txn, Map{{QStringLiteral("v"), 2}});
         });
-        QCOMPARE(fileBytes(path), databaseHeader +
-                                      "{\"version\":1,\"quarnel\":1,\"lines\":3}\n"
-                                      "{\"key\":\"m\",\"value\":{}}\n"
-                                      "{\"key\":\"k2\",\"store\":\"items\",\"value\":{\"v\":2}}\n"
-                                      "{\"key\":\"k1\",\"store\":\"items\",\"value\":{}}\n");
+        QCOMPARE(writtenBytes(path), databaseHeader +
+                                         "{\"version\":1,\"quarnel\":1,\"lines\":3}\n"
+                                         "{\"key\":\"m\",\"value\":{}}\n"
+                                         "{\"key\":\"k2\",\"store\":\"items\",\"value\":{\"v\":2}}\n"
+                                         "{\"key\":\"k1\",\"store\":\"items\",\"value\":{}}\n");
     }
 
     void compactionWritesMainStoreFirstThenStoresInCreationOrderKeysAscending() {

@@ -45,6 +45,14 @@ QByteArray readFile(const QString& path) {
     return file.readAll();
 }
 
+// The bytes before the zeros kept at the end for later appends.
+QByteArray withoutZerosAtTheEnd(QByteArray bytes) {
+    while (bytes.endsWith('\0')) {
+        bytes.chop(1);
+    }
+    return bytes;
+}
+
 struct ReadResult {
     QStringList lines;
     bool formatError = false;
@@ -368,8 +376,28 @@ private slots:
         storage.appendLines({"{\"version\":1,\"quarnel\":1}"});
         storage.appendLines({"{\"key\":\"a\",\"value\":{}}", "{\"key\":\"ñ\",\"deleted\":true}"});
         storage.appendLines({});
-        QCOMPARE(readFile(storage.path()), QByteArray("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\","
-                                                      "\"value\":{}}\n{\"key\":\"ñ\",\"deleted\":true}\n"));
+        const QByteArray lines("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{}}\n{\"key\":\"ñ\","
+                               "\"deleted\":true}\n");
+        // Space is taken ahead of the appends, as zeros, and given back at the close.
+        const QByteArray whileOpen = readFile(storage.path());
+        QVERIFY(whileOpen.size() > lines.size());
+        QCOMPARE(withoutZerosAtTheEnd(whileOpen), lines);
+        storage.closeFile();
+        QCOMPARE(readFile(storage.path()), lines);
+    }
+
+    // A file system that cannot take the space ahead still gets every append.
+    void appendWithoutSpaceAheadGrowsTheFile() {
+        const TempDir dir;
+        const auto files = faultyPosix();
+        FileStorage storage(files, dir.filePath(QStringLiteral("velto.db")));
+        files->fail({.operation = FileOperation::allocate, .times = 2, .path = storage.path()});
+        storage.appendLines({"{}"});
+        QCOMPARE(readFile(storage.path()), QByteArray("{}\n"));
+        storage.appendLines({"{\"a\":1}"});
+        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), QByteArray("{}\n{\"a\":1}\n"));
+        storage.closeFile();
+        QCOMPARE(readFile(storage.path()), QByteArray("{}\n{\"a\":1}\n"));
     }
 
     void appendFailureLeavesTheFileAsItWas_data() {
@@ -391,6 +419,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
         QCOMPARE(readFile(storage.path()), before);
         storage.appendLines(lines);
+        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), before + lines[0] + '\n' + lines[1] + '\n');
+        storage.closeFile();
         QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
     }
 
@@ -406,12 +436,14 @@ private slots:
         files->fail({.operation = FileOperation::write, .path = path});
         files->fail({.operation = FileOperation::truncate, .path = path});
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({QByteArray(4000, 'x')}));
-        QVERIFY(QFileInfo(path).size() > before.size());
+        QVERIFY(readFile(path).contains("xxx"));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({"{}"}));
 
         FileStorage reopened(quarnel::posixFileSystem(), path);
         reopened.setWholeEnd(before.size());
         reopened.appendLines({"{}"});
+        QCOMPARE(withoutZerosAtTheEnd(readFile(path)), before + "{}\n");
+        reopened.closeFile();
         QCOMPARE(readFile(path), before + "{}\n");
     }
 
@@ -430,6 +462,11 @@ private slots:
             << QByteArray("a\n\xc3") << qint64(2) << QByteArray("a\n{}\n{}\n");
         QTest::newRow("transaction cut short")
             << QByteArray("a\n{\"lines\":3}\nb\nc\n") << qint64(2) << QByteArray("a\n{}\n{}\n");
+        QTest::newRow("zeros ahead of the appends")
+            << QByteArray("a\n") + QByteArray(70000, '\0') << qint64(2) << QByteArray("a\n{}\n{}\n");
+        QTest::newRow("line cut short before the zeros")
+            << QByteArray("a\n{\"key\":\"b\",\"value\":{\"n\":") + QByteArray(9000, '\0') << qint64(2)
+            << QByteArray("a\n{}\n{}\n");
     }
 
     void firstAppendStartsAfterTheWholeLines() {
@@ -442,6 +479,9 @@ private slots:
         storage.setWholeEnd(wholeEnd);
         storage.appendLines({"{}"});
         storage.appendLines({"{}"});
+        // Nothing of what followed the whole lines shows through before the zeros.
+        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), after);
+        storage.closeFile();
         QCOMPARE(readFile(storage.path()), after);
     }
 

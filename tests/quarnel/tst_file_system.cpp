@@ -222,7 +222,7 @@ private slots:
         QVERIFY(a.get() != b.get());
         items.record(QStringLiteral("x")).put(*a, valueOf(1));
         QVERIFY(!items.record(QStringLiteral("x")).get(*b));
-        QCOMPARE(second.content(), databaseHeader);
+        QCOMPARE(second.written(), databaseHeader);
         QCOMPARE(first.open().get(), a.get());
     }
 };

@@ -79,6 +79,15 @@ private slots:
         QTest::newRow("last line cut inside a character is left out, no damage")
             << databaseHeader + a + "{\"key\":\"\xc3" << QStringList{QStringLiteral("_main/a")} << qint64(0)
             << false << databaseHeader + a + "{\"key\":\"\xc3";
+        const QByteArray zeros(5000, '\0');
+        QTest::newRow("zeros after the last line: where the appends stopped, no damage")
+            << databaseHeader + a + zeros << QStringList{QStringLiteral("_main/a")} << qint64(0) << false
+            << databaseHeader + a;
+        QTest::newRow("line cut short before the zeros is left out, no damage")
+            << databaseHeader + a + "{\"key\":\"b\",\"val" + zeros << QStringList{QStringLiteral("_main/a")}
+            << qint64(0) << false << databaseHeader + a + "{\"key\":\"b\",\"val";
+        QTest::newRow("only zeros: the header is written, no damage")
+            << zeros << QStringList() << qint64(0) << false << databaseHeader;
         QTest::newRow("object without key or version loses that line only")
             << databaseHeader + a + "{\"other\":1}\n" + b << ab << qint64(1) << true
             << databaseHeader + a + b;
@@ -164,7 +173,7 @@ private slots:
         QCOMPARE(allRecords(*db), records);
         QCOMPARE(db->exportStat().compactCount, compactCount);
         QCOMPARE(db->version(), 1);
-        QCOMPARE(fileBytes(path), fileAfter);
+        QCOMPARE(writtenBytes(path), fileAfter);
         const QStringList copies = damagedCopies(dir);
         QCOMPARE(copies.size(), keepsDamagedCopy ? 1 : 0);
         if (keepsDamagedCopy)
@@ -256,7 +265,7 @@ private slots:
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("a/b/velto.db"));
         const auto db = databaseFactoryIo().openDatabase(path);
-        QCOMPARE(fileBytes(path), databaseHeader);
+        QCOMPARE(writtenBytes(path), databaseHeader);
         QCOMPARE(db->version(), 1);
         QCOMPARE(db->storeNames(), std::vector<QString>{QStringLiteral("_main")});
         QCOMPARE(db->path(), QFileInfo(path).absoluteFilePath());
@@ -356,7 +365,25 @@ private slots:
         }
         const auto db = databaseFactoryIo().openDatabase(path, {.mode = DatabaseMode::empty});
         QVERIFY(allRecords(*db).isEmpty());
-        QCOMPARE(fileBytes(path), databaseHeader);
+        QCOMPARE(writtenBytes(path), databaseHeader);
+    }
+
+    // After a crash the file goes on past its whole lines: the start of an append cut short, then
+    // the zeros taken ahead of it. The next session appends after the whole lines, and its close
+    // leaves only lines.
+    void sessionAfterACrashAppendsAfterTheWholeLines() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray whole = databaseHeader + "{\"key\":\"a\",\"value\":{\"n\":7}}\n";
+        writeFile(path, whole + "{\"key\":\"torn\",\"value\":{\"s\":\"" + QByteArray(9000, '\0'));
+
+        const auto db = databaseFactoryIo().openDatabase(path);
+        mainStoreRef().record(QStringLiteral("b")).put(*db, Map{{QStringLiteral("n"), 8}});
+        QCOMPARE(mainStoreRef().record(QStringLiteral("a")).get(*db)->value(QStringLiteral("n")), Value(7));
+        QCOMPARE(allRecords(*db), (QStringList{QStringLiteral("_main/a"), QStringLiteral("_main/b")}));
+        db->close();
+        QCOMPARE(fileBytes(path), whole + "{\"key\":\"b\",\"value\":{\"n\":8}}\n");
+        QVERIFY(damagedCopies(dir).isEmpty());
     }
 
     void readOnlyNeverWritesTheFile() {
@@ -390,7 +417,7 @@ private slots:
         db->close();
         const auto upgraded = databaseFactoryIo().openDatabase(path, {.version = 3});
         QCOMPARE(upgraded->version(), 3);
-        QCOMPARE(fileBytes(path), databaseHeader + "{\"version\":3,\"quarnel\":1}\n");
+        QCOMPARE(writtenBytes(path), databaseHeader + "{\"version\":3,\"quarnel\":1}\n");
     }
 
     void compactionFileIsMovedIntoPlaceWhenTheDatabaseFileIsMissing() {

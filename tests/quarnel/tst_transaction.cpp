@@ -33,7 +33,7 @@ class TransactionTest : public QObject {
 private slots:
     void returnsTheResultAfterCommitAndAppend() {
         Fixture f;
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = writtenBytes(f.path);
         std::optional<Map> seenByDatabase;
         std::optional<Map> seenByTransaction;
         const int result = f.db->transaction([&](Transaction& txn) {
@@ -46,7 +46,7 @@ private slots:
         QCOMPARE(seenByTransaction, std::optional<Map>(valueOf(1)));
         QCOMPARE(result, 7);
         QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
-        QCOMPARE(fileBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":1}}\n");
+        QCOMPARE(writtenBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":1}}\n");
     }
 
     // A block may own what it captures, whether or not it returns something.
@@ -105,7 +105,7 @@ private slots:
         const MemoryFiles files;
         const auto db = files.open();
         items.record(QStringLiteral("a")).put(*db, valueOf(1));
-        const QByteArray before = files.content();
+        const QByteArray before = files.written();
         const DatabaseExportStat statBefore = db->exportStat();
         qint64 failedId = 0;
         files.faulty->fail({.operation = failing, .times = 2, .path = files.path});
@@ -118,7 +118,7 @@ private slots:
         QCOMPARE(items.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(1)));
         QVERIFY(!items.record(QStringLiteral("b")).get(*db).has_value());
         QVERIFY(!items.record(QStringLiteral("c")).get(*db).has_value());
-        QCOMPARE(files.content(), before);
+        QCOMPARE(files.written(), before);
         QCOMPARE(db->exportStat().lineCount, statBefore.lineCount);
         QCOMPARE(db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
 
@@ -164,7 +164,7 @@ private slots:
         QFETCH(int, operation);
         Fixture f;
         items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
-        const QByteArray before = fileBytes(f.path);
+        const QByteArray before = writtenBytes(f.path);
         const RecordRef a = items.record(QStringLiteral("a"));
         const std::vector<std::function<void()>> operations{
             [&] { f.db->transaction([](Transaction&) {}); },
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(raised);
         QVERIFY(!f.db->isClosed());
         QCOMPARE(a.get(*f.db), std::optional<Map>(valueOf(3)));
-        QCOMPARE(fileBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":3}}\n");
+        QCOMPARE(writtenBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":3}}\n");
     }
 
     void transactionUsedAfterItsBlockRaises_data() {
@@ -300,7 +300,7 @@ private slots:
         Fixture f;
         items.record(QStringLiteral("old")).put(*f.db, valueOf(1));
         const DatabaseExportStat before = f.db->exportStat();
-        const QByteArray bytesBefore = fileBytes(f.path);
+        const QByteArray bytesBefore = writtenBytes(f.path);
         const RecordRef old = items.record(QStringLiteral("old"));
         const RecordRef fresh = items.record(QStringLiteral("new"));
         f.db->transaction([&](Transaction& txn) {
@@ -332,8 +332,8 @@ private slots:
         });
         QCOMPARE(f.db->exportStat().lineCount, before.lineCount + addedLines);
         QCOMPARE(f.db->exportStat().obsoleteLineCount, before.obsoleteLineCount + addedObsolete);
-        QCOMPARE(qint64(fileBytes(f.path).count('\n')), f.db->exportStat().lineCount);
-        QCOMPARE(fileBytes(f.path).size() > bytesBefore.size(), addedLines > 0);
+        QCOMPARE(qint64(writtenBytes(f.path).count('\n')), f.db->exportStat().lineCount);
+        QCOMPARE(writtenBytes(f.path).size() > bytesBefore.size(), addedLines > 0);
     }
 
     void compactsAfterACommitOnlyAboveTheObsoleteShare_data() {

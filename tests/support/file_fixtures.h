@@ -17,6 +17,15 @@ inline QByteArray fileBytes(const QString& path) {
     return file.readAll();
 }
 
+// What a database has written to the file: its bytes without the zeros that an open database keeps
+// at the end, space taken ahead of its appends.
+inline QByteArray writtenBytes(const QString& path) {
+    QByteArray bytes = fileBytes(path);
+    while (bytes.endsWith('\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
 // The file's lines without their line ends, or nothing when it cannot be read.
 inline QList<QByteArray> fileLines(const QString& path) {
     QFile file(path);

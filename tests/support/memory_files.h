@@ -18,6 +18,13 @@ struct MemoryFiles {
 
     QString tmpPath() const { return QStringLiteral("/data/~velto.db"); }
     QByteArray content() const { return memory->fileContent(path); }
+    // The content without the zeros that an open database keeps at the end.
+    QByteArray written() const {
+        QByteArray bytes = content();
+        while (bytes.endsWith('\0'))
+            bytes.chop(1);
+        return bytes;
+    }
     std::shared_ptr<quarnel::Database> open(quarnel::DatabaseOpenOptions options = {}) const {
         options.fileSystem = faulty;
         return quarnel::databaseFactoryIo().openDatabase(path, options);

@@ -28,6 +28,9 @@ public:
     // Writes every byte of the pieces, in order, from offset on.
     virtual void write(qint64 offset, std::span<const QByteArrayView> pieces) = 0;
     virtual void truncate(qint64 size) = 0;
+    // Makes the file at least size bytes long, the bytes added reading as zeros, with their disk space
+    // taken now where the file system can: a later write within them then changes no file size.
+    virtual void allocate(qint64 size) = 0;
     // Returns once the content written so far survives a power cut.
     virtual void sync() = 0;
     // The first size bytes mapped into memory, or nullptr when they cannot be (read them instead).

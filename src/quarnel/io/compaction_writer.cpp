@@ -38,7 +38,7 @@ void CompactionWriter::commit() {
     file.reset();
     storage.fileSystem().rename(storage.tmpPath(), storage.path());
     // The appends go to the new file from here on.
-    storage.closeFile();
+    storage.forgetFile();
     committed = true;
     storage.fileSystem().syncFolder(QFileInfo(storage.path()).path());
 }

@@ -49,6 +49,14 @@ public:
         inner->truncate(size);
     }
 
+    void allocate(qint64 size) override {
+        if (fileSystem.next(FileOperation::allocate, path).failing) {
+            throwFileError(QStringLiteral("allocate"), path,
+                           QStringLiteral("No space left on device (injected)"));
+        }
+        inner->allocate(size);
+    }
+
     void sync() override {
         if (fileSystem.next(FileOperation::sync, path).failing) {
             throwFileError(QStringLiteral("sync"), path, injected);

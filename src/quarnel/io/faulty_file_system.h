@@ -11,7 +11,7 @@
 namespace quarnel {
 
 // The operations that a FaultyFileSystem can make fail.
-enum class FileOperation { open, write, sync, truncate, rename, syncFolder };
+enum class FileOperation { open, write, sync, truncate, rename, syncFolder, allocate };
 
 // Calls of one operation that are to fail.
 struct Fault {
@@ -62,7 +62,7 @@ private:
     std::shared_ptr<FileSystem> inner;
     // Each one's call counts down to 1 over the calls it matches, then its times.
     std::vector<Fault> planned;
-    std::array<qint64, 6> callCounts{};
+    std::array<qint64, 7> callCounts{};
     std::function<void(FileOperation, const QString&)> observer;
 };
 

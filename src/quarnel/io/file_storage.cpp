@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace quarnel {
@@ -47,13 +48,13 @@ bool FileStorage::tmpRecover() {
         return false;
     }
     files->rename(tmp, filePath);
-    closeFile();
+    forgetFile();
     files->syncFolder(QFileInfo(filePath).path());
     return true;
 }
 
 void FileStorage::remove() {
-    closeFile();
+    forgetFile();
     try {
         files->remove(filePath);
     } catch (const DatabaseException&) {
@@ -88,15 +89,36 @@ void FileStorage::readFileLines(LineMode mode, const std::function<bool(const Fi
 }
 
 void FileStorage::closeFile() {
+    if (file && allocated > end) {
+        try {
+            file->truncate(end);
+        } catch (const DatabaseException&) {
+            // The zeros left read as the end of the appends.
+        }
+    }
+    forgetFile();
+}
+
+void FileStorage::forgetFile() {
     file.reset();
     wholeEnd.reset();
 }
+
+namespace {
+
+// Ahead of the appends the file grows by an eighth of its size, within these bounds: few
+// allocations, and little left over when the database closes.
+constexpr qint64 minimumAhead = qint64{64} << 10;
+constexpr qint64 maximumAhead = qint64{8} << 20;
+
+} // namespace
 
 File& FileStorage::appendFile() {
     if (!file) {
         std::unique_ptr<File> opened = files->open(filePath, FileAccess::create);
         const qint64 size = opened->size();
         end = std::min(size, wholeEnd.value_or(size));
+        allocated = size;
         tailToCut = end < size;
         char last = '\n';
         if (end > 0 && opened->read(end - 1, &last, 1) != 1) {
@@ -107,6 +129,20 @@ File& FileStorage::appendFile() {
         file = std::move(opened);
     }
     return *file;
+}
+
+void FileStorage::allocateFor(File& target, qint64 bytes) {
+    const qint64 needed = end + bytes;
+    if (needed <= allocated) {
+        return;
+    }
+    const qint64 size = needed + std::clamp(end / 8, minimumAhead, maximumAhead);
+    try {
+        target.allocate(size);
+        allocated = size;
+    } catch (const DatabaseException&) {
+        // A full disk, say: the append still tries, growing the file as it writes.
+    }
 }
 
 void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
@@ -136,13 +172,18 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
     try {
         if (tailToCut) {
             target.truncate(end);
+            allocated = end;
+            tailToCut = false;
         }
+        allocateFor(target, written);
         target.write(end, pieces);
         target.sync();
     } catch (const DatabaseException& failure) {
         // A half-written transaction must not stay in front of the next one: cut the file back.
         try {
             target.truncate(end);
+            allocated = end;
+            tailToCut = false;
             target.sync();
         } catch (const DatabaseException& cutBack) {
             cutBackFailed = true;
@@ -150,11 +191,10 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
                                                                    QStringLiteral("; ") +
                                                                    cutBack.databaseMessage());
         }
-        tailToCut = false;
         throw;
     }
     end += written;
-    tailToCut = false;
+    allocated = std::max(allocated, end);
     lineEndMissing = false;
 }
 

@@ -49,16 +49,20 @@ public:
                        LineArena* arena = nullptr, LineSource source = LineSource::read) const;
 
     // Where the whole transactions read from the file end. What follows (an append cut short by a
-    // crash or a power cut) is cut away before the next append, so that it never joins a later line.
+    // crash or a power cut, or space taken ahead of the appends) is cut away before the next append,
+    // so that it never joins a later line.
     void setWholeEnd(qint64 end) { wholeEnd = end; }
 
     // Writes every line followed by "\n", then syncs; a last line left without its end is ended
-    // first. On any failure the file is cut back to its previous size and DatabaseException is
-    // raised: nothing partial stays. When even the cut back fails, every later append raises until
-    // the database is opened again. The file stays open between appends.
+    // first. The file stays open between appends and grows ahead of them by zeros, so that most
+    // appends change no file size and their sync writes no metadata. On any failure the file is cut
+    // back to where the append started and DatabaseException is raised: nothing partial stays. When
+    // even the cut back fails, every later append raises until the database is opened again.
     void appendLines(const std::vector<QByteArray>& lines);
-    // Forgets the open file, once another file has taken its place.
+    // Gives back the space taken ahead of the appends and closes the file.
     void closeFile();
+    // Forgets the open file, once another file has taken its place.
+    void forgetFile();
 
     // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it (the file system's local time)
     // and returns the copy's path.
@@ -70,6 +74,8 @@ public:
 private:
     // Opens the file for the first append and finds where appends start.
     File& appendFile();
+    // Takes the space of an append of that many bytes, and some ahead, when the file lacks it.
+    void allocateFor(File& target, qint64 bytes);
 
     std::shared_ptr<FileSystem> files;
     QString filePath;
@@ -77,6 +83,8 @@ private:
     std::optional<qint64> wholeEnd;
     // Where the next append starts, once the file is open.
     qint64 end = 0;
+    // The file's size once the tail is cut; from end on it holds zeros.
+    qint64 allocated = 0;
     bool tailToCut = false;
     bool lineEndMissing = false;
     bool cutBackFailed = false;

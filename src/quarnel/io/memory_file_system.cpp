@@ -48,6 +48,11 @@ public:
 
     void truncate(qint64 size) override { node->current.resize(size, '\0'); }
 
+    void allocate(qint64 size) override {
+        if (size > node->current.size())
+            node->current.resize(size, '\0');
+    }
+
     void sync() override { node->synced = node->current; }
 
     std::unique_ptr<FileMapping> map(qint64 size) override {
@@ -129,20 +134,28 @@ void MemoryFileSystem::cutPower(UnsyncedLoss loss, bool renamesLand, QRandomGene
     durableEntries = entries;
     for (const auto& entry : entries) {
         Node& node = *entry.second;
-        const qsizetype synced = node.synced.size();
+        const QByteArray& synced = node.synced;
         const qsizetype current = node.current.size();
-        if (loss == UnsyncedLoss::all || current <= synced || !node.current.startsWith(node.synced)) {
-            node.current = node.synced;
+        const qsizetype from =
+            std::mismatch(synced.begin(), synced.end(), node.current.begin(), node.current.end()).first -
+            synced.begin();
+        // Bytes written past the synced end or over synced zeros (space taken ahead) land in order,
+        // as appends do; any other unsynced change is lost whole.
+        const bool landsInOrder = current >= synced.size() && std::all_of(synced.begin() + from, synced.end(),
+                                                                          [](char b) { return b == '\0'; });
+        if (loss == UnsyncedLoss::all || from == current || !landsInOrder) {
+            node.current = synced;
         } else if (loss == UnsyncedLoss::fromRandomByte) {
-            node.current.truncate(synced + qsizetype(random.bounded(quint64(current - synced) + 1)));
+            const qsizetype cut = from + qsizetype(random.bounded(quint64(current - from) + 1));
+            node.current = node.current.first(cut) + synced.mid(cut);
         } else {
             constexpr qsizetype pageSize = 4096;
-            const qsizetype firstPage = synced / pageSize;
+            const qsizetype firstPage = from / pageSize;
             const qsizetype page =
                 firstPage + qsizetype(random.bounded(quint64((current - 1) / pageSize - firstPage + 1)));
-            const qsizetype from = std::max(synced, page * pageSize);
-            const qsizetype to = std::min(current, (page + 1) * pageSize);
-            std::fill(node.current.begin() + from, node.current.begin() + to, '\0');
+            const qsizetype start = std::max(from, page * pageSize);
+            const qsizetype stop = std::min(current, (page + 1) * pageSize);
+            std::fill(node.current.begin() + start, node.current.begin() + stop, '\0');
         }
         node.synced = node.current;
     }

@@ -38,7 +38,8 @@ public:
     // entries as of its last sync.
     void dropUnsynced();
     // What a worse power cut does, its choices made by the generator: the bytes appended to a file
-    // since its last sync are lost as `loss` says (other unsynced changes are lost whole), and each
+    // since its last sync, or written over its synced zeros, are lost as `loss` says (other unsynced
+    // changes are lost whole), and each
     // folder keeps either its entries as of its last sync or, when renames land, the current ones.
     void cutPower(UnsyncedLoss loss, bool renamesLand, QRandomGenerator& random);
     void setNow(const QDateTime& now) { clock = now; }

@@ -111,6 +111,20 @@ public:
         }
     }
 
+    // Falls back to writing zeros where the file system cannot allocate.
+    void allocate(qint64 size) override {
+        const qint64 current = this->size();
+        if (size <= current)
+            return;
+        int error = 0;
+        do {
+            error = ::posix_fallocate(fd.get(), off_t(current), off_t(size - current));
+        } while (error == EINTR);
+        if (error != 0) {
+            raiseFileError(QStringLiteral("allocate"), path, error);
+        }
+    }
+
     void sync() override {
         if (::fdatasync(fd.get()) != 0) {
             raiseFileError(QStringLiteral("sync"), path, errno);
