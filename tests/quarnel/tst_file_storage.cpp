@@ -3,6 +3,7 @@
 #include "quarnel/io/file_storage.h"
 #include "quarnel/io/memory_file_system.h"
 #include "quarnel/io/posix_file_system.h"
+#include "support/file_fixtures.h"
 #include "support/temp_dir.h"
 
 #include <QDir>
@@ -43,14 +44,6 @@ QByteArray readFile(const QString& path) {
         return {};
     }
     return file.readAll();
-}
-
-// The bytes before the zeros kept at the end for later appends.
-QByteArray withoutZerosAtTheEnd(QByteArray bytes) {
-    while (bytes.endsWith('\0')) {
-        bytes.chop(1);
-    }
-    return bytes;
 }
 
 struct ReadResult {
@@ -381,7 +374,7 @@ private slots:
         // Space is taken ahead of the appends, as zeros, and given back at the close.
         const QByteArray whileOpen = readFile(storage.path());
         QVERIFY(whileOpen.size() > lines.size());
-        QCOMPARE(withoutZerosAtTheEnd(whileOpen), lines);
+        QCOMPARE(velto::test::withoutZerosAtTheEnd(whileOpen), lines);
         storage.closeFile();
         QCOMPARE(readFile(storage.path()), lines);
     }
@@ -395,7 +388,7 @@ private slots:
         storage.appendLines({"{}"});
         QCOMPARE(readFile(storage.path()), QByteArray("{}\n"));
         storage.appendLines({"{\"a\":1}"});
-        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), QByteArray("{}\n{\"a\":1}\n"));
+        QCOMPARE(velto::test::withoutZerosAtTheEnd(readFile(storage.path())), QByteArray("{}\n{\"a\":1}\n"));
         storage.closeFile();
         QCOMPARE(readFile(storage.path()), QByteArray("{}\n{\"a\":1}\n"));
     }
@@ -419,7 +412,8 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
         QCOMPARE(readFile(storage.path()), before);
         storage.appendLines(lines);
-        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), before + lines[0] + '\n' + lines[1] + '\n');
+        QCOMPARE(velto::test::withoutZerosAtTheEnd(readFile(storage.path())),
+                 before + lines[0] + '\n' + lines[1] + '\n');
         storage.closeFile();
         QCOMPARE(readFile(storage.path()), before + lines[0] + '\n' + lines[1] + '\n');
     }
@@ -442,7 +436,7 @@ private slots:
         FileStorage reopened(quarnel::posixFileSystem(), path);
         reopened.setWholeEnd(before.size());
         reopened.appendLines({"{}"});
-        QCOMPARE(withoutZerosAtTheEnd(readFile(path)), before + "{}\n");
+        QCOMPARE(velto::test::withoutZerosAtTheEnd(readFile(path)), before + "{}\n");
         reopened.closeFile();
         QCOMPARE(readFile(path), before + "{}\n");
     }
@@ -480,7 +474,7 @@ private slots:
         storage.appendLines({"{}"});
         storage.appendLines({"{}"});
         // Nothing of what followed the whole lines shows through before the zeros.
-        QCOMPARE(withoutZerosAtTheEnd(readFile(storage.path())), after);
+        QCOMPARE(velto::test::withoutZerosAtTheEnd(readFile(storage.path())), after);
         storage.closeFile();
         QCOMPARE(readFile(storage.path()), after);
     }

@@ -60,24 +60,33 @@ private slots:
         QCOMPARE(files.fileContent(QStringLiteral("/d/old")), QByteArray("synced long ago"));
     }
 
-    // The harsher cuts touch only what was not synced: the appended tail, and renames that may land.
+    // The harsher cuts touch only what was not synced: the bytes appended or written over synced
+    // zeros (space taken ahead), and renames that may land.
     void memoryFilesLoseUnsyncedBytesAsDisksDo_data() {
         QTest::addColumn<UnsyncedLoss>("loss");
         QTest::addColumn<bool>("renamesLand");
-        QTest::newRow("all lost, rename undone") << UnsyncedLoss::all << false;
-        QTest::newRow("all lost, rename landed") << UnsyncedLoss::all << true;
-        QTest::newRow("cut at a random byte") << UnsyncedLoss::fromRandomByte << false;
-        QTest::newRow("random page zeroed") << UnsyncedLoss::randomPageZeroed << true;
+        QTest::addColumn<qsizetype>("zerosAhead");
+        QTest::newRow("all lost, rename undone") << UnsyncedLoss::all << false << qsizetype(0);
+        QTest::newRow("all lost, rename landed") << UnsyncedLoss::all << true << qsizetype(0);
+        QTest::newRow("cut at a random byte") << UnsyncedLoss::fromRandomByte << false << qsizetype(0);
+        QTest::newRow("random page zeroed") << UnsyncedLoss::randomPageZeroed << true << qsizetype(0);
+        QTest::newRow("over zeros, all lost") << UnsyncedLoss::all << false << qsizetype(8000);
+        QTest::newRow("over zeros, cut at a random byte")
+            << UnsyncedLoss::fromRandomByte << true << qsizetype(8000);
+        QTest::newRow("over zeros, random page zeroed")
+            << UnsyncedLoss::randomPageZeroed << false << qsizetype(8000);
     }
 
     void memoryFilesLoseUnsyncedBytesAsDisksDo() {
         QFETCH(UnsyncedLoss, loss);
         QFETCH(bool, renamesLand);
+        QFETCH(qsizetype, zerosAhead);
         const QByteArray synced(5000, 's');
         const QByteArray appended(7000, 'a');
+        qsizetype mostLanded = 0;
         for (quint32 seed = 0; seed < 50; ++seed) {
             MemoryFileSystem files;
-            files.setFileContent(QStringLiteral("/d/db"), synced);
+            files.setFileContent(QStringLiteral("/d/db"), synced + QByteArray(zerosAhead, '\0'));
             files.setFileContent(QStringLiteral("/d/moved"), "m");
             write(*files.open(QStringLiteral("/d/db"), FileAccess::create), synced.size(), appended);
             files.rename(QStringLiteral("/d/moved"), QStringLiteral("/d/target"));
@@ -88,22 +97,28 @@ private slots:
             QCOMPARE(files.syncedContent(QStringLiteral("/d/db")), after);
             QVERIFY(after.startsWith(synced));
             const QByteArray tail = after.sliced(synced.size());
+            const qsizetype landed = tail.count('a');
+            mostLanded = std::max(mostLanded, landed);
+            QCOMPARE(tail.count('\0') + landed, tail.size());
             switch (loss) {
             case UnsyncedLoss::all:
-                QVERIFY(tail.isEmpty());
+                QCOMPARE(tail, QByteArray(zerosAhead, '\0'));
                 break;
             case UnsyncedLoss::fromRandomByte:
-                QVERIFY(appended.startsWith(tail));
+                QCOMPARE(tail, QByteArray(landed, 'a') +
+                                   QByteArray(std::max<qsizetype>(zerosAhead - landed, 0), '\0'));
                 break;
             case UnsyncedLoss::randomPageZeroed:
-                QCOMPARE(tail.size(), appended.size());
-                QVERIFY(tail.count('\0') > 0 && tail.count('\0') <= 4096);
-                QCOMPARE(tail.count('\0') + tail.count('a'), tail.size());
+                QCOMPARE(tail.size(), std::max(zerosAhead, appended.size()));
+                QVERIFY(landed >= appended.size() - 4096);
+                // Without zeros ahead, the page zeroed is always one that was written.
+                QVERIFY(zerosAhead > 0 || landed < appended.size());
                 break;
             }
             QCOMPARE(files.isFile(QStringLiteral("/d/target")), renamesLand);
             QCOMPARE(files.isFile(QStringLiteral("/d/moved")), !renamesLand);
         }
+        QCOMPARE(mostLanded > 0, loss != UnsyncedLoss::all);
     }
 
     void memoryFilesRefuseWhatADiskRefuses() {

@@ -17,13 +17,17 @@ inline QByteArray fileBytes(const QString& path) {
     return file.readAll();
 }
 
-// What a database has written to the file: its bytes without the zeros that an open database keeps
-// at the end, space taken ahead of its appends.
-inline QByteArray writtenBytes(const QString& path) {
-    QByteArray bytes = fileBytes(path);
+// The bytes before the zeros that an open database keeps at the end of its file, space taken ahead
+// of its appends.
+inline QByteArray withoutZerosAtTheEnd(QByteArray bytes) {
     while (bytes.endsWith('\0'))
         bytes.chop(1);
     return bytes;
+}
+
+// What a database has written to the file.
+inline QByteArray writtenBytes(const QString& path) {
+    return withoutZerosAtTheEnd(fileBytes(path));
 }
 
 // The file's lines without their line ends, or nothing when it cannot be read.

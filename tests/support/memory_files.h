@@ -3,6 +3,7 @@
 #include "quarnel/api/database_factory.h"
 #include "quarnel/io/faulty_file_system.h"
 #include "quarnel/io/memory_file_system.h"
+#include "support/file_fixtures.h"
 
 #include <QString>
 #include <memory>
@@ -18,13 +19,8 @@ struct MemoryFiles {
 
     QString tmpPath() const { return QStringLiteral("/data/~velto.db"); }
     QByteArray content() const { return memory->fileContent(path); }
-    // The content without the zeros that an open database keeps at the end.
-    QByteArray written() const {
-        QByteArray bytes = content();
-        while (bytes.endsWith('\0'))
-            bytes.chop(1);
-        return bytes;
-    }
+    // What the database has written to the file.
+    QByteArray written() const { return withoutZerosAtTheEnd(content()); }
     std::shared_ptr<quarnel::Database> open(quarnel::DatabaseOpenOptions options = {}) const {
         options.fileSystem = faulty;
         return quarnel::databaseFactoryIo().openDatabase(path, options);
