@@ -386,6 +386,17 @@ private slots:
         QVERIFY(damagedCopies(dir).isEmpty());
     }
 
+    // A database nobody closed closes when its last owner lets it go: the zeros at the end go.
+    void databaseLetGoClosesItsFile() {
+        TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        auto db = databaseFactoryIo().openDatabase(path);
+        mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
+        QVERIFY(fileBytes(path).endsWith('\0'));
+        db.reset();
+        QCOMPARE(fileBytes(path), databaseHeader + recordLine("a"));
+    }
+
     void readOnlyNeverWritesTheFile() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
