@@ -4,6 +4,7 @@
 // apart. Run it in a Release build.
 #include "data/velto_store.h"
 #include "features/caja/caja_page.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "screen_bench_main.h"
 #include "stock_business.h"
@@ -42,12 +43,7 @@ struct Business {
     Business() {
         db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
         bench::fillStockBusiness(*db, itemCount, 0);
-        auto opened = db;
-        store = std::make_unique<SignedInStore>(platform,
-                                                StoreOptions{.openDatabase = [opened] { return opened; },
-                                                             .cloudOrigin = {},
-                                                             .assistant = nullptr,
-                                                             .seedDemoData = false});
+        store = std::make_unique<SignedInStore>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
         store->signInCashier();
     }

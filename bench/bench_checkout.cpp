@@ -3,6 +3,7 @@
 // file syncs, counted apart as "fsync_ms". Run it in a Release build.
 #include "core/local_zone.h"
 #include "data/velto_store.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/io/posix_file_system.h"
 #include "stock_business.h"
@@ -100,11 +101,7 @@ struct Business {
         db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")),
                                                        {.fileSystem = files});
         bench::fillStockBusiness(*db, itemCount, movementCount);
-        auto opened = db;
-        store = std::make_unique<Till>(platform, StoreOptions{.openDatabase = [opened] { return opened; },
-                                                              .cloudOrigin = {},
-                                                              .assistant = nullptr,
-                                                              .seedDemoData = false});
+        store = std::make_unique<Till>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
         store->signInCashier();
     }

@@ -5,6 +5,7 @@
 #include "features/inicio/inicio_page.h"
 #include "home_business.h"
 #include "menu/velto_menu_catalog.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "screen_bench_main.h"
 #include "stock_business.h"
@@ -46,12 +47,7 @@ struct Business {
         db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
         bench::fillStockBusiness(*db, itemCount, 0);
         bench::fillSalesAndCustomers(*db, QDate::currentDate(), saleCount, customerCount);
-        auto opened = db;
-        store = std::make_unique<SignedInStore>(platform,
-                                                StoreOptions{.openDatabase = [opened] { return opened; },
-                                                             .cloudOrigin = {},
-                                                             .assistant = nullptr,
-                                                             .seedDemoData = false});
+        store = std::make_unique<SignedInStore>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
         store->signInAdmin();
         home = std::make_unique<InicioPage>(*store);

@@ -3,6 +3,7 @@
 // 1,000,000 stock movements, once the store has started. Run it in a Release build.
 #include "core/local_zone.h"
 #include "data/velto_store.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_business.h"
 #include "support/recording_platform.h"
@@ -30,12 +31,7 @@ struct Business {
     Business() {
         db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
         bench::fillStockBusiness(*db, itemCount, movementCount);
-        auto opened = db;
-        store =
-            std::make_unique<VeltoStore>(platform, StoreOptions{.openDatabase = [opened] { return opened; },
-                                                                .cloudOrigin = {},
-                                                                .assistant = nullptr,
-                                                                .seedDemoData = false});
+        store = std::make_unique<VeltoStore>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
         grid = store->catalogItems();
     }

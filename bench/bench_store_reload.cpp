@@ -3,6 +3,7 @@
 // start to the store being ready. Run it in a Release build.
 #include "core/local_zone.h"
 #include "data/velto_store.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "support/recording_platform.h"
 
@@ -72,13 +73,7 @@ struct Business {
         fill(*db);
     }
 
-    StoreOptions options() const {
-        auto opened = db;
-        return {.openDatabase = [opened] { return opened; },
-                .cloudOrigin = {},
-                .assistant = nullptr,
-                .seedDemoData = false};
-    }
+    StoreOptions options() const { return bench::offlineStoreOptions(db); }
 };
 
 Business& business() {

@@ -2,6 +2,7 @@
 // is under 20 ms. Run it in a Release build.
 #include "data/velto_store.h"
 #include "features/caja/ticket_pdf.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "screen_bench_main.h"
 #include "support/recording_platform.h"
@@ -24,10 +25,7 @@ struct Business {
 
     Business() {
         auto db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
-        store = std::make_unique<VeltoStore>(platform, StoreOptions{.openDatabase = [db] { return db; },
-                                                                    .cloudOrigin = {},
-                                                                    .assistant = nullptr,
-                                                                    .seedDemoData = false});
+        store = std::make_unique<VeltoStore>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
     }
 };

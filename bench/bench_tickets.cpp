@@ -6,6 +6,7 @@
 #include "features/tickets/tickets_model.h"
 #include "features/tickets/tickets_page.h"
 #include "home_business.h"
+#include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/record_snapshot.h"
 #include "quarnel/api/store_ref.h"
@@ -57,12 +58,7 @@ struct Business {
         db = quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
         bench::fillSalesAndCustomers(*db, QDate::currentDate(), saleCount, customerCount);
         addCashiersAndCustomers(*db);
-        auto opened = db;
-        store =
-            std::make_unique<VeltoStore>(platform, StoreOptions{.openDatabase = [opened] { return opened; },
-                                                                .cloudOrigin = {},
-                                                                .assistant = nullptr,
-                                                                .seedDemoData = false});
+        store = std::make_unique<VeltoStore>(platform, bench::offlineStoreOptions(db));
         QCoro::waitFor(store->init());
         page = std::make_unique<TicketsPage>(*store);
         page->resize(1200, 900);

@@ -4,6 +4,7 @@
 #include "data/velto_store.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -18,10 +19,6 @@ namespace velto {
 namespace {
 
 constexpr std::array printModes{TicketPrintMode::never, TicketPrintMode::ask, TicketPrintMode::always};
-
-bool stillShown(const QPointer<QWidget>& view) {
-    return view != nullptr && view->isVisible();
-}
 
 QLabel* smallText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);

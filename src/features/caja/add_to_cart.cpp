@@ -7,6 +7,7 @@
 #include "features/caja/ticket_sheet.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/still_shown.h"
 
 #include <QPointer>
 
@@ -33,7 +34,7 @@ QCoro::Task<std::optional<double>> quantityFor(QPointer<QWidget> screen, const C
                                                bool askQtyFirst) {
     if (!askQtyFirst)
         co_return 1.0;
-    if (screen == nullptr || !screen->isVisible())
+    if (!stillShown(screen))
         co_return std::nullopt;
     const std::optional<double> qty = co_await askQty(screen, item.name);
     if (!qty || *qty <= 0)

@@ -3,11 +3,10 @@
 #include "features/caja/held_carts_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
-#include "widgets/list_row_tint.h"
+#include "widgets/list_rows.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 
@@ -51,6 +50,8 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     if (index.row() + 1 < index.model()->rowCount())
         painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), theme.line);
 
+    QFont bold = option.font;
+    bold.setWeight(QFont::Bold);
     const QRect badge = badgeRect(box);
     if (row.kioskOrder) {
         painter->drawPixmap(
@@ -59,27 +60,14 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setPen(Qt::NoPen);
         painter->setBrush(theme.colors.primaryContainer);
         painter->drawEllipse(badge);
-        QFont small = option.font;
-        small.setWeight(QFont::Bold);
-        painter->setFont(small);
+        painter->setFont(bold);
         painter->setPen(theme.colors.onPrimaryContainer);
         painter->drawText(badge, Qt::AlignCenter, QString::number(row.position));
     }
 
     const int textLeft = badge.right() + margin;
-    const int textWidth = partRect(box, Part::discard).left() - 8 - textLeft;
-    const int lineHeight = option.fontMetrics.height() + 2;
-    QFont bold = option.font;
-    bold.setWeight(QFont::Bold);
-    const auto line = [&](const QString& text, const QFont& font, const QColor& color, int top) {
-        painter->setFont(font);
-        painter->setPen(color);
-        painter->drawText(QRect(textLeft, top, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(font).elidedText(text, Qt::ElideRight, textWidth));
-    };
-    const int top = box.center().y() - lineHeight;
-    line(row.title, bold, theme.colors.onSurface, top);
-    line(row.subtitle, option.font, theme.colors.onSurfaceVariant, top + lineHeight);
+    paintRowTexts(*painter, option, textLeft, partRect(box, Part::discard).left() - 8 - textLeft, row.title,
+                  row.subtitle);
 
     const QRect discard = partRect(box, Part::discard);
     painter->drawPixmap(
@@ -113,16 +101,11 @@ bool HeldCartDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                    const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::MouseButtonRelease)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const auto* click = static_cast<QMouseEvent*>(event);
-    if (click->button() != Qt::LeftButton)
-        return false;
-    for (const Part part : {Part::discard, Part::open}) {
-        if (partRect(option.rect, part).contains(click->position().toPoint())) {
-            emit partClicked(index.row(), part);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<Part> part =
+        releasedOnPart(*event, option.rect, {Part::discard, Part::open}, &partRect);
+    if (part)
+        emit partClicked(index.row(), *part);
+    return part.has_value();
 }
 
 } // namespace velto

@@ -10,6 +10,7 @@
 #include "features/caja/invoice_texts.h"
 #include "widgets/guarded_action.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -146,7 +147,7 @@ QCoro::Task<> showInvoiceActions(QWidget& context, VeltoStore& store, Platform& 
     co_await asking;
     if (sheet != nullptr)
         sheet->deleteLater();
-    if (annulling && screen != nullptr && screen->isVisible())
+    if (annulling && stillShown(screen))
         co_await showCancelInvoice(*screen, store, document);
 }
 

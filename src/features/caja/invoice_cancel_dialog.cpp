@@ -6,6 +6,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,7 +88,7 @@ QCoro::Task<> showCancelInvoice(QWidget& context, VeltoStore& store, const Invoi
     const CfdiCancelReason reason = chosenReason();
     const QString substituteUuid = substitute->text();
     dialog->deleteLater();
-    if (answer != confirmed || screen == nullptr || !screen->isVisible())
+    if (answer != confirmed || !stillShown(screen))
         co_return;
     try {
         store.cancelInvoice(document.id, reason, substituteUuid);

@@ -7,6 +7,7 @@
 #include "features/caja/invoice_receptor_form.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/still_shown.h"
 
 #include <QPointer>
 #include <chrono>
@@ -20,10 +21,6 @@ using namespace std::chrono_literals;
 // An RFC has 12 characters (a company) or 13 (a person).
 constexpr qsizetype shortestRfc = 12;
 constexpr auto longMessage = 5s;
-
-bool stillShown(const QPointer<QWidget>& screen) {
-    return screen != nullptr && screen->isVisible();
-}
 
 void recordRequestOnly(QWidget& context, VeltoStore& store, const Sale& sale) {
     try {

@@ -6,6 +6,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ QCoro::Task<> chooseKioskPayment(QWidget* context, VeltoStore& store) {
             co_return;
         const bool atCounter = sheet->result() == QDialog::Accepted;
         sheet->deleteLater();
-        if (atCounter && screen != nullptr && screen->isVisible())
+        if (atCounter && stillShown(screen))
             co_await sendKioskOrder(screen, store);
     } catch (const std::exception& failure) {
         showMessage(screen, failureText(failure));
@@ -113,7 +114,7 @@ QCoro::Task<> sendKioskOrder(QWidget* context, VeltoStore& store) {
         showMessage(screen, failureText(failure));
         co_return;
     }
-    if (screen == nullptr || !screen->isVisible())
+    if (!stillShown(screen))
         co_return;
     auto* body = new QWidget;
     body->setMinimumWidth(360);

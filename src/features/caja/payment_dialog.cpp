@@ -9,6 +9,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -148,7 +149,7 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
             co_return;
         const std::vector<SalePayment> payments = panel->payments();
         dialog->deleteLater();
-        if (answer != dialogConfirmed || screen == nullptr || !screen->isVisible())
+        if (answer != dialogConfirmed || !stillShown(screen))
             co_return;
         const Sale sale = store.checkout(payments.front().method, payments);
         co_await showSaleDone(*screen, store, sale);

@@ -5,6 +5,7 @@
 #include "features/caja/post_checkout_print.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -16,10 +17,6 @@ namespace velto {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool stillShown(const QPointer<QWidget>& screen) {
-    return screen != nullptr && screen->isVisible();
-}
 
 // Wide enough for both answers side by side.
 constexpr int questionWidth = 340;

@@ -6,6 +6,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -41,7 +42,7 @@ QCoro::Task<> showReturnSheet(QWidget& context, VeltoStore& store, Sale sale) {
         const PaymentMethod method = body->refundMethod();
         const std::vector<SaleLine> lines = body->returnLines();
         sheet->deleteLater();
-        if (answer != dialogConfirmed || screen == nullptr || !screen->isVisible())
+        if (answer != dialogConfirmed || !stillShown(screen))
             co_return;
         const Sale back = store.createReturn(sale, method, lines);
         co_await showSaleDone(*screen, store, back);

@@ -13,25 +13,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 
 namespace velto {
 
 namespace {
 
 constexpr int sheetWidth = 460;
-
-struct MethodSegment {
-    PaymentMethod method;
-    const char* label;
-    const char* name;
-};
-
-constexpr std::array methodSegments{
-    MethodSegment{PaymentMethod::cash, "Efectivo", "returnMethodCash"},
-    MethodSegment{PaymentMethod::transfer, "Transfer.", "returnMethodTransfer"},
-    MethodSegment{PaymentMethod::clip, "Clip", "returnMethodClip"},
-};
 
 QString lineTitle(const VeltoStore& store, const SaleLine& line) {
     if (!line.lotId)
@@ -107,25 +94,17 @@ void ReturnSheetBody::addLine(std::size_t row) {
 }
 
 QWidget* ReturnSheetBody::refundMethods() {
-    auto* box = new QWidget(this);
-    box->setObjectName(QStringLiteral("returnRefundMethods"));
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    methods = new QButtonGroup(box);
-    methods->setExclusive(true);
-    for (const MethodSegment& segment : methodSegments) {
-        auto* button = new QPushButton(QString::fromUtf8(segment.label), box);
-        button->setObjectName(QLatin1String(segment.name));
-        button->setCheckable(true);
-        // Enter keeps confirming the return whichever segment has the focus.
-        button->setAutoDefault(false);
-        methods->addButton(button, static_cast<int>(segment.method));
-        row->addWidget(button, 1);
-    }
+    QWidget* row = segmentRow(
+        methods, QStringLiteral("returnRefundMethods"),
+        {{QStringLiteral("Efectivo"), static_cast<int>(PaymentMethod::cash),
+          QStringLiteral("returnMethodCash")},
+         {QStringLiteral("Transfer."), static_cast<int>(PaymentMethod::transfer),
+          QStringLiteral("returnMethodTransfer")},
+         {QStringLiteral("Clip"), static_cast<int>(PaymentMethod::clip), QStringLiteral("returnMethodClip")}},
+        this);
     connect(methods, &QButtonGroup::idClicked, this, [this](int id) { showChosenSegment(*methods, id); });
     showChosenSegment(*methods, static_cast<int>(PaymentMethod::cash));
-    return box;
+    return row;
 }
 
 QWidget* ReturnSheetBody::refundRow() {

@@ -13,6 +13,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -137,7 +138,7 @@ QCoro::Task<> showTicketActions(QWidget& context, VeltoStore& store, Sale sale) 
     co_await asking;
     if (sheet != nullptr)
         sheet->deleteLater();
-    if (screen == nullptr || !screen->isVisible())
+    if (!stillShown(screen))
         co_return;
     switch (followUp) {
     case FollowUp::giveBack:

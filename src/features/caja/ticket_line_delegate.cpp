@@ -3,9 +3,8 @@
 #include "features/caja/ticket_lines_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
-#include "widgets/list_row_tint.h"
+#include "widgets/list_rows.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace velto {
@@ -85,16 +84,11 @@ bool TicketLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,
                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::MouseButtonRelease)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
-    const auto* click = static_cast<QMouseEvent*>(event);
-    if (click->button() != Qt::LeftButton)
-        return false;
-    for (const Part part : {Part::minus, Part::qty, Part::plus}) {
-        if (partRect(option.rect, part).contains(click->position().toPoint())) {
-            emit partClicked(index.row(), part);
-            return true;
-        }
-    }
-    return false;
+    const std::optional<Part> part =
+        releasedOnPart(*event, option.rect, {Part::minus, Part::qty, Part::plus}, &partRect);
+    if (part)
+        emit partClicked(index.row(), *part);
+    return part.has_value();
 }
 
 } // namespace velto

@@ -48,26 +48,6 @@ QLabel* boldLabel(QWidget* parent, int pixelSize = 0) {
     return label;
 }
 
-// Two exclusive segments; the ids are the values they stand for.
-QWidget* segments(QButtonGroup*& group, const QString& name,
-                  const std::vector<std::pair<QString, int>>& options, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(name);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    group = new QButtonGroup(box);
-    group->setExclusive(true);
-    for (const auto& [label, id] : options) {
-        auto* segment = new QPushButton(label, box);
-        segment->setObjectName(name + QString::number(id));
-        segment->setCheckable(true);
-        group->addButton(segment, id);
-        row->addWidget(segment, 1);
-    }
-    return box;
-}
-
 QString subtitleOf(const VeltoStore& store, const std::optional<Customer>& customer) {
     if (!customer)
         return QStringLiteral("Toca para elegir cliente");
@@ -184,17 +164,17 @@ QWidget* TicketPane::buildBottom() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     if (!kiosk) {
-        currencySwitch = segments(currencyGroup, QStringLiteral("currency"),
-                                  {{QStringLiteral("Pesos"), static_cast<int>(MoneyCurrency::mxn)},
-                                   {QStringLiteral("Dólares"), static_cast<int>(MoneyCurrency::usd)}},
-                                  bottom);
+        currencySwitch = segmentRow(currencyGroup, QStringLiteral("currency"),
+                                    {{QStringLiteral("Pesos"), static_cast<int>(MoneyCurrency::mxn)},
+                                     {QStringLiteral("Dólares"), static_cast<int>(MoneyCurrency::usd)}},
+                                    bottom);
         connect(currencyGroup, &QButtonGroup::idClicked, this, [this](int id) {
             runGuarded(*this, [this, id] { store.setTicketCurrency(static_cast<MoneyCurrency>(id)); });
         });
-        bookSwitch = segments(bookGroup, QStringLiteral("book"),
-                              {{QStringLiteral("TC interno"), static_cast<int>(FxBook::internal)},
-                               {QStringLiteral("TC DOF"), static_cast<int>(FxBook::dof)}},
-                              bottom);
+        bookSwitch = segmentRow(bookGroup, QStringLiteral("book"),
+                                {{QStringLiteral("TC interno"), static_cast<int>(FxBook::internal)},
+                                 {QStringLiteral("TC DOF"), static_cast<int>(FxBook::dof)}},
+                                bottom);
         connect(bookGroup, &QButtonGroup::idClicked, this, [this](int id) {
             runGuarded(*this, [this, id] { store.setTicketFxBook(static_cast<FxBook>(id)); });
         });

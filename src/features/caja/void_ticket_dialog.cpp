@@ -5,6 +5,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +49,7 @@ QCoro::Task<> confirmVoidTicket(QWidget& context, VeltoStore& store, const Sale&
         co_return;
     const QString typed = reason->text();
     dialog->deleteLater();
-    if (answer != dialogConfirmed || screen == nullptr || !screen->isVisible())
+    if (answer != dialogConfirmed || !stillShown(screen))
         co_return;
     try {
         store.voidSale(saleId, typed);

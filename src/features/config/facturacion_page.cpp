@@ -126,24 +126,15 @@ QWidget* FacturacionPage::buildIssuerCard(QWidget* parent) {
 }
 
 QWidget* FacturacionPage::buildSegments(QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    segments = new QButtonGroup(box);
-    segments->setExclusive(true);
-    for (const List each : {withoutDocument, documents, cancellations}) {
-        auto* segment = new QPushButton(box);
-        segment->setObjectName(QStringLiteral("facturacionSegment%1").arg(each));
-        segment->setCheckable(true);
-        segments->addButton(segment, each);
-        row->addWidget(segment, 1);
-    }
+    // Their texts carry counts, set at every refresh.
+    QWidget* row = segmentRow(
+        segments, QStringLiteral("facturacionSegment"),
+        {{QString(), withoutDocument}, {QString(), documents}, {QString(), cancellations}}, parent);
     connect(segments, &QButtonGroup::idClicked, this, [this](int id) {
         shownList = static_cast<List>(id);
         refresh();
     });
-    return box;
+    return row;
 }
 
 bool FacturacionPage::isAdmin() const {

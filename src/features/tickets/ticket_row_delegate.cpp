@@ -3,7 +3,7 @@
 #include "features/tickets/tickets_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
-#include "widgets/list_row_tint.h"
+#include "widgets/list_rows.h"
 
 #include <QPainter>
 
@@ -70,16 +70,8 @@ void TicketRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(amountBox, Qt::AlignRight | Qt::AlignVCenter, row.amount);
 
     const int textLeft = iconBox.right() + 1 + gap;
-    const int textWidth = std::max(0, amountBox.left() - gap - textLeft);
-    const int lineHeight = option.fontMetrics.height() + 2;
-    const int textTop = box.center().y() - lineHeight;
-    painter->drawText(QRect(textLeft, textTop, textWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                      boldMetrics.elidedText(row.title, Qt::ElideRight, textWidth));
-    painter->setFont(option.font);
-    painter->setPen(theme.colors.onSurfaceVariant);
-    painter->drawText(QRect(textLeft, textTop + lineHeight, textWidth, lineHeight),
-                      Qt::AlignLeft | Qt::AlignVCenter,
-                      option.fontMetrics.elidedText(row.subtitle, Qt::ElideRight, textWidth));
+    paintRowTexts(*painter, option, textLeft, std::max(0, amountBox.left() - gap - textLeft), row.title,
+                  row.subtitle);
 
     painter->fillRect(QRect(box.left(), box.bottom(), box.width(), 1), theme.line);
     painter->restore();

@@ -31,6 +31,13 @@ inline CatalogItem goods(const QString& id, const QString& name, StockMode mode 
     return item;
 }
 
+inline Customer customer(const QString& id, const QString& name) {
+    Customer made;
+    made.id = id;
+    made.name = name;
+    return made;
+}
+
 // The whole root over a store on a temporary database with the till open, "now" held at `moment` so
 // tests move it by hand. Records go into the database before start().
 struct CajaScene {

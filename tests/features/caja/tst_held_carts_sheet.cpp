@@ -11,17 +11,11 @@
 
 using namespace velto;
 using test::CajaScene;
+using test::customer;
 using test::goods;
 using Part = HeldCartDelegate::Part;
 
 namespace {
-
-Customer customer(const QString& id, const QString& name) {
-    Customer made;
-    made.id = id;
-    made.name = name;
-    return made;
-}
 
 // A wide register with a cashier, rice and beans in stock and a customer, at 09:05.
 struct HeldScene : CajaScene {

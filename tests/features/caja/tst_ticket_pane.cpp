@@ -11,6 +11,7 @@
 
 using namespace velto;
 using test::CajaScene;
+using test::customer;
 using test::goods;
 
 Q_DECLARE_METATYPE(std::optional<Customer>)
@@ -19,13 +20,6 @@ Q_DECLARE_METATYPE(MoneyCurrency)
 Q_DECLARE_METATYPE(FxBook)
 
 namespace {
-
-Customer customer(const QString& id, const QString& name) {
-    Customer made;
-    made.id = id;
-    made.name = name;
-    return made;
-}
 
 // A wide register with an administrator, rates of 17.5 (internal) and 18.2 (official) and a few articles.
 struct PaneScene : CajaScene {
