@@ -2,7 +2,7 @@
 // catalogue, the grid's model brought up to date and the visible tiles painted. The target is under
 // 16 ms, one frame. The grid's first paint, with the page's first read of the store, is measured
 // apart. Run it in a Release build.
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/caja/caja_page.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"

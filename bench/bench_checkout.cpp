@@ -2,7 +2,7 @@
 // from the charge to the store reloaded and its listeners told. The time per sale leaves out the
 // file syncs, counted apart as "fsync_ms". Run it in a Release build.
 #include "core/local_zone.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/io/posix_file_system.h"

@@ -1,7 +1,7 @@
 // The home page brought up to date after one store change, in a business with 100,000 articles,
 // 100,000 sales and 10,000 customers. Together with the overflow menu's build the target is under
 // 16 ms, one frame. Run it in a Release build.
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/inicio/inicio_page.h"
 #include "home_business.h"
 #include "menu/velto_menu_catalog.h"

@@ -2,7 +2,7 @@
 // articles (normal-mode ones with one or two balances, lot-mode ones with lots, a few bundles) and
 // 1,000,000 stock movements, once the store has started. Run it in a Release build.
 #include "core/local_zone.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_business.h"

@@ -2,7 +2,7 @@
 // reload after a one-record write with a full read of every store, and times a fresh process from its
 // start to the store being ready. Run it in a Release build.
 #include "core/local_zone.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "support/recording_platform.h"

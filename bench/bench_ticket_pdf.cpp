@@ -1,7 +1,7 @@
 // The ticket document of a 30-line sale built from the store, as every print and share does. The target
 // is under 20 ms. Run it in a Release build.
-#include "data/velto_store.h"
-#include "features/caja/ticket_pdf.h"
+#include "data/store/velto_store.h"
+#include "documents/ticket_pdf.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "screen_bench_main.h"

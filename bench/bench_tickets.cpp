@@ -1,7 +1,7 @@
 // One keystroke in the tickets search, in a business with 100,000 sales and 10,000 customers: the
 // filter, the list model's update and the painting of the rows in view. The target is under 16 ms,
 // one frame. Run it in a Release build.
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/models/sale.h"
 #include "features/tickets/tickets_model.h"
 #include "features/tickets/tickets_page.h"

@@ -6,7 +6,7 @@ set(velto_pch_qt <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QStr
 set(velto_pch_domain ${PROJECT_SOURCE_DIR}/src/quarnel/api/value.h ${PROJECT_SOURCE_DIR}/src/core/date_time.h
     ${PROJECT_SOURCE_DIR}/src/core/errors.h)
 set(velto_pch_above ${velto_pch_domain} ${PROJECT_SOURCE_DIR}/src/domain/support/map_reader.h)
-set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/velto_store.h)
+set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/store/velto_store.h)
 set(velto_pch_tests ${velto_pch_above} <QTest>)
 set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
 

@@ -2,7 +2,8 @@
 """Fails on any #include in src/ or host/ that docs/layers.txt does not allow.
 
 Each folder may include its own headers and those of the folders its row names; a folder without a
-row, or a table with a cycle, is an error too."""
+row, or a table with a cycle, is an error too. A line "one layer: A B ..." names folders that make one
+layer together: includes among them are allowed by their rows as usual, but are not taken for a cycle."""
 import pathlib
 import re
 import sys
@@ -12,6 +13,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 def read_table(path):
     allowed = {}
+    layers = []
     for number, line in enumerate(path.read_text().splitlines(), 1):
         line = line.split("#", 1)[0].strip()
         if not line:
@@ -19,8 +21,21 @@ def read_table(path):
         folder, sep, targets = line.partition(":")
         if not sep:
             sys.exit(f"{path}:{number}: expected 'folder: allowed folders'")
+        if folder.strip() == "one layer":
+            layers.append(targets.split())
+            continue
         allowed[folder.strip()] = set(targets.split())
-    return allowed
+    return allowed, layers
+
+
+def between_layers(allowed, layers):
+    """The table with the folders of each named layer taken as one node, the first of them."""
+    node = {folder: members[0] for members in layers for folder in members}
+    merged = {}
+    for folder, targets in allowed.items():
+        source = node.get(folder, folder)
+        merged.setdefault(source, set()).update(node.get(t, t) for t in targets if node.get(t, t) != source)
+    return merged
 
 
 def cycle_in(allowed):
@@ -62,9 +77,9 @@ def target_of(include, source, root):
 
 def main():
     table_path, root = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-    allowed = read_table(table_path)
+    allowed, layers = read_table(table_path)
     problems = []
-    cycle = cycle_in(allowed)
+    cycle = cycle_in(between_layers(allowed, layers))
     if cycle:
         problems.append(f"{table_path}: the table has a cycle: {' -> '.join(cycle)}")
     sources = sorted(p for top in ("src", "host") for p in (root / top).rglob("*") if p.suffix in (".h", ".cpp"))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "app/bottom_nav.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "navigation/section_table.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"

@@ -1,7 +1,7 @@
 #include "app/side_nav.h"
 
 #include "app/nav_tile.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/mas/menu_rows.h"
 #include "navigation/section_table.h"
 #include "navigation/velto_menu_actions.h"

@@ -2,7 +2,7 @@
 
 #include "app/bottom_nav.h"
 #include "app/side_nav.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "navigation/section_table.h"
 #include "theme/velto_theme_controller.h"
 

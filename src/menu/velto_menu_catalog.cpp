@@ -1,6 +1,6 @@
 #include "menu/velto_menu_catalog.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "navigation/business_profile_dialogs.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"

@@ -1,7 +1,7 @@
 #include "navigation/device_dialogs.h"
 
 #include "core/errors.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/still_shown.h"

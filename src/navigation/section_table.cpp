@@ -1,6 +1,6 @@
 #include "navigation/section_table.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/auth/login_page.h"
 #include "features/caja/caja_page.h"
 #include "features/inicio/inicio_page.h"

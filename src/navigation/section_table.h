@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/store_state.h"
+#include "data/store/store_state.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "navigation/velto_menu_actions.h"
 
 #include "core/errors.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/security/pin_security.h"
 #include "quarnel/api/record_ref.h"
 #include "quarnel/api/record_snapshot.h"

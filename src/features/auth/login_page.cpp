@@ -1,6 +1,6 @@
 #include "features/auth/login_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/auth/centred_column.h"
 #include "features/auth/forgot_password_page.h"
 #include "features/auth/labeled_field.h"

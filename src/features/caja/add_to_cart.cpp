@@ -2,7 +2,7 @@
 
 #include "core/errors.h"
 #include "core/format.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/caja/list_picker.h"
 #include "features/caja/ticket_sheet.h"
 #include "widgets/failure_text.h"

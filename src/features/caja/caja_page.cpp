@@ -1,11 +1,10 @@
 #include "features/caja/caja_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/caja/add_to_cart.h"
 #include "features/caja/catalog_grid_model.h"
 #include "features/caja/catalog_grid_view.h"
 #include "features/caja/catalog_tile_delegate.h"
-#include "features/caja/elided_label.h"
 #include "features/caja/held_carts_button.h"
 #include "features/caja/held_carts_sheet.h"
 #include "features/caja/kiosk_routines.h"
@@ -14,6 +13,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_button.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/page_navigator.h"
 #include "widgets/velto_brand.h"
 

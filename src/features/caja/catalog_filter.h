@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/giro_config.h"
+#include "data/store/giro_config.h"
 #include "domain/models/catalog_item.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "features/caja/catalog_grid_model.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "widgets/picture_loader.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "features/caja/held_carts_model.h"
 
 #include "core/format.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 
 #include <numeric>

@@ -1,10 +1,10 @@
 #include "features/caja/held_carts_sheet.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/caja/held_cart_delegate.h"
 #include "features/caja/held_carts_model.h"
-#include "features/caja/invoice_action_button.h"
-#include "features/caja/invoice_texts.h"
+#include "features/facturas/invoice_action_button.h"
+#include "features/facturas/invoice_texts.h"
 #include "widgets/failure_text.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"

@@ -1,6 +1,6 @@
 #include "features/caja/kiosk_routines.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"

@@ -1,7 +1,7 @@
 #include "features/caja/payment_dialog.h"
 
 #include "core/format.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/caja/payment_row.h"
 #include "features/caja/post_checkout_flow.h"
 #include "theme/material_icons.h"

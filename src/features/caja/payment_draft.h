@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/payment_settlement.h"
+#include "data/sales/payment_settlement.h"
 #include "domain/models/payment_method.h"
 #include "domain/models/sale_payment.h"
 

@@ -1,8 +1,8 @@
 #include "features/caja/post_checkout_flow.h"
 
-#include "data/velto_store.h"
-#include "features/caja/invoice_sheet.h"
+#include "data/store/velto_store.h"
 #include "features/caja/post_checkout_print.h"
+#include "features/facturas/invoice_sheet.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/still_shown.h"

@@ -1,7 +1,7 @@
 #include "features/caja/post_checkout_print.h"
 
-#include "data/velto_store.h"
-#include "features/caja/ticket_pdf.h"
+#include "data/store/velto_store.h"
+#include "documents/ticket_pdf.h"
 
 #include <QPointer>
 #include <algorithm>

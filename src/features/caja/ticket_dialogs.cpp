@@ -1,7 +1,7 @@
 #include "features/caja/ticket_dialogs.h"
 
 #include "core/decimal_text.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "widgets/guarded_action.h"
 #include "widgets/responsive_dialog.h"
 

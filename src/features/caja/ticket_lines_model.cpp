@@ -1,6 +1,6 @@
 #include "features/caja/ticket_lines_model.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 
 namespace velto {

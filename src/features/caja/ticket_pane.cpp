@@ -1,7 +1,7 @@
 #include "features/caja/ticket_pane.h"
 
-#include "data/signed_in_admin.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
+#include "data/users/signed_in_admin.h"
 #include "features/caja/kiosk_routines.h"
 #include "features/caja/payment_dialog.h"
 #include "features/caja/ticket_dialogs.h"

@@ -1,6 +1,6 @@
 #include "features/caja/ticket_pickers.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/guarded_action.h"

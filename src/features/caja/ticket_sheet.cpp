@@ -1,7 +1,7 @@
 #include "features/caja/ticket_sheet.h"
 
 #include "core/decimal_text.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "widgets/guarded_action.h"
 #include "widgets/responsive_dialog.h"

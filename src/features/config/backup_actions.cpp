@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "core/format.h"
-#include "data/backup_file.h"
-#include "data/velto_store.h"
+#include "data/backup/backup_file.h"
+#include "data/store/velto_store.h"
 #include "features/config/mantenimiento_phrase_dialog.h"
 #include "platform/platform.h"
 #include "widgets/failure_text.h"

@@ -1,10 +1,10 @@
 #include "features/config/facturacion_dialogs.h"
 
 #include "domain/fiscal/cfdi_catalog.h"
-#include "features/caja/invoice_texts.h"
+#include "features/facturas/invoice_texts.h"
 #include "widgets/ask_field_text.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/responsive_dialog.h"
-#include "widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QLabel>

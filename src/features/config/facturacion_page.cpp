@@ -1,21 +1,21 @@
 #include "features/config/facturacion_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
-#include "features/caja/invoice_actions.h"
-#include "features/caja/invoice_labels.h"
-#include "features/caja/invoice_sheet.h"
-#include "features/caja/ticket_actions.h"
 #include "features/config/facturacion_dialogs.h"
 #include "features/config/facturacion_document_card.h"
 #include "features/config/facturacion_readiness_card.h"
 #include "features/config/metodos_pago_card.h"
 #include "features/config/metodos_pago_page.h"
+#include "features/facturas/invoice_actions.h"
+#include "features/facturas/invoice_labels.h"
+#include "features/facturas/invoice_sheet.h"
+#include "features/tickets/ticket_actions.h"
 #include "widgets/guarded_action.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 #include "widgets/segment_choice.h"
-#include "widgets/text_labels.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -1,15 +1,15 @@
 #include "features/config/mantenimiento_catalogo_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/config/backup_actions.h"
 #include "features/config/mantenimiento_phrase_dialog.h"
 #include "features/config/metodos_pago_card.h"
 #include "widgets/failure_text.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
-#include "widgets/text_labels.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>

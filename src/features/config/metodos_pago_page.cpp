@@ -1,8 +1,8 @@
 #include "features/config/metodos_pago_page.h"
 
 #include "core/clock.h"
-#include "data/signed_in_admin.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
+#include "data/users/signed_in_admin.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/metodos_pago_card.h"
 #include "features/config/metodos_pago_editor.h"

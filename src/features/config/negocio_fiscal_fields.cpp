@@ -1,6 +1,6 @@
 #include "features/config/negocio_fiscal_fields.h"
 
-#include "data/store_state.h"
+#include "data/store/store_state.h"
 #include "domain/fiscal/cfdi_catalog.h"
 
 namespace velto {

@@ -1,16 +1,16 @@
 #include "features/config/negocio_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/negocio_fiscal_fields.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/round_avatar.h"
 #include "widgets/scroll_page.h"
-#include "widgets/text_labels.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
 #include "features/config/tipo_cambio_page.h"
 
 #include "core/decimal_text.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/config/tipo_cambio_rate_card.h"
 #include "features/config/tipo_cambio_rate_dialog.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
-#include "widgets/text_labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "features/inicio/home_figures.h"
 
-#include "data/low_stock_count.h"
-#include "data/velto_store.h"
+#include "data/stock/low_stock_count.h"
+#include "data/store/velto_store.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "features/inicio/inicio_page.h"
 
 #include "core/format.h"
-#include "data/signed_in_admin.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
+#include "data/users/signed_in_admin.h"
 #include "domain/enums/business_kind_labels.h"
 #include "features/inicio/business_kind_sheet.h"
 #include "features/inicio/chip_button.h"

@@ -1,8 +1,8 @@
 #include "features/inicio/recent_sales.h"
 
 #include "core/format.h"
-#include "data/payment_labels.h"
-#include "data/velto_store.h"
+#include "data/sales/payment_labels.h"
+#include "data/store/velto_store.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

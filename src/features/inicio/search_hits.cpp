@@ -1,6 +1,6 @@
 #include "features/inicio/search_hits.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 
 #include <QStringMatcher>
 

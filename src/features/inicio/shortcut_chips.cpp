@@ -1,6 +1,6 @@
 #include "features/inicio/shortcut_chips.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/inicio/chip_button.h"
 #include "widgets/flow_layout.h"
 

@@ -1,6 +1,6 @@
 #include "features/mas/mas_page.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 #include "features/mas/menu_rows.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme_controller.h"

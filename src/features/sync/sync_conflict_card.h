@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/customer_conflict.h"
+#include "data/customers/customer_conflict.h"
 
 #include <QFrame>
 

@@ -1,8 +1,8 @@
 #include "features/sync/sync_conflicts_page.h"
 
 #include "core/format.h"
-#include "data/signed_in_admin.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
+#include "data/users/signed_in_admin.h"
 #include "features/sync/sync_conflict_card.h"
 #include "features/sync/sync_conflict_edit_dialog.h"
 #include "widgets/failure_text.h"

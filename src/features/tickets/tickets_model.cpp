@@ -1,6 +1,6 @@
 #include "features/tickets/tickets_model.h"
 
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
 
 namespace velto {
 

@@ -1,7 +1,7 @@
 #include "features/tickets/tickets_page.h"
 
-#include "data/velto_store.h"
-#include "features/caja/ticket_actions.h"
+#include "data/store/velto_store.h"
+#include "features/tickets/ticket_actions.h"
 #include "features/tickets/ticket_row_delegate.h"
 #include "features/tickets/tickets_model.h"
 #include "theme/material_icons.h"

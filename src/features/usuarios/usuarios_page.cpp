@@ -1,7 +1,7 @@
 #include "features/usuarios/usuarios_page.h"
 
-#include "data/signed_in_admin.h"
-#include "data/velto_store.h"
+#include "data/store/velto_store.h"
+#include "data/users/signed_in_admin.h"
 #include "features/usuarios/directory_card.h"
 #include "features/usuarios/user_card.h"
 #include "features/usuarios/user_editor.h"

@@ -1,4 +1,4 @@
-#include "data/giro_config.h"
+#include "data/store/giro_config.h"
 #include "features/caja/catalog_filter.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../invoice/invoice_scene.h"
+#include "../facturas/invoice_scene.h"
 
 #include <QPushButton>
 

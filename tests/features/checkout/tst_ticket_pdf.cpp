@@ -1,5 +1,5 @@
 #include "checkout_scene.h"
-#include "features/caja/ticket_pdf.h"
+#include "documents/ticket_pdf.h"
 #include "support/pdf_probe.h"
 
 #include <QtTest>

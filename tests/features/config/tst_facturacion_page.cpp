@@ -4,7 +4,7 @@
 #include "features/config/facturacion_readiness_card.h"
 #include "features/config/metodos_pago_card.h"
 #include "features/config/metodos_pago_page.h"
-#include "features/invoice/invoice_scene.h"
+#include "features/facturas/invoice_scene.h"
 #include "support/screen_shots.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/page_navigator.h"

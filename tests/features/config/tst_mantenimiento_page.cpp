@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "data/backup_file.h"
+#include "data/backup/backup_file.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_card.h"
 #include "navigation/velto_menu_actions.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
-#include "features/invoice/invoice_scene.h"
+#include "features/facturas/invoice_scene.h"
 #include "features/tickets/tickets_model.h"
 #include "features/tickets/tickets_page.h"
 

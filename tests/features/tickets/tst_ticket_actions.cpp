@@ -1,4 +1,4 @@
-#include "features/caja/ticket_actions.h"
+#include "features/tickets/ticket_actions.h"
 #include "support/failing_platform.h"
 #include "support/screen_shots.h"
 #include "tickets_scene.h"

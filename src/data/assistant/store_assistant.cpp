@@ -1,0 +1,69 @@
+#include "data/store/list_orders.h"
+#include "data/store/velto_store.h"
+#include "domain/support/map_reader.h"
+
+namespace velto {
+
+namespace {
+
+AssistantRecord assistantRecordOf(const quarnel::Map& map) {
+    const MapReader reader(map);
+    return {.id = reader.text(u"id"), .createdAt = reader.dateTime(u"createdAt"), .map = map};
+}
+
+QString insightStatesKey() {
+    return QStringLiteral("pervia_insight_states");
+}
+
+} // namespace
+
+void VeltoStore::ensurePerviaStatesLoaded() {
+    AssistantState& assistant = current.assistant;
+    if (assistant.perviaStatesLoaded)
+        return;
+    assistant.perviaStatesLoaded = true;
+    assistant.perviaStates.clear();
+    const auto record = stores.settings.record(insightStatesKey()).get(db());
+    if (!record)
+        return;
+    const quarnel::Value& states = record->value(u"value");
+    if (!states.isMap())
+        return;
+    for (const auto& [insightId, stateName] : states.toMap()) {
+        const QString* name = stateName.textIf();
+        if (const auto state = name ? insightStateNames.find(*name) : std::nullopt)
+            assistant.perviaStates.insert(insightId, *state);
+    }
+}
+
+void VeltoStore::refreshPerviaInsights() {
+    AssistantState& assistant = current.assistant;
+    const QString fingerprint = options.assistant->insightFingerprint(current);
+    if (assistant.perviaFingerprint == fingerprint && !assistant.perviaInsights.empty())
+        return;
+    std::vector<VeltoInsight> insights = options.assistant->computeInsights(current);
+    for (VeltoInsight& insight : insights)
+        insight.state = assistant.perviaStates.value(insight.id, InsightState::nuevo);
+    assistant.perviaFingerprint = fingerprint;
+    assistant.perviaInsights = std::move(insights);
+}
+
+void VeltoStore::loadBrainState() {
+    AssistantState& assistant = current.assistant;
+    auto proposals =
+        readStoreWith<AssistantRecord>(db(), stores.brainProposals, unreadable, assistantRecordOf);
+    sortList(proposals, descendingBy(&AssistantRecord::createdAt));
+    auto messages = readStoreWith<AssistantRecord>(db(), stores.brainMessages, unreadable, assistantRecordOf);
+    sortList(messages, ascendingBy(&AssistantRecord::createdAt));
+    assistant.brainProposals = std::move(proposals);
+    assistant.brainMessages = std::move(messages);
+}
+
+QCoro::Task<> VeltoStore::syncBrainProposals() {
+    const std::shared_ptr<AssistantEngine> assistant = options.assistant;
+    co_await assistant->syncProposals();
+    loadBrainState();
+    emit changed();
+}
+
+} // namespace velto

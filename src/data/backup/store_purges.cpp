@@ -1,0 +1,108 @@
+#include "data/store/record_ids.h"
+#include "data/store/velto_store.h"
+
+namespace velto {
+
+qint64 VeltoStore::purgeSalesAndCash() {
+    refuseMaintenance(QStringLiteral("Solo el admin puede eliminar ventas"),
+                      QStringLiteral("Vacía el ticket antes de continuar"));
+    const QStringList saleIds = idsOf(current.lists.sales);
+    db().transaction([&](quarnel::Transaction& txn) {
+        for (const quarnel::StoreRef* store : {&stores.sales, &stores.invoices, &stores.cashCuts,
+                                               &stores.cashMoves, &stores.cashSessions, &stores.heldCarts})
+            store->deleteRecords(txn);
+        for (const char* counter : {"last_ticket_no", "last_invoice_no", "last_kiosk_order_no"})
+            putSetting(txn, QString::fromLatin1(counter), QStringLiteral("0"));
+        putDeletionEventsInTxn(txn, saleIds, u"sale-delete", QStringLiteral("sale.deleted"));
+    });
+    StoreSettings& profile = current.settings;
+    profile.lastTicketNo = 0;
+    profile.lastInvoiceNo = 0;
+    profile.lastKioskOrderNo = 0;
+    OpenTicket& ticket = current.ticket;
+    ticket.ticketCustomer.reset();
+    ticket.ticketAppointment.reset();
+    ticket.ticketQuote.reset();
+    ticket.ticketOpportunity.reset();
+    trySyncOutbox();
+    reload();
+    return saleIds.size();
+}
+
+qint64 VeltoStore::purgeCustomersAndCrm() {
+    refuseMaintenance(QStringLiteral("Solo el admin puede eliminar clientes"),
+                      QStringLiteral("Vacía el ticket antes de continuar"));
+    const QStringList customerIds = idsOf(current.lists.customers);
+    db().transaction([&](quarnel::Transaction& txn) {
+        for (const quarnel::StoreRef* store : {&stores.customers, &stores.salesOpportunities,
+                                               &stores.customerFollowUps, &stores.opportunityActivities})
+            store->deleteRecords(txn);
+        putDeletionEventsInTxn(txn, customerIds, u"customer-delete", QStringLiteral("customer.deleted"));
+    });
+    current.ticket.ticketCustomer.reset();
+    trySyncOutbox();
+    reload();
+    return customerIds.size();
+}
+
+QSet<QString> VeltoStore::catalogItemReferences() const {
+    const StoreLists& lists = current.lists;
+    QSet<QString> referenced;
+    for (const Sale& sale : lists.sales) {
+        for (const SaleLine& line : sale.lines)
+            referenced.insert(line.itemId);
+    }
+    for (const Quote& quote : lists.quotes) {
+        for (const QuoteLine& line : quote.lines)
+            referenced.insert(line.itemId);
+    }
+    for (const PurchaseOrder& order : lists.purchaseOrders) {
+        if (order.status == PurchaseOrderStatus::cancelled)
+            continue;
+        for (const PurchaseLine& line : order.lines)
+            referenced.insert(line.itemId);
+    }
+    for (const Appointment& appointment : lists.appointments)
+        referenced.insert(appointment.serviceItemId);
+    for (const CatalogItem& item : lists.items) {
+        for (const BundlePart& part : item.bundleParts)
+            referenced.insert(part.itemId);
+    }
+    return referenced;
+}
+
+std::vector<CatalogItem> VeltoStore::purgeableBusinessItems() const {
+    const QSet<QString> referenced = catalogItemReferences();
+    std::vector<CatalogItem> purgeable = businessItems();
+    std::erase_if(purgeable, [&](const CatalogItem& item) { return referenced.contains(item.id); });
+    return purgeable;
+}
+
+// One change per article: a failure leaves those purged before it purged, each with its event.
+qint64 VeltoStore::purgeUnusedBusinessItems() {
+    refuseMaintenance(QStringLiteral("Solo el admin puede depurar el catálogo"),
+                      QStringLiteral("Vacía el ticket antes de depurar"));
+    const QStringList itemIds = idsOf(purgeableBusinessItems());
+    try {
+        for (const QString& itemId : itemIds) {
+            db().transaction([&](quarnel::Transaction& txn) {
+                stores.items.record(itemId).deleteRecord(txn);
+                const quarnel::Finder ofItem = recordsOfItem(itemId);
+                for (const quarnel::StoreRef* store :
+                     {&stores.stockLots, &stores.stockSerials, &stores.priceListEntries})
+                    store->deleteRecords(txn, ofItem);
+                putDeletionEventsInTxn(txn, {itemId}, u"catalog-delete", QStringLiteral("catalog.deleted"));
+            });
+        }
+    } catch (...) {
+        // The lists show what was purged before the failure.
+        reload();
+        throw;
+    }
+    if (!itemIds.isEmpty())
+        trySyncOutbox();
+    reload();
+    return itemIds.size();
+}
+
+} // namespace velto

@@ -1,0 +1,117 @@
+#include "core/clock.h"
+#include "core/rounding.h"
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+
+namespace velto {
+
+namespace {
+
+// A refund is paid back in the currency of the returned ticket, the currency its amount is in.
+MoneyCurrency currencyOf(const Sale& ticket, const SalePayment& payment) {
+    return ticket.isReturn ? ticket.currency : payment.currency;
+}
+
+double signOf(const Sale& ticket) {
+    return ticket.isReturn ? -1.0 : 1.0;
+}
+
+bool ofShift(const std::optional<QString>& cashSessionId, const std::optional<CashSession>& shift) {
+    return !shift || cashSessionId == shift->id;
+}
+
+// What the tickets took in by method, in one currency: each payment in the currency it was paid in,
+// returns subtracted.
+PaymentAmounts paymentsForSales(const std::vector<Sale>& tickets, MoneyCurrency currency) {
+    PaymentAmounts amounts = PaymentAmounts::zeros();
+    for (const Sale& ticket : tickets) {
+        for (const SalePayment& payment : ticket.payments) {
+            if (currencyOf(ticket, payment) == currency)
+                amounts.set(payment.method,
+                            roundMoney(amounts.value(payment.method) + payment.amount * signOf(ticket)));
+        }
+    }
+    return amounts;
+}
+
+double movesTotal(const std::vector<CashMove>& moves, CashMoveKind kind) {
+    double total = 0;
+    for (const CashMove& move : moves) {
+        if (move.kind == kind)
+            total += move.amount;
+    }
+    return roundMoney(total);
+}
+
+} // namespace
+
+CashCut VeltoStore::draftCut(CashCutType type, const CashCount& count) const {
+    const std::optional<CashSession> shift = shiftCoveredBy(type);
+    const DateTime from = cutStart(type, shift);
+    const DateTime to = now();
+    CashCut cut;
+    cut.id = QStringLiteral("draft");
+    cut.type = type;
+    cut.createdAt = to;
+    cut.from = from;
+    cut.to = to;
+    cut.mxn = draftSide(type, MoneyCurrency::mxn, from, shift, to, count.counted, count.withdrawal);
+    cut.usd = draftSide(type, MoneyCurrency::usd, from, shift, to, count.countedUsd, count.withdrawalUsd);
+    cut.ticketCount = cut.mxn.ticketCount + cut.usd.ticketCount;
+    cut.purchasesTotal = shift ? 0.0 : purchasesTotalBetween(from, to);
+    if (const std::optional<AppUser>& user = current.currentUser) {
+        cut.userId = user->id;
+        cut.userName = user->name;
+    }
+    if (shift)
+        cut.cashSessionId = shift->id;
+    cut.exchangeRate = current.rates.usdRate;
+    return cut;
+}
+
+CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const DateTime& from,
+                               const std::optional<CashSession>& shift, const DateTime& to, double counted,
+                               double withdrawal) const {
+    const bool pesos = currency == MoneyCurrency::mxn;
+    std::vector<Sale> tickets = salesBetween(from, to);
+    std::erase_if(tickets, [&](const Sale& sale) { return !ofShift(sale.cashSessionId, shift); });
+    const PaymentAmounts payments = paymentsForSales(tickets, currency);
+    // Goods are paid for from the peso drawer only when no shift is being counted.
+    const double purchases = pesos && !shift ? purchasesTotalBetween(from, to) : 0.0;
+    double opening = 0;
+    if (shift)
+        opening = pesos ? shift->openingMxn : shift->openingUsd;
+    else
+        opening = pesos ? openingFloatFor(type) : openingUsdFor(type);
+    std::vector<CashMove> moves;
+    std::ranges::copy_if(cashMovesBetween(from, to), std::back_inserter(moves), [&](const CashMove& move) {
+        return move.currency == currency && ofShift(move.cashSessionId, shift);
+    });
+
+    CashSide side;
+    side.carryOver = opening;
+    side.fundAdded = movesTotal(moves, CashMoveKind::fund);
+    side.cashIn = movesTotal(moves, CashMoveKind::cashIn);
+    side.cashOut = movesTotal(moves, CashMoveKind::cashOut);
+    side.openingFloat = roundMoney(opening + side.fundAdded);
+    side.netMovement =
+        roundMoney(payments.value(PaymentMethod::cash) + side.cashIn - side.cashOut - purchases);
+    side.calculated = roundMoney(side.openingFloat + side.netMovement);
+    side.counted = roundMoney(counted);
+    side.withdrawal = roundMoney(withdrawal);
+    side.difference = roundMoney(side.counted - side.calculated);
+    side.leftover = roundMoney(side.counted - side.withdrawal);
+    double salesTotal = 0;
+    for (const Sale& ticket : tickets) {
+        if (ticket.currency != currency)
+            continue;
+        salesTotal += ticket.total * signOf(ticket);
+        ++side.ticketCount;
+    }
+    side.salesTotal = roundMoney(salesTotal);
+    side.payments = payments;
+    return side;
+}
+
+} // namespace velto

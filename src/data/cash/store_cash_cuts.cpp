@@ -1,0 +1,97 @@
+#include "core/blank_text.h"
+#include "core/ids.h"
+#include "core/rounding.h"
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+// Differences below a cent are rounding, not a fault of the count.
+bool hasDifference(const CashCut& cut) {
+    return std::abs(cut.mxn.difference) > 0.009 || std::abs(cut.usd.difference) > 0.009;
+}
+
+} // namespace
+
+const CashCut* VeltoStore::lastCloser(bool onlyZ) const {
+    const std::vector<CashCut>& cuts = current.lists.cashCuts;
+    const auto closer = std::ranges::find_if(cuts, [onlyZ](const CashCut& cut) {
+        return cut.type == CashCutType::z || (!onlyZ && cut.type == CashCutType::y);
+    });
+    return closer == cuts.end() ? nullptr : &*closer;
+}
+
+DateTime VeltoStore::periodStartFor(CashCutType type) const {
+    const CashCut* closer = lastCloser(type == CashCutType::z);
+    return closer ? closer->to : startOfToday();
+}
+
+double VeltoStore::openingFloatFor(CashCutType type) const {
+    const CashCut* closer = lastCloser(type == CashCutType::z);
+    return closer ? closer->mxn.leftover : 0.0;
+}
+
+double VeltoStore::openingUsdFor(CashCutType type) const {
+    const CashCut* closer = lastCloser(type == CashCutType::z);
+    return closer ? closer->usd.leftover : 0.0;
+}
+
+double VeltoStore::purchasesTotalBetween(const DateTime& from, const DateTime& to) const {
+    double total = 0;
+    for (const Purchase& purchase : current.lists.purchases) {
+        if (from <= purchase.createdAt && purchase.createdAt < to)
+            total += purchase.total;
+    }
+    return roundMoney(total);
+}
+
+std::optional<CashSession> VeltoStore::shiftCoveredBy(CashCutType type) const {
+    return type == CashCutType::z ? std::nullopt : currentCashSession();
+}
+
+DateTime VeltoStore::cutStart(CashCutType type, const std::optional<CashSession>& shift) const {
+    return shift ? shift->openedAt : periodStartFor(type);
+}
+
+bool VeltoStore::canPerformCut(CashCutType type) const {
+    const std::vector<CashSession>& shifts = current.lists.cashSessions;
+    if (type == CashCutType::z)
+        return signedInAdmin() && std::ranges::none_of(shifts, &CashSession::isOpen);
+    // Until the first shift is opened the drawer is run without shifts.
+    return shifts.empty() ? current.currentUser.has_value() : currentCashSession().has_value();
+}
+
+CashCut VeltoStore::performCut(CashCutType type, const CashCount& count,
+                               const std::optional<QString>& notes) {
+    if (type == CashCutType::z && !signedInAdmin())
+        throw StateError(QStringLiteral("El corte Z lo cierra el admin."));
+    if (!canPerformCut(type))
+        throw StateError(QStringLiteral("No tienes permiso para este corte"));
+    if (count.counted < count.withdrawal - 0.001 || count.countedUsd < count.withdrawalUsd - 0.001)
+        throw StateError(QStringLiteral("El retiro no puede ser mayor al contado"));
+    CashCut cut = draftCut(type, count);
+    if (type != CashCutType::x && hasDifference(cut) && isBlank(notes))
+        throw StateError(QStringLiteral("Registra el motivo de la diferencia antes de cerrar el corte"));
+
+    cut.id = newUuid();
+    cut.notes = notes;
+    std::optional<CashSession> closed = type == CashCutType::y ? currentCashSession() : std::nullopt;
+    if (closed) {
+        closed->closedAt = cut.to;
+        closed->closingCutId = cut.id;
+    }
+    // A cut Y and the shift it closes are stored together, so a shift is never left open after its cut.
+    db().transaction([&](quarnel::Transaction& txn) {
+        stores.cashCuts.record(cut.id).put(txn, cut.toMap());
+        if (closed)
+            stores.cashSessions.record(closed->id).put(txn, closed->toMap());
+    });
+    reload();
+    return cut;
+}
+
+} // namespace velto

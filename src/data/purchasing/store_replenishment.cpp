@@ -1,0 +1,90 @@
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+// Sales of this many days before today's start tell how fast an article goes.
+constexpr qint64 salesWindowDays = 7;
+// Lots expiring within this many days count against what to buy.
+constexpr qint64 expiringWithinDays = 14;
+
+bool isOpen(PurchaseOrderStatus status) {
+    return status != PurchaseOrderStatus::cancelled && status != PurchaseOrderStatus::received;
+}
+
+} // namespace
+
+QHash<QString, double> VeltoStore::pendingOnOrderBase() const {
+    QHash<QString, double> pending;
+    for (const PurchaseOrder& order : current.lists.purchaseOrders) {
+        if (!isOpen(order.status))
+            continue;
+        for (const PurchaseLine& line : order.lines) {
+            const double left =
+                std::clamp(line.baseQty - line.receivedBaseQty, 0.0, std::max(line.baseQty, 0.0));
+            if (left > 0)
+                pending[line.itemId] += left;
+        }
+    }
+    return pending;
+}
+
+std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(qsizetype limit) const {
+    const QHash<QString, double> incoming = pendingOnOrderBase();
+    const DateTime since = startOfToday().addSeconds(-salesWindowDays * 24 * 3600);
+    QHash<QString, double> sold;
+    for (const Sale& sale : current.lists.sales) {
+        if (sale.voided || sale.isReturn || sale.createdAt < since)
+            continue;
+        for (const SaleLine& line : sale.lines)
+            sold[line.itemId] += line.qty;
+    }
+    QHash<QString, double> expiring;
+    for (const StockLot& lot : expiringLots(expiringWithinDays))
+        expiring[lot.itemId] += lot.qty;
+
+    std::vector<ReplenishmentSuggestion> kept;
+    for (const CatalogItem& item : alertingItems()) {
+        const EffectiveReplenishment settings = replenishmentFor(item);
+        const double available = availableStock(item);
+        const StockAlertLevel level = ReplenishmentEngine::alertLevel(settings, available);
+        const double onOrder = incoming.value(item.id, 0.0);
+        const double itemSold = sold.value(item.id, 0.0);
+        const bool shortWithSales = available + onOrder < settings.targetStock && itemSold > 0;
+        if (level == StockAlertLevel::normal && !shortWithSales)
+            continue;
+        const auto [price, supplierName] = preferredSupplierOf(item, settings);
+        const bool prefersProduce =
+            current.settings.preparesProducts && item.inventoryClass == InventoryClass::finishedGood;
+        std::optional<double> capacity;
+        if (prefersProduce) {
+            if (const auto found = productionCapacityFor(item.id))
+                capacity = found->maxUnits;
+        }
+        const ReplenishmentOutlook outlook{.soldPerDay = itemSold / double(salesWindowDays),
+                                           .expiringSoonBase = expiring.value(item.id, 0.0),
+                                           .productionCapacity = capacity,
+                                           .prefersProduce = prefersProduce};
+        const double stock = std::isfinite(available) ? available : 0.0;
+        ReplenishmentSuggestion suggestion = ReplenishmentEngine::suggest(
+            item, price, settings, supplierName, stock, onOrder, outlook, current.unitLabels);
+        const bool acts = (suggestion.action == ReplenishmentAction::buy && suggestion.roundedBaseQty > 0) ||
+                          suggestion.action == ReplenishmentAction::produce ||
+                          suggestion.action == ReplenishmentAction::transfer;
+        if (acts || level != StockAlertLevel::normal)
+            kept.push_back(std::move(suggestion));
+    }
+    // The last levels first (excess first, normal last), then the largest need.
+    std::ranges::stable_sort(kept, [](const ReplenishmentSuggestion& a, const ReplenishmentSuggestion& b) {
+        return a.level != b.level ? a.level > b.level : a.suggestedBaseQty > b.suggestedBaseQty;
+    });
+    if (limit >= 0 && qsizetype(kept.size()) > limit)
+        kept.resize(std::size_t(limit));
+    return kept;
+}
+
+} // namespace velto

@@ -1,0 +1,120 @@
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/rounding.h"
+#include "data/sales/payment_settlement.h"
+#include "data/store/velto_store.h"
+
+namespace velto {
+
+Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePayment>& payments) {
+    refuseChargingUser();
+    assertCartCanSell();
+    const OpenTicket& ticket = current.ticket;
+    const double rate = rateFor(ticket.ticketFxBook);
+    if (ticket.ticketCurrency == MoneyCurrency::usd && rate <= 0)
+        throw StateError(QStringLiteral("Falta el tipo de cambio del dólar"));
+    const double total = cartTotalIn(ticket.ticketCurrency);
+    const double totalMxn = cartTotalIn(MoneyCurrency::mxn);
+    const PaymentSettlement settled = settlePayments(payments, totalMxn, rate);
+    services().sales.validateCheckout(ticket.cart, primaryMethod, total, total);
+
+    // The place is written, when missing, before the sale's own change: never from inside it.
+    ensureDefaultWarehouse();
+
+    const bool dollarTicket = ticket.ticketCurrency == MoneyCurrency::usd;
+    const std::optional<AppUser>& user = current.currentUser;
+    const std::optional<CashSession> session = currentCashSession();
+    Sale sale;
+    sale.id = newUuid();
+    sale.createdAt = now();
+    sale.deviceId = current.settings.deviceId;
+    sale.payments = settled.payments;
+    sale.total = total;
+    sale.ticketNo = current.settings.lastTicketNo + 1;
+    sale.discountMxn = cartDiscountMxn();
+    sale.received = roundMoney(dollarTicket ? settled.paidMxn / rate : settled.paidMxn);
+    sale.change = dollarTicket ? roundMoney(settled.changeMxn) / rate : roundMoney(settled.changeMxn);
+    sale.customerId = ticket.ticketCustomer ? std::optional(ticket.ticketCustomer->id) : std::nullopt;
+    sale.appointmentId =
+        ticket.ticketAppointment ? std::optional(ticket.ticketAppointment->id) : std::nullopt;
+    sale.cashSessionId = session ? std::optional(session->id) : std::nullopt;
+    sale.userId = user ? std::optional(user->id) : std::nullopt;
+    sale.userName = user ? std::optional(user->name) : std::nullopt;
+    sale.currency = ticket.ticketCurrency;
+    sale.exchangeRate = saleExchangeRate(payments, rate);
+    sale.exchangeBook = ticket.ticketFxBook;
+    sale.dofRate = current.rates.dofRate;
+    sale.totalMxn = totalMxn;
+    const std::vector<CartLine> lines = ticket.cart;
+
+    try {
+        db().transaction([&](quarnel::Transaction& txn) { writeSale(txn, sale, lines, rate); });
+    } catch (...) {
+        // Lots and serials taken in memory go back to what is stored.
+        reload();
+        throw;
+    }
+
+    current.settings.lastTicketNo = sale.ticketNo;
+    const OpenTicket charged = std::exchange(current.ticket, OpenTicket{});
+    settleSaleRelations(sale, charged);
+    reload();
+    trySyncOutbox();
+    return sale;
+}
+
+void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines,
+                           double rate) {
+    putSetting(txn, QStringLiteral("last_ticket_no"), QString::number(sale.ticketNo));
+    if (const auto& customer = current.ticket.ticketCustomer; customer && customer->isProspect) {
+        if (const Customer* stored = customerById(customer->id)) {
+            Customer buyer = *stored;
+            buyer.isProspect = false;
+            stores.customers.record(buyer.id).put(txn, buyer.toMap());
+        }
+    }
+    for (const CartLine& line : lines)
+        sale.lines.push_back(saleLineOf(line, consumeStock(line, sale.id, txn), rate));
+    const quarnel::Map map = sale.toMap();
+    stores.sales.record(sale.id).put(txn, map);
+    putOutboxInTxn(txn, sale.createdAt, sale.id, sale.id, map, QStringLiteral("sale.created"));
+    queueSaleMovements(txn, sale);
+}
+
+SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,
+                                double rate) const {
+    // The article as the catalogue holds it now; the ticket's copy when it has gone.
+    const CatalogItem* listed = itemById(line.item.id);
+    const CatalogItem& item = listed ? *listed : line.item;
+    SaleLine sold;
+    sold.itemId = item.id;
+    sold.name = item.name;
+    sold.qty = line.qty;
+    sold.unitPrice = line.unitIn(current.ticket.ticketCurrency, rate > 0 ? rate : 1.0);
+    sold.listedUnitPrice = line.price;
+    sold.listedCurrency = line.priceCurrency;
+    sold.priceSource = line.priceSource;
+    sold.lotId = allocations.empty() ? line.lotId : std::optional(allocations.front().lotId);
+    sold.cfdiProductServiceCode = item.cfdiProductServiceCode;
+    sold.cfdiUnitCode = item.cfdiUnitCode;
+    sold.cfdiUnitName = item.cfdiUnitName;
+    sold.cfdiTaxObject = item.cfdiTaxObject;
+    sold.cfdiIvaRate = item.cfdiIvaRate;
+    sold.serialIds = line.serialIds;
+    sold.lotAllocations = std::move(allocations);
+    return sold;
+}
+
+void VeltoStore::queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) const {
+    quarnel::Finder bySale;
+    bySale.filter = quarnel::Filter::equals(QStringLiteral("saleId"), sale.id);
+    for (const quarnel::RecordSnapshot& record : stores.stockMovements.find(txn, bySale)) {
+        const quarnel::Map& movement = record.value();
+        const QString* id = movement.value(u"id").textIf();
+        const QString eventId = id ? *id : record.key().toText();
+        putOutboxInTxn(txn, sale.createdAt, eventId, eventId, movement,
+                       QStringLiteral("stock_movement.saved"));
+    }
+}
+
+} // namespace velto

@@ -1,0 +1,234 @@
+#include "core/clock.h"
+#include "core/rounding.h"
+#include "data/sales/sale_stock_support.h"
+#include "data/stock/stock_matching.h"
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+// A rest of a lot draw up to this counts as covered.
+constexpr double lotRestTolerance = 0.001;
+
+// The places of the allocations with their summed quantities, in first-seen order.
+std::vector<std::pair<StockPlace, double>> quantityByPlace(const std::vector<LotAllocation>& allocations,
+                                                           const StockPlace& pos) {
+    std::vector<std::pair<StockPlace, double>> places;
+    for (const LotAllocation& allocation : allocations) {
+        const StockPlace at = placeOf(allocation, pos);
+        const auto known = std::ranges::find(places, at, &std::pair<StockPlace, double>::first);
+        if (known != places.end())
+            known->second += allocation.qty;
+        else
+            places.emplace_back(at, allocation.qty);
+    }
+    return places;
+}
+
+QString madeToOrderConsumptionNotes(const CatalogItem& item) {
+    return QStringLiteral("Consumo al vender %1 (make-to-order)").arg(item.name);
+}
+
+} // namespace
+
+std::vector<LotAllocation> VeltoStore::consumeStock(const CartLine& line, const QString& saleId,
+                                                    quarnel::Transaction& txn) {
+    rereadStockListsOnReload();
+    ItemPath path;
+    return consumeStockOnPath(line, saleId, txn, path);
+}
+
+std::vector<LotAllocation> VeltoStore::consumeStockOnPath(const CartLine& line, const QString& saleId,
+                                                          quarnel::Transaction& txn, ItemPath& path) {
+    const CatalogItem& carried = line.item;
+    if (carried.kind == ItemKind::service || carried.sellFulfillment == SellFulfillmentMode::serviceNoStock)
+        return {};
+    if (carried.kind == ItemKind::bundle) {
+        // A bundle that contains itself can never be put together.
+        if (std::ranges::find(path, carried.id) != path.end())
+            throw StateError(QStringLiteral("Sin existencias de ") + carried.name);
+        path.push_back(carried.id);
+        std::vector<LotAllocation> allocations;
+        for (const BundlePart& part : carried.bundleParts) {
+            const CatalogItem* article = itemById(part.itemId);
+            if (!article)
+                continue;
+            std::ranges::move(consumeStockOnPath(CartLine(*article, part.qty * line.qty), saleId, txn, path),
+                              std::back_inserter(allocations));
+        }
+        path.pop_back();
+        return allocations;
+    }
+    const CatalogItem* item = itemById(carried.id);
+    if (!item)
+        return {};
+    if (item->sellFulfillment == SellFulfillmentMode::makeToOrder)
+        return consumeRecipeAtSale(txn, *item, saleId, line.qty);
+    if (!item->tracksStock())
+        return {};
+
+    const StockPlace pos = requirePosLocation();
+    if (item->stockMode == StockMode::lot) {
+        const std::vector<LotAllocation> allocations =
+            consumeLotsInClient(txn, *item, pos.locationId, pos.warehouseId, line.qty, line.lotId);
+        for (const auto& [at, qty] : quantityByPlace(allocations, pos))
+            applyBalanceDelta(item->id, at.locationId, at.warehouseId, -qty, writeThrough(txn));
+        for (const LotAllocation& allocation : allocations) {
+            const StockPlace at = placeOf(allocation, pos);
+            StockMovement movement =
+                saleStockMovement({QStringLiteral("mv-sale"), saleId, item->id, allocation.lotId},
+                                  StockMovementType::sale, *item, -allocation.qty, saleId, at);
+            movement.lotId = allocation.lotId;
+            movement.lotCode = allocation.lotCode;
+            writeStockMovement(movement, txn);
+        }
+        return allocations;
+    }
+
+    const bool serial = item->stockMode == StockMode::serial;
+    if (serial)
+        consumeSerialsInClient(txn, *item, pos.locationId, saleId, line.serialIds, line.qty, pos.warehouseId);
+    applyBalanceDelta(item->id, pos.locationId, pos.warehouseId, -line.qty, writeThrough(txn));
+    StockMovement movement = saleStockMovement({QStringLiteral("mv-sale"), saleId, item->id},
+                                               StockMovementType::sale, *item, -line.qty, saleId, pos);
+    movement.lotId = line.lotId;
+    if (serial)
+        nameFirstSerial(movement, line.serialIds, current.lists.stockSerials);
+    writeStockMovement(movement, txn);
+    return {};
+}
+
+std::vector<LotAllocation>
+VeltoStore::consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& item, const QString& locationId,
+                                const QString& warehouseId, double qty, const std::optional<QString>& lotId,
+                                const std::optional<QString>& itemIdForAllocation) {
+    const DateTime at = now();
+    const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
+    std::vector<StockLot>& lots = current.lists.stockLots;
+    std::vector<StockLot*> candidates;
+    if (lotId && !lotId->isEmpty()) {
+        const auto chosen = std::ranges::find(lots, *lotId, &StockLot::id);
+        if (chosen == lots.end() || chosen->itemId != item.id)
+            throw StateError(QStringLiteral("Lote no válido para %1.").arg(item.name));
+        if (!liesAt(chosen->warehouseId, chosen->locationId, place))
+            throw StateError(QStringLiteral("El lote %1 no pertenece a la bodega/ubicación de esta caja. "
+                                            "Traslada o surte antes de vender.")
+                                 .arg(chosen->code));
+        if (item.perishable && !unexpiredAt(*chosen, at))
+            throw StateError(QStringLiteral("El lote %1 está vencido.").arg(chosen->code));
+        candidates.push_back(&*chosen);
+    } else {
+        for (const std::size_t position : stockIndex.lotsOf(item.id)) {
+            StockLot& lot = lots[position];
+            if (lot.qty > 0 && liesAt(lot.warehouseId, lot.locationId, place) &&
+                (!item.perishable || unexpiredAt(lot, at)))
+                candidates.push_back(&lot);
+        }
+        std::ranges::stable_sort(candidates, expiresBefore,
+                                 [](const StockLot* lot) -> const StockLot& { return *lot; });
+    }
+
+    std::vector<LotAllocation> allocations;
+    double rest = qty;
+    for (StockLot* lot : candidates) {
+        if (rest <= 0)
+            break;
+        const double take = std::min(rest, lot->qty);
+        if (!(take > 0))
+            continue;
+        lot->qty = roundMoney(lot->qty - take);
+        stores.stockLots.record(lot->id).put(txn, lot->toMap());
+        rest = roundMoney(rest - take);
+        allocations.push_back({.lotId = lot->id,
+                               .lotCode = lot->code,
+                               .qty = take,
+                               .warehouseId = lot->warehouseId.value_or(warehouseId),
+                               .locationId = lot->locationId.value_or(locationId),
+                               .itemId = itemIdForAllocation});
+    }
+    if (rest > lotRestTolerance)
+        throw StateError(
+            QStringLiteral("Sin lote suficiente de %1 en la bodega/ubicación de caja.").arg(item.name));
+    return allocations;
+}
+
+void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
+                                        const QString& locationId, const QString& saleId,
+                                        const QStringList& serialIds, double qty,
+                                        const QString& warehouseId) {
+    const auto wanted = static_cast<qsizetype>(std::round(qty));
+    QStringList ids = serialIds;
+    if (ids.isEmpty()) {
+        for (const StockSerial& free : serialsOf(item.id)) {
+            if (ids.size() < wanted)
+                ids.append(free.id);
+        }
+    }
+    const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
+    std::vector<StockSerial>& serials = current.lists.stockSerials;
+    qsizetype marked = 0;
+    for (const QString& id : ids) {
+        const auto record = std::ranges::find(serials, id, &StockSerial::id);
+        if (record == serials.end() || record->sold || record->itemId != item.id)
+            continue;
+        if (!liesAt(record->warehouseId, record->locationId, place))
+            throw StateError(QStringLiteral("La serie %1 no pertenece a la bodega/ubicación de esta caja.")
+                                 .arg(record->serial));
+        record->sold = true;
+        record->saleId = saleId;
+        stores.stockSerials.record(record->id).put(txn, record->toMap());
+        ++marked;
+    }
+    if (marked < wanted)
+        throw StateError(QStringLiteral("Faltan series de ") + item.name);
+}
+
+std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
+                                                           const QString& saleId, double qty) {
+    const Recipe* recipe = activeRecipeFor(item.id);
+    if (!recipe || !(recipe->expectedYield > 0))
+        throw StateError(
+            QStringLiteral("%1 se prepara al vender pero no tiene receta activa.").arg(item.name));
+    const StockPlace pos = requirePosLocation();
+    std::vector<LotAllocation> allocations;
+    for (const RecipeLine& line : recipe->lines) {
+        const CatalogItem* ingredient = itemById(line.itemId);
+        if (!ingredient || !ingredient->tracksStock())
+            continue;
+        const double need = ingredientNeed(*ingredient, line, *recipe, qty);
+        if (!(need > 0))
+            continue;
+        if (need > availableAtLocation(*ingredient, pos.locationId, pos.warehouseId) + quantityTolerance)
+            throw StateError(QStringLiteral("Sin insumos de %1 para %2").arg(ingredient->name, item.name));
+        if (ingredient->stockMode != StockMode::lot) {
+            applyBalanceDelta(ingredient->id, pos.locationId, pos.warehouseId, -need, writeThrough(txn));
+            StockMovement movement =
+                saleStockMovement({QStringLiteral("mv-mto"), saleId, ingredient->id},
+                                  StockMovementType::productionConsume, *ingredient, -need, saleId, pos);
+            movement.notes = madeToOrderConsumptionNotes(item);
+            writeStockMovement(movement, txn);
+            continue;
+        }
+        for (const LotAllocation& allocation : consumeLotsInClient(
+                 txn, *ingredient, pos.locationId, pos.warehouseId, need, std::nullopt, ingredient->id)) {
+            const StockPlace at = placeOf(allocation, pos);
+            applyBalanceDelta(ingredient->id, at.locationId, at.warehouseId, -allocation.qty,
+                              writeThrough(txn));
+            StockMovement movement = saleStockMovement(
+                {QStringLiteral("mv-mto"), saleId, ingredient->id, allocation.lotId},
+                StockMovementType::productionConsume, *ingredient, -allocation.qty, saleId, at);
+            movement.lotId = allocation.lotId;
+            movement.lotCode = allocation.lotCode;
+            movement.notes = madeToOrderConsumptionNotes(item);
+            writeStockMovement(movement, txn);
+            allocations.push_back(allocation);
+        }
+    }
+    return allocations;
+}
+
+} // namespace velto

@@ -1,0 +1,132 @@
+#include "core/blank_text.h"
+#include "core/clock.h"
+#include "core/ids.h"
+#include "core/rounding.h"
+#include "data/stock/stock_tolerances.h"
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+
+namespace velto {
+
+namespace {
+
+bool needsAdministrator(InventoryAdjustReason reason) {
+    return reason == InventoryAdjustReason::opening || reason == InventoryAdjustReason::authorizedCorrection;
+}
+
+StockMovementType movementTypeFor(InventoryAdjustReason reason) {
+    switch (reason) {
+    case InventoryAdjustReason::shrinkage:
+    case InventoryAdjustReason::damage:
+    case InventoryAdjustReason::expiry:
+        return StockMovementType::waste;
+    case InventoryAdjustReason::opening:
+        return StockMovementType::opening;
+    case InventoryAdjustReason::returnIn:
+        return StockMovementType::returnOut;
+    case InventoryAdjustReason::authorizedCorrection:
+    case InventoryAdjustReason::transfer:
+        break;
+    }
+    return StockMovementType::adjustment;
+}
+
+} // namespace
+
+StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const InventoryAdjustment& adjustment) {
+    const double qty = adjustment.qty;
+    if (!canManageWarehouse())
+        throw StateError(QStringLiteral("No tienes permiso para ajustar existencias."));
+    // Letting a place go below zero is an administrator's call, as the reasons that need one.
+    if ((needsAdministrator(adjustment.reason) || adjustment.allowNegative) && !signedInAdmin())
+        throw StateError(QStringLiteral("Sólo el administrador puede autorizar este ajuste."));
+    if (qty == 0)
+        throw StateError(QStringLiteral("Indica una cantidad distinta de cero."));
+    if (adjustment.allowNegative && isBlank(adjustment.notes))
+        throw StateError(QStringLiteral("Autorizar negativo requiere una nota administrativa visible."));
+    if (item.stockMode == StockMode::lot && qty < 0 && isBlank(adjustment.lotId))
+        throw StateError(QStringLiteral("Selecciona el lote que vas a dar de baja."));
+    if (item.stockMode == StockMode::serial && qty < 0 && isBlank(adjustment.serialCode))
+        throw StateError(QStringLiteral("Escanea la serie a dar de baja."));
+    ensureDefaultWarehouse();
+    const auto warehouse = warehouseById(adjustment.warehouseId);
+    if (!warehouse)
+        throw StateError(QStringLiteral("Bodega no válida."));
+    const StockPlace place = defaultPlaceOf(warehouse->id);
+    seedLegacyStockIfNeeded(item, place.locationId, place.warehouseId);
+
+    std::optional<StockLot> lot;
+    if (item.stockMode == StockMode::lot) {
+        const auto& lots = current.lists.stockLots;
+        const auto found = std::ranges::find(lots, adjustment.lotId.value_or(QString()), &StockLot::id);
+        if (found != lots.end() && adjustment.lotId) {
+            lot = *found;
+        } else if (qty > 0) {
+            const QString code = adjustment.newLotCode.trimmed();
+            if (code.isEmpty())
+                throw StateError(QStringLiteral("Captura el código del nuevo lote."));
+            if (item.perishable && !adjustment.newLotExpiry)
+                throw StateError(QStringLiteral("Captura la caducidad del nuevo lote."));
+            lot = StockLot{.id = newUuid(),
+                           .itemId = item.id,
+                           .code = code,
+                           .qty = 0,
+                           .expiresAt = adjustment.newLotExpiry,
+                           .warehouseId = place.warehouseId,
+                           .locationId =
+                               place.locationId.isEmpty() ? std::nullopt : std::optional(place.locationId)};
+        }
+        if (!lot || lot->itemId != item.id)
+            throw StateError(QStringLiteral("Lote no válido."));
+        if (lot->warehouseId.value_or(place.warehouseId) != place.warehouseId ||
+            lot->locationId.value_or(place.locationId) != place.locationId)
+            throw StateError(QStringLiteral("El lote no pertenece a esta bodega/ubicación."));
+        lot->qty = roundMoney(lot->qty + qty);
+        if (lot->qty < negativeTolerance && !adjustment.allowNegative)
+            throw StateError(QStringLiteral("El lote no tiene suficiente cantidad."));
+    }
+
+    const auto serial =
+        isBlank(adjustment.serialCode) ? std::nullopt : serialByCode(item.id, *adjustment.serialCode);
+    const bool writesOffSerial = item.stockMode == StockMode::serial && qty < 0;
+    if (writesOffSerial && (!serial || serial->sold))
+        throw StateError(QStringLiteral("Serie no disponible."));
+    const double balance = stockAtLocation(item.id, place.locationId, place.warehouseId);
+    if (roundMoney(balance + qty) < negativeTolerance && !adjustment.allowNegative)
+        throw StateError(QStringLiteral("No hay suficiente existencia en esa bodega/ubicación."));
+
+    StockMovement movement =
+        manualMovement(item, movementTypeFor(adjustment.reason), qty, adjustment.reason, now());
+    movement.warehouseId = warehouse->id;
+    movement.warehouseName = warehouse->name;
+    if (const auto location = defaultLocationFor(warehouse->id)) {
+        movement.locationId = location->id;
+        movement.locationName = location->pathLabel();
+    }
+    if (lot) {
+        movement.lotId = lot->id;
+        movement.lotCode = lot->code;
+    }
+    if (serial) {
+        movement.serialId = serial->id;
+        movement.serial = serial->serial;
+    }
+    movement.notes = adjustment.notes;
+
+    writeStockChange([&](quarnel::Transaction& txn) {
+        if (lot)
+            stores.stockLots.record(lot->id).put(txn, lot->toMap());
+        if (writesOffSerial) {
+            StockSerial sold = *serial;
+            sold.sold = true;
+            stores.stockSerials.record(sold.id).put(txn, sold.toMap());
+        }
+        applyBalanceDeltaInTxn(txn, item.id, place, qty, adjustment.allowNegative);
+        putStockMovementInTxn(txn, movement);
+    });
+    reload();
+    return movement;
+}
+
+} // namespace velto

@@ -1,0 +1,79 @@
+#include "core/clock.h"
+#include "data/stock/stock_matching.h"
+#include "data/store/velto_store.h"
+
+#include <algorithm>
+
+namespace velto {
+
+std::vector<StockLot> VeltoStore::lotsOf(const QString& itemId) const {
+    std::vector<StockLot> found;
+    for (const std::size_t position : stockIndex.lotsOf(itemId)) {
+        const StockLot& lot = current.lists.stockLots[position];
+        if (lot.qty > 0)
+            found.push_back(lot);
+    }
+    std::ranges::stable_sort(found, expiresBefore);
+    return found;
+}
+
+std::vector<StockLot> VeltoStore::sellableLotsOf(const CatalogItem& item) const {
+    std::vector<StockLot> found = lotsOf(item.id);
+    const auto pos = posLocationRef();
+    const DateTime at = now();
+    std::erase_if(found, [&](const StockLot& lot) {
+        return !liesAtPos(lot.warehouseId, lot.locationId, pos) || (item.perishable && !unexpiredAt(lot, at));
+    });
+    return found;
+}
+
+std::vector<StockSerial> VeltoStore::serialsOf(const QString& itemId) const {
+    std::vector<StockSerial> found;
+    const auto pos = posLocationRef();
+    for (const std::size_t position : stockIndex.serialsOf(itemId)) {
+        const StockSerial& serial = current.lists.stockSerials[position];
+        if (!serial.sold && liesAtPos(serial.warehouseId, serial.locationId, pos))
+            found.push_back(serial);
+    }
+    return found;
+}
+
+bool VeltoStore::lotBelongsToPos(const std::optional<QString>& warehouseId,
+                                 const std::optional<QString>& locationId) const {
+    return liesAtPos(warehouseId, locationId, posLocationRef());
+}
+
+std::vector<StockLot> VeltoStore::expiringLots(qint64 withinDays) const {
+    const DateTime horizon = daysAfter(now(), withinDays);
+    std::vector<StockLot> found;
+    for (const StockLot& lot : current.lists.stockLots) {
+        if (lot.qty > 0 && lot.expiresAt && *lot.expiresAt <= horizon)
+            found.push_back(lot);
+    }
+    std::ranges::stable_sort(found, expiresBefore);
+    return found;
+}
+
+std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item) const {
+    if (!item.perishable || item.stockMode != StockMode::lot)
+        return {};
+    const DateTime horizon = daysAfter(now(), item.expiryWarningDays);
+    std::vector<StockLot> found = lotsOf(item.id);
+    const auto pos = posLocationRef();
+    std::erase_if(found, [&](const StockLot& lot) {
+        return !liesAtPos(lot.warehouseId, lot.locationId, pos) ||
+               (lot.expiresAt && *lot.expiresAt > horizon);
+    });
+    return found;
+}
+
+qint64 VeltoStore::expiryAlertCount() const {
+    qint64 count = 0;
+    for (const CatalogItem& item : current.lists.items) {
+        if (item.giro == current.settings.businessKind)
+            count += qint64(expiryAlertsFor(item).size());
+    }
+    return count;
+}
+
+} // namespace velto

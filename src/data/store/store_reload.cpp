@@ -1,0 +1,230 @@
+#include "core/clock.h"
+#include "data/store/list_orders.h"
+#include "data/store/stage_setting.h"
+#include "data/store/velto_store.h"
+
+#include <QDate>
+
+namespace velto {
+
+namespace {
+
+// The stores whose records the lists hold, with the two settings records read by every reload.
+QStringList reloadedStoreNames(const StoreRefs& stores) {
+    QStringList names;
+    for (const quarnel::StoreRef* store : {&stores.settings,
+                                           &stores.items,
+                                           &stores.customers,
+                                           &stores.salesOpportunities,
+                                           &stores.customerFollowUps,
+                                           &stores.opportunityActivities,
+                                           &stores.appointments,
+                                           &stores.sales,
+                                           &stores.purchases,
+                                           &stores.purchaseOrders,
+                                           &stores.purchasePlans,
+                                           &stores.localSalesOrders,
+                                           &stores.suppliers,
+                                           &stores.warehouses,
+                                           &stores.warehouseLocations,
+                                           &stores.stockMovements,
+                                           &stores.stockBalances,
+                                           &stores.stockAlertStates,
+                                           &stores.recipes,
+                                           &stores.productionBatches,
+                                           &stores.businessUnits,
+                                           &stores.inventoryConflicts,
+                                           &stores.users,
+                                           &stores.quotes,
+                                           &stores.staff,
+                                           &stores.places,
+                                           &stores.cashCuts,
+                                           &stores.cashMoves,
+                                           &stores.cashSessions,
+                                           &stores.stockLots,
+                                           &stores.stockSerials,
+                                           &stores.promos,
+                                           &stores.invoices,
+                                           &stores.heldCarts,
+                                           &stores.priceLists,
+                                           &stores.priceListEntries,
+                                           &stores.brainProposals,
+                                           &stores.brainMessages})
+        names.append(store->name());
+    return names;
+}
+
+// Reads the stores that moved into their lists, in their display order.
+class ListReader {
+public:
+    ListReader(quarnel::Database& database, const QSet<QString>& moved, UnreadableRecords& unreadable)
+        : readAt(now())
+        , database(database)
+        , moved(moved)
+        , unreadable(unreadable) {}
+
+    bool moves(const quarnel::StoreRef& store) const { return moved.contains(store.name()); }
+
+    template <typename Record, typename Less>
+    void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
+        if (!moves(store))
+            return;
+        auto records = readStore<Record>(database, store, unreadable, readAt);
+        sortList(records, less);
+        list = std::move(records);
+    }
+
+    template <typename Record>
+    void readInKeyOrder(std::vector<Record>& list, const quarnel::StoreRef& store) {
+        if (moves(store))
+            list = readStore<Record>(database, store, unreadable, readAt);
+    }
+
+private:
+    DateTime readAt;
+    quarnel::Database& database;
+    const QSet<QString>& moved;
+    UnreadableRecords& unreadable;
+};
+
+DateTime opportunityDue(const SalesOpportunity& opportunity) {
+    return opportunity.nextActionAt.value_or(opportunity.createdAt);
+}
+
+bool unitBefore(const BusinessUnit& a, const BusinessUnit& b) {
+    if (a.system != b.system)
+        return a.system;
+    return a.label < b.label;
+}
+
+bool recipeBefore(const Recipe& a, const Recipe& b) {
+    if (a.finishedItemId != b.finishedItemId)
+        return a.finishedItemId < b.finishedItemId;
+    return b.version < a.version;
+}
+
+} // namespace
+
+void VeltoStore::reload() {
+    const QSet<QString> moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
+    reloadSettingsLists(moved);
+    reloadLists(moved);
+    raiseCounters();
+    ensurePerviaStatesLoaded();
+    const bool migrated = migrateStockBalancesIfNeeded();
+    const bool stockMoved = std::ranges::any_of(
+        std::initializer_list<const quarnel::StoreRef*>{&stores.items, &stores.stockBalances,
+                                                        &stores.stockLots, &stores.stockSerials},
+        [&](const quarnel::StoreRef* store) { return moved.contains(store->name()); });
+    if (migrated || stockMoved)
+        stockIndex.rebuild(current.lists);
+    refreshPerviaInsights();
+    if (moved.contains(stores.brainProposals.name()) || moved.contains(stores.brainMessages.name()))
+        loadBrainState();
+    emit changed();
+}
+
+void VeltoStore::reloadSettingsLists(const QSet<QString>& moved) {
+    if (!moved.contains(stores.settings.name()))
+        return;
+    const QString& businessId = current.settings.businessId;
+    const auto methods = stores.settings.record(paymentMethodsSettingKey(businessId)).get(db());
+    current.paymentMethods = PaymentMethodDefinition::defaults();
+    if (methods) {
+        try {
+            current.paymentMethods = paymentMethodsFromSetting(*methods);
+        } catch (const std::exception&) {
+            unreadable.skip(stores.settings.name(), paymentMethodsSettingKey(businessId));
+        }
+    }
+    const QString stagesKey = opportunityStagesSettingKey(businessId);
+    current.opportunityStages = OpportunityStageDefinition::defaults();
+    if (const auto stages = stores.settings.record(stagesKey).get(db())) {
+        try {
+            current.opportunityStages = opportunityStagesFromSetting(*stages);
+        } catch (const std::exception&) {
+            unreadable.skip(stores.settings.name(), stagesKey);
+        }
+    }
+}
+
+void VeltoStore::reloadLists(const QSet<QString>& moved) {
+    ListReader reader(db(), moved, unreadable);
+    StoreLists& lists = current.lists;
+    reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name));
+    reader.read(lists.customers, stores.customers, ascendingBy(&Customer::name));
+    reader.read(lists.opportunities, stores.salesOpportunities,
+                [](const SalesOpportunity& a, const SalesOpportunity& b) {
+                    return opportunityDue(a) < opportunityDue(b);
+                });
+    reader.read(lists.followUps, stores.customerFollowUps, ascendingBy(&CustomerFollowUp::dueAt));
+    reader.read(lists.opportunityActivities, stores.opportunityActivities,
+                descendingBy(&OpportunityActivity::occurredAt));
+    reader.read(lists.appointments, stores.appointments, ascendingBy(&Appointment::startAt));
+    reader.read(lists.sales, stores.sales, descendingBy(&Sale::createdAt));
+    reader.read(lists.purchases, stores.purchases, descendingBy(&Purchase::createdAt));
+    reader.read(lists.purchaseOrders, stores.purchaseOrders, descendingBy(&PurchaseOrder::updatedAt));
+    reader.read(lists.purchasePlans, stores.purchasePlans, descendingBy(&PurchasePlan::createdAt));
+    reader.read(lists.localSalesOrders, stores.localSalesOrders, descendingBy(&LocalSalesOrder::createdAt));
+    reader.read(lists.suppliers, stores.suppliers, ascendingBy(&Supplier::name));
+    reader.read(lists.warehouses, stores.warehouses, ascendingBy(&Warehouse::name));
+    reader.read(lists.warehouseLocations, stores.warehouseLocations, ascendingBy(&WarehouseLocation::name));
+    reader.read(lists.stockMovements, stores.stockMovements, descendingBy(&StockMovement::createdAt));
+    reader.read(lists.stockBalances, stores.stockBalances, ascendingBy(&StockBalance::itemId));
+    reader.read(lists.stockAlertStates, stores.stockAlertStates, descendingBy(&StockAlertState::updatedAt));
+    reader.read(lists.recipes, stores.recipes, recipeBefore);
+    reader.read(lists.productionBatches, stores.productionBatches, descendingBy(&ProductionBatch::createdAt));
+    if (reader.moves(stores.businessUnits)) {
+        ensureBusinessUnitsLoaded();
+        std::vector<BusinessUnit> units;
+        reader.read(units, stores.businessUnits, unitBefore);
+        std::erase_if(units, [](const BusinessUnit& unit) { return !unit.active; });
+        QHash<QString, QString> labels;
+        for (const BusinessUnit& unit : units) {
+            if (!unit.system)
+                labels.insert(unit.code, unit.label);
+        }
+        lists.businessUnits = std::move(units);
+        current.unitLabels = UnitLabels(std::move(labels));
+    }
+    reader.read(lists.inventoryConflicts, stores.inventoryConflicts,
+                descendingBy(&InventoryConflict::createdAt));
+    reader.read(lists.users, stores.users, ascendingBy(&AppUser::name));
+    reader.read(lists.quotes, stores.quotes, descendingBy(&Quote::createdAt));
+    reader.read(lists.staff, stores.staff, ascendingBy(&StaffMember::name));
+    reader.read(lists.places, stores.places, ascendingBy(&ServicePlace::name));
+    reader.read(lists.cashCuts, stores.cashCuts, descendingBy(&CashCut::createdAt));
+    reader.read(lists.cashMoves, stores.cashMoves, descendingBy(&CashMove::createdAt));
+    reader.read(lists.cashSessions, stores.cashSessions, descendingBy(&CashSession::openedAt));
+    reader.read(lists.stockLots, stores.stockLots, ascendingBy(&StockLot::code));
+    reader.read(lists.stockSerials, stores.stockSerials, ascendingBy(&StockSerial::serial));
+    reader.read(lists.promos, stores.promos, ascendingBy(&Promo::name));
+    reader.read(lists.invoices, stores.invoices, descendingBy(&Invoice::createdAt));
+    reader.read(lists.heldCarts, stores.heldCarts, descendingBy(&HeldCart::heldAt));
+    reader.read(lists.priceLists, stores.priceLists, ascendingBy(&PriceList::name));
+    reader.readInKeyOrder(lists.priceListEntries, stores.priceListEntries);
+}
+
+void VeltoStore::ensureBusinessUnitsLoaded() {
+    if (stores.businessUnits.count(db()) > 0)
+        return;
+    db().transaction([this](quarnel::Transaction& txn) {
+        for (const BusinessUnit& unit : BusinessUnit::systemDefaults())
+            stores.businessUnits.record(unit.id).put(txn, unit.toMap());
+    });
+}
+
+void VeltoStore::raiseCounters() {
+    StoreSettings& profile = current.settings;
+    for (const Sale& sale : current.lists.sales)
+        profile.lastTicketNo = std::max(profile.lastTicketNo, sale.ticketNo);
+    for (const Invoice& invoice : current.lists.invoices)
+        profile.lastInvoiceNo = std::max(profile.lastInvoiceNo, invoice.folio);
+}
+
+DateTime VeltoStore::startOfToday() const {
+    const QDate today = now().qDateTime().date();
+    return DateTime::local(today.year(), today.month(), today.day());
+}
+
+} // namespace velto

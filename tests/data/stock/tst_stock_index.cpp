@@ -1,0 +1,107 @@
+#include "data/stock/stock_index.h"
+
+#include <QtTest>
+
+using namespace velto;
+
+namespace {
+
+CatalogItem article(const QString& id) {
+    return CatalogItem(id, id.toUpper(), "Artículo " + id, ItemKind::product, 1, BusinessKind::retail);
+}
+
+StockBalance balance(const QString& itemId, const QString& warehouseId) {
+    return StockBalance{.id = StockBalance::keyFor(itemId, warehouseId, ""),
+                        .itemId = itemId,
+                        .warehouseId = warehouseId,
+                        .locationId = "",
+                        .qty = 1};
+}
+
+// Ids read from text, each in its own memory, as the lists hold them.
+QString readId(const char* text) {
+    return QString::fromUtf8(QByteArray(text));
+}
+
+// "art-1" is a prefix of "art-10", so a shorter text at the same place must not pass for it.
+StoreLists lists() {
+    StoreLists lists;
+    lists.items = {article(readId("art-10")), article(readId("art-1")), article(readId("art-10"))};
+    lists.stockBalances = {balance(readId("art-1"), "wh_a"), balance(readId("art-10"), "wh_a"),
+                           balance(readId("art-10"), "wh_b")};
+    lists.stockLots = {StockLot{.id = "lot-1", .itemId = readId("art-10")}};
+    lists.stockSerials = {StockSerial{.id = "ser-1", .itemId = readId("art-1")},
+                          StockSerial{.id = "ser-2", .itemId = readId("art-1")}};
+    return lists;
+}
+
+std::vector<std::size_t> positions(std::span<const std::size_t> span) {
+    return {span.begin(), span.end()};
+}
+
+} // namespace
+
+class StockIndexTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void anIdFindsItsRecordsHoweverItsTextIsHeld_data() {
+        QTest::addColumn<int>("form");
+        QTest::newRow("a copy of the listed article") << 0;
+        QTest::newRow("the same text elsewhere") << 1;
+    }
+
+    void anIdFindsItsRecordsHoweverItsTextIsHeld() {
+        QFETCH(int, form);
+        const StoreLists held = lists();
+        StockIndex index;
+        index.rebuild(held);
+        const CatalogItem copy = held.items[0];
+        const QString id = form == 0 ? copy.id : readId("art-10");
+        QCOMPARE(index.itemPosition(id), std::optional<std::size_t>(0));
+        QCOMPARE(positions(index.balancesOf(id)), std::vector<std::size_t>({1, 2}));
+        QCOMPARE(positions(index.lotsOf(id)), std::vector<std::size_t>({0}));
+        QVERIFY(index.serialsOf(id).empty());
+    }
+
+    void aShorterTextAtTheSamePlaceIsAnotherId() {
+        const StoreLists held = lists();
+        StockIndex index;
+        index.rebuild(held);
+        const QString prefix = QString::fromRawData(held.items[0].id.constData(), 5);
+        QCOMPARE(prefix, QString("art-1"));
+        QCOMPARE(index.itemPosition(prefix), std::optional<std::size_t>(1));
+        QCOMPARE(positions(index.balancesOf(prefix)), std::vector<std::size_t>({0}));
+        QCOMPARE(positions(index.serialsOf(prefix)), std::vector<std::size_t>({0, 1}));
+        QVERIFY(!index.itemPosition("art-2"));
+        QVERIFY(index.balancesOf("art-2").empty());
+    }
+
+    void aCopyFromBeforeARebuildStillFindsItsArticle() {
+        StoreLists held = lists();
+        StockIndex index;
+        index.rebuild(held);
+        const CatalogItem old = held.items[1];
+        held = lists();
+        held.items.erase(held.items.begin());
+        index.rebuild(held);
+        QCOMPARE(index.itemPosition(old.id), std::optional<std::size_t>(0));
+        QCOMPARE(positions(index.balancesOf(old.id)), std::vector<std::size_t>({0}));
+    }
+
+    void appendedBalancesJoinTheirArticle() {
+        StoreLists held = lists();
+        StockIndex index;
+        index.rebuild(held);
+        held.stockBalances.push_back(balance(readId("art-1"), "wh_b"));
+        index.balanceAppended(held);
+        held.stockBalances.push_back(balance(readId("art-new"), "wh_a"));
+        index.balanceAppended(held);
+        QCOMPARE(positions(index.balancesOf(held.items[1].id)), std::vector<std::size_t>({0, 3}));
+        QCOMPARE(positions(index.balancesOf("art-new")), std::vector<std::size_t>({4}));
+        QVERIFY(!index.itemPosition("art-new"));
+    }
+};
+
+VELTO_TEST(StockIndexTest)
+#include "tst_stock_index.moc"
