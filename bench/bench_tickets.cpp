@@ -2,7 +2,7 @@
 // filter, the list model's update and the painting of the rows in view. The target is under 16 ms,
 // one frame. Run it in a Release build.
 #include "data/store/velto_store.h"
-#include "domain/models/sale.h"
+#include "domain/models/sales/sale.h"
 #include "features/tickets/tickets_model.h"
 #include "features/tickets/tickets_page.h"
 #include "home_business.h"

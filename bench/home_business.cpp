@@ -1,7 +1,7 @@
 #include "home_business.h"
 
-#include "domain/models/customer.h"
-#include "domain/models/sale.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/sales/sale.h"
 #include "quarnel/api/store_ref.h"
 #include "stock_business.h"
 

@@ -1,10 +1,10 @@
 #include "stock_business.h"
 
-#include "domain/models/catalog_item.h"
-#include "domain/models/stock_balance.h"
-#include "domain/models/stock_lot.h"
-#include "domain/models/stock_movement.h"
-#include "domain/models/warehouse.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/stock/stock_balance.h"
+#include "domain/models/stock/stock_lot.h"
+#include "domain/models/stock/stock_movement.h"
+#include "domain/models/stock/warehouse.h"
 #include "quarnel/api/store_ref.h"
 
 using namespace velto;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/sale.h"
+#include "domain/models/sales/sale.h"
 #include "platform/platform.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "domain/models/app_user.h"
+#include "domain/models/users/app_user.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

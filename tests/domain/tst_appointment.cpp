@@ -1,6 +1,6 @@
-#include "domain/models/appointment.h"
-#include "domain/models/service_place.h"
-#include "domain/models/staff_member.h"
+#include "domain/models/customers/appointment.h"
+#include "domain/models/customers/service_place.h"
+#include "domain/models/customers/staff_member.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "domain/models/cart_line.h"
+#include "domain/models/sales/cart_line.h"
 
 #include <QTest>
 

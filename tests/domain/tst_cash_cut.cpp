@@ -1,4 +1,4 @@
-#include "domain/models/cash_cut.h"
+#include "domain/models/cash/cash_cut.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "domain/models/cash_move.h"
-#include "domain/models/cash_session.h"
+#include "domain/models/cash/cash_move.h"
+#include "domain/models/cash/cash_session.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
 #include "core/format.h"
-#include "domain/models/catalog_item.h"
+#include "domain/models/catalog/catalog_item.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

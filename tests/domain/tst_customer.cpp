@@ -1,6 +1,6 @@
 #include "core/clock.h"
-#include "domain/models/customer.h"
-#include "domain/models/customer_follow_up.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/customers/customer_follow_up.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

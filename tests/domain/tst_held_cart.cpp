@@ -1,4 +1,4 @@
-#include "domain/models/held_cart.h"
+#include "domain/models/sales/held_cart.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

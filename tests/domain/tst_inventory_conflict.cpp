@@ -1,4 +1,4 @@
-#include "domain/models/inventory_conflict.h"
+#include "domain/models/stock/inventory_conflict.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

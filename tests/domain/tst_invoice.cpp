@@ -1,4 +1,4 @@
-#include "domain/models/invoice.h"
+#include "domain/models/invoices/invoice.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

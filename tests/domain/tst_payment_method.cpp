@@ -1,4 +1,4 @@
-#include "domain/models/payment_method.h"
+#include "domain/models/sales/payment_method.h"
 #include "support/value_metatypes.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "domain/models/pipeline_stage.h"
+#include "domain/models/customers/pipeline_stage.h"
 #include "support/value_metatypes.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "domain/models/price_list.h"
+#include "domain/models/catalog/price_list.h"
 #include "support/value_metatypes.h"
 
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "domain/models/promo.h"
+#include "domain/models/catalog/promo.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "domain/models/purchase.h"
-#include "domain/models/purchase_order.h"
-#include "domain/models/supplier.h"
+#include "domain/models/purchasing/purchase.h"
+#include "domain/models/purchasing/purchase_order.h"
+#include "domain/models/purchasing/supplier.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "domain/models/local_sales_order.h"
-#include "domain/models/quote.h"
+#include "domain/models/sales/local_sales_order.h"
+#include "domain/models/sales/quote.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

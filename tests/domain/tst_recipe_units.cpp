@@ -1,4 +1,4 @@
-#include "domain/models/business_unit.h"
+#include "domain/models/catalog/business_unit.h"
 #include "domain/units/recipe_units.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/clock.h"
-#include "domain/models/production_batch.h"
-#include "domain/models/recipe.h"
+#include "domain/models/production/production_batch.h"
+#include "domain/models/production/recipe.h"
 #include "domain/units/recipe_units.h"
 #include "support/map_fixtures.h"
 

@@ -1,4 +1,4 @@
-#include "domain/models/replenishment_policy.h"
+#include "domain/models/catalog/replenishment_policy.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

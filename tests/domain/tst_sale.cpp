@@ -1,4 +1,4 @@
-#include "domain/models/sale.h"
+#include "domain/models/sales/sale.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "core/clock.h"
-#include "domain/models/opportunity_activity.h"
-#include "domain/models/sales_opportunity.h"
+#include "domain/models/customers/opportunity_activity.h"
+#include "domain/models/customers/sales_opportunity.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

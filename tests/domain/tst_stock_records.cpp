@@ -1,11 +1,11 @@
 #include "core/clock.h"
 #include "domain/inventory/inventory_capabilities.h"
-#include "domain/models/stock_alert.h"
-#include "domain/models/stock_balance.h"
-#include "domain/models/stock_lot.h"
-#include "domain/models/stock_movement.h"
-#include "domain/models/stock_serial.h"
-#include "domain/models/warehouse.h"
+#include "domain/models/stock/stock_alert.h"
+#include "domain/models/stock/stock_balance.h"
+#include "domain/models/stock/stock_lot.h"
+#include "domain/models/stock/stock_movement.h"
+#include "domain/models/stock/stock_serial.h"
+#include "domain/models/stock/warehouse.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/price_list.h"
+#include "domain/models/catalog/price_list.h"
 
 #include <QStringList>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "core/rounding.h"
 #include "data/production/production_payload.h"
 #include "data/stock/stock_tolerances.h"
-#include "domain/models/stock_movement.h"
+#include "domain/models/stock/stock_movement.h"
 
 #include <QHash>
 #include <QLocale>

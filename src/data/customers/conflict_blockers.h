@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/stock_balance.h"
+#include "domain/models/stock/stock_balance.h"
 #include "quarnel/api/value.h"
 
 #include <QStringList>

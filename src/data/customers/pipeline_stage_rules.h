@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/pipeline_stage.h"
+#include "domain/models/customers/pipeline_stage.h"
 
 #include <optional>
 #include <vector>

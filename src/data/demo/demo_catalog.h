@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/models/catalog_item.h"
-#include "domain/models/promo.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/catalog/promo.h"
 
 #include <vector>
 

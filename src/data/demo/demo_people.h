@@ -1,8 +1,8 @@
 #pragma once
 
 #include "domain/enums/agenda_enums.h"
-#include "domain/models/customer.h"
-#include "domain/models/staff_member.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/customers/staff_member.h"
 
 #include <QStringList>
 #include <optional>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/fiscal/fiscal_issue.h"
-#include "domain/models/catalog_item.h"
-#include "domain/models/fiscal_concept_snapshot.h"
-#include "domain/models/sale_line.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/invoices/fiscal_concept_snapshot.h"
+#include "domain/models/sales/sale_line.h"
 
 #include <QList>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "domain/models/recipe.h"
+#include "domain/models/production/recipe.h"
 
 #include <QStringList>
 #include <optional>

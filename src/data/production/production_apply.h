@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "domain/models/inventory_conflict.h"
+#include "domain/models/stock/inventory_conflict.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 #include "data/production/production_payload.h"
 #include "data/stock/stock_tolerances.h"
 #include "data/sync/remote_change.h"
-#include "domain/models/stock_balance.h"
+#include "domain/models/stock/stock_balance.h"
 
 #include <cmath>
 

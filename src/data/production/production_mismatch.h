@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/inventory_conflict_enums.h"
-#include "domain/models/stock_movement.h"
+#include "domain/models/stock/stock_movement.h"
 #include "quarnel/api/value.h"
 
 #include <QHash>

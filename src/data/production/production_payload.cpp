@@ -1,6 +1,6 @@
 #include "data/production/production_payload.h"
 
-#include "domain/models/stock_balance.h"
+#include "domain/models/stock/stock_balance.h"
 
 #include <array>
 

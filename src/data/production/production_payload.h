@@ -2,7 +2,7 @@
 
 #include "data/sync/remote_change.h"
 #include "domain/enums/production_batch_status.h"
-#include "domain/models/stock_movement.h"
+#include "domain/models/stock/stock_movement.h"
 #include "quarnel/api/value.h"
 
 #include <optional>

@@ -2,14 +2,14 @@
 
 #include "core/date_time.h"
 #include "data/stock/stock_place.h"
-#include "domain/models/catalog_item.h"
-#include "domain/models/production_batch.h"
-#include "domain/models/recipe.h"
-#include "domain/models/stock_balance.h"
-#include "domain/models/stock_lot.h"
-#include "domain/models/stock_movement.h"
-#include "domain/models/stock_serial.h"
-#include "domain/models/warehouse.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/production/production_batch.h"
+#include "domain/models/production/recipe.h"
+#include "domain/models/stock/stock_balance.h"
+#include "domain/models/stock/stock_lot.h"
+#include "domain/models/stock/stock_movement.h"
+#include "domain/models/stock/stock_serial.h"
+#include "domain/models/stock/warehouse.h"
 #include "quarnel/api/value.h"
 
 #include <QStringList>

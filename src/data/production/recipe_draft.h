@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/recipe.h"
+#include "domain/models/production/recipe.h"
 
 #include <QString>
 #include <optional>

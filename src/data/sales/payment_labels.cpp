@@ -1,6 +1,6 @@
 #include "data/sales/payment_labels.h"
 
-#include "domain/models/payment_method.h"
+#include "domain/models/sales/payment_method.h"
 
 #include <algorithm>
 

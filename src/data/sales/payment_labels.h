@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/sale_payment.h"
+#include "domain/models/sales/sale_payment.h"
 
 #include <QString>
 

@@ -2,9 +2,9 @@
 
 #include "data/stock/ledger_write.h"
 #include "data/stock/stock_place.h"
-#include "domain/models/sale_line.h"
-#include "domain/models/stock_movement.h"
-#include "domain/models/stock_serial.h"
+#include "domain/models/sales/sale_line.h"
+#include "domain/models/stock/stock_movement.h"
+#include "domain/models/stock/stock_serial.h"
 #include "quarnel/api/transaction.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/cart_line.h"
+#include "domain/models/sales/cart_line.h"
 
 namespace velto {
 

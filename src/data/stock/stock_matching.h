@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/stock/stock_place.h"
-#include "domain/models/stock_lot.h"
+#include "domain/models/stock/stock_lot.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "domain/enums/money_currency.h"
 #include "domain/enums/stock_enums.h"
-#include "domain/models/catalog_item.h"
-#include "domain/models/replenishment_policy.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/catalog/replenishment_policy.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "domain/models/catalog_item.h"
-#include "domain/models/purchase_plan.h"
-#include "domain/models/supplier.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/purchasing/purchase_plan.h"
+#include "domain/models/purchasing/supplier.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/models/catalog_item.h"
-#include "domain/models/purchase_line.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/purchasing/purchase_line.h"
 
 #include <optional>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "domain/models/appointment.h"
-#include "domain/models/catalog_item.h"
-#include "domain/models/customer.h"
-#include "domain/models/quote.h"
-#include "domain/models/sale.h"
-#include "domain/models/stock_lot.h"
-#include "domain/models/stock_serial.h"
+#include "domain/models/catalog/catalog_item.h"
+#include "domain/models/customers/appointment.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/sales/quote.h"
+#include "domain/models/sales/sale.h"
+#include "domain/models/stock/stock_lot.h"
+#include "domain/models/stock/stock_serial.h"
 
 namespace velto {
 

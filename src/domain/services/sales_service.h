@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/payment_method.h"
-#include "domain/models/cart_line.h"
+#include "domain/models/sales/cart_line.h"
 #include "domain/repositories/repositories.h"
 
 #include <memory>

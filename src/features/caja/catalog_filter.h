@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/store/giro_config.h"
-#include "domain/models/catalog_item.h"
+#include "domain/models/catalog/catalog_item.h"
 
 #include <QString>
 #include <vector>

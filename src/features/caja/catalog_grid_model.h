@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/catalog_item.h"
+#include "domain/models/catalog/catalog_item.h"
 
 #include <QAbstractListModel>
 #include <QHash>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "data/sales/payment_settlement.h"
-#include "domain/models/payment_method.h"
-#include "domain/models/sale_payment.h"
+#include "domain/models/sales/payment_method.h"
+#include "domain/models/sales/sale_payment.h"
 
 #include <QString>
 #include <vector>

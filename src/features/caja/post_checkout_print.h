@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/sale_enums.h"
-#include "domain/models/sale.h"
+#include "domain/models/sales/sale.h"
 
 #include <QCoro/QCoroTask>
 #include <functional>

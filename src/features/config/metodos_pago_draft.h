@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/payment_method.h"
+#include "domain/models/sales/payment_method.h"
 
 #include <QString>
 #include <optional>

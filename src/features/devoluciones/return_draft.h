@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/returns/return_matching.h"
-#include "domain/models/sale.h"
+#include "domain/models/sales/sale.h"
 
 #include <QSet>
 #include <QStringList>

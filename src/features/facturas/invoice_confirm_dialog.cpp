@@ -1,7 +1,7 @@
 #include "features/facturas/invoice_confirm_dialog.h"
 
-#include "domain/models/customer.h"
-#include "domain/models/sale.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/sales/sale.h"
 #include "features/facturas/invoice_texts.h"
 #include "widgets/responsive_dialog.h"
 

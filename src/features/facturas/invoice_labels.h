@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/invoice_status.h"
-#include "domain/models/invoice.h"
+#include "domain/models/invoices/invoice.h"
 
 #include <QString>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/invoice.h"
+#include "domain/models/invoices/invoice.h"
 #include "platform/platform.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "data/invoices/invoice_request.h"
-#include "domain/models/customer.h"
+#include "domain/models/customers/customer.h"
 
 namespace velto {
 

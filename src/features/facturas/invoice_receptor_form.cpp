@@ -1,8 +1,8 @@
 #include "features/facturas/invoice_receptor_form.h"
 
 #include "domain/fiscal/cfdi_catalog.h"
-#include "domain/models/customer.h"
-#include "domain/models/sale.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/sales/sale.h"
 #include "features/facturas/invoice_texts.h"
 #include "widgets/responsive_dialog.h"
 

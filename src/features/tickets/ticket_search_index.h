@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domain/models/customer.h"
-#include "domain/models/sale.h"
+#include "domain/models/customers/customer.h"
+#include "domain/models/sales/sale.h"
 
 #include <QString>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/app_user.h"
+#include "domain/models/users/app_user.h"
 #include "widgets/responsive_dialog.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/models/app_user.h"
+#include "domain/models/users/app_user.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
