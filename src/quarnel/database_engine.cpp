@@ -112,12 +112,10 @@ bool DatabaseEngine::commitTransaction() {
         // A store never changed before logs from its first change on: no reader holds an older
         // revision of it.
         StoreChangeLog& log = changeLogs.try_emplace(storeWrites.store->name(), revision).first->second;
-        for (Store::Staged& write : storeWrites.writes) {
-            ++lineStat.lineCount;
+        for (const Store::Staged& write : storeWrites.writes)
             log.record(revision, write.key);
-            if (storeWrites.store->apply(std::move(write.key), std::move(write.value)))
-                ++lineStat.obsoleteLineCount;
-        }
+        lineStat.lineCount += qint64(storeWrites.writes.size());
+        lineStat.obsoleteLineCount += storeWrites.store->applyAll(std::move(storeWrites.writes));
         log.trim(
             std::max(minLoggedKeys, qsizetype(storeWrites.store->records().size()) / loggedShareOfRecords));
     }
