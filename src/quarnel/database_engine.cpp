@@ -38,6 +38,7 @@ DatabaseEngine::~DatabaseEngine() {
 void DatabaseEngine::close() {
     closed = true;
     storeTable.reset();
+    changeLogs.clear();
     // Trimmed while the lock keeps other writers out.
     fileStorage.closeFile();
     fileLock.reset();
