@@ -217,7 +217,7 @@ void BM_FindFilterSortLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_FindFilterSortLimit)->Unit(benchmark::kMillisecond);
 
-// Cold: each find follows a commit to the store, which forgets the fields read before.
+// Each find follows a commit of one record to the store; the first one reads every record.
 void BM_FindAfterACommit(benchmark::State& state) {
     const QString path = fixture().dir.filePath(QStringLiteral("find.db"));
     QFile::remove(path);
@@ -380,7 +380,7 @@ int main(int argc, char** argv) {
     printTimeRatio("find (equals, sort on text, limit 150) / SQLite's", "BM_FindFilterSortLimit",
                    "BM_SqliteFindFilterSortLimit", "<= 0.5");
     printTimeRatio("the same find right after a commit / SQLite's", "BM_FindAfterACommit",
-                   "BM_SqliteFindFilterSortLimit", "none; for information");
+                   "BM_SqliteFindFilterSortLimit", "<= 1.0");
     std::printf("%-58s %8.1f\n", "compaction, MB/s written",
                 reporter.figure("BM_Compaction").bytesPerSecond / 1e6);
     std::printf("%-58s %8.1f MB (before the open %.1f MB)\n", "peak resident memory after a first open",

@@ -69,6 +69,11 @@ qint64 Database::storeRevision(const QString& storeName) const {
     return core->storeRevision(storeName);
 }
 
+std::optional<std::vector<Value>> Database::changedKeysSince(const QString& storeName,
+                                                             qint64 revision) const {
+    return core->changedKeysSince(storeName, revision);
+}
+
 Map Database::toMap() const {
     List stores;
     for (const auto& store : core->stores())

@@ -13,6 +13,11 @@ namespace {
 
 Q_LOGGING_CATEGORY(engineLog, "quarnel.database")
 
+// The fewest changed keys a store's log keeps, however small the store; a larger store keeps up to
+// an eighth of its records.
+constexpr qsizetype minLoggedKeys = 1024;
+constexpr qsizetype loggedShareOfRecords = 8;
+
 // The lines of a larger transaction are not kept for the next one.
 constexpr qsizetype maxKeptCommitBytes = qsizetype{16} << 20;
 
@@ -33,6 +38,7 @@ DatabaseEngine::~DatabaseEngine() {
 void DatabaseEngine::close() {
     closed = true;
     storeTable.reset();
+    changeLogs.clear();
     // Trimmed while the lock keeps other writers out.
     fileStorage.closeFile();
     fileLock.reset();
@@ -102,16 +108,23 @@ bool DatabaseEngine::commitTransaction() {
         lines = QByteArray();
 
     for (StoreWrites& storeWrites : commit) {
-        revisions.insert(storeWrites.store->name(), ++lastRevision);
-        for (Store::Staged& write : storeWrites.writes) {
-            ++lineStat.lineCount;
-            if (storeWrites.store->apply(std::move(write.key), std::move(write.value)))
-                ++lineStat.obsoleteLineCount;
-        }
+        const qint64 revision = ++lastRevision;
+        revisions.insert(storeWrites.store->name(), revision);
+        // A store never changed before logs from its first change on: no reader holds an older
+        // revision of it.
+        StoreChangeLog& log = changeLogs.try_emplace(storeWrites.store->name(), revision).first->second;
+        for (const Store::Staged& write : storeWrites.writes)
+            log.record(revision, write.key);
+        lineStat.lineCount += qint64(storeWrites.writes.size());
+        lineStat.obsoleteLineCount += storeWrites.store->applyAll(std::move(storeWrites.writes));
+        log.trim(
+            std::max(minLoggedKeys, qsizetype(storeWrites.store->records().size()) / loggedShareOfRecords));
     }
     for (const QString& name : droppedStoreNames) {
         storeTable.remove(name);
         revisions.insert(name, ++lastRevision);
+        // The store starts again empty: a reader from before the drop reads it again.
+        changeLogs.insert_or_assign(name, StoreChangeLog(lastRevision));
     }
     return recordLines > 0;
 }
@@ -193,11 +206,28 @@ qint64 DatabaseEngine::storeRevision(const QString& storeName) const {
     return revisions.value(storeName);
 }
 
+std::optional<std::vector<Value>> DatabaseEngine::changedKeysSince(const QString& storeName,
+                                                                   qint64 revision) const {
+    checkOpen();
+    const qint64 current = revisions.value(storeName);
+    if (revision == current)
+        return std::vector<Value>();
+    if (revision <= 0 || revision > current)
+        return std::nullopt;
+    const auto log = changeLogs.find(storeName);
+    if (log == changeLogs.end())
+        return std::nullopt;
+    return log->second.keysSince(revision);
+}
+
 void DatabaseEngine::markLoadedStores() {
     revisions.clear();
+    changeLogs.clear();
     for (const auto& store : storeTable) {
-        if (!store->records().empty())
+        if (!store->records().empty()) {
             revisions.insert(store->name(), ++lastRevision);
+            changeLogs.emplace(store->name(), lastRevision);
+        }
     }
 }
 

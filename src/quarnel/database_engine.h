@@ -3,6 +3,7 @@
 #include "quarnel/api/database_mode.h"
 #include "quarnel/api/export_stat.h"
 #include "quarnel/api/meta.h"
+#include "quarnel/change_log.h"
 #include "quarnel/io/file_storage.h"
 #include "quarnel/line_import.h"
 #include "quarnel/store_table.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace quarnel {
@@ -78,6 +80,9 @@ public:
     // 0 for a store never changed and never loaded with records; otherwise a number that grows with
     // every committed change of the store.
     qint64 storeRevision(const QString& storeName) const;
+    // The keys put or deleted in the store by the transactions committed after that revision, each
+    // once; nothing when the changes kept in memory cannot tell (see Database::changedKeysSince).
+    std::optional<std::vector<Value>> changedKeysSince(const QString& storeName, qint64 revision) const;
     // Gives every store loaded with records a revision (the import, once it is done).
     void markLoadedStores();
 
@@ -110,6 +115,7 @@ private:
 
     QHash<QString, qint64> revisions;
     qint64 lastRevision = 0;
+    std::unordered_map<QString, StoreChangeLog> changeLogs;
     // The lines of the last commit, kept for the next one.
     QByteArray commitLines;
 };

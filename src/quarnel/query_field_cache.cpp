@@ -1,5 +1,7 @@
 #include "quarnel/query_field_cache.h"
 
+#include "quarnel/record_key.h"
+
 #include <algorithm>
 #include <numeric>
 
@@ -38,6 +40,18 @@ qsizetype recordBytes(const FoundRecord& record) {
     return qsizetype(sizeof(FoundRecord)) + (shared ? 0 : heldBytes(record.fields));
 }
 
+// Where the key's record is, or would be, in a set's records (in key order).
+std::vector<FoundRecord>::iterator positionOf(std::vector<FoundRecord>& records, const Value& key) {
+    return std::lower_bound(
+        records.begin(), records.end(), key,
+        [](const FoundRecord& record, const Value& wanted) { return RecordKeyLess{}(*record.key, wanted); });
+}
+
+bool holds(const std::vector<FoundRecord>& records, std::vector<FoundRecord>::const_iterator position,
+           const Value& key) {
+    return position != records.end() && !RecordKeyLess{}(key, *position->key);
+}
+
 QStringList sortedEntries(QStringList entries) {
     entries.sort();
     return entries;
@@ -70,6 +84,44 @@ void QueryFieldCache::keep(const QStringList& entries, std::vector<FoundRecord> 
 
 void QueryFieldCache::clear() {
     sets.clear();
+}
+
+void QueryFieldCache::put(const Value& key, const StoredValue& value) {
+    if (sets.empty())
+        return;
+    const Value* decoded = value.decodedIf();
+    if (!decoded) {
+        clear();
+        return;
+    }
+    // A query reads the whole of a value kept decoded, whatever entries it names.
+    const FoundRecord record{&key, &value, *decoded};
+    for (Set& set : sets) {
+        const auto position = positionOf(set.records, key);
+        if (holds(set.records, position, key)) {
+            set.bytes -= recordBytes(*position);
+            *position = record;
+        } else {
+            set.records.insert(position, record);
+        }
+        set.bytes += recordBytes(record);
+    }
+    dropOldestBeyondBound();
+}
+
+void QueryFieldCache::remove(const Value& key) {
+    for (Set& set : sets) {
+        const auto position = positionOf(set.records, key);
+        if (holds(set.records, position, key)) {
+            set.bytes -= recordBytes(*position);
+            set.records.erase(position);
+        }
+    }
+}
+
+void QueryFieldCache::dropOldestBeyondBound() {
+    while (!sets.empty() && usedBytes() > byteBound)
+        sets.erase(sets.begin());
 }
 
 qsizetype QueryFieldCache::usedBytes() const {

@@ -18,11 +18,14 @@ struct FoundRecord {
 
 // What queries read of a store's committed records, kept so that the next query naming the same
 // entries does not read every line again. It keeps a few sets of entries within an estimated byte
-// bound; the store empties it whenever its records change.
+// bound; the store keeps them in step with each committed change, or empties it for a large one.
 class QueryFieldCache {
 public:
     static constexpr qsizetype defaultByteBound = qsizetype{64} << 20;
     static constexpr qsizetype maxSets = 4;
+    // A transaction that changes more records than this empties the cache instead: each change moves
+    // part of every set.
+    static constexpr qsizetype maxFollowedChanges = 32;
 
     explicit QueryFieldCache(qsizetype byteBound = defaultByteBound)
         : byteBound(byteBound) {}
@@ -33,6 +36,11 @@ public:
     // stay within the bounds. Records that alone exceed the byte bound are not kept.
     void keep(const QStringList& entries, std::vector<FoundRecord> records);
     void clear();
+    // Follows a committed put: the key and the value are the store's own, kept where they are. A value
+    // kept in its line empties the cache, since only the query knows which of its entries to read.
+    void put(const Value& key, const StoredValue& value);
+    // Follows a committed delete, before the store lets the record go.
+    void remove(const Value& key);
 
     qsizetype setCount() const { return qsizetype(sets.size()); }
     qsizetype usedBytes() const;
@@ -45,6 +53,8 @@ private:
     };
 
     // Most recently used last.
+    void dropOldestBeyondBound();
+
     std::vector<Set> sets;
     qsizetype byteBound;
 };

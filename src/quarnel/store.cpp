@@ -34,16 +34,34 @@ void Store::clearStaged() {
 }
 
 bool Store::apply(Value key, std::optional<StoredValue> value) {
-    fieldCache.clear();
-    if (!value)
-        return committed.erase(key) > 0;
+    if (!value) {
+        const auto found = committed.find(key);
+        if (found == committed.end())
+            return false;
+        fieldCache.remove(found->first);
+        committed.erase(found);
+        return true;
+    }
     // Files written by a compaction list each store's keys in order: append those at the end at once.
     if (committed.empty() || RecordKeyLess{}(std::prev(committed.end())->first, key)) {
-        committed.emplace_hint(committed.end(), std::move(key), std::move(*value));
+        const auto added = committed.emplace_hint(committed.end(), std::move(key), std::move(*value));
+        fieldCache.put(added->first, added->second);
         return false;
     }
     const auto [position, added] = committed.insert_or_assign(std::move(key), std::move(*value));
+    fieldCache.put(position->first, position->second);
     return !added;
+}
+
+qsizetype Store::applyAll(std::vector<Staged> writes) {
+    if (qsizetype(writes.size()) > QueryFieldCache::maxFollowedChanges)
+        fieldCache.clear();
+    qsizetype replaced = 0;
+    for (Staged& write : writes) {
+        if (apply(std::move(write.key), std::move(write.value)))
+            ++replaced;
+    }
+    return replaced;
 }
 
 } // namespace quarnel

@@ -47,8 +47,10 @@ public:
 
     // Sets, or removes without a value, the committed record of a key; whether the key had one.
     bool apply(Value key, std::optional<StoredValue> value);
+    // Applies a committed transaction's writes; answers how many replaced or removed a record.
+    qsizetype applyAll(std::vector<Staged> writes);
 
-    // What queries read of the committed records; emptied whenever they change.
+    // What queries read of the committed records; kept in step with every change.
     QueryFieldCache& queryCache() const { return fieldCache; }
 
 private:

@@ -1,10 +1,13 @@
 #include "quarnel/api/database_factory.h"
+#include "quarnel/api/errors.h"
 #include "quarnel/query_field_cache.h"
 #include "quarnel/query_runner.h"
 #include "quarnel/store.h"
 #include "support/database_fixtures.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
+#include <algorithm>
 
 using namespace quarnel;
 using namespace velto::test;
@@ -134,9 +137,65 @@ private slots:
         // A limited query served from the cache still stops at its limit.
         QCOMPARE(findRecords(store, false, Finder{any, {}, 2}).size(), std::size_t{2});
 
+        // A committed value is followed; a value kept in its line is not, since only a query knows
+        // which entries to read of it.
         store.apply(Value(qint64(9)), StoredValue(Value(Map{{QStringLiteral("t"), QStringLiteral("x")}})));
+        QCOMPARE(store.queryCache().setCount(), 1);
+        QCOMPARE(findRecords(store, false, Finder{any, {}, std::nullopt}).size(), std::size_t{4});
+        store.apply(Value(qint64(1)), std::nullopt);
+        QCOMPARE(store.queryCache().setCount(), 1);
+        QCOMPARE(findRecords(store, false, Finder{any, {}, std::nullopt}).size(), std::size_t{3});
+        store.apply(lines.keys[1], lines.values[1]);
         QCOMPARE(store.queryCache().setCount(), 0);
         QCOMPARE(findRecords(store, false, Finder{any, {}, std::nullopt}).size(), std::size_t{4});
+    }
+
+    // Random commits of one to forty changes, some failing, against a store whose query cache is
+    // warm: every find through the cache gives what a filter and sort over all records give.
+    void cacheFollowsRandomCommits_data() {
+        QTest::addColumn<quint32>("seed");
+        for (const quint32 seed : {3u, 11u, 777u})
+            QTest::addRow("seed %u", seed) << seed;
+    }
+
+    void cacheFollowsRandomCommits() {
+        QFETCH(quint32, seed);
+        QRandomGenerator random(seed);
+        DatabaseFixture f(orderLines);
+        const auto randomName = [&] { return QStringLiteral("n%1").arg(random.bounded(20)); };
+        const auto expected = [&] {
+            std::vector<std::pair<QString, QString>> paid;
+            for (const RecordSnapshot& record : orders.find(*f.db)) {
+                if (record.value().value(u"state") == Value(QStringLiteral("paid")))
+                    paid.emplace_back(record.value().value(u"name").toText(), record.key().toText());
+            }
+            std::sort(paid.begin(), paid.end());
+            QStringList keys;
+            for (const auto& [name, key] : paid)
+                keys << key;
+            return keys;
+        };
+        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), expected());
+        for (int round = 0; round < 150; ++round) {
+            const int changes = random.bounded(8) == 0 ? 33 + random.bounded(8) : 1 + random.bounded(4);
+            const bool fails = random.bounded(10) == 0;
+            try {
+                f.db->transaction([&](Transaction& txn) {
+                    for (int n = 0; n < changes; ++n) {
+                        const RecordRef record = orders.record(QStringLiteral("o%1").arg(random.bounded(60)));
+                        if (random.bounded(4) == 0)
+                            record.deleteRecord(txn);
+                        else
+                            record.put(txn, random.bounded(2) ? order("paid", qPrintable(randomName()))
+                                                              : order("due", qPrintable(randomName())));
+                    }
+                    if (fails)
+                        throw StateError(QStringLiteral("fails"));
+                });
+            } catch (const StateError&) {
+            }
+            QCOMPARE(keysOf(orders.find(*f.db, paidByName)), expected());
+        }
     }
 
     void keepsAFewSetsAndDropsTheLeastRecentlyUsed() {

@@ -56,6 +56,14 @@ public:
     // changes, and only grows, with every committed transaction that put, deleted or dropped in the
     // store. Stores loaded with records at open start above 0. A failed transaction changes none.
     qint64 storeRevision(const QString& storeName) const;
+    // The keys of the store's records put or deleted by the transactions committed after that
+    // revision (one the store had, as storeRevision answered it), each key once, in no set order;
+    // taken from what the database keeps in memory, without reading the store. An empty list when the
+    // revision is the store's current one. Nothing when it cannot tell: a revision of 0 (for a store
+    // that has changed since), above the current one or from before the open, a drop of the store
+    // since, or more changes since than it keeps (it keeps at least the last 1,024 changed keys, and
+    // up to an eighth of the store's records). A failed transaction changes nothing here.
+    std::optional<std::vector<Value>> changedKeysSince(const QString& storeName, qint64 revision) const;
 
     // "path", "version", "stores" (each store's "name" and "count") and "exportStat".
     Map toMap() const;
