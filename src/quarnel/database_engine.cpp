@@ -35,7 +35,6 @@ void DatabaseEngine::close() {
     storeTable.reset();
     // Trimmed while the lock keeps other writers out.
     fileStorage.closeFile();
-    fileLock.reset();
 }
 
 void DatabaseEngine::checkOpen() const {
@@ -43,8 +42,16 @@ void DatabaseEngine::checkOpen() const {
         throw DatabaseException(DatabaseError::closed, QStringLiteral("database is closed"));
 }
 
+void DatabaseEngine::checkFileUnchanged() {
+    checkOpen();
+    fileStorage.checkUnchanged();
+}
+
 Store& DatabaseEngine::storeFor(const QString& name) {
     checkOpen();
+    // The records read at open keep their lines in the mapped file: a file cut short under it would
+    // fault on the read.
+    fileStorage.checkContentUnchanged();
     return storeTable.get(name);
 }
 
@@ -55,7 +62,7 @@ void DatabaseEngine::checkNoBlockRunning() const {
 }
 
 qint64 DatabaseEngine::beginTransaction() {
-    checkOpen();
+    checkFileUnchanged();
     checkNoBlockRunning();
     currentTransactionId = ++lastTransactionId;
     return currentTransactionId;
@@ -211,6 +218,8 @@ void DatabaseEngine::compact() {
     checkOpen();
     if (isReadOnly())
         throw DatabaseException(DatabaseError::readOnly, QStringLiteral("Read-only database"));
+    // The compaction file would take the place of whatever is at the path now.
+    checkFileUnchanged();
     DatabaseExportStat next;
     next.compactCount = lineStat.compactCount + 1;
     CompactionWriter writer(fileStorage);

@@ -43,6 +43,8 @@ public:
     bool isClosed() const { return closed; }
     // Raises DatabaseException 3 once closed.
     void checkOpen() const;
+    // Raises DatabaseException 6 once the file changed under the open database.
+    void checkFileUnchanged();
 
     // The store of a name for an operation, made when missing.
     Store& storeFor(const QString& name);
@@ -97,7 +99,6 @@ private:
     void finishOpen(std::optional<qint64> requestedVersion);
 
     FileStorage fileStorage;
-    std::optional<DatabaseFileLock> fileLock;
     StoreTable storeTable;
     DatabaseExportStat lineStat;
     std::optional<Meta> header;
