@@ -43,8 +43,6 @@ public:
     bool isClosed() const { return closed; }
     // Raises DatabaseException 3 once closed.
     void checkOpen() const;
-    // Raises DatabaseException 6 once the file changed under the open database.
-    void checkFileUnchanged();
 
     // The store of a name for an operation, made when missing.
     Store& storeFor(const QString& name);
@@ -90,6 +88,8 @@ public:
     void compactIfNeeded();
 
 private:
+    // Raises DatabaseException 6 once the file changed under the open database.
+    void checkFileUnchanged();
     void undropStore(const QString& name);
     void findOrCreateFile();
     ImportResult importFile();

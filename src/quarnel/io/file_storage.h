@@ -49,11 +49,10 @@ public:
                        LineArena* arena = nullptr, LineSource source = LineSource::read) const;
 
     // Opens the file for the appends and takes the writer's lock on the file itself, so that no
-    // other writer gets it by any path to it (a link, a moved lock file); kept until the close. Raises
+    // other writer gets it by any path to it (a hard or symbolic link); kept until the close. Raises
     // DatabaseException (DatabaseError::inUse) when another writer holds it. The readers and the
     // appends use this handle from then on, never the path.
     void holdForWriting();
-    bool isHeld() const { return file != nullptr; }
     // Raises DatabaseException (DatabaseError::fileChanged) once the held file is no longer at the
     // path (moved away, removed, replaced) or its content changed since the last append (cut short,
     // rewritten, appended to by another program): the appends would damage it or go where nobody
@@ -72,7 +71,7 @@ public:
     // appends change no file size and their sync writes no metadata. On any failure the file is cut
     // back to where the append started and DatabaseException is raised: nothing partial stays. When
     // even the cut back fails, every later append raises until the database is opened again.
-    // Needs the file held (holdForWriting) and unchanged (checkUnchanged).
+    // Needs the file held (holdForWriting); raises as checkUnchanged does before writing anything.
     void appendLines(const std::vector<QByteArray>& lines);
     // Gives back the space taken ahead of the appends, unless the file changed, and lets it go.
     void closeFile();
@@ -86,7 +85,7 @@ public:
     // and returns the copy's path.
     QString keepDamagedCopy() const;
 
-    // Follows symbolic links, so that every path to one file takes the same lock.
+    // Follows symbolic links, so that the writes and the compaction file belong to the file itself.
     void resolveLinks() { filePath = files->canonicalPath(filePath); }
 
 private:
