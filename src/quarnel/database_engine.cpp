@@ -41,7 +41,6 @@ void DatabaseEngine::close() {
     changeLogs.clear();
     // Trimmed while the lock keeps other writers out.
     fileStorage.closeFile();
-    fileLock.reset();
 }
 
 void DatabaseEngine::checkOpen() const {
@@ -49,8 +48,16 @@ void DatabaseEngine::checkOpen() const {
         throw DatabaseException(DatabaseError::closed, QStringLiteral("database is closed"));
 }
 
+void DatabaseEngine::checkFileUnchanged() {
+    checkOpen();
+    fileStorage.checkUnchanged();
+}
+
 Store& DatabaseEngine::storeFor(const QString& name) {
     checkOpen();
+    // The records read at open keep their lines in the mapped file: a file cut short under it would
+    // fault on the read.
+    fileStorage.checkContentUnchanged();
     return storeTable.get(name);
 }
 
@@ -61,7 +68,7 @@ void DatabaseEngine::checkNoBlockRunning() const {
 }
 
 qint64 DatabaseEngine::beginTransaction() {
-    checkOpen();
+    checkFileUnchanged();
     checkNoBlockRunning();
     currentTransactionId = ++lastTransactionId;
     return currentTransactionId;
@@ -241,6 +248,8 @@ void DatabaseEngine::compact() {
     checkOpen();
     if (isReadOnly())
         throw DatabaseException(DatabaseError::readOnly, QStringLiteral("Read-only database"));
+    // The compaction file would take the place of whatever is at the path now.
+    checkFileUnchanged();
     DatabaseExportStat next;
     next.compactCount = lineStat.compactCount + 1;
     CompactionWriter writer(fileStorage);

@@ -93,6 +93,8 @@ public:
     void compactIfNeeded();
 
 private:
+    // Raises DatabaseException 6 once the file changed under the open database.
+    void checkFileUnchanged();
     void undropStore(const QString& name);
     void findOrCreateFile();
     ImportResult importFile();
@@ -102,7 +104,6 @@ private:
     void finishOpen(std::optional<qint64> requestedVersion);
 
     FileStorage fileStorage;
-    std::optional<DatabaseFileLock> fileLock;
     StoreTable storeTable;
     DatabaseExportStat lineStat;
     std::optional<Meta> header;

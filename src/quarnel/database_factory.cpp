@@ -11,7 +11,8 @@ std::shared_ptr<Database> DatabaseFactory::openDatabase(const QString& path,
                                                         const DatabaseOpenOptions& options) {
     const std::shared_ptr<FileSystem> fileSystem =
         options.fileSystem ? options.fileSystem : posixFileSystem();
-    const QString absolutePath = normalisedPath(path);
+    // Every spelling of the path, symbolic links included, finds the open database.
+    const QString absolutePath = fileSystem->canonicalPath(normalisedPath(path));
     const DatabaseMode mode = options.mode.value_or(DatabaseMode::neverFails);
     const std::pair key(fileSystem.get(), absolutePath);
     if (const auto open = openDatabases.find(key); open != openDatabases.end()) {

@@ -41,19 +41,22 @@ void DatabaseEngine::findOrCreateFile() {
             throw DatabaseException(
                 DatabaseError::notFound,
                 QStringLiteral("Database (open existing or read-only) %1 not found").arg(path()));
-        // A reader never writes, so it needs no lock: it can read a file in a folder it cannot write.
+        // A reader never writes, so it needs no lock: it can read a file it cannot write.
         if (mode == DatabaseMode::existing)
-            fileLock.emplace(fileStorage);
+            fileStorage.holdForWriting();
         break;
     case DatabaseMode::empty:
-        fileLock.emplace(fileStorage);
+        // Only a file no other writer holds is removed.
+        if (fileStorage.isFile())
+            fileStorage.holdForWriting();
         fileStorage.remove();
         fileStorage.findOrCreate();
+        fileStorage.holdForWriting();
         break;
     case DatabaseMode::create:
     case DatabaseMode::neverFails:
-        fileLock.emplace(fileStorage);
         fileStorage.findOrCreate();
+        fileStorage.holdForWriting();
         break;
     }
 }
@@ -73,6 +76,7 @@ void DatabaseEngine::replaceUnreadableFile() {
     fileStorage.keepDamagedCopy();
     fileStorage.remove();
     fileStorage.findOrCreate();
+    fileStorage.holdForWriting();
 }
 
 void DatabaseEngine::finishOpen(std::optional<qint64> requestedVersion) {

@@ -16,10 +16,10 @@
 #include <initializer_list>
 #include <iostream>
 #include <string>
+#include <unistd.h>
 
 using quarnel::CompactionWriter;
 using quarnel::DatabaseException;
-using quarnel::DatabaseFileLock;
 using quarnel::FaultyFileSystem;
 using quarnel::FileOperation;
 using quarnel::FileStorage;
@@ -111,9 +111,16 @@ std::shared_ptr<FaultyFileSystem> faultyPosix() {
     return std::make_shared<FaultyFileSystem>(quarnel::posixFileSystem());
 }
 
-// The child side of the lock test: holds the lock until its input closes.
+// What a writer does at open: the file made when missing, then held.
+void hold(FileStorage& storage) {
+    storage.findOrCreate();
+    storage.holdForWriting();
+}
+
+// The child side of the lock test: holds the file until its input closes.
 int holdLock(const QString& path) {
-    const DatabaseFileLock lock(FileStorage(quarnel::posixFileSystem(), path));
+    FileStorage storage(quarnel::posixFileSystem(), path);
+    hold(storage);
     std::cout << "locked" << std::endl;
     std::string ignored;
     while (std::getline(std::cin, ignored)) {
@@ -366,6 +373,7 @@ private slots:
     void appendWritesEveryLineWithItsEnd() {
         const TempDir dir;
         FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
+        hold(storage);
         storage.appendLines({"{\"version\":1,\"quarnel\":1}"});
         storage.appendLines({"{\"key\":\"a\",\"value\":{}}", "{\"key\":\"ñ\",\"deleted\":true}"});
         storage.appendLines({});
@@ -384,6 +392,7 @@ private slots:
         const TempDir dir;
         const auto files = faultyPosix();
         FileStorage storage(files, dir.filePath(QStringLiteral("velto.db")));
+        hold(storage);
         files->fail({.operation = FileOperation::allocate, .times = 2, .path = storage.path()});
         storage.appendLines({"{}"});
         QCOMPARE(readFile(storage.path()), QByteArray("{}\n"));
@@ -395,7 +404,6 @@ private slots:
 
     void appendFailureLeavesTheFileAsItWas_data() {
         QTest::addColumn<FileOperation>("operation");
-        QTest::newRow("open") << FileOperation::open;
         QTest::newRow("write") << FileOperation::write;
         QTest::newRow("sync") << FileOperation::sync;
     }
@@ -407,6 +415,7 @@ private slots:
         FileStorage storage(files, dir.filePath(QStringLiteral("velto.db")));
         const QByteArray before("{\"version\":1,\"quarnel\":1}\n{\"key\":\"a\",\"value\":{\"n\":1}}\n");
         writeFile(storage.path(), before);
+        hold(storage);
         const std::vector<QByteArray> lines{QByteArray(3000, 'x'), QByteArray(5000, 'y')};
         files->fail({.operation = operation, .path = storage.path()});
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines(lines));
@@ -427,13 +436,16 @@ private slots:
         writeFile(path, before);
         const auto files = faultyPosix();
         FileStorage storage(files, path);
+        hold(storage);
         files->fail({.operation = FileOperation::write, .path = path});
         files->fail({.operation = FileOperation::truncate, .path = path});
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({QByteArray(4000, 'x')}));
         QVERIFY(readFile(path).contains("xxx"));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, storage.appendLines({"{}"}));
+        storage.forgetFile();
 
         FileStorage reopened(quarnel::posixFileSystem(), path);
+        hold(reopened);
         reopened.setWholeEnd(before.size());
         reopened.appendLines({"{}"});
         QCOMPARE(velto::test::withoutZerosAtTheEnd(readFile(path)), before + "{}\n");
@@ -470,6 +482,7 @@ private slots:
         const TempDir dir;
         FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("velto.db")));
         writeFile(storage.path(), content);
+        hold(storage);
         storage.setWholeEnd(wholeEnd);
         storage.appendLines({"{}"});
         storage.appendLines({"{}"});
@@ -629,8 +642,9 @@ private slots:
         QVERIFY(holder.waitForReadyRead(10'000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
 
+        FileStorage second(quarnel::posixFileSystem(), path);
         try {
-            const DatabaseFileLock second(FileStorage(quarnel::posixFileSystem(), path));
+            hold(second);
             QFAIL("a second process took a held lock");
         } catch (const DatabaseException& e) {
             QCOMPARE(e.code(), quarnel::DatabaseError::inUse);
@@ -641,8 +655,48 @@ private slots:
         // A holder that dies without cleaning up releases the lock.
         holder.kill();
         QVERIFY(holder.waitForFinished());
-        { const DatabaseFileLock taken(FileStorage(quarnel::posixFileSystem(), path)); }
-        const DatabaseFileLock again(FileStorage(quarnel::posixFileSystem(), path));
+        hold(second);
+        second.forgetFile();
+        hold(second);
+    }
+
+    // The lock is the file's own, not its name's: every way to the file meets it, and a compaction
+    // moves it to the file that takes the old one's place.
+    void lockHoldsTheFileByAnyPath_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("same path") << QStringLiteral("same path");
+        QTest::newRow("hard link") << QStringLiteral("hard link");
+        QTest::newRow("symbolic link") << QStringLiteral("symbolic link");
+        QTest::newRow("after a compaction") << QStringLiteral("after a compaction");
+    }
+
+    void lockHoldsTheFileByAnyPath() {
+        QFETCH(QString, way);
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        FileStorage first(quarnel::posixFileSystem(), path);
+        hold(first);
+        QString other = path;
+        if (way == QLatin1String("hard link")) {
+            other = dir.filePath(QStringLiteral("other.db"));
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        } else if (way == QLatin1String("symbolic link")) {
+            other = dir.filePath(QStringLiteral("other.db"));
+            QVERIFY(QFile::link(path, other));
+        } else if (way == QLatin1String("after a compaction")) {
+            CompactionWriter writer(first);
+            writer.addLine("{}");
+            writer.commit();
+        }
+        FileStorage second(quarnel::posixFileSystem(), other);
+        try {
+            second.holdForWriting();
+            QFAIL("a second writer held the file");
+        } catch (const DatabaseException& e) {
+            QCOMPARE(e.code(), quarnel::DatabaseError::inUse);
+        }
+        first.forgetFile();
+        second.holdForWriting();
     }
 };
 

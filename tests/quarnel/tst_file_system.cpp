@@ -128,10 +128,44 @@ private slots:
                                  files.open(QStringLiteral("/no/folder"), FileAccess::create));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, files.rename(QStringLiteral("/a"), QStringLiteral("/b")));
         QVERIFY(!files.remove(QStringLiteral("/a")));
-        const auto lock = files.lock(QStringLiteral("/db.lock"));
-        QVERIFY(lock);
-        QVERIFY(!files.lock(QStringLiteral("/db.lock")));
-        QVERIFY(files.lock(QStringLiteral("/other.lock")));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 files.open(QStringLiteral("/missing"), FileAccess::write));
+    }
+
+    // A lock belongs to the file, not to a name of it, and goes with the handle that took it.
+    void memoryLocksFollowTheFile() {
+        MemoryFileSystem files;
+        files.setFileContent(QStringLiteral("/d/db"), "x");
+        files.link(QStringLiteral("/d/db"), QStringLiteral("/d/link"));
+        files.setFileContent(QStringLiteral("/d/other"), "y");
+        {
+            const auto locked = files.open(QStringLiteral("/d/db"), FileAccess::write);
+            QVERIFY(locked->tryLock());
+            QVERIFY(locked->tryLock());
+            QVERIFY(!files.open(QStringLiteral("/d/db"), FileAccess::read)->tryLock());
+            QVERIFY(!files.open(QStringLiteral("/d/link"), FileAccess::write)->tryLock());
+            QVERIFY(files.open(QStringLiteral("/d/other"), FileAccess::write)->tryLock());
+        }
+        QVERIFY(files.open(QStringLiteral("/d/link"), FileAccess::write)->tryLock());
+    }
+
+    // A handle's identity is the file's, by any name, and moves with every change of its content.
+    void memoryIdentityFollowsTheFile() {
+        MemoryFileSystem files;
+        files.setFileContent(QStringLiteral("/d/db"), "x");
+        files.link(QStringLiteral("/d/db"), QStringLiteral("/d/link"));
+        const auto file = files.open(QStringLiteral("/d/db"), FileAccess::write);
+        const FileIdentity before = file->identity();
+        QVERIFY(files.identity(QStringLiteral("/d/link"))->isSameFile(before));
+        QCOMPARE(before.size, 1);
+        const QByteArrayView piece("yz");
+        file->write(1, {&piece, 1});
+        const FileIdentity after = file->identity();
+        QCOMPARE(after.size, 3);
+        QVERIFY(after.modified != before.modified);
+        files.setFileContent(QStringLiteral("/d/db"), "x");
+        QVERIFY(!files.identity(QStringLiteral("/d/db"))->isSameFile(before));
+        QVERIFY(!files.identity(QStringLiteral("/d/missing")));
     }
 
     // The chosen call fails, counted among the calls about the chosen file only; the calls before

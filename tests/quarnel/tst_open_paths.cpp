@@ -59,8 +59,8 @@ private slots:
         }
     }
 
-    // Two paths to one file take one lock, and writes through the link reach the file itself.
-    void symbolicLinkSharesTheLockOfItsFile() {
+    // Every path to one file finds its open database, and writes through a link reach the file itself.
+    void symbolicLinkFindsTheOpenDatabase() {
         const TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QString link = dir.filePath(QStringLiteral("link.db"));
@@ -68,15 +68,11 @@ private slots:
         QVERIFY(QFile::link(path, link));
         {
             const auto db = databaseFactoryIo().openDatabase(path);
-            try {
-                databaseFactoryIo().openDatabase(link);
-                QFAIL("a second writer opened the file through a link");
-            } catch (const DatabaseException& error) {
-                QCOMPARE(error.code(), DatabaseError::inUse);
-            }
+            QCOMPARE(databaseFactoryIo().openDatabase(link), db);
             db->close();
         }
         const auto db = databaseFactoryIo().openDatabase(link);
+        QCOMPARE(databaseFactoryIo().openDatabase(path), db);
         mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
         db->compact();
         db->close();

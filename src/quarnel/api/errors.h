@@ -56,6 +56,7 @@ enum class DatabaseError {
     closed = 3,                // the database was closed
     fileSystem = 4,            // a file-system call failed
     inUse = 5,                 // another process holds the database's lock
+    fileChanged = 6,           // another program moved, removed, cut or rewrote the open database's file
 };
 
 // The database's own failures: a code and a message, shown as "[code] message".

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace quarnel {
@@ -15,6 +16,19 @@ class FileMapping {
 public:
     virtual ~FileMapping() = default;
     virtual QByteArrayView bytes() const = 0;
+};
+
+// Which file a handle or a path leads to, and what a writer checks of it between its own writes.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    // Moves with every write to the file or change of its size (the modification time).
+    qint64 modified = 0;
+
+    bool isSameFile(const FileIdentity& other) const {
+        return device == other.device && inode == other.inode;
+    }
 };
 
 // One open file. Every call raises DatabaseException (DatabaseError::fileSystem) on failure.
@@ -37,10 +51,16 @@ public:
     // The mapping may show later writes to those bytes, and a part of it that the file no longer
     // holds may fault when touched: map only what nobody rewrites or cuts away while it is mapped.
     virtual std::unique_ptr<FileMapping> map(qint64) { return nullptr; }
+    virtual FileIdentity identity() const = 0;
+    // Takes an exclusive lock on the file itself, whatever path reached it, held until this handle is
+    // closed; false when another handle holds it, in this process or another.
+    virtual bool tryLock() = 0;
 };
 
 enum class FileAccess {
     read,
+    // Read and write; the file must exist.
+    write,
     // Read and write; the file is made when missing.
     create,
     // Read and write; the file is made when missing and emptied when present.
@@ -68,9 +88,8 @@ public:
     virtual bool remove(const QString& path) = 0;
     // Returns once the files made, renamed or removed in the folder survive a power cut.
     virtual void syncFolder(const QString& folder) = 0;
-    // Opens the file (made when missing) and takes an exclusive lock on it, held until the file is
-    // closed; nothing when another holder has the lock.
-    virtual std::unique_ptr<File> lock(const QString& path) = 0;
+    // The identity of the file the path leads to now, links followed; nothing when there is none.
+    virtual std::optional<FileIdentity> identity(const QString& path) const = 0;
     // The local time, for the names of kept copies.
     virtual QDateTime now() const = 0;
 };

@@ -11,7 +11,14 @@ constexpr qsizetype bufferLimit = 5'000'000;
 
 CompactionWriter::CompactionWriter(FileStorage& storage)
     : storage(storage)
-    , file(storage.fileSystem().open(storage.tmpPath(), FileAccess::replace)) {}
+    , file(storage.fileSystem().open(storage.tmpPath(), FileAccess::replace)) {
+    // Locked before it takes the database file's place, so that no other writer gets it there.
+    if (!file->tryLock()) {
+        throw DatabaseException(
+            DatabaseError::inUse,
+            QStringLiteral("Compaction file %1 is in use by another process").arg(storage.tmpPath()));
+    }
+}
 
 CompactionWriter::~CompactionWriter() {
     file.reset();
@@ -35,10 +42,9 @@ void CompactionWriter::addLine(const QByteArray& line) {
 void CompactionWriter::commit() {
     writeBuffer();
     file->sync();
-    file.reset();
     storage.fileSystem().rename(storage.tmpPath(), storage.path());
     // The appends go to the new file from here on.
-    storage.forgetFile();
+    storage.adoptFile(std::move(file), written);
     committed = true;
     storage.fileSystem().syncFolder(QFileInfo(storage.path()).path());
 }

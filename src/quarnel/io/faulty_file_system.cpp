@@ -66,6 +66,10 @@ public:
 
     std::unique_ptr<FileMapping> map(qint64 size) override { return inner->map(size); }
 
+    FileIdentity identity() const override { return inner->identity(); }
+
+    bool tryLock() override { return inner->tryLock(); }
+
 private:
     FaultyFileSystem& fileSystem;
     QString path;
@@ -147,12 +151,8 @@ void FaultyFileSystem::syncFolder(const QString& folder) {
     inner->syncFolder(folder);
 }
 
-std::unique_ptr<File> FaultyFileSystem::lock(const QString& path) {
-    std::unique_ptr<File> locked = inner->lock(path);
-    if (!locked) {
-        return nullptr;
-    }
-    return std::make_unique<FaultyFile>(*this, path, std::move(locked));
+std::optional<FileIdentity> FaultyFileSystem::identity(const QString& path) const {
+    return inner->identity(path);
 }
 
 QDateTime FaultyFileSystem::now() const {

@@ -48,7 +48,7 @@ public:
     void rename(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     void syncFolder(const QString& folder) override;
-    std::unique_ptr<File> lock(const QString& path) override;
+    std::optional<FileIdentity> identity(const QString& path) const override;
     QDateTime now() const override;
 
     // Counts the call and answers whether it must fail, and for a write how many bytes go first.

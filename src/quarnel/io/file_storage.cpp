@@ -85,15 +85,75 @@ void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line
 
 void FileStorage::readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
                                 LineArena* arena, LineSource source) const {
-    quarnel::readFileLines(*files->open(filePath, FileAccess::read), filePath, mode, onLine, arena, source);
+    withReadFile([&](File& read) { quarnel::readFileLines(read, filePath, mode, onLine, arena, source); });
+}
+
+void FileStorage::withReadFile(const std::function<void(File&)>& use) const {
+    if (file) {
+        use(*file);
+        return;
+    }
+    use(*files->open(filePath, FileAccess::read));
+}
+
+void FileStorage::holdForWriting() {
+    file.reset();
+    // Another writer's compaction may move a new file into place between the open and the lock:
+    // the lock counts once the path still leads to the file locked.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::unique_ptr<File> opened = files->open(filePath, FileAccess::write);
+        if (!opened->tryLock())
+            break;
+        const FileIdentity identity = opened->identity();
+        const std::optional<FileIdentity> atPath = files->identity(filePath);
+        if (atPath && atPath->isSameFile(identity)) {
+            file = std::move(opened);
+            known = identity;
+            changed = false;
+            positioned = false;
+            cutBackFailed = false;
+            return;
+        }
+    }
+    throw DatabaseException(DatabaseError::inUse,
+                            QStringLiteral("Database %1 is in use by another process").arg(filePath));
+}
+
+void FileStorage::raiseChanged() {
+    changed = true;
+    throw DatabaseException(DatabaseError::fileChanged,
+                            QStringLiteral("The database file %1 changed under the open database (another "
+                                           "program moved, removed, cut or rewrote it); nothing more is "
+                                           "read or written until it is opened again")
+                                .arg(filePath));
+}
+
+void FileStorage::checkContentUnchanged() {
+    if (!file)
+        return;
+    if (changed)
+        raiseChanged();
+    const FileIdentity now = file->identity();
+    if (now.size != known.size || now.modified != known.modified)
+        raiseChanged();
+}
+
+void FileStorage::checkUnchanged() {
+    checkContentUnchanged();
+    if (!file)
+        return;
+    const std::optional<FileIdentity> atPath = files->identity(filePath);
+    if (!atPath || !atPath->isSameFile(known))
+        raiseChanged();
 }
 
 void FileStorage::closeFile() {
-    if (file && allocated > end) {
+    if (file && positioned && allocated > end) {
         try {
+            checkUnchanged();
             file->truncate(end);
         } catch (const DatabaseException&) {
-            // The zeros left read as the end of the appends.
+            // The zeros left read as the end of the appends; a file changed by another is left as it is.
         }
     }
     forgetFile();
@@ -102,6 +162,20 @@ void FileStorage::closeFile() {
 void FileStorage::forgetFile() {
     file.reset();
     wholeEnd.reset();
+    positioned = false;
+}
+
+void FileStorage::adoptFile(std::unique_ptr<File> replacement, qint64 size) {
+    file = std::move(replacement);
+    known = file->identity();
+    wholeEnd.reset();
+    changed = false;
+    positioned = true;
+    end = size;
+    allocated = size;
+    tailToCut = false;
+    lineEndMissing = false;
+    cutBackFailed = false;
 }
 
 namespace {
@@ -115,18 +189,22 @@ constexpr qint64 maximumAhead = qint64{8} << 20;
 
 File& FileStorage::appendFile() {
     if (!file) {
-        std::unique_ptr<File> opened = files->open(filePath, FileAccess::create);
-        const qint64 size = opened->size();
+        throw DatabaseException(DatabaseError::fileSystem,
+                                QStringLiteral("Database %1 is not open for writing").arg(filePath));
+    }
+    checkUnchanged();
+    if (!positioned) {
+        const qint64 size = known.size;
         end = std::min(size, wholeEnd.value_or(size));
         allocated = size;
         tailToCut = end < size;
         char last = '\n';
-        if (end > 0 && opened->read(end - 1, &last, 1) != 1) {
+        if (end > 0 && file->read(end - 1, &last, 1) != 1) {
             throwFileError(QStringLiteral("read"), filePath,
                            QStringLiteral("the file is shorter than its size"));
         }
         lineEndMissing = last != '\n' && last != '\r';
-        file = std::move(opened);
+        positioned = true;
     }
     return *file;
 }
@@ -178,12 +256,14 @@ void FileStorage::appendLines(const std::vector<QByteArray>& lines) {
         allocateFor(target, written);
         target.write(end, pieces);
         target.sync();
+        known = target.identity();
     } catch (const DatabaseException& failure) {
         // A half-written transaction must not stay in front of the next one: cut the file back.
         try {
             target.truncate(end);
             allocated = end;
             tailToCut = false;
+            known = target.identity();
             target.sync();
         } catch (const DatabaseException& cutBack) {
             cutBackFailed = true;
@@ -205,14 +285,15 @@ QString FileStorage::keepDamagedCopy() const {
     for (int n = 2; files->isFile(copyPath); ++n) {
         copyPath = base + QStringLiteral("-%1").arg(n);
     }
-    const std::unique_ptr<File> source = files->open(filePath, FileAccess::read);
     const std::unique_ptr<File> copy = files->open(copyPath, FileAccess::replace);
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    qint64 offset = 0;
-    for (qint64 n = 0; (n = source->read(offset, chunk.data(), chunk.size())) > 0; offset += n) {
-        const QByteArrayView piece(chunk.constData(), n);
-        copy->write(offset, {&piece, 1});
-    }
+    withReadFile([&](File& source) {
+        QByteArray chunk(1 << 20, Qt::Uninitialized);
+        qint64 offset = 0;
+        for (qint64 n = 0; (n = source.read(offset, chunk.data(), chunk.size())) > 0; offset += n) {
+            const QByteArrayView piece(chunk.constData(), n);
+            copy->write(offset, {&piece, 1});
+        }
+    });
     // The copy must be on disk before the open replaces the original.
     copy->sync();
     files->syncFolder(QFileInfo(copyPath).path());

@@ -48,6 +48,19 @@ public:
     void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
                        LineArena* arena = nullptr, LineSource source = LineSource::read) const;
 
+    // Opens the file for the appends and takes the writer's lock on the file itself, so that no
+    // other writer gets it by any path to it (a hard or symbolic link); kept until the close. Raises
+    // DatabaseException (DatabaseError::inUse) when another writer holds it. The readers and the
+    // appends use this handle from then on, never the path.
+    void holdForWriting();
+    // Raises DatabaseException (DatabaseError::fileChanged) once the held file is no longer at the
+    // path (moved away, removed, replaced) or its content changed since the last append (cut short,
+    // rewritten, appended to by another program): the appends would damage it or go where nobody
+    // reads them. Every later check raises too.
+    void checkUnchanged();
+    // The same for the content alone, for reads of lines kept in the mapped file: one stat.
+    void checkContentUnchanged();
+
     // Where the whole transactions read from the file end. What follows (an append cut short by a
     // crash or a power cut, or space taken ahead of the appends) is cut away before the next append,
     // so that it never joins a later line.
@@ -58,29 +71,41 @@ public:
     // appends change no file size and their sync writes no metadata. On any failure the file is cut
     // back to where the append started and DatabaseException is raised: nothing partial stays. When
     // even the cut back fails, every later append raises until the database is opened again.
+    // Needs the file held (holdForWriting); raises as checkUnchanged does before writing anything.
     void appendLines(const std::vector<QByteArray>& lines);
-    // Gives back the space taken ahead of the appends and closes the file.
+    // Gives back the space taken ahead of the appends, unless the file changed, and lets it go.
     void closeFile();
-    // Forgets the open file, once another file has taken its place.
+    // Lets the file go, its lock with it.
     void forgetFile();
+    // Holds the file a compaction moved into place, locked and `size` bytes long, in place of the
+    // one held.
+    void adoptFile(std::unique_ptr<File> replacement, qint64 size);
 
     // Copies the file to "<name>.damaged-<yyyyMMdd-HHmmss>" beside it (the file system's local time)
     // and returns the copy's path.
     QString keepDamagedCopy() const;
 
-    // Follows symbolic links, so that every path to one file takes the same lock.
+    // Follows symbolic links, so that the writes and the compaction file belong to the file itself.
     void resolveLinks() { filePath = files->canonicalPath(filePath); }
 
 private:
-    // Opens the file for the first append and finds where appends start.
+    // The held file, checked, and where the appends start.
     File& appendFile();
+    [[noreturn]] void raiseChanged();
+    // Lends the held file, or else the file at the path opened for reading.
+    void withReadFile(const std::function<void(File&)>& use) const;
     // Takes the space of an append of that many bytes, and some ahead, when the file lacks it.
     void allocateFor(File& target, qint64 bytes);
 
     std::shared_ptr<FileSystem> files;
     QString filePath;
     std::unique_ptr<File> file;
+    // The held file as the last append (or the hold) left it.
+    FileIdentity known;
+    bool changed = false;
     std::optional<qint64> wholeEnd;
+    // Whether end, allocated and the tail are known: from the first append on.
+    bool positioned = false;
     // Where the next append starts, once the file is open.
     qint64 end = 0;
     // The file's size once the tail is cut; from end on it holds zeros.
@@ -114,16 +139,6 @@ private:
     QByteArray buffer;
     qsizetype bufferedChars = 0;
     bool committed = false;
-};
-
-// An exclusive advisory lock on "<path>.lock", held while the object lives.
-class DatabaseFileLock {
-public:
-    // Raises DatabaseException (DatabaseError::inUse) when another holder has the lock.
-    explicit DatabaseFileLock(const FileStorage& storage);
-
-private:
-    std::unique_ptr<File> lockFile;
 };
 
 // Absolute, with repeated separators and "." and ".." segments resolved.

@@ -22,10 +22,21 @@ private:
     QByteArray content;
 };
 
-class MemoryFile : public File {
+FileIdentity identityOf(const Node& node) {
+    return {0, node.id, node.current.size(), node.changes};
+}
+
+class MemoryFile final : public File {
 public:
-    MemoryFile(std::shared_ptr<Node> node)
-        : node(std::move(node)) {}
+    MemoryFile(std::shared_ptr<Node> node, std::shared_ptr<QSet<quint64>> lockedNodes)
+        : node(std::move(node))
+        , lockedNodes(std::move(lockedNodes)) {}
+    ~MemoryFile() override {
+        if (locked)
+            lockedNodes->remove(node->id);
+    }
+    MemoryFile(const MemoryFile&) = delete;
+    MemoryFile& operator=(const MemoryFile&) = delete;
 
     qint64 size() const override { return node->current.size(); }
 
@@ -44,13 +55,19 @@ public:
             std::memcpy(bytes.data() + offset, piece.data(), std::size_t(piece.size()));
             offset += piece.size();
         }
+        ++node->changes;
     }
 
-    void truncate(qint64 size) override { node->current.resize(size, '\0'); }
+    void truncate(qint64 size) override {
+        node->current.resize(size, '\0');
+        ++node->changes;
+    }
 
     void allocate(qint64 size) override {
-        if (size > node->current.size())
+        if (size > node->current.size()) {
             node->current.resize(size, '\0');
+            ++node->changes;
+        }
     }
 
     void sync() override { node->synced = node->current; }
@@ -62,26 +79,20 @@ public:
         return std::make_unique<MemoryMapping>(size < bytes.size() ? bytes.first(size) : bytes);
     }
 
+    FileIdentity identity() const override { return identityOf(*node); }
+
+    bool tryLock() override {
+        if (!locked && lockedNodes->contains(node->id))
+            return false;
+        lockedNodes->insert(node->id);
+        locked = true;
+        return true;
+    }
+
 private:
     std::shared_ptr<Node> node;
-};
-
-// A lock file: the lock is held until the handle goes.
-class LockedMemoryFile final : public MemoryFile {
-public:
-    LockedMemoryFile(std::shared_ptr<Node> node, std::shared_ptr<QSet<QString>> lockedPaths, QString path)
-        : MemoryFile(std::move(node))
-        , lockedPaths(std::move(lockedPaths))
-        , path(std::move(path)) {
-        this->lockedPaths->insert(this->path);
-    }
-    ~LockedMemoryFile() override { lockedPaths->remove(path); }
-    LockedMemoryFile(const LockedMemoryFile&) = delete;
-    LockedMemoryFile& operator=(const LockedMemoryFile&) = delete;
-
-private:
-    std::shared_ptr<QSet<QString>> lockedPaths;
-    QString path;
+    std::shared_ptr<QSet<quint64>> lockedNodes;
+    bool locked = false;
 };
 
 QString folderOf(const QString& path) {
@@ -92,14 +103,25 @@ QString folderOf(const QString& path) {
 
 MemoryFileSystem::MemoryFileSystem()
     : folders{QStringLiteral("/")}
-    , lockedPaths(std::make_shared<QSet<QString>>())
+    , lockedNodes(std::make_shared<QSet<quint64>>())
     , clock(QDate(2026, 1, 15), QTime(9, 30)) {}
 
 void MemoryFileSystem::setFileContent(const QString& path, const QByteArray& bytes) {
     makeFolders(folderOf(path));
-    const auto node = std::make_shared<Node>(Node{bytes, bytes});
+    const std::shared_ptr<Node> node = newNode(bytes);
     entries[path] = node;
     durableEntries[path] = node;
+}
+
+void MemoryFileSystem::link(const QString& existing, const QString& newPath) {
+    const std::shared_ptr<Node> node = entries.at(existing);
+    makeFolders(folderOf(newPath));
+    entries[newPath] = node;
+    durableEntries[newPath] = node;
+}
+
+std::shared_ptr<MemoryFileSystem::Node> MemoryFileSystem::newNode(const QByteArray& bytes) {
+    return std::make_shared<Node>(Node{bytes, bytes, ++lastNodeId, 0});
 }
 
 QByteArray MemoryFileSystem::fileContent(const QString& path) const {
@@ -124,6 +146,7 @@ void MemoryFileSystem::dropUnsynced() {
     entries = durableEntries;
     for (const auto& entry : entries) {
         entry.second->current = entry.second->synced;
+        ++entry.second->changes;
     }
 }
 
@@ -158,6 +181,7 @@ void MemoryFileSystem::cutPower(UnsyncedLoss loss, bool renamesLand, QRandomGene
             std::fill(node.current.begin() + start, node.current.begin() + stop, '\0');
         }
         node.synced = node.current;
+        ++node.changes;
     }
 }
 
@@ -180,12 +204,16 @@ std::unique_ptr<File> MemoryFileSystem::open(const QString& path, FileAccess acc
         if (access == FileAccess::read) {
             throwFileError(QStringLiteral("open"), path, QStringLiteral("No such file or directory"));
         }
+        if (access == FileAccess::write) {
+            throwFileError(QStringLiteral("open"), path, QStringLiteral("No such file or directory"));
+        }
         checkFolderOf(path, QStringLiteral("open"));
-        found = entries.emplace(path, std::make_shared<Node>()).first;
+        found = entries.emplace(path, newNode({})).first;
     } else if (access == FileAccess::replace) {
         found->second->current.clear();
+        ++found->second->changes;
     }
-    return std::make_unique<MemoryFile>(found->second);
+    return std::make_unique<MemoryFile>(found->second, lockedNodes);
 }
 
 void MemoryFileSystem::rename(const QString& from, const QString& to) {
@@ -212,12 +240,11 @@ void MemoryFileSystem::syncFolder(const QString& folder) {
     }
 }
 
-std::unique_ptr<File> MemoryFileSystem::lock(const QString& path) {
-    if (lockedPaths->contains(path)) {
-        return nullptr;
-    }
-    open(path, FileAccess::create);
-    return std::make_unique<LockedMemoryFile>(entries.at(path), lockedPaths, path);
+std::optional<FileIdentity> MemoryFileSystem::identity(const QString& path) const {
+    const auto found = entries.find(path);
+    if (found == entries.end())
+        return std::nullopt;
+    return identityOf(*found->second);
 }
 
 void MemoryFileSystem::checkFolderOf(const QString& path, const QString& operation) const {

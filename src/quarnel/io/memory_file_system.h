@@ -26,8 +26,10 @@ class MemoryFileSystem final : public FileSystem {
 public:
     MemoryFileSystem();
 
-    // Puts a file in place, its folders made, as if written and synced long ago.
+    // Puts a new file in place, its folders made, as if written and synced long ago.
     void setFileContent(const QString& path, const QByteArray& bytes);
+    // Gives the file a second name, durable at once (a hard link).
+    void link(const QString& existing, const QString& newPath);
     // The current bytes of a file; empty when there is none.
     QByteArray fileContent(const QString& path) const;
     // The bytes of the file that a power cut now would leave; empty when it would leave no file.
@@ -51,24 +53,29 @@ public:
     void rename(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     void syncFolder(const QString& folder) override;
-    std::unique_ptr<File> lock(const QString& path) override;
+    std::optional<FileIdentity> identity(const QString& path) const override;
     QDateTime now() const override { return clock; }
 
     // The content of one file, shared by its open handles.
     struct Node {
         QByteArray current;
         QByteArray synced;
+        quint64 id = 0;
+        // Counts the changes of the content.
+        qint64 changes = 0;
     };
 
 private:
     using Entries = std::map<QString, std::shared_ptr<Node>>;
 
     void checkFolderOf(const QString& path, const QString& operation) const;
+    std::shared_ptr<Node> newNode(const QByteArray& bytes);
 
     Entries entries;
     Entries durableEntries;
     QSet<QString> folders;
-    std::shared_ptr<QSet<QString>> lockedPaths;
+    std::shared_ptr<QSet<quint64>> lockedNodes;
+    quint64 lastNodeId = 0;
     QDateTime clock;
 };
 

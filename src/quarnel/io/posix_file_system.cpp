@@ -39,6 +39,11 @@ FileDescriptor openRegularFile(const QString& path, int flags) {
     return fd;
 }
 
+FileIdentity identityOf(const struct stat& info) {
+    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
+            qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
 class PosixMapping final : public FileMapping {
 public:
     PosixMapping(void* address, std::size_t size)
@@ -142,7 +147,26 @@ public:
         return std::make_unique<PosixMapping>(address, std::size_t(size));
     }
 
-    int descriptor() const { return fd.get(); }
+    FileIdentity identity() const override {
+        struct stat info {};
+        if (::fstat(fd.get(), &info) != 0) {
+            raiseFileError(QStringLiteral("stat"), path, errno);
+        }
+        return identityOf(info);
+    }
+
+    // An open file description's lock: a second open of the same file, even in this process, is refused.
+    bool tryLock() override {
+        while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                return false;
+            }
+            if (errno != EINTR) {
+                raiseFileError(QStringLiteral("lock"), path, errno);
+            }
+        }
+        return true;
+    }
 
 private:
     QString path;
@@ -174,7 +198,9 @@ public:
 
     std::unique_ptr<File> open(const QString& path, FileAccess access) override {
         int flags = O_RDONLY;
-        if (access == FileAccess::create) {
+        if (access == FileAccess::write) {
+            flags = O_RDWR;
+        } else if (access == FileAccess::create) {
             flags = O_RDWR | O_CREAT;
         } else if (access == FileAccess::replace) {
             flags = O_RDWR | O_CREAT | O_TRUNC;
@@ -205,17 +231,15 @@ public:
         }
     }
 
-    std::unique_ptr<File> lock(const QString& path) override {
-        auto file = std::make_unique<PosixFile>(path, openRegularFile(path, O_RDWR | O_CREAT));
-        while (::flock(file->descriptor(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) {
-                return nullptr;
+    std::optional<FileIdentity> identity(const QString& path) const override {
+        struct stat info {};
+        if (::stat(nativePath(path).constData(), &info) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                return std::nullopt;
             }
-            if (errno != EINTR) {
-                raiseFileError(QStringLiteral("lock"), path, errno);
-            }
+            raiseFileError(QStringLiteral("stat"), path, errno);
         }
-        return file;
+        return identityOf(info);
     }
 
     QDateTime now() const override { return QDateTime::currentDateTime(); }
