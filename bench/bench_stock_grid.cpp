@@ -51,7 +51,7 @@ template <double (VeltoStore::*stockOf)(const CatalogItem&) const> void gridStoc
         benchmark::DoNotOptimize(total);
     }
     state.counters["articles"] = double(data.grid.size());
-    state.counters["movements"] = double(data.store->lists().stockMovements.size());
+    state.counters["items"] = double(data.store->lists().items.size());
 }
 
 // The whole grid per iteration; the target is under 1 ms.

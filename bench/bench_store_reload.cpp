@@ -1,10 +1,11 @@
-// The store's reload on a large business: 100,000 articles and 1,000,000 stock movements. Compares a
-// reload after a one-record write with a full read of every store, and times a fresh process from its
-// start to the store being ready. Run it in a Release build.
+// The store's reload on a large business: 100,000 articles and 1,000,000 stock movements, opened from
+// its file in a fresh process as a till is after a restart. Compares a reload after a sale's write with
+// a full read of every store, and times a fresh process from its start to the store being ready. Run
+// it in a Release build.
 #include "core/local_zone.h"
-#include "data/store/velto_store.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
+#include "stock_till.h"
 #include "support/recording_platform.h"
 
 #include <QCoreApplication>
@@ -24,96 +25,41 @@ namespace {
 
 constexpr int itemCount = 100'000;
 constexpr int movementCount = 1'000'000;
-constexpr int batchSize = 20'000;
+constexpr auto measureFlag = "--measure-store-file";
 constexpr auto readyChildFlag = "--start-store-and-report";
 
-QString text(const char* prefix, qint64 n) {
-    return QString::fromLatin1(prefix) + QString::number(n).rightJustified(7, u'0');
-}
-
-void fill(quarnel::Database& db) {
-    const auto items = quarnel::stringMapStoreFactory.store(QStringLiteral("items"));
-    const auto movements = quarnel::stringMapStoreFactory.store(QStringLiteral("stock_movements"));
-    for (int start = 0; start < itemCount; start += batchSize) {
-        db.transaction([&](quarnel::Transaction& txn) {
-            for (int n = start; n < start + batchSize; ++n) {
-                CatalogItem item(text("art-", n), text("SKU-", n), text("Artículo ", n), ItemKind::product,
-                                 10.0 + n % 500, BusinessKind::retail);
-                item.category = QStringLiteral("Ferretería");
-                items.record(item.id).put(txn, item.toMap());
-            }
-        });
-    }
-    for (int start = 0; start < movementCount; start += batchSize) {
-        db.transaction([&](quarnel::Transaction& txn) {
-            for (int n = start; n < start + batchSize; ++n) {
-                StockMovement movement;
-                movement.id = text("mv-", n);
-                movement.createdAt = DateTime::local(2024, 1 + n % 12, 1 + n % 28, n % 24, n % 60);
-                movement.type = n % 3 == 0 ? StockMovementType::receipt : StockMovementType::sale;
-                movement.itemId = text("art-", n % itemCount);
-                movement.itemName = text("Artículo ", n % itemCount);
-                movement.qty = n % 3 == 0 ? 12.0 : -1.0;
-                movement.warehouseId = QStringLiteral("wh_main");
-                movement.locationId = QStringLiteral("loc_main");
-                movements.record(movement.id).put(txn, movement.toMap());
-            }
-        });
-    }
-}
-
-// The database of the run, written once.
+// The database of the run, opened from its file.
 struct Business {
-    QTemporaryDir dir;
-    QString path = dir.filePath(QStringLiteral("velto.db"));
-    std::shared_ptr<quarnel::Database> db;
-
-    Business() {
-        db = quarnel::databaseFactoryIo().openDatabase(path);
-        fill(*db);
-    }
+    QString path;
+    std::shared_ptr<quarnel::Database> db = quarnel::databaseFactoryIo().openDatabase(path);
 
     StoreOptions options() const { return bench::offlineStoreOptions(db); }
 };
 
-Business& business() {
-    static Business shared;
-    return shared;
-}
+std::optional<Business> business;
 
-void putCustomer(quarnel::Database& db, qint64 n) {
-    Customer customer;
-    customer.id = text("cli-", n);
-    customer.name = text("Cliente ", n);
-    quarnel::stringMapStoreFactory.store(QStringLiteral("customers"))
-        .record(customer.id)
-        .put(db, customer.toMap());
-}
-
-void BM_ReloadAfterOneWrite(benchmark::State& state) {
-    Business& data = business();
+void BM_ReloadAfterOneSale(benchmark::State& state) {
     test::RecordingPlatform platform;
-    VeltoStore store(platform, data.options());
+    VeltoStore store(platform, business->options());
     QCoro::waitFor(store.init());
-    qint64 n = 0;
+    static qint64 n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        putCustomer(*data.db, ++n);
+        bench::writeSaleWithMovement(*business->db, ++n, itemCount);
         state.ResumeTiming();
         store.reload();
     }
-    state.counters["movements"] = double(store.lists().stockMovements.size());
+    state.counters["sales"] = double(store.lists().sales.size());
 }
 
 // What every reload cost before it knew which stores changed: every store read and sorted again.
 void BM_FullReread(benchmark::State& state) {
-    Business& data = business();
     test::RecordingPlatform platform;
     for (auto _ : state) {
         std::optional<VeltoStore> store;
-        store.emplace(platform, data.options());
+        store.emplace(platform, business->options());
         QCoro::waitFor(store->init());
-        benchmark::DoNotOptimize(store->lists().stockMovements.data());
+        benchmark::DoNotOptimize(store->lists().items.data());
         state.PauseTiming();
         store.reset();
         state.ResumeTiming();
@@ -123,18 +69,21 @@ void BM_FullReread(benchmark::State& state) {
 // A new process opens the database and starts the store; the time runs from launching the process to
 // its report that the store is ready. Runs last: it lets go of the file for the child.
 void BM_ProcessStartToStoreReady(benchmark::State& state) {
-    Business& data = business();
-    data.db->close();
+    static const bool closed = [] {
+        business->db->close();
+        return true;
+    }();
+    benchmark::DoNotOptimize(closed);
     for (auto _ : state) {
         QProcess child;
         QElapsedTimer timer;
         timer.start();
         child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(readyChildFlag), data.path});
-        if (!child.waitForReadyRead(120'000))
+                    {QString::fromLatin1(readyChildFlag), business->path});
+        if (!child.waitForReadyRead(300'000))
             throw std::runtime_error("the store did not start");
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
-        child.waitForFinished(120'000);
+        child.waitForFinished(300'000);
     }
 }
 
@@ -146,16 +95,33 @@ int startStoreAndReport(const QString& path) {
                       .assistant = nullptr,
                       .seedDemoData = false});
     QCoro::waitFor(store.init());
-    std::printf("ready %zu\n", store.lists().stockMovements.size());
+    std::printf("ready %zu\n", store.lists().items.size());
     std::fflush(stdout);
+    return 0;
+}
+
+int measure(int argc, char** argv, const QString& path) {
+    business.emplace(Business{.path = path});
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
 
 } // namespace
 
-BENCHMARK(BM_ReloadAfterOneWrite)->Unit(benchmark::kMillisecond)->Iterations(200);
-BENCHMARK(BM_FullReread)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ProcessStartToStoreReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ReloadAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_FullReread)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ProcessStartToStoreReady)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -163,8 +129,16 @@ int main(int argc, char** argv) {
     pinLocalTimeZone();
     if (argc == 3 && std::strcmp(argv[1], readyChildFlag) == 0)
         return startStoreAndReport(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (argc >= 3 && std::strcmp(argv[1], measureFlag) == 0) {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        argv[2] = argv[0];
+        return measure(argc - 2, argv + 2, path);
+    }
+    // The business is written here and measured in a fresh process, its records not yet read.
+    QTemporaryDir dir;
+    const QString path = bench::writeStockFile(dir.path(), itemCount, movementCount);
+    QStringList arguments{QString::fromLatin1(measureFlag), path};
+    for (int n = 1; n < argc; ++n)
+        arguments.append(QString::fromLocal8Bit(argv[n]));
+    return bench::runFreshProcess(arguments);
 }

@@ -79,7 +79,7 @@ InventoryConflict setAsideConflict(const QString& batchId, const quarnel::Map& p
 void VeltoStore::applyProductionSyncPayload(const QString& batchId, const quarnel::Map& payload) {
     // Earlier changes of the same pull may have written balances and conflicts since the last reload.
     refreshBalancesFromDb();
-    reloadLists({stores.inventoryConflicts.name()});
+    reloadLists({{stores.inventoryConflicts.name(), unknownRevision}});
     const std::optional<quarnel::Map> stored = stores.productionBatches.record(batchId).get(db());
     const std::optional<ProductionBatchStatus> local = stored ? productionStatusOf(*stored) : std::nullopt;
     const std::optional<QString> resolution = textOf(payload.value(u"resolution"));

@@ -65,6 +65,7 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
 
 void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines,
                            double rate) {
+    saleMovementsWritten.clear();
     putSetting(txn, QStringLiteral("last_ticket_no"), QString::number(sale.ticketNo));
     if (const auto& customer = current.ticket.ticketCustomer; customer && customer->isProspect) {
         if (const Customer* stored = customerById(customer->id)) {
@@ -105,16 +106,14 @@ SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation>
     return sold;
 }
 
-void VeltoStore::queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) const {
-    quarnel::Finder bySale;
-    bySale.filter = quarnel::Filter::equals(QStringLiteral("saleId"), sale.id);
-    for (const quarnel::RecordSnapshot& record : stores.stockMovements.find(txn, bySale)) {
-        const quarnel::Map& movement = record.value();
-        const QString* id = movement.value(u"id").textIf();
-        const QString eventId = id ? *id : record.key().toText();
-        putOutboxInTxn(txn, sale.createdAt, eventId, eventId, movement,
+// The movements the sale's lines wrote, in key order; the movement store is not searched.
+void VeltoStore::queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) {
+    std::vector<StockMovement> movements = std::exchange(saleMovementsWritten, {});
+    std::erase_if(movements, [&](const StockMovement& movement) { return movement.saleId != sale.id; });
+    std::ranges::sort(movements, {}, &StockMovement::id);
+    for (const StockMovement& movement : movements)
+        putOutboxInTxn(txn, sale.createdAt, movement.id, movement.id, movement.toMap(),
                        QStringLiteral("stock_movement.saved"));
-    }
 }
 
 } // namespace velto

@@ -5,6 +5,8 @@ namespace velto {
 
 void VeltoStore::writeStockMovement(const StockMovement& movement, quarnel::Transaction& txn) {
     stores.stockMovements.record(movement.id).put(txn, movement.toMap());
+    if (movement.saleId)
+        saleMovementsWritten.push_back(movement);
 }
 
 StockMovement VeltoStore::saleStockMovement(const QStringList& idParts, StockMovementType type,

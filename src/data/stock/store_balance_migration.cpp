@@ -76,6 +76,8 @@ bool VeltoStore::migrateStockBalancesIfNeeded() {
             stores.stockBalances.record(balance.id).put(txn, balance.toMap());
     });
     current.lists.stockBalances = std::move(balances);
+    // Its keys are those of the list replaced: the next reload reads it whole.
+    revisions.forget(stores.stockBalances.name());
     return true;
 }
 

@@ -26,7 +26,7 @@ std::optional<quarnel::Map> VeltoStore::productionPayloadOf(const InventoryConfl
 }
 
 void VeltoStore::refreshBalancesFromDb() {
-    reloadLists({stores.stockBalances.name()});
+    reloadLists({{stores.stockBalances.name(), unknownRevision}});
     stockIndex.rebuild(current.lists);
 }
 

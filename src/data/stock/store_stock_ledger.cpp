@@ -80,6 +80,8 @@ void VeltoStore::seedLegacyStockIfNeeded(const CatalogItem& item, const QString&
                                .negativeException = false};
     stores.stockBalances.record(balance.id).put(write.client ? *write.client : db(), balance.toMap());
     current.lists.stockBalances.push_back(balance);
+    // Out of its display order until the next reload reads it whole.
+    revisions.forget(stores.stockBalances.name());
     stockIndex.balanceAppended(current.lists);
     if (write.enqueueSync)
         enqueueSyncEvent(balance.id, QStringLiteral("balance-%1-seed").arg(balance.id), balance.toMap(),

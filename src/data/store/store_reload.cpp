@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/store/keyed_list.h"
 #include "data/store/list_orders.h"
 #include "data/store/stage_setting.h"
 #include "data/store/velto_store.h"
@@ -27,7 +28,6 @@ QStringList reloadedStoreNames(const StoreRefs& stores) {
                                            &stores.suppliers,
                                            &stores.warehouses,
                                            &stores.warehouseLocations,
-                                           &stores.stockMovements,
                                            &stores.stockBalances,
                                            &stores.stockAlertStates,
                                            &stores.recipes,
@@ -54,36 +54,57 @@ QStringList reloadedStoreNames(const StoreRefs& stores) {
     return names;
 }
 
-// Reads the stores that moved into their lists, in their display order.
+// Brings the lists of the stores that moved in line with them: patched where few of their records
+// changed, read whole otherwise.
 class ListReader {
 public:
-    ListReader(quarnel::Database& database, const QSet<QString>& moved, UnreadableRecords& unreadable)
+    ListReader(quarnel::Database& database, const MovedStores& moved,
+               QHash<QString, std::vector<quarnel::Value>>& keys, ChangedKeysStandIn& changes,
+               UnreadableRecords& unreadable)
         : readAt(now())
         , database(database)
         , moved(moved)
+        , keys(keys)
+        , changes(changes)
         , unreadable(unreadable) {}
 
     bool moves(const quarnel::StoreRef& store) const { return moved.contains(store.name()); }
 
     template <typename Record, typename Less>
     void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
-        if (!moves(store))
+        const auto previous = moved.constFind(store.name());
+        if (previous == moved.cend())
             return;
-        auto records = readStore<Record>(database, store, unreadable, readAt);
-        sortList(records, less);
-        list = std::move(records);
+        std::vector<quarnel::Value>& listKeys = keys[store.name()];
+        const KeyedList<Record> keyed{list, listKeys};
+        const auto changed = changes.changedKeysSince(database, store.name(), *previous);
+        // A list whose changes are a large share of it costs less read whole.
+        constexpr std::size_t wholeReadShare = 8;
+        if (changed && *previous != unknownRevision && listKeys.size() == list.size() &&
+            changed->size() * wholeReadShare <= list.size())
+            patchList(keyed, database, store, unreadable, readAt, less, *changed);
+        else
+            readWholeList(keyed, database, store, unreadable, readAt, less);
     }
 
     template <typename Record>
     void readInKeyOrder(std::vector<Record>& list, const quarnel::StoreRef& store) {
-        if (moves(store))
-            list = readStore<Record>(database, store, unreadable, readAt);
+        read(list, store, InKeyOrder{});
+    }
+
+    // Read whole, every time: a list the caller filters after its read.
+    template <typename Record, typename Less>
+    void readWhole(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
+        std::vector<quarnel::Value> unusedKeys;
+        readWholeList(KeyedList<Record>{list, unusedKeys}, database, store, unreadable, readAt, less);
     }
 
 private:
     DateTime readAt;
     quarnel::Database& database;
-    const QSet<QString>& moved;
+    const MovedStores& moved;
+    QHash<QString, std::vector<quarnel::Value>>& keys;
+    ChangedKeysStandIn& changes;
     UnreadableRecords& unreadable;
 };
 
@@ -106,7 +127,7 @@ bool recipeBefore(const Recipe& a, const Recipe& b) {
 } // namespace
 
 void VeltoStore::reload() {
-    const QSet<QString> moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
+    const MovedStores moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
     reloadSettingsLists(moved);
     reloadLists(moved);
     raiseCounters();
@@ -124,7 +145,7 @@ void VeltoStore::reload() {
     emit changed();
 }
 
-void VeltoStore::reloadSettingsLists(const QSet<QString>& moved) {
+void VeltoStore::reloadSettingsLists(const MovedStores& moved) {
     if (!moved.contains(stores.settings.name()))
         return;
     const QString& businessId = current.settings.businessId;
@@ -148,8 +169,8 @@ void VeltoStore::reloadSettingsLists(const QSet<QString>& moved) {
     }
 }
 
-void VeltoStore::reloadLists(const QSet<QString>& moved) {
-    ListReader reader(db(), moved, unreadable);
+void VeltoStore::reloadLists(const MovedStores& moved) {
+    ListReader reader(db(), moved, listKeys, changedKeys, unreadable);
     StoreLists& lists = current.lists;
     reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name));
     reader.read(lists.customers, stores.customers, ascendingBy(&Customer::name));
@@ -169,7 +190,6 @@ void VeltoStore::reloadLists(const QSet<QString>& moved) {
     reader.read(lists.suppliers, stores.suppliers, ascendingBy(&Supplier::name));
     reader.read(lists.warehouses, stores.warehouses, ascendingBy(&Warehouse::name));
     reader.read(lists.warehouseLocations, stores.warehouseLocations, ascendingBy(&WarehouseLocation::name));
-    reader.read(lists.stockMovements, stores.stockMovements, descendingBy(&StockMovement::createdAt));
     reader.read(lists.stockBalances, stores.stockBalances, ascendingBy(&StockBalance::itemId));
     reader.read(lists.stockAlertStates, stores.stockAlertStates, descendingBy(&StockAlertState::updatedAt));
     reader.read(lists.recipes, stores.recipes, recipeBefore);
@@ -177,7 +197,7 @@ void VeltoStore::reloadLists(const QSet<QString>& moved) {
     if (reader.moves(stores.businessUnits)) {
         ensureBusinessUnitsLoaded();
         std::vector<BusinessUnit> units;
-        reader.read(units, stores.businessUnits, unitBefore);
+        reader.readWhole(units, stores.businessUnits, unitBefore);
         std::erase_if(units, [](const BusinessUnit& unit) { return !unit.active; });
         QHash<QString, QString> labels;
         for (const BusinessUnit& unit : units) {

@@ -2,13 +2,15 @@
 
 namespace velto {
 
-QSet<QString> StoreRevisions::takeMoved(const quarnel::Database& database, const QStringList& storeNames) {
-    QSet<QString> moved;
+MovedStores StoreRevisions::takeMoved(const quarnel::Database& database, const QStringList& storeNames) {
+    MovedStores moved;
     for (const QString& name : storeNames) {
         const qint64 revision = database.storeRevision(name);
         const auto found = seen.constFind(name);
-        if (found == seen.cend() || *found != revision)
-            moved.insert(name);
+        if (found == seen.cend())
+            moved.insert(name, unknownRevision);
+        else if (*found != revision)
+            moved.insert(name, *found);
         seen.insert(name, revision);
     }
     return moved;

@@ -68,7 +68,6 @@ struct StoreLists {
     std::vector<Supplier> suppliers;
     std::vector<Warehouse> warehouses;
     std::vector<WarehouseLocation> warehouseLocations;
-    std::vector<StockMovement> stockMovements;
     std::vector<StockBalance> stockBalances;
     std::vector<StockAlertState> stockAlertStates;
     std::vector<Recipe> recipes;

@@ -23,8 +23,10 @@
 #include "data/returns/return_matching.h"
 #include "data/stock/inventory_adjustment.h"
 #include "data/stock/ledger_write.h"
+#include "data/stock/movement_query.h"
 #include "data/stock/stock_index.h"
 #include "data/stock/stock_place.h"
+#include "data/store/changed_keys_stand_in.h"
 #include "data/store/giro_config.h"
 #include "data/store/navigation.h"
 #include "data/store/store_refs.h"
@@ -257,6 +259,9 @@ public:
     void saveSerial(const StockSerial& serial);
     // The quantity of the balance under that key; 0 when there is none.
     double stockAtBalanceKey(const QString& key) const;
+    // A page of the stock movements, read from the database: they are not kept in memory, a shop's
+    // history grows without end (store_movement_queries.cpp).
+    std::vector<StockMovement> stockMovements(const MovementQuery& query);
 
     // --- Transfers, adjustments and counts (store_transfers.cpp, store_adjustments.cpp,
     //     store_physical_counts.cpp, store_stock_change.cpp).
@@ -782,7 +787,7 @@ private:
     double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;
     SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
     void writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines, double rate);
-    void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) const;
+    void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale);
     // What a recorded sale changes outside its own change: points, the charged appointment, quote
     // and opportunity.
     void settleSaleRelations(const Sale& sale, const OpenTicket& ticket);
@@ -926,6 +931,8 @@ private:
     double ingredientNeed(const CatalogItem& ingredient, const RecipeLine& line, const Recipe& recipe,
                           double qty) const;
     void writeStockMovement(const StockMovement& movement, quarnel::Transaction& txn);
+    // The movements of sales written since the sale being written started, for its events.
+    std::vector<StockMovement> saleMovementsWritten;
     // A kardex entry of the article at a place for the sale, by whoever is signed in; its id is the
     // parts and a fresh microsecond stamp joined by "-".
     StockMovement saleStockMovement(const QStringList& idParts, StockMovementType type,
@@ -1044,8 +1051,8 @@ private:
     void seedOrTopUpDemo(bool cleanStart);
 
     // Reload.
-    void reloadLists(const QSet<QString>& moved);
-    void reloadSettingsLists(const QSet<QString>& moved);
+    void reloadLists(const MovedStores& moved);
+    void reloadSettingsLists(const MovedStores& moved);
     void ensureBusinessUnitsLoaded();
     void raiseCounters();
     // Whether it wrote balances.
@@ -1098,6 +1105,9 @@ private:
     StoreState current;
     SessionTokens tokens;
     StoreRevisions revisions;
+    // The store key of each record of the lists, position for position, by store name.
+    QHash<QString, std::vector<quarnel::Value>> listKeys;
+    ChangedKeysStandIn changedKeys;
     UnreadableRecords unreadable;
     StockIndex stockIndex;
     UniqueMicros movementClock;

@@ -557,8 +557,9 @@ private slots:
         store.resolveInventoryConflictWithCount(conflict, 2.5);
 
         QCOMPARE(balanceQty(fixture, flourKey), 2.5);
-        QCOMPARE(store.lists().stockMovements.size(), std::size_t(1));
-        const StockMovement& count = store.lists().stockMovements.front();
+        const std::vector<StockMovement> movements = store.stockMovements({});
+        QCOMPARE(movements.size(), std::size_t(1));
+        const StockMovement& count = movements.front();
         QCOMPARE(count.type, StockMovementType::countAdjust);
         QCOMPARE(count.qty, -7.5);
         QCOMPARE(count.notes, std::optional<QString>("Ajuste por conflicto de inventario"));

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(events[0].value(u"id"), quarnel::Value(QStringLiteral("void-t1")));
         QCOMPARE(events[0].value(u"payload"), quarnel::Value(voided.toMap()));
         QVERIFY(scene.fixture.outboxOfType("stock_movement.saved").empty());
-        const auto& movements = store.lists().stockMovements;
+        const std::vector<StockMovement> movements = store.stockMovements({});
         QCOMPARE(movements.size(), std::size_t(1));
         QCOMPARE(movements[0].type, StockMovementType::saleVoid);
         QCOMPARE(movements[0].qty, 2.0);

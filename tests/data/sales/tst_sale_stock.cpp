@@ -309,8 +309,6 @@ quarnel::List stockPicture(const TestStore& store) {
         picture.append(lot.toMap());
     for (const StockSerial& serial : lists.stockSerials)
         picture.append(serial.toMap());
-    for (const StockMovement& movement : lists.stockMovements)
-        picture.append(movement.toMap());
     return picture;
 }
 
@@ -1011,7 +1009,7 @@ private slots:
         QCOMPARE(store.stockAtBalanceKey(StockBalance::keyFor("clavo", mainWh, mainLoc)), 10.0);
         QCOMPARE(store.posAvailableStock(*store.itemById("queso")), 12.0);
         QCOMPARE(store.serialsOf("tele").size(), std::size_t(1));
-        QCOMPARE(store.lists().stockMovements.size(), std::size_t(1));
+        QCOMPARE(store.stockMovements({}).size(), std::size_t(1));
     }
 };
 

@@ -224,7 +224,7 @@ private slots:
         QVERIFY(in.id != out.id);
         QCOMPARE(places.fixture.outboxOfType("stock_balance.saved").size(), std::size_t(2));
         QCOMPARE(places.fixture.outboxOfType("inventory.saved").size(), std::size_t(1));
-        QCOMPARE(store.lists().stockMovements.size(), std::size_t(2));
+        QCOMPARE(store.stockMovements({}).size(), std::size_t(2));
     }
 
     void aTransferAsksForStockAtTheOrigin_data() {
@@ -646,7 +646,7 @@ private slots:
         QCOMPARE(movement->notes, "Conteo físico");
         QCOMPARE(movement->locationName, "General");
         QCOMPARE(movement->lotId, std::nullopt);
-        QCOMPARE(store.lists().stockMovements.size(), std::size_t(1));
+        QCOMPARE(store.stockMovements({}).size(), std::size_t(1));
     }
 
     void aCountMayNameALocationOfItsWarehouse() {

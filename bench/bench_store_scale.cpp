@@ -1,0 +1,156 @@
+// The store at three sizes of business: 1,000 articles / 10,000 movements, 10,000 / 100,000 and
+// 100,000 / 1,000,000. Each size is written to its file, then measured in fresh processes: the database's
+// own open, a process's start to the cashier signed in (and its peak memory), a reload after a sale's
+// write and a five-line checkout through reload and notification without the file syncs. Medians; one
+// line per size at the end. Run it in a Release build, on one core.
+#include "core/local_zone.h"
+#include "fresh_process.h"
+#include "offline_store.h"
+#include "quarnel/api/database_factory.h"
+#include "stock_till.h"
+#include "support/recording_platform.h"
+#include "timed_sync_file_system.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+using namespace velto;
+
+namespace {
+
+constexpr int repetitions = 5;
+constexpr auto startFlag = "--start-to-sign-in";
+constexpr auto workFlag = "--reload-and-checkout";
+
+struct Size {
+    int articles;
+    int movements;
+};
+
+constexpr Size sizes[] = {{1'000, 10'000}, {10'000, 100'000}, {100'000, 1'000'000}};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double peakResidentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() * 1024;
+    }
+    return -1;
+}
+
+double milliseconds(bench::Clock::duration duration) {
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// In a fresh process: the store opens the file and the cashier signs in; then says so with its peak memory.
+int startToSignIn(const QString& path) {
+    test::RecordingPlatform platform;
+    bench::Till till(platform,
+                     {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
+                      .cloudOrigin = {},
+                      .assistant = nullptr,
+                      .seedDemoData = false});
+    QCoro::waitFor(till.init());
+    till.signInCashier();
+    std::printf("%.0f\n", peakResidentBytes());
+    std::fflush(stdout);
+    return 0;
+}
+
+// In a fresh process: the medians of a reload after a sale's write and of a checkout, in milliseconds.
+int reloadAndCheckout(const QString& path, int articles) {
+    const auto files = std::make_shared<bench::TimedSyncFileSystem>();
+    const auto db = quarnel::databaseFactoryIo().openDatabase(path, {.fileSystem = files});
+    test::RecordingPlatform platform;
+    bench::Till till(platform, bench::offlineStoreOptions(db));
+    QCoro::waitFor(till.init());
+    till.signInCashier();
+    std::vector<double> reloads;
+    std::vector<double> checkouts;
+    for (int run = 0; run < repetitions; ++run) {
+        bench::writeSaleWithMovement(*db, run, articles);
+        const auto start = bench::Clock::now();
+        till.reload();
+        reloads.push_back(milliseconds(bench::Clock::now() - start));
+    }
+    for (int run = 0; run < repetitions; ++run) {
+        const auto syncedBefore = files->synced;
+        const auto start = bench::Clock::now();
+        till.checkoutFiveLines(run, articles);
+        checkouts.push_back(milliseconds(bench::Clock::now() - start - (files->synced - syncedBefore)));
+    }
+    std::printf("%.3f %.3f\n", median(reloads), median(checkouts));
+    return 0;
+}
+
+QList<QByteArray> childFigures(const QStringList& arguments) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("a measuring process failed");
+    return child.readAllStandardOutput().trimmed().split(' ');
+}
+
+void measureSize(const Size& size) {
+    QTemporaryDir dir;
+    const QString path = bench::writeStockFile(dir.path(), size.articles, size.movements);
+    const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
+    const double openMs =
+        bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
+    std::vector<double> starts;
+    std::vector<double> peaks;
+    for (int run = 0; run < repetitions; ++run) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startFlag), path});
+        if (!child.waitForReadyRead(-1))
+            throw std::runtime_error("the store did not start");
+        starts.push_back(double(timer.nsecsElapsed()) / 1e6);
+        child.waitForFinished(-1);
+        peaks.push_back(child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024));
+    }
+    const QList<QByteArray> work =
+        childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
+    std::printf("scale articles=%d movements=%d file_mb=%.1f open_ms=%.1f start_ms=%.1f peak_rss_mb=%.1f "
+                "reload_ms=%.3f checkout_ms=%.3f\n",
+                size.articles, size.movements, fileMb, openMs, median(starts), median(peaks),
+                work.value(0).toDouble(), work.value(1).toDouble());
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    pinLocalTimeZone();
+    if (const auto exitCode = bench::runFreshTask(argc, argv))
+        return *exitCode;
+    if (argc == 3 && std::strcmp(argv[1], startFlag) == 0)
+        return startToSignIn(QString::fromLocal8Bit(argv[2]));
+    if (argc == 4 && std::strcmp(argv[1], workFlag) == 0)
+        return reloadAndCheckout(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
+    // A size given on the command line ("1000") measures that one alone.
+    for (const Size& size : sizes) {
+        if (argc < 2 || std::atoi(argv[1]) == size.articles)
+            measureSize(size);
+    }
+    return 0;
+}

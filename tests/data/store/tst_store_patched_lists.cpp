@@ -1,0 +1,200 @@
+#include "data/sync/remote_change.h"
+#include "support/store_fixtures.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace velto;
+using test::StoreFixture;
+using test::TestStore;
+
+namespace {
+
+template <typename Record> std::vector<quarnel::Map> maps(const std::vector<Record>& records) {
+    std::vector<quarnel::Map> result;
+    result.reserve(records.size());
+    for (const Record& record : records)
+        result.push_back(record.toMap());
+    return result;
+}
+
+// The names of the lists that differ, in record and order, between two stores.
+QStringList differingLists(const StoreLists& a, const StoreLists& b) {
+    QStringList differing;
+    const auto check = [&](const char* name, const auto& left, const auto& right) {
+        if (maps(left) != maps(right))
+            differing.append(QString::fromLatin1(name));
+    };
+    check("items", a.items, b.items);
+    check("customers", a.customers, b.customers);
+    check("sales", a.sales, b.sales);
+    check("stockBalances", a.stockBalances, b.stockBalances);
+    check("stockLots", a.stockLots, b.stockLots);
+    check("cashMoves", a.cashMoves, b.cashMoves);
+    check("priceListEntries", a.priceListEntries, b.priceListEntries);
+    check("warehouses", a.warehouses, b.warehouses);
+    check("businessUnits", a.businessUnits, b.businessUnits);
+    check("users", a.users, b.users);
+    check("places", a.places, b.places);
+    return differing;
+}
+
+// Random records of the stores the mixes write: few distinct sort values, so ties fall back on the
+// key order; keys from a small range, so puts replace and deletes find records.
+class RecordMaker {
+public:
+    explicit RecordMaker(quint32 seed)
+        : random(seed) {}
+
+    int below(int bound) { return int(random.bounded(bound)); }
+    QString key(const char* prefix) { return QString::fromLatin1(prefix) + QString::number(below(60)); }
+    DateTime at() { return DateTime::local(2025, 3, 1 + below(3), below(3)); }
+    QString word() {
+        static const QStringList words{"agua", "Ábaco", "Zeta", "clavo", "Clavo", "tornillo"};
+        return words[below(int(words.size()))];
+    }
+
+    quarnel::Map record(const QString& store, const QString& key) {
+        if (store == u"items")
+            return CatalogItem(key, "SKU-" + key, word(), ItemKind::product, 1.0 + below(9),
+                               BusinessKind::retail)
+                .toMap();
+        if (store == u"customers") {
+            Customer customer;
+            customer.id = key;
+            customer.name = word();
+            customer.relationshipStartedAt = at();
+            return customer.toMap();
+        }
+        if (store == u"sales") {
+            Sale sale;
+            sale.id = key;
+            sale.createdAt = at();
+            sale.ticketNo = below(100);
+            return sale.toMap();
+        }
+        if (store == u"stock_movements") {
+            StockMovement movement;
+            movement.id = key;
+            movement.createdAt = at();
+            movement.itemId = word();
+            movement.qty = below(5) - 2;
+            return movement.toMap();
+        }
+        if (store == u"stock_lots")
+            return StockLot{.id = key, .itemId = word(), .code = word(), .qty = double(below(4))}.toMap();
+        if (store == u"cash_moves") {
+            CashMove move;
+            move.id = key;
+            move.createdAt = at();
+            move.amount = 1 + below(50);
+            move.reason = word();
+            return move.toMap();
+        }
+        PriceListEntry entry;
+        entry.id = key;
+        entry.priceListId = QStringLiteral("pl-1");
+        entry.itemId = word();
+        entry.price = below(20);
+        return entry.toMap();
+    }
+
+private:
+    QRandomGenerator random;
+};
+
+const QStringList mixedStores{"items",      "customers",         "sales", "stock_movements", "stock_lots",
+                              "cash_moves", "price_list_entries"};
+
+const char* keyPrefix(const QString& store) {
+    return store == u"price_list_entries" ? "pl-1|" : "k-";
+}
+
+// A mix of puts and deletes over the stores, in one transaction or several.
+void writeMix(StoreFixture& fixture, RecordMaker& maker) {
+    const int changes = 1 + maker.below(4);
+    for (int n = 0; n < changes; ++n) {
+        const QString store = mixedStores[maker.below(int(mixedStores.size()))];
+        const QString key = maker.key(keyPrefix(store));
+        if (maker.below(3) == 0)
+            fixture.storeRef(store).record(key).deleteRecord(*fixture.data.db);
+        else
+            fixture.put(store, key, maker.record(store, key));
+    }
+}
+
+} // namespace
+
+class StorePatchedListsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Replays one seed with VELTO_PATCH_SEED=<seed>.
+    void patchedListsEqualAWholeReadAfterRandomChanges_data() {
+        QTest::addColumn<quint32>("seed");
+        if (const QByteArray replay = qgetenv("VELTO_PATCH_SEED"); !replay.isEmpty()) {
+            QTest::newRow("replay") << replay.toUInt();
+            return;
+        }
+        for (const quint32 seed : {1u, 7u, 42u, 2024u, 90210u})
+            QTest::newRow(QByteArray::number(seed).constData()) << seed;
+    }
+
+    void patchedListsEqualAWholeReadAfterRandomChanges() {
+        QFETCH(quint32, seed);
+        constexpr int rounds = 60;
+        StoreFixture fixture;
+        RecordMaker maker(seed);
+        for (const QString& store : mixedStores) {
+            for (int n = 0; n < 60; n += 2) {
+                const QString key = QString::fromLatin1(keyPrefix(store)) + QString::number(n);
+                fixture.put(store, key, maker.record(store, key));
+            }
+        }
+        TestStore& store = fixture.start();
+        QSignalSpy told(&store, &VeltoStore::changed);
+        for (int round = 0; round < rounds; ++round) {
+            switch (maker.below(6)) {
+            case 0:
+                // A failed transaction: its puts and deletes are not kept.
+                try {
+                    fixture.data.db->transaction([&](quarnel::Transaction& txn) {
+                        const QString key = maker.key("k-");
+                        fixture.storeRef("sales").record(key).put(txn, maker.record("sales", key));
+                        fixture.storeRef("customers").record(maker.key("k-")).deleteRecord(txn);
+                        throw std::runtime_error("given up");
+                    });
+                } catch (const std::runtime_error&) {
+                }
+                break;
+            case 1: {
+                // A pull from another device.
+                const QString key = maker.key("k-");
+                RemoteChange change{.type = QStringLiteral("catalog.saved"),
+                                    .entityId = key,
+                                    .eventId = {},
+                                    .payload = maker.record("items", key)};
+                QVERIFY(store.applyRemoteChange(change));
+                break;
+            }
+            default:
+                writeMix(fixture, maker);
+            }
+            const qsizetype toldBefore = told.count();
+            store.reload();
+            QCOMPARE(told.count(), toldBefore + 1);
+
+            TestStore whole(fixture.platform, fixture.options());
+            QCoro::waitFor(whole.init());
+            const QStringList differing = differingLists(store.lists(), whole.lists());
+            if (!differing.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("seed %1, round %2: %3 differ")
+                                     .arg(seed)
+                                     .arg(round)
+                                     .arg(differing.join(u", "))));
+        }
+    }
+};
+
+VELTO_TEST(StorePatchedListsTest)
+#include "tst_store_patched_lists.moc"
