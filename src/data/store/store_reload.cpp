@@ -59,13 +59,11 @@ QStringList reloadedStoreNames(const StoreRefs& stores) {
 class ListReader {
 public:
     ListReader(quarnel::Database& database, const MovedStores& moved,
-               QHash<QString, std::vector<quarnel::Value>>& keys, ChangedKeysStandIn& changes,
-               UnreadableRecords& unreadable)
+               QHash<QString, std::vector<quarnel::Value>>& keys, UnreadableRecords& unreadable)
         : readAt(now())
         , database(database)
         , moved(moved)
         , keys(keys)
-        , changes(changes)
         , unreadable(unreadable) {}
 
     bool moves(const quarnel::StoreRef& store) const { return moved.contains(store.name()); }
@@ -77,14 +75,16 @@ public:
             return;
         std::vector<quarnel::Value>& listKeys = keys[store.name()];
         const KeyedList<Record> keyed{list, listKeys};
-        const auto changed = changes.changedKeysSince(database, store.name(), *previous);
-        // A list whose changes are a large share of it costs less read whole.
-        constexpr std::size_t wholeReadShare = 8;
-        if (changed && *previous != unknownRevision && listKeys.size() == list.size() &&
-            changed->size() * wholeReadShare <= list.size())
-            patchList(keyed, database, store, unreadable, readAt, less, *changed);
-        else
-            readWholeList(keyed, database, store, unreadable, readAt, less);
+        if (*previous != unknownRevision && listKeys.size() == list.size()) {
+            const auto changed = database.changedKeysSince(store.name(), *previous);
+            // A list whose changes are a large share of it costs less read whole.
+            constexpr std::size_t wholeReadShare = 8;
+            if (changed && changed->size() * wholeReadShare <= list.size()) {
+                patchList(keyed, database, store, unreadable, readAt, less, *changed);
+                return;
+            }
+        }
+        readWholeList(keyed, database, store, unreadable, readAt, less);
     }
 
     template <typename Record>
@@ -104,7 +104,6 @@ private:
     quarnel::Database& database;
     const MovedStores& moved;
     QHash<QString, std::vector<quarnel::Value>>& keys;
-    ChangedKeysStandIn& changes;
     UnreadableRecords& unreadable;
 };
 
@@ -170,7 +169,7 @@ void VeltoStore::reloadSettingsLists(const MovedStores& moved) {
 }
 
 void VeltoStore::reloadLists(const MovedStores& moved) {
-    ListReader reader(db(), moved, listKeys, changedKeys, unreadable);
+    ListReader reader(db(), moved, listKeys, unreadable);
     StoreLists& lists = current.lists;
     reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name));
     reader.read(lists.customers, stores.customers, ascendingBy(&Customer::name));

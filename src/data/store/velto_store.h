@@ -26,7 +26,6 @@
 #include "data/stock/movement_query.h"
 #include "data/stock/stock_index.h"
 #include "data/stock/stock_place.h"
-#include "data/store/changed_keys_stand_in.h"
 #include "data/store/giro_config.h"
 #include "data/store/navigation.h"
 #include "data/store/store_refs.h"
@@ -1107,7 +1106,6 @@ private:
     StoreRevisions revisions;
     // The store key of each record of the lists, position for position, by store name.
     QHash<QString, std::vector<quarnel::Value>> listKeys;
-    ChangedKeysStandIn changedKeys;
     UnreadableRecords unreadable;
     StockIndex stockIndex;
     UniqueMicros movementClock;
