@@ -7,7 +7,9 @@ set(velto_pch_domain ${PROJECT_SOURCE_DIR}/src/quarnel/api/value.h ${PROJECT_SOU
     ${PROJECT_SOURCE_DIR}/src/core/errors.h)
 set(velto_pch_above ${velto_pch_domain} ${PROJECT_SOURCE_DIR}/src/domain/support/map_reader.h)
 set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/store/velto_store.h)
-set(velto_pch_tests ${velto_pch_above} <QTest>)
+# The tests' registration macro comes with their precompiled header: a header forced in before the
+# precompiled one would keep the compiler from using it.
+set(velto_pch_tests ${velto_pch_above} <QTest> ${PROJECT_SOURCE_DIR}/tests/support/grouped_test.h)
 set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
 
 function(velto_precompile target level)

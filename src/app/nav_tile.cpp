@@ -10,7 +10,7 @@
 namespace velto {
 
 namespace {
-constexpr int glyphSize = 22;
+constexpr int tileGlyphSize = 22;
 constexpr int radius = 14;
 } // namespace
 
@@ -68,8 +68,8 @@ void NavTile::paintEvent(QPaintEvent*) {
     QFont text = font();
     painter.setPen(ink);
     if (expanded) {
-        const QRect glyph(14, (height() - glyphSize) / 2, glyphSize, glyphSize);
-        painter.setFont(materialIconFont(glyphSize));
+        const QRect glyph(14, (height() - tileGlyphSize) / 2, tileGlyphSize, tileGlyphSize);
+        painter.setFont(materialIconFont(tileGlyphSize));
         painter.drawText(glyph, Qt::AlignCenter, icon);
         text.setPixelSize(13);
         text.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
@@ -79,8 +79,8 @@ void NavTile::paintEvent(QPaintEvent*) {
                          QFontMetrics(text).elidedText(label, Qt::ElideRight, line.width()));
         return;
     }
-    const QRect glyph((width() - glyphSize) / 2, 8, glyphSize, glyphSize);
-    painter.setFont(materialIconFont(glyphSize));
+    const QRect glyph((width() - tileGlyphSize) / 2, 8, tileGlyphSize, tileGlyphSize);
+    painter.setFont(materialIconFont(tileGlyphSize));
     painter.drawText(glyph, Qt::AlignCenter, icon);
     text.setPixelSize(10);
     text.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);

@@ -15,7 +15,7 @@ namespace {
 
 // 80 mm wide; the roll's nominal length, which a longer ticket exceeds.
 const QSizeF rollPage(226.77, 620);
-constexpr double pageMargin = 12;
+constexpr double ticketPageMargin = 12;
 const QColor brandBlue(22, 139, 255);
 const QColor voidRed(244, 67, 54);
 const QColor ruleGrey(158, 158, 158);
@@ -100,7 +100,7 @@ void addPayments(PdfCanvas& canvas, const Sale& sale) {
 } // namespace
 
 QByteArray buildTicketPdf(const VeltoStore& store, const Sale& sale) {
-    PdfCanvas canvas(rollPage, pageMargin, PdfCanvas::Overflow::growPage);
+    PdfCanvas canvas(rollPage, ticketPageMargin, PdfCanvas::Overflow::growPage);
     addHeader(canvas, store, sale);
     canvas.addRule(ruleThickness, ruleGrey);
     const double subtotal = addLines(canvas, sale);

@@ -21,7 +21,7 @@ namespace velto {
 
 namespace {
 
-constexpr int cornerRadius = 24;
+constexpr int dialogCornerRadius = 24;
 constexpr int narrowestDialog = 280;
 // Room kept free around a centred dialog, each side.
 constexpr int sideInset = 40;
@@ -136,7 +136,8 @@ void ResponsiveDialog::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme.line, 1));
     painter.setBrush(theme.card);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), dialogCornerRadius,
+                            dialogCornerRadius);
 }
 
 QRect ResponsiveDialog::windowArea() const {

@@ -12,9 +12,9 @@ namespace velto {
 
 namespace {
 
-constexpr int cornerRadius = 16;
+constexpr int buttonCornerRadius = 16;
 constexpr QSize smallest(64, 52);
-constexpr int sidePadding = 20;
+constexpr int buttonSidePadding = 20;
 
 QLinearGradient brandGradient(const QRectF& box) {
     QLinearGradient gradient(box.topLeft(), box.topRight());
@@ -47,7 +47,7 @@ void VeltoGradientButton::setAction(std::function<void()> pressed) {
 
 QSize VeltoGradientButton::sizeHint() const {
     const int textWidth = fontMetrics().horizontalAdvance(text());
-    return {std::max(smallest.width(), textWidth + 2 * sidePadding), smallest.height()};
+    return {std::max(smallest.width(), textWidth + 2 * buttonSidePadding), smallest.height()};
 }
 
 QSize VeltoGradientButton::minimumSizeHint() const {
@@ -78,7 +78,7 @@ void VeltoGradientButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath shape;
-    shape.addRoundedRect(box, cornerRadius, cornerRadius);
+    shape.addRoundedRect(box, buttonCornerRadius, buttonCornerRadius);
     if (isEnabled()) {
         painter.fillPath(shape, brandGradient(box));
         if (isDown() || underMouse())
@@ -88,7 +88,7 @@ void VeltoGradientButton::paintEvent(QPaintEvent*) {
     }
     if (hasFocus()) {
         painter.setPen(QPen(theme.focusBorder, 2));
-        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), buttonCornerRadius - 1, buttonCornerRadius - 1);
     }
     painter.setPen(isEnabled() ? QColor(Qt::white) : withOpacity(QColor(Qt::white), 0.7));
     painter.setFont(font());

@@ -16,9 +16,9 @@ namespace velto {
 
 namespace {
 
-constexpr int columnWidth = 460;
+constexpr int forgotColumnWidth = 460;
 constexpr int codeLength = 6;
-constexpr int shortestPassword = 8;
+constexpr int shortestNewPassword = 8;
 
 // The text of what the store call raised; none when it succeeded.
 QCoro::Task<std::optional<QString>> failureOf(QCoro::Task<> call) {
@@ -42,7 +42,7 @@ ForgotPasswordPage::ForgotPasswordPage(VeltoStore& store, QWidget* parent)
 
 void ForgotPasswordPage::buildForm() {
     const VeltoTheme& theme = VeltoTheme::of(parentWidget());
-    const auto [area, column] = makeCentredColumn(*this, columnWidth);
+    const auto [area, column] = makeCentredColumn(*this, forgotColumnWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
@@ -181,7 +181,7 @@ std::optional<QString> ForgotPasswordPage::resetInputProblem() const {
     static const QRegularExpression sixDigits(QStringLiteral("^[0-9]{%1}$").arg(codeLength));
     if (!sixDigits.match(code->text().trimmed()).hasMatch())
         return QStringLiteral("El código debe tener 6 dígitos");
-    if (newPassword->text().size() < shortestPassword)
+    if (newPassword->text().size() < shortestNewPassword)
         return QStringLiteral("La contraseña debe tener al menos 8 caracteres");
     if (confirmation->text() != newPassword->text())
         return QStringLiteral("Las contraseñas no coinciden");

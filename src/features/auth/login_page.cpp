@@ -27,7 +27,7 @@ namespace {
 const QColor background(0x05, 0x09, 0x14);
 const QColor glowColor(0x16, 0x8B, 0xFF);
 const QColor errorColor(0xFF, 0x6B, 0x6B);
-constexpr int columnWidth = 420;
+constexpr int loginColumnWidth = 420;
 const QString refusedText = QStringLiteral("Usuario o contraseña incorrectos");
 
 bool isPlainEnter(const QKeyEvent& event) {
@@ -49,13 +49,13 @@ LoginPage::LoginPage(VeltoStore& store, QWidget* parent)
 
 void LoginPage::buildForm() {
     const VeltoTheme& theme = VeltoTheme::dark();
-    const auto [area, column] = makeCentredColumn(*this, columnWidth);
+    const auto [area, column] = makeCentredColumn(*this, loginColumnWidth);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
     QWidget* form = column->parentWidget();
 
-    column->addWidget(new VeltoLogo(88, columnWidth, form), 0, Qt::AlignHCenter);
+    column->addWidget(new VeltoLogo(88, loginColumnWidth, form), 0, Qt::AlignHCenter);
     column->addSpacing(12);
     businessName = centredLabel(QStringLiteral("businessName"), form);
     businessName->setProperty("veltoRole", QStringLiteral("muted"));

@@ -14,7 +14,7 @@ namespace velto {
 
 namespace {
 
-constexpr int margin = 12;
+constexpr int heldCartMargin = 12;
 constexpr int badgeSize = 32;
 constexpr int discardSize = 36;
 constexpr int openWidth = 104;
@@ -22,7 +22,7 @@ constexpr int openHeight = 38;
 constexpr int minimumHeight = 64;
 
 QRect badgeRect(const QRect& row) {
-    return {row.left() + margin, row.center().y() - badgeSize / 2, badgeSize, badgeSize};
+    return {row.left() + heldCartMargin, row.center().y() - badgeSize / 2, badgeSize, badgeSize};
 }
 
 } // namespace
@@ -32,7 +32,7 @@ HeldCartDelegate::HeldCartDelegate(const HeldCartsModel& model, QObject* parent)
     , carts(model) {}
 
 QRect HeldCartDelegate::partRect(const QRect& row, Part part) {
-    const QRect open(row.right() - margin - openWidth, row.center().y() - openHeight / 2, openWidth,
+    const QRect open(row.right() - heldCartMargin - openWidth, row.center().y() - openHeight / 2, openWidth,
                      openHeight);
     if (part == Part::open)
         return open;
@@ -65,7 +65,7 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawText(badge, Qt::AlignCenter, QString::number(row.position));
     }
 
-    const int textLeft = badge.right() + margin;
+    const int textLeft = badge.right() + heldCartMargin;
     paintRowTexts(*painter, option, textLeft, partRect(box, Part::discard).left() - 8 - textLeft, row.title,
                   row.subtitle);
 
@@ -84,7 +84,8 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize HeldCartDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(), std::max(minimumHeight, 2 * margin + 2 * (option.fontMetrics.height() + 2))};
+    return {option.rect.width(),
+            std::max(minimumHeight, 2 * heldCartMargin + 2 * (option.fontMetrics.height() + 2))};
 }
 
 bool HeldCartDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

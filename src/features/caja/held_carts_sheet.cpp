@@ -24,7 +24,7 @@ namespace velto {
 
 namespace {
 
-constexpr int sheetWidth = 480;
+constexpr int heldCartsSheetWidth = 480;
 
 struct SheetParts {
     HeldCartsModel* model;
@@ -108,7 +108,7 @@ QCoro::Task<> showHeldCartsSheet(QWidget& context, VeltoStore& store) {
     const SheetParts parts = buildParts(*column, store, body);
     auto* delegate = new HeldCartDelegate(*parts.model, body);
     parts.list->setItemDelegate(delegate);
-    reserveDialogWidth(*column, sheetWidth);
+    reserveDialogWidth(*column, heldCartsSheetWidth);
     follow(parts, store, *window);
 
     const QPointer<ResponsiveDialog> sheet =

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int buttonSize = 32;
 constexpr int qtyWidth = 48;
-constexpr int margin = 8;
+constexpr int lineMargin = 8;
 
 } // namespace
 
@@ -23,7 +23,7 @@ TicketLineDelegate::TicketLineDelegate(const TicketLinesModel& model, QObject* p
 
 QRect TicketLineDelegate::partRect(const QRect& line, Part part) {
     const int top = line.center().y() - buttonSize / 2;
-    const int plusLeft = line.right() - margin - buttonSize;
+    const int plusLeft = line.right() - lineMargin - buttonSize;
     switch (part) {
     case Part::plus:
         return {plusLeft, top, buttonSize, buttonSize};
@@ -44,15 +44,16 @@ void TicketLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setRenderHint(QPainter::Antialiasing);
     paintRowTint(*painter, option);
 
-    const int textRight = partRect(box, Part::minus).left() - margin;
+    const int textRight = partRect(box, Part::minus).left() - lineMargin;
     const QFontMetrics metrics(option.font);
     QFont bold = option.font;
     bold.setWeight(QFont::Bold);
-    int top = box.top() + margin;
+    int top = box.top() + lineMargin;
     const auto line = [&](const QString& text, const QFont& font, const QColor& color) {
         painter->setFont(font);
         painter->setPen(color);
-        const QRect area(box.left() + margin, top, textRight - box.left() - margin, metrics.height() + 2);
+        const QRect area(box.left() + lineMargin, top, textRight - box.left() - lineMargin,
+                         metrics.height() + 2);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(font).elidedText(text, Qt::ElideRight, area.width()));
         top += area.height();
@@ -77,7 +78,7 @@ void TicketLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize TicketLineDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int textLines = lines.rowAt(index.row()).equivalent ? 3 : 2;
-    return {option.rect.width(), 2 * margin + textLines * (option.fontMetrics.height() + 2)};
+    return {option.rect.width(), 2 * lineMargin + textLines * (option.fontMetrics.height() + 2)};
 }
 
 bool TicketLineDelegate::editorEvent(QEvent* event, QAbstractItemModel* model,

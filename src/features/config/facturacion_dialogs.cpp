@@ -16,7 +16,7 @@ namespace velto {
 
 namespace {
 
-constexpr int dialogWidth = 420;
+constexpr int facturacionDialogWidth = 420;
 
 QLineEdit* labelledField(const QString& label, const QString& objectName, const QString& text,
                          QVBoxLayout& column, QWidget* body) {
@@ -67,7 +67,7 @@ QCoro::Task<std::optional<NegocioFiscalFields>> askIssuer(QWidget* parent, Negoc
     regimeLabel->setBuddy(regime);
     column->addWidget(regimeLabel);
     column->addWidget(regime);
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, facturacionDialogWidth);
 
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(parent, QStringLiteral("Emisor"), body);
     dialog->setObjectName(QStringLiteral("issuerDialog"));
@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QString>> askFiscalSeries(QWidget* parent, QString ser
                                  "conectarán como servicio seguro. No se guardan contraseñas ni "
                                  "archivos de certificado dentro de esta app."),
                   body));
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, facturacionDialogWidth);
 
     co_return co_await askFieldText(parent, QStringLiteral("Control de facturación"),
                                     QStringLiteral("fiscalSeriesDialog"), body, field);

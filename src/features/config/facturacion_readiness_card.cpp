@@ -15,7 +15,7 @@ namespace velto {
 namespace {
 
 constexpr double containerOpacity = 0.14;
-constexpr int cornerRadius = 20;
+constexpr int readinessCornerRadius = 20;
 
 QColor errorTone(const VeltoTheme& theme) {
     return theme.colors.error;
@@ -66,7 +66,7 @@ void FacturacionReadinessCard::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(withOpacity(VeltoTheme::of(this).colors.error, containerOpacity));
-    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(rect(), readinessCornerRadius, readinessCornerRadius);
     QFrame::paintEvent(event);
 }
 

@@ -21,7 +21,7 @@ namespace velto {
 
 namespace {
 
-constexpr int pageMargin = 16;
+constexpr int maintenancePageMargin = 16;
 
 QColor orangeTone(const VeltoTheme& theme) {
     return theme.isDark() ? QColor(0xFF, 0xB7, 0x4D) : QColor(0xEF, 0x6C, 0x00);
@@ -95,7 +95,8 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     setObjectName(QStringLiteral("mantenimientoCatalogoPage"));
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    column->setContentsMargins(maintenancePageMargin, maintenancePageMargin, maintenancePageMargin,
+                               maintenancePageMargin);
     column->setSpacing(10);
 
     column->addWidget(sectionTitle(QStringLiteral("Respaldo"), content));

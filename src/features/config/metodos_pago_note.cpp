@@ -11,7 +11,7 @@ namespace velto {
 
 namespace {
 
-constexpr qreal cornerRadius = 16;
+constexpr qreal noteCornerRadius = 16;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void MetodosPagoNote::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(VeltoTheme::of(this).colors.primaryContainer);
-    painter.drawRoundedRect(rect(), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(rect(), noteCornerRadius, noteCornerRadius);
 }
 
 void MetodosPagoNote::changeEvent(QEvent* event) {

@@ -22,7 +22,7 @@ namespace velto {
 
 namespace {
 
-constexpr int pageMargin = 16;
+constexpr int methodsPageMargin = 16;
 constexpr int addButtonRoom = 88;
 
 QString subtitleOf(const PaymentMethodDefinition& method) {
@@ -48,7 +48,7 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
     setObjectName(QStringLiteral("metodosPagoPage"));
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    column->setContentsMargins(methodsPageMargin, methodsPageMargin, methodsPageMargin, methodsPageMargin);
     column->setSpacing(12);
     column->addWidget(new MetodosPagoNote(
         QStringLiteral(
@@ -117,8 +117,8 @@ void MetodosPagoPage::resizeEvent(QResizeEvent* event) {
 
 void MetodosPagoPage::placeAddButton() {
     addButton->adjustSize();
-    addButton->move(width() - addButton->width() - pageMargin - 8,
-                    height() - addButton->height() - pageMargin);
+    addButton->move(width() - addButton->width() - methodsPageMargin - 8,
+                    height() - addButton->height() - methodsPageMargin);
     addButton->raise();
 }
 

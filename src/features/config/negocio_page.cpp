@@ -25,7 +25,7 @@ namespace {
 
 constexpr int formWidth = 720;
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* businessCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setProperty("veltoRole", QStringLiteral("muted"));
     return label;
@@ -62,7 +62,7 @@ QWidget* NegocioPage::buildForm() {
     headerName = new QLabel(form);
     headerName->setObjectName(QStringLiteral("negocioHeaderName"));
     headerName->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
-    headerKind = caption(QString(), form);
+    headerKind = businessCaption(QString(), form);
     headerKind->setObjectName(QStringLiteral("negocioHeaderKind"));
     auto* headerTexts = new QVBoxLayout;
     headerTexts->setSpacing(2);
@@ -107,13 +107,14 @@ QWidget* NegocioPage::buildForm() {
     saveButton->setIconSize(QSize(20, 20));
     saveButton->setAutoDefault(false);
     connect(saveButton, &QPushButton::clicked, this, &NegocioPage::save);
-    readOnlyNote = caption(QStringLiteral("Sólo el administrador puede modificar estos datos."), form);
+    readOnlyNote =
+        businessCaption(QStringLiteral("Sólo el administrador puede modificar estos datos."), form);
     readOnlyNote->setObjectName(QStringLiteral("negocioReadOnly"));
     readOnlyNote->setWordWrap(true);
 
     auto* divider = new QFrame(form);
     divider->setProperty("veltoRole", QStringLiteral("divider"));
-    deviceId = caption(QString(), form);
+    deviceId = businessCaption(QString(), form);
     deviceId->setObjectName(QStringLiteral("negocioDeviceId"));
     deviceId->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* deviceTexts = new QVBoxLayout;
@@ -130,22 +131,22 @@ QWidget* NegocioPage::buildForm() {
     column->setSpacing(6);
     column->addLayout(header);
     column->addWidget(sectionTitle(QStringLiteral("Identidad"), form));
-    column->addWidget(caption(QStringLiteral("Nombre comercial"), form));
+    column->addWidget(businessCaption(QStringLiteral("Nombre comercial"), form));
     column->addWidget(tradeName);
-    column->addWidget(caption(QStringLiteral("Tipo de empresa"), form));
+    column->addWidget(businessCaption(QStringLiteral("Tipo de empresa"), form));
     column->addWidget(kind);
     column->addWidget(sectionTitle(QStringLiteral("Datos fiscales internos"), form));
-    auto* fiscalNote = caption(
+    auto* fiscalNote = businessCaption(
         QStringLiteral("Se muestran en recibos internos. El timbrado SAT permanece desactivado."), form);
     fiscalNote->setWordWrap(true);
     column->addWidget(fiscalNote);
-    column->addWidget(caption(QStringLiteral("Razón social"), form));
+    column->addWidget(businessCaption(QStringLiteral("Razón social"), form));
     column->addWidget(legalName);
-    column->addWidget(caption(QStringLiteral("RFC"), form));
+    column->addWidget(businessCaption(QStringLiteral("RFC"), form));
     column->addWidget(rfc);
-    column->addWidget(caption(QStringLiteral("Código postal"), form));
+    column->addWidget(businessCaption(QStringLiteral("Código postal"), form));
     column->addWidget(zip);
-    column->addWidget(caption(QStringLiteral("Régimen fiscal"), form));
+    column->addWidget(businessCaption(QStringLiteral("Régimen fiscal"), form));
     column->addWidget(regime);
     column->addSpacing(12);
     column->addWidget(saveButton, 0, Qt::AlignRight);

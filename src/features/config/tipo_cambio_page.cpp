@@ -21,7 +21,7 @@ namespace velto {
 
 namespace {
 
-constexpr int columnWidth = 720;
+constexpr int rateColumnWidth = 720;
 
 } // namespace
 
@@ -39,7 +39,7 @@ TipoCambioPage::TipoCambioPage(VeltoStore& store, QWidget* parent)
 QWidget* TipoCambioPage::buildColumn() {
     auto* holder = new QWidget;
     auto* column = new QWidget(holder);
-    column->setMaximumWidth(columnWidth);
+    column->setMaximumWidth(rateColumnWidth);
     auto* centred = new QHBoxLayout(holder);
     centred->setContentsMargins(16, 16, 16, 24);
     centred->addWidget(column);

@@ -18,7 +18,7 @@ namespace velto {
 
 namespace {
 
-constexpr int sheetWidth = 460;
+constexpr int returnSheetWidth = 460;
 
 QString lineTitle(const VeltoStore& store, const SaleLine& line) {
     if (!line.lotId)
@@ -52,7 +52,7 @@ ReturnSheetBody::ReturnSheetBody(const VeltoStore& store, Sale sale, ReturnDraft
         addLine(row);
     column->addWidget(refundMethods());
     column->addWidget(refundRow());
-    reserveDialogWidth(*column, sheetWidth);
+    reserveDialogWidth(*column, returnSheetWidth);
     refresh();
 }
 

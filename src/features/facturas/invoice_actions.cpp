@@ -20,9 +20,9 @@ namespace velto {
 
 namespace {
 
-constexpr int sheetWidth = 420;
+constexpr int invoiceSheetWidth = 420;
 
-QString sheetTitle(const Invoice& invoice) {
+QString invoiceSheetTitle(const Invoice& invoice) {
     if (invoice.status == InvoiceStatus::cancelled) {
         // A document that never received a fiscal UUID was only ever internal.
         const QString kind =
@@ -121,9 +121,10 @@ QCoro::Task<> showInvoiceActions(QWidget& context, VeltoStore& store, Platform& 
     addStateLines(*column, document, body);
     column->addSpacing(8);
     const SheetActions actions = addActions(*column, document, admin, body);
-    reserveDialogWidth(*column, sheetWidth);
+    reserveDialogWidth(*column, invoiceSheetWidth);
 
-    const QPointer<ResponsiveDialog> sheet = new ResponsiveDialog(&context, sheetTitle(document), body);
+    const QPointer<ResponsiveDialog> sheet =
+        new ResponsiveDialog(&context, invoiceSheetTitle(document), body);
     sheet->setObjectName(QStringLiteral("invoiceActionsSheet"));
     QObject::connect(actions.print, &QPushButton::clicked, sheet, [&store, &platform, &document, &actions] {
         runGuarded(*actions.print, [&] { printInvoicePdf(store, platform, document); });

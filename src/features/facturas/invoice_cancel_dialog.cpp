@@ -18,9 +18,9 @@ namespace velto {
 
 namespace {
 
-enum Answer { closed, confirmed };
+enum CancelAnswer { closed, confirmed };
 
-constexpr int dialogWidth = 420;
+constexpr int cancelDialogWidth = 420;
 
 // The substitute UUID's field with its label and help, shown only under motive 01.
 QWidget* substituteBox(QLineEdit* field, QWidget* parent) {
@@ -70,7 +70,7 @@ QCoro::Task<> showCancelInvoice(QWidget& context, VeltoStore& store, const Invoi
     QObject::connect(reasons, &QComboBox::currentIndexChanged, substituteRow, [=] {
         substituteRow->setVisible(chosenReason() == CfdiCancelReason::errorWithRelation);
     });
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, cancelDialogWidth);
 
     const QString folio = invoiceFolio(document);
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(

@@ -14,7 +14,7 @@ namespace velto {
 
 namespace {
 
-constexpr int dialogWidth = 420;
+constexpr int confirmDialogWidth = 420;
 
 } // namespace
 
@@ -42,7 +42,7 @@ QCoro::Task<bool> confirmInvoice(QWidget& context, const Sale& sale, const Custo
         invoiceSmallText(QStringLiteral("PAC/CSD no configurados: se guardará la solicitud pendiente. "
                                         "No se inventará UUID ni se marcará como timbrada."),
                          body));
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, confirmDialogWidth);
 
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Confirmar factura · ticket #") + sale.folio(), body);

@@ -15,7 +15,7 @@ namespace velto {
 namespace {
 
 const QSizeF letterPage(612, 792);
-constexpr double pageMargin = 36;
+constexpr double invoicePageMargin = 36;
 constexpr double labelColumn = 120;
 const QColor folioGrey(97, 97, 97);
 const QColor footerGrey(117, 117, 117);
@@ -69,7 +69,7 @@ QByteArray buildInvoicePdf(const VeltoStore& store, const Invoice& invoice) {
     const Sale* sale = saleOf(store, invoice);
     const bool cancelled = invoice.status == InvoiceStatus::cancelled;
     const bool dollars = invoice.currency == MoneyCurrency::usd;
-    PdfCanvas canvas(letterPage, pageMargin);
+    PdfCanvas canvas(letterPage, invoicePageMargin);
 
     canvas.addText(cancelled ? QStringLiteral("FACTURA CANCELADA") : QStringLiteral("FACTURA"),
                    {.pointSize = 16, .bold = true});

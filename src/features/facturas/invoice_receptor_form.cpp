@@ -17,7 +17,7 @@ namespace velto {
 
 namespace {
 
-constexpr int dialogWidth = 460;
+constexpr int receptorDialogWidth = 460;
 
 QLineEdit* textField(const QString& name, const QString& text, QWidget* parent) {
     auto* field = new QLineEdit(text, parent);
@@ -112,7 +112,7 @@ InvoiceReceptorForm::InvoiceReceptorForm(const Sale& sale, const Customer* custo
                              customer != nullptr ? customer->taxRegime : std::nullopt, QStringLiteral("601"),
                              this);
     addLabelled(*column, QStringLiteral("Régimen receptor"), regime);
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, receptorDialogWidth);
 }
 
 InvoiceRequest InvoiceReceptorForm::request() const {

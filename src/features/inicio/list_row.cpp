@@ -11,11 +11,11 @@ namespace velto {
 
 namespace {
 
-constexpr int glyphSize = 24;
+constexpr int rowGlyphSize = 24;
 constexpr int chevronSize = 20;
-constexpr int sidePadding = 12;
+constexpr int rowSidePadding = 12;
 // The icon sits in the left padding plus its own width and a gap before the texts.
-constexpr int textStart = sidePadding + glyphSize + 16;
+constexpr int textStart = rowSidePadding + rowGlyphSize + 16;
 
 } // namespace
 
@@ -33,7 +33,7 @@ ListRow::ListRow(bool chevron, QWidget* parent)
     for (QLabel* label : {titleLabel, subtitleLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* texts = new QVBoxLayout(this);
-    texts->setContentsMargins(textStart, 8, sidePadding + (chevron ? chevronSize + 8 : 0), 8);
+    texts->setContentsMargins(textStart, 8, rowSidePadding + (chevron ? chevronSize + 8 : 0), 8);
     texts->setSpacing(2);
     texts->addWidget(titleLabel);
     texts->addWidget(subtitleLabel);
@@ -76,11 +76,11 @@ void ListRow::paintEvent(QPaintEvent*) {
 
     const QColor tone = isChecked() ? theme.colors.primary : theme.colors.onSurfaceVariant;
     painter.setPen(tone);
-    painter.setFont(materialIconFont(glyphSize));
-    painter.drawText(QRect(sidePadding, 0, glyphSize, height()), Qt::AlignCenter, icon);
+    painter.setFont(materialIconFont(rowGlyphSize));
+    painter.drawText(QRect(rowSidePadding, 0, rowGlyphSize, height()), Qt::AlignCenter, icon);
     if (chevron) {
         painter.setFont(materialIconFont(chevronSize));
-        painter.drawText(QRect(width() - sidePadding - chevronSize, 0, chevronSize, height()),
+        painter.drawText(QRect(width() - rowSidePadding - chevronSize, 0, chevronSize, height()),
                          Qt::AlignCenter, QStringLiteral("chevron_right"));
     }
 }

@@ -10,7 +10,7 @@ namespace velto {
 
 namespace {
 
-constexpr int iconSize = 18;
+constexpr int tileIconSize = 18;
 constexpr int dotSize = 8;
 
 QPixmap dotOf(const QColor& color) {
@@ -77,7 +77,7 @@ void MetricTile::setIcon(const QString& name) {
     if (name == icon)
         return;
     icon = name;
-    iconLabel->setPixmap(materialIcon(icon, accent).pixmap(iconSize, iconSize));
+    iconLabel->setPixmap(materialIcon(icon, accent).pixmap(tileIconSize, tileIconSize));
 }
 
 void MetricTile::setFigure(const QString& value, const QString& label, const std::optional<QString>& note) {

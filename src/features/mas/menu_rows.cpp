@@ -13,7 +13,7 @@ namespace velto {
 
 namespace {
 
-constexpr int glyphSize = 22;
+constexpr int menuGlyphSize = 22;
 
 } // namespace
 
@@ -29,7 +29,7 @@ MenuRow::MenuRow(const QString& icon, const QString& title, const QString& subti
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(14);
-    row->addWidget(new IconGlyph(icon, glyphSize, primaryTone, this));
+    row->addWidget(new IconGlyph(icon, menuGlyphSize, primaryTone, this));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(titleLabel);
@@ -64,7 +64,7 @@ MenuCard::MenuCard(const QString& icon, const QString& title, const QString& sub
     setProperty("veltoRole", QStringLiteral("card"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
-    layout()->addWidget(new IconGlyph(QStringLiteral("chevron_right"), glyphSize, mutedTone, this));
+    layout()->addWidget(new IconGlyph(QStringLiteral("chevron_right"), menuGlyphSize, mutedTone, this));
 }
 
 void MenuCard::mouseReleaseEvent(QMouseEvent* event) {

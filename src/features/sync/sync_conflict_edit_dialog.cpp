@@ -14,7 +14,7 @@ namespace velto {
 
 namespace {
 
-enum Answer { cancel, apply };
+enum EditAnswer { cancel, apply };
 
 constexpr int notesLines = 3;
 

@@ -25,7 +25,7 @@ namespace velto {
 
 namespace {
 
-constexpr int pageMargin = 16;
+constexpr int conflictsPageMargin = 16;
 
 QString adminOnlyText() {
     return QStringLiteral("Solo el administrador revisa conflictos de sincronización");
@@ -76,7 +76,7 @@ SyncConflictsPage::SyncConflictsPage(VeltoStore& store, QWidget* parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto* bar = new QHBoxLayout;
-    bar->setContentsMargins(pageMargin, 4, pageMargin, 0);
+    bar->setContentsMargins(conflictsPageMargin, 4, conflictsPageMargin, 0);
     bar->addStretch(1);
     refreshButton->setObjectName(QStringLiteral("refreshConflicts"));
     bar->addWidget(refreshButton);
@@ -95,7 +95,8 @@ SyncConflictsPage::SyncConflictsPage(VeltoStore& store, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* content = new QWidget(scroll);
     listColumn = new QVBoxLayout(content);
-    listColumn->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
+    listColumn->setContentsMargins(conflictsPageMargin, conflictsPageMargin, conflictsPageMargin,
+                                   conflictsPageMargin);
     listColumn->setSpacing(12);
     scroll->setWidget(content);
     outer->addWidget(listArea, 1);

@@ -23,12 +23,12 @@ namespace velto {
 
 namespace {
 
-constexpr int sheetWidth = 420;
+constexpr int ticketSheetWidth = 420;
 
 // What the sheet hands on to once it has closed.
 enum class FollowUp { none, giveBack, invoice, voiding };
 
-QString sheetTitle(const Sale& sale) {
+QString ticketSheetTitle(const Sale& sale) {
     if (sale.voided)
         return QStringLiteral("Ticket #%1 anulado").arg(sale.folio());
     if (sale.isReturn)
@@ -106,9 +106,9 @@ QCoro::Task<> showTicketActions(QWidget& context, VeltoStore& store, Sale sale) 
     column->addWidget(when);
     column->addSpacing(8);
     const SheetActions actions = addActions(*column, sale, isSignedInAdmin(store), body);
-    reserveDialogWidth(*column, sheetWidth);
+    reserveDialogWidth(*column, ticketSheetWidth);
 
-    const QPointer<ResponsiveDialog> sheet = new ResponsiveDialog(&context, sheetTitle(sale), body);
+    const QPointer<ResponsiveDialog> sheet = new ResponsiveDialog(&context, ticketSheetTitle(sale), body);
     sheet->setObjectName(QStringLiteral("ticketActionsSheet"));
     QObject::connect(actions.print, &QPushButton::clicked, sheet, [&store, &platform, &sale, &actions] {
         reprint(*actions.print, store, platform, sale);

@@ -11,9 +11,9 @@ namespace velto {
 
 namespace {
 
-constexpr int sideMargin = 16;
+constexpr int rowSideMargin = 16;
 constexpr int verticalMargin = 10;
-constexpr int iconSize = 24;
+constexpr int rowIconSize = 24;
 constexpr int gap = 14;
 
 // The theme has no orange of its own; returns take the one the other warning rows use.
@@ -58,13 +58,14 @@ void TicketRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     paintRowTint(*painter, option, QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
 
-    const QRect iconBox(box.left() + sideMargin, box.center().y() - iconSize / 2, iconSize, iconSize);
+    const QRect iconBox(box.left() + rowSideMargin, box.center().y() - rowIconSize / 2, rowIconSize,
+                        rowIconSize);
     materialIcon(look.icon, look.tone).paint(painter, iconBox);
 
     const QFont bold = boldOf(option.font);
     const QFontMetrics boldMetrics(bold);
     const int amountWidth = boldMetrics.horizontalAdvance(row.amount);
-    const QRect amountBox(box.right() - sideMargin - amountWidth, box.top(), amountWidth, box.height());
+    const QRect amountBox(box.right() - rowSideMargin - amountWidth, box.top(), amountWidth, box.height());
     painter->setFont(bold);
     painter->setPen(theme.colors.onSurface);
     painter->drawText(amountBox, Qt::AlignRight | Qt::AlignVCenter, row.amount);

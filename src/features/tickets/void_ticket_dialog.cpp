@@ -16,7 +16,7 @@ namespace velto {
 
 namespace {
 
-constexpr int dialogWidth = 420;
+constexpr int voidDialogWidth = 420;
 
 } // namespace
 
@@ -35,7 +35,7 @@ QCoro::Task<> confirmVoidTicket(QWidget& context, VeltoStore& store, const Sale&
     label->setBuddy(reason);
     column->addWidget(label);
     column->addWidget(reason);
-    reserveDialogWidth(*column, dialogWidth);
+    reserveDialogWidth(*column, voidDialogWidth);
 
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Anular ticket #") + folio, body);

@@ -15,9 +15,9 @@ namespace velto {
 namespace {
 
 constexpr int bodyWidth = 400;
-constexpr int shortestPassword = 8;
+constexpr int shortestUserPassword = 8;
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* editorCaption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setProperty("veltoRole", QStringLiteral("muted"));
     return label;
@@ -48,7 +48,8 @@ void UserEditor::buildBody(QWidget& body) {
     name = textField(QStringLiteral("userEditorName"), edited ? edited->name : QString(), &body);
     username = textField(QStringLiteral("userEditorUsername"), edited ? edited->username : QString(), &body);
     username->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
-    auto* usernameNote = caption(QStringLiteral("Sin espacios; puedes usar letras, números, . _ -"), &body);
+    auto* usernameNote =
+        editorCaption(QStringLiteral("Sin espacios; puedes usar letras, números, . _ -"), &body);
     password = textField(QStringLiteral("userEditorPassword"), QString(), &body);
     password->setEchoMode(QLineEdit::Password);
 
@@ -76,19 +77,19 @@ void UserEditor::buildBody(QWidget& body) {
     auto* column = new QVBoxLayout(&body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(caption(QStringLiteral("Nombre"), &body));
+    column->addWidget(editorCaption(QStringLiteral("Nombre"), &body));
     column->addWidget(name);
     column->addSpacing(6);
-    column->addWidget(caption(QStringLiteral("Usuario para iniciar sesión"), &body));
+    column->addWidget(editorCaption(QStringLiteral("Usuario para iniciar sesión"), &body));
     column->addWidget(username);
     column->addWidget(usernameNote);
     column->addSpacing(6);
-    column->addWidget(caption(edited ? QStringLiteral("Nueva contraseña (vacío para conservar)")
-                                     : QStringLiteral("Contraseña (mínimo 8 caracteres)"),
-                              &body));
+    column->addWidget(editorCaption(edited ? QStringLiteral("Nueva contraseña (vacío para conservar)")
+                                           : QStringLiteral("Contraseña (mínimo 8 caracteres)"),
+                                    &body));
     column->addWidget(password);
     column->addSpacing(6);
-    column->addWidget(caption(QStringLiteral("Rol"), &body));
+    column->addWidget(editorCaption(QStringLiteral("Rol"), &body));
     column->addWidget(role);
     column->addSpacing(6);
     column->addLayout(activeRow);
@@ -116,7 +117,7 @@ std::optional<QString> UserEditor::refusal() const {
         return QStringLiteral("Escribe el usuario");
     if (password->text().isEmpty() && !edited)
         return QStringLiteral("Escribe una contraseña");
-    if (!password->text().isEmpty() && password->text().size() < shortestPassword)
+    if (!password->text().isEmpty() && password->text().size() < shortestUserPassword)
         return QStringLiteral("La contraseña debe tener al menos 8 caracteres");
     return std::nullopt;
 }
