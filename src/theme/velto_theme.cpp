@@ -173,6 +173,11 @@ QLabel[veltoRole="pageTitle"] { color: %4; font-size: 20px; font-weight: 700; le
 QLabel[veltoRole="sectionTitle"] { color: %4; font-size: 16px; font-weight: 800; }
 QLabel[veltoRole="muted"] { color: %5; }
 QLabel[veltoRole="error"] { color: %6; }
+QPushButton { background: %2; color: %10; border: 1px solid %3; border-radius: 16px; padding: 9px 18px;
+    font-weight: 600; }
+QPushButton:hover, QPushButton:focus { background: %12; }
+QPushButton:focus { border: 2px solid %9; padding: 8px 17px; }
+QPushButton:disabled { color: %11; }
 QPushButton[veltoRole="filled"] { background: %7; color: white; border: none; border-radius: 16px;
     min-width: 64px; min-height: 52px; padding: 0 20px; font-size: 16px; font-weight: 700; }
 QPushButton[veltoRole="filled"]:disabled { background: %8; color: rgba(255,255,255,179); }
@@ -186,7 +191,9 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { back
     border: 1px solid %3; border-radius: 16px; padding: 10px 14px; selection-background-color: %10; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 2px solid %9; padding: 9px 13px; }
-QLineEdit:disabled { color: %11; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
+    border: none; background: transparent; }
+QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 QFrame[veltoRole="divider"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
