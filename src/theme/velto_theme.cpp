@@ -196,6 +196,14 @@ QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center r
 QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; border: none; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; border: none; }
+QScrollBar::handle { background: %11; border-radius: 4px; margin: 1px; }
+QScrollBar::handle:hover { background: %5; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QFrame[veltoRole="divider"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
 QFrame[veltoRole="verticalDivider"] { background: %16; border: none; min-width: 1px; max-width: 1px; }
 QFrame[veltoRole="chip"] { background: %17; border: 1px solid %3; border-radius: 12px; }
