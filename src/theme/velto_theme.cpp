@@ -207,6 +207,10 @@ QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QFrame[veltoRole="divider"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
 QFrame[veltoRole="verticalDivider"] { background: %16; border: none; min-width: 1px; max-width: 1px; }
 QFrame[veltoRole="chip"] { background: %17; border: 1px solid %3; border-radius: 12px; }
+QPushButton[veltoRole="chip"] { background: %17; color: %4; border: 1px solid %3; border-radius: 12px;
+    padding: 4px 10px; font-weight: 600; }
+QPushButton[veltoRole="chip"]:hover { background: %12; }
+QPushButton[veltoRole="chip"]:focus { border: 2px solid %9; padding: 3px 9px; }
 )")
         .arg(css(colors.surface), css(card), css(line), css(colors.onSurface), css(colors.onSurfaceVariant),
              css(colors.error), css(filledButton), css(withOpacity(colors.primary, 0.35)), css(focusBorder))
