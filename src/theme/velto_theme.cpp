@@ -210,6 +210,7 @@ QFrame[veltoRole="chip"] { background: %17; border: 1px solid %3; border-radius:
 QPushButton[veltoRole="chip"] { background: %17; color: %4; border: 1px solid %3; border-radius: 12px;
     padding: 4px 10px; font-weight: 600; }
 QPushButton[veltoRole="chip"]:hover { background: %12; }
+QPushButton[veltoRole="chip"]:checked { background: %7; color: white; border-color: %7; }
 QPushButton[veltoRole="chip"]:focus { border: 2px solid %9; padding: 3px 9px; }
 )")
         .arg(css(colors.surface), css(card), css(line), css(colors.onSurface), css(colors.onSurfaceVariant),
