@@ -123,6 +123,18 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
     arrange();
 }
 
+void ResponsiveDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (page) {
+        clearMask();
+        return;
+    }
+    // Outside the rounded card nothing is drawn, even where the screen cannot show transparency.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
+}
+
 void ResponsiveDialog::hideEvent(QHideEvent* event) {
     delete backdrop;
     QDialog::hideEvent(event);
@@ -273,7 +285,6 @@ void ResponsiveDialog::refit() {
 void ResponsiveDialog::place() {
     const QRect area = windowArea();
     if (page) {
-        clearMask();
         setGeometry(area);
         return;
     }
@@ -285,10 +296,6 @@ void ResponsiveDialog::place() {
     QRect shown(0, 0, width, std::min(natural, std::max(area.height() - 2 * endInset, 0)));
     shown.moveCenter(area.center());
     setGeometry(shown);
-    // Outside the rounded card nothing is drawn, even where the screen cannot show transparency.
-    QPainterPath card;
-    card.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(shown.size())), cornerRadius, cornerRadius);
-    setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
 int ResponsiveDialog::titleWidth() const {
