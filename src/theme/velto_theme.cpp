@@ -193,6 +193,7 @@ QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleS
 QComboBox:focus { border: 2px solid %9; padding: 9px 13px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
     border: none; background: transparent; }
+QComboBox::down-arrow { image: url(%18); width: 20px; height: 20px; }
 QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
@@ -217,7 +218,9 @@ QPushButton[veltoRole="chip"]:focus { border: 2px solid %9; padding: 3px 9px; }
              css(colors.error), css(filledButton), css(withOpacity(colors.primary, 0.35)), css(focusBorder))
         .arg(css(colors.primary), css(withOpacity(colors.onSurface, 0.38)),
              css(withOpacity(colors.primary, 0.1)), css(inputFill), css(colors.inverseSurface),
-             css(colors.onInverseSurface), css(withOpacity(colors.outlineVariant, 0.4)), css(chip));
+             css(colors.onInverseSurface), css(withOpacity(colors.outlineVariant, 0.4)), css(chip),
+             mode == ThemeMode::dark ? QStringLiteral(":/icons/drop-down-arrow-dark.svg")
+                                     : QStringLiteral(":/icons/drop-down-arrow-light.svg"));
 }
 
 void VeltoTheme::applyTo(QWidget& widget) const {
