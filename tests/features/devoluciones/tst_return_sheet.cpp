@@ -553,6 +553,8 @@ private slots:
         if (!keptShare.isEmpty())
             QCOMPARE(note->text(),
                      QStringLiteral("Se descuentan %1: su parte del descuento del ticket").arg(keptShare));
+        if (QTest::currentDataTag() == QLatin1String("twenty off"))
+            test::saveShots(*open.sheet, QStringLiteral("return-sheet-discount"));
         open.confirm()->click();
         QVERIFY(open.finished());
 
