@@ -1,8 +1,10 @@
 #include "app_loader.h"
 #include "qt_platform.h"
+#include "window_geometry.h"
 
 #include <QApplication>
 #include <QMainWindow>
+#include <QScreen>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -19,8 +21,9 @@ int main(int argc, char* argv[]) {
 
     velto::QtPlatform platform;
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velto"));
-    window.resize(1200, 800);
+    // The platform adds the application's name to a window's title; the window needs no other.
+    window.setWindowTitle(QStringLiteral("VELTO"));
+    window.setGeometry(velto::startingGeometry(window.screen()->availableGeometry()));
     if (!loaded.entry(&window, &platform)) {
         std::fprintf(stderr, "velto: la aplicación no pudo iniciar\n");
         return 1;

@@ -1,6 +1,6 @@
 #include "qt_platform.h"
 
-#include "pdf_spooler.h"
+#include "print_job.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -45,12 +45,7 @@ PrintOutcome QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName)
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     if (dialog.exec() != QDialog::Accepted)
         return PrintOutcome::cancelled;
-    // The print system takes PDF as it is; the document goes in on standard input, without holding up
-    // the window while the spooler works.
-    const bool spooled =
-        spoolPdf(pdf, QStringLiteral("lp"),
-                 {QStringLiteral("-d"), printer.printerName(), QStringLiteral("-t"), jobName}, qApp);
-    return spooled ? PrintOutcome::printed : PrintOutcome::failed;
+    return deliverPdf(pdf, printTargetOf(printer), jobName, QStringLiteral("lp"), qApp);
 }
 
 bool QtPlatform::sharePdf(const QByteArray& pdf, const QString& fileName) {

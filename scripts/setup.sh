@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only when some are missing.
+# Installs the Debian packages the build and the application need (cups-client: "lp", through which
+# the application prints to a printer), only when some are missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
     fonts-material-design-icons-iconfont
     libbenchmark-dev libsqlite3-dev poppler-utils
     xvfb xauth
+    cups-client
     dbus gnome-keyring
     clang libclang-rt-14-dev
 )

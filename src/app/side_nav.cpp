@@ -89,6 +89,9 @@ void SideNav::rebuild() {
     // Collapsed, the rail is too narrow to give a scroll bar room; the wheel and the keyboard still scroll.
     scroll->setVerticalScrollBarPolicy(expanded ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
+    // The rows take the rail's width beside the scroll bar, never more: a long label is cut with an
+    // ellipsis instead of running under the scroll bar.
+    list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 4, 0, 4);
     rows->setSpacing(2);

@@ -116,9 +116,10 @@ QCoro::Task<> navigate(QWidget& context, VeltoStore& store, const VeltoMenuItem&
         co_await (*routine)(context, store);
         co_return;
     }
-    co_await openPage(context,
-                      std::get<PageMaker>(action)(store, item.reportKind.value_or(ReportKind::overview)),
-                      item.title);
+    QWidget* page = std::get<PageMaker>(action)(store, item.reportKind.value_or(ReportKind::overview));
+    // A page that names itself is titled so; the others take the entry's name.
+    const QString title = page->windowTitle().isEmpty() ? item.title : page->windowTitle();
+    co_await openPage(context, page, title);
 }
 
 QCoro::Task<> carryOut(QWidget& context, VeltoStore& store, VeltoThemeController& theme,

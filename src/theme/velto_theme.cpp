@@ -173,6 +173,11 @@ QLabel[veltoRole="pageTitle"] { color: %4; font-size: 20px; font-weight: 700; le
 QLabel[veltoRole="sectionTitle"] { color: %4; font-size: 16px; font-weight: 800; }
 QLabel[veltoRole="muted"] { color: %5; }
 QLabel[veltoRole="error"] { color: %6; }
+QPushButton { background: %2; color: %10; border: 1px solid %3; border-radius: 16px; padding: 9px 18px;
+    font-weight: 600; }
+QPushButton:hover, QPushButton:focus { background: %12; }
+QPushButton:focus { border: 2px solid %9; padding: 8px 17px; }
+QPushButton:disabled { color: %11; }
 QPushButton[veltoRole="filled"] { background: %7; color: white; border: none; border-radius: 16px;
     min-width: 64px; min-height: 52px; padding: 0 20px; font-size: 16px; font-weight: 700; }
 QPushButton[veltoRole="filled"]:disabled { background: %8; color: rgba(255,255,255,179); }
@@ -186,18 +191,36 @@ QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { back
     border: 1px solid %3; border-radius: 16px; padding: 10px 14px; selection-background-color: %10; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,
 QComboBox:focus { border: 2px solid %9; padding: 9px 13px; }
-QLineEdit:disabled { color: %11; }
+QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
+    border: none; background: transparent; }
+QComboBox::down-arrow { image: url(%18); width: 20px; height: 20px; }
+QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
+QScrollBar:vertical { background: transparent; width: 10px; margin: 0; border: none; }
+QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; border: none; }
+QScrollBar::handle { background: %11; border-radius: 4px; margin: 1px; }
+QScrollBar::handle:hover { background: %5; }
+QScrollBar::handle:vertical { min-height: 32px; }
+QScrollBar::handle:horizontal { min-width: 32px; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 QFrame[veltoRole="divider"] { background: %3; border: none; min-height: 1px; max-height: 1px; }
 QFrame[veltoRole="verticalDivider"] { background: %16; border: none; min-width: 1px; max-width: 1px; }
 QFrame[veltoRole="chip"] { background: %17; border: 1px solid %3; border-radius: 12px; }
+QPushButton[veltoRole="chip"] { background: %17; color: %4; border: 1px solid %3; border-radius: 12px;
+    padding: 4px 10px; font-weight: 600; }
+QPushButton[veltoRole="chip"]:hover { background: %12; }
+QPushButton[veltoRole="chip"]:checked { background: %7; color: white; border-color: %7; }
+QPushButton[veltoRole="chip"]:focus { border: 2px solid %9; padding: 3px 9px; }
 )")
         .arg(css(colors.surface), css(card), css(line), css(colors.onSurface), css(colors.onSurfaceVariant),
              css(colors.error), css(filledButton), css(withOpacity(colors.primary, 0.35)), css(focusBorder))
         .arg(css(colors.primary), css(withOpacity(colors.onSurface, 0.38)),
              css(withOpacity(colors.primary, 0.1)), css(inputFill), css(colors.inverseSurface),
-             css(colors.onInverseSurface), css(withOpacity(colors.outlineVariant, 0.4)), css(chip));
+             css(colors.onInverseSurface), css(withOpacity(colors.outlineVariant, 0.4)), css(chip),
+             mode == ThemeMode::dark ? QStringLiteral(":/icons/drop-down-arrow-dark.svg")
+                                     : QStringLiteral(":/icons/drop-down-arrow-light.svg"));
 }
 
 void VeltoTheme::applyTo(QWidget& widget) const {

@@ -137,7 +137,11 @@ int FormRowLayout::arrangeRow(const QRect& area, bool apply) const {
         const Entry& entry = entries[index];
         if (entry.isShownField()) {
             const int fieldHeight = std::min(naturalHeight(*entry.item, widths[index]), height);
-            const int offset = (crossAlignment & Qt::AlignVCenter) ? (height - fieldHeight) / 2 : 0;
+            int offset = 0;
+            if (crossAlignment & Qt::AlignVCenter)
+                offset = (height - fieldHeight) / 2;
+            else if (crossAlignment & Qt::AlignBottom)
+                offset = height - fieldHeight;
             entry.item->setGeometry(QRect(left, area.top() + offset, widths[index], fieldHeight));
         }
         left += widths[index];

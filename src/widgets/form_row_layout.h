@@ -14,7 +14,8 @@ public:
     static constexpr int sideBySideFrom = 440;
     static constexpr int stackedGap = 12;
 
-    // `crossAlignment` places the fields of a row: Qt::AlignVCenter or Qt::AlignTop.
+    // `crossAlignment` places the fields of a row: Qt::AlignVCenter, Qt::AlignTop or
+    // Qt::AlignBottom.
     explicit FormRowLayout(Qt::Alignment crossAlignment, QWidget* parent = nullptr);
     ~FormRowLayout() override;
     FormRowLayout(const FormRowLayout&) = delete;

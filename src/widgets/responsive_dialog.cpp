@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -109,14 +110,43 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
         if (window != nullptr)
             window->installEventFilter(this);
     }
+    if (window != nullptr && backdrop == nullptr) {
+        backdrop = new QWidget(window);
+        backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
+        backdrop->setAttribute(Qt::WA_StyledBackground);
+        backdrop->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 96);"));
+        backdrop->setGeometry(window->rect());
+        backdrop->raise();
+        backdrop->show();
+    }
     QDialog::showEvent(event);
     arrange();
 }
 
+void ResponsiveDialog::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    if (page) {
+        clearMask();
+        return;
+    }
+    // Outside the rounded card nothing is drawn, even where the screen cannot show transparency.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(card.toFillPolygon().toPolygon()));
+}
+
+void ResponsiveDialog::hideEvent(QHideEvent* event) {
+    delete backdrop;
+    QDialog::hideEvent(event);
+}
+
 bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow && isVisible() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        if (backdrop != nullptr)
+            backdrop->setGeometry(watchedWindow->rect());
         arrange();
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -260,12 +290,23 @@ void ResponsiveDialog::place() {
         return;
     }
     const int widest = std::max(narrowestDialog, area.width() - 2 * sideInset);
-    const int width = std::clamp(layout()->sizeHint().width(), narrowestDialog, widest);
+    const int width =
+        std::clamp(std::max(layout()->sizeHint().width(), titleWidth()), narrowestDialog, widest);
     const int natural =
         layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(width) : layout()->sizeHint().height();
     QRect shown(0, 0, width, std::min(natural, std::max(area.height() - 2 * endInset, 0)));
     shown.moveCenter(area.center());
     setGeometry(shown);
+}
+
+int ResponsiveDialog::titleWidth() const {
+    const auto* heading =
+        frame != nullptr ? frame->findChild<QLabel*>(QStringLiteral("responsiveDialogTitle")) : nullptr;
+    if (heading == nullptr)
+        return 0;
+    heading->ensurePolished();
+    const QMargins margins = frame->layout()->contentsMargins();
+    return heading->fontMetrics().horizontalAdvance(title) + margins.left() + margins.right() + 2;
 }
 
 void ResponsiveDialog::refreshCloseIcon() {

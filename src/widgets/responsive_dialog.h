@@ -47,6 +47,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +62,8 @@ private:
     QWidget* buildPage();
     QWidget* buildActionRow(QWidget* parent, int margin);
     void place();
+    // What the centred form's title needs to stand on one line.
+    int titleWidth() const;
     // Icons carry their colour, so a change of theme draws them again.
     void refreshCloseIcon();
 
@@ -75,6 +79,8 @@ private:
     QWidget* frame = nullptr;
     QPointer<QToolButton> closeButton;
     QPointer<QWidget> watchedWindow;
+    // Dims the window under the dialog while it is shown.
+    QPointer<QWidget> backdrop;
 };
 
 } // namespace velto

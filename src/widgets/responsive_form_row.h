@@ -12,7 +12,8 @@ class ResponsiveFormRow : public QWidget {
     Q_OBJECT
 
 public:
-    // `crossAlignment` places the fields of a row: Qt::AlignVCenter (the default) or Qt::AlignTop.
+    // `crossAlignment` places the fields of a row: Qt::AlignVCenter (the default),
+    // Qt::AlignTop or Qt::AlignBottom.
     explicit ResponsiveFormRow(Qt::Alignment crossAlignment = Qt::AlignVCenter, QWidget* parent = nullptr);
 
     // A field; with a stretch it shares the spare width of the row, stacked it keeps its own height.

@@ -2,6 +2,7 @@
 #include "qt_platform.h"
 #include "support/recording_platform.h"
 #include "support/temp_dir.h"
+#include "window_geometry.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -87,6 +88,21 @@ private slots:
         QVERIFY2(!process.waitForFinished(3000), process.readAllStandardError().constData());
         process.terminate();
         QVERIFY(process.waitForFinished(30000));
+    }
+
+    void theWindowOpensWithinTheScreen_data() {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("opened");
+        QTest::newRow("a large screen") << QRect(0, 0, 1920, 1050) << QRect(360, 125, 1200, 800);
+        QTest::newRow("768 px high, a panel at the top")
+            << QRect(0, 27, 1366, 741) << QRect(83, 27, 1200, 741);
+        QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << QRect(0, 0, 800, 600);
+    }
+    void theWindowOpensWithinTheScreen() {
+        QFETCH(QRect, available);
+        const QRect opened = velto::startingGeometry(available);
+        QTEST(opened, "opened");
+        QVERIFY(available.contains(opened));
     }
 
     void onlyWebMailAndPhoneLinksOpen_data() {

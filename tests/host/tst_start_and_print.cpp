@@ -1,12 +1,14 @@
 #include "app/start_guard.h"
 #include "core/errors.h"
 #include "pdf_spooler.h"
+#include "print_job.h"
 #include "support/temp_dir.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPrinter>
 #include <QProcess>
 #include <QTest>
 #include <stdexcept>
@@ -60,6 +62,65 @@ private slots:
         QFile file(received);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("%PDF-1.7 ticket"));
+    }
+
+    void printingToAFileWritesThePdfThere() {
+        const test::TempDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("ticket-12.pdf"));
+        QPrinter printer;
+        printer.setOutputFileName(chosen);
+        const PrintTarget target = printTargetOf(printer);
+        QCOMPARE(target.fileName, chosen);
+        QObject owner;
+        // No print system at all: the file is written all the same.
+        QCOMPARE(deliverPdf("%PDF-1.7 ticket", target, QStringLiteral("Ticket #12"),
+                            QStringLiteral("/nonexistent/lp"), &owner),
+                 PrintOutcome::printed);
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF-1.7 ticket"));
+        QVERIFY(owner.findChild<QProcess*>() == nullptr);
+    }
+
+    void aPrintJobFailsWhereItCannotGo_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("printerName");
+        QTest::newRow("a file in a missing folder") << "/nonexistent/folder/ticket.pdf"
+                                                    << "";
+        QTest::newRow("a printer without a print system") << ""
+                                                          << "Caja1";
+        QTest::newRow("neither") << ""
+                                 << "";
+    }
+    void aPrintJobFailsWhereItCannotGo() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, printerName);
+        QObject owner;
+        QCOMPARE(deliverPdf("%PDF", {.fileName = fileName, .printerName = printerName}, QStringLiteral("T"),
+                            QStringLiteral("/nonexistent/lp"), &owner),
+                 PrintOutcome::failed);
+    }
+
+    void aPrinterGetsTheJobThroughTheSpooler() {
+        const test::TempDir dir;
+        const QString received = dir.filePath(QStringLiteral("received.txt"));
+        QObject owner;
+        // The stand-in spooler writes down its arguments, then what it was given.
+        const QString script = QStringLiteral("printf '%s|' \"$@\" > %1; cat >> %1").arg(received);
+        const QString spooler = dir.filePath(QStringLiteral("lp"));
+        QFile program(spooler);
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write(("#!/bin/sh\n" + script + "\n").toUtf8());
+        program.close();
+        program.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner);
+        QCOMPARE(deliverPdf("%PDF", {.fileName = {}, .printerName = QStringLiteral("Caja1")},
+                            QStringLiteral("Ticket #3"), spooler, &owner),
+                 PrintOutcome::printed);
+        const QByteArray expected("-d|Caja1|-t|Ticket #3|%PDF");
+        QTRY_COMPARE(QFileInfo(received).size(), qint64(expected.size()));
+        QFile file(received);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
     }
 
     void missingSpoolerIsAFailure() {

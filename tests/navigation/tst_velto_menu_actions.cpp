@@ -82,6 +82,8 @@ private slots:
         QTest::newRow("the assistant") << Id::velto << QStringLiteral("Velto");
         QTest::newRow("business data") << Id::datosNegocio << QStringLiteral("Datos del negocio");
         QTest::newRow("users") << Id::usuarios << QStringLiteral("Usuarios");
+        // The entry names one of its tasks; the page is titled by all it does.
+        QTest::newRow("backup") << Id::mantenimientoCatalogo << QStringLiteral("Respaldo y mantenimiento");
     }
 
     void anOpenEntryPushesItsPageUntilItIsClosed() {

@@ -1,6 +1,7 @@
 #include "support/screen_shots.h"
 #include "widgets/responsive_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -90,6 +91,53 @@ private slots:
         if (windowWidth == 700 || windowWidth == 699)
             velto::test::saveShots(*scene.dialog, page ? QStringLiteral("responsive_dialog_page")
                                                        : QStringLiteral("responsive_dialog_centred"));
+    }
+
+    void aCentredDialogIsWideEnoughForItsTitle_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("rate") << QStringLiteral("Tipo de cambio interno");
+        QTest::newRow("purge") << QStringLiteral("Depurar ventas y caja");
+    }
+    void aCentredDialogIsWideEnoughForItsTitle() {
+        QFETCH(QString, title);
+        QWidget window;
+        window.resize(1280, 720);
+        window.show();
+        auto* dialog = new ResponsiveDialog(&window, title, new QWidget);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        const auto* heading = dialog->findChild<QLabel*>(QStringLiteral("responsiveDialogTitle"));
+        QVERIFY(heading->width() >= heading->fontMetrics().horizontalAdvance(title));
+        QVERIFY(heading->height() < 2 * heading->fontMetrics().lineSpacing());
+        delete dialog;
+    }
+
+    void theWindowIsDimmedWhileTheDialogShows_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("centred") << 1280;
+        QTest::newRow("page") << 390;
+    }
+    void theWindowIsDimmedWhileTheDialogShows() {
+        QFETCH(int, windowWidth);
+        DialogScene scene(windowWidth);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        const auto backdrop = [&scene] {
+            return scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+        };
+        QVERIFY(backdrop() != nullptr);
+        QVERIFY(backdrop()->isVisible());
+        scene.window.resize(windowWidth + 40, 640);
+        QTRY_COMPARE(backdrop()->geometry(), scene.window.rect());
+        // Only the rounded card is drawn; a page fills the window.
+        const QRegion mask = scene.dialog->mask();
+        QCOMPARE(mask.isEmpty(), scene.dialog->isPage());
+        if (!scene.dialog->isPage()) {
+            QVERIFY(!mask.contains(QPoint(0, 0)));
+            QVERIFY(mask.contains(scene.dialog->rect().center()));
+        }
+        scene.dialog->reject();
+        QTRY_VERIFY(backdrop() == nullptr);
     }
 
     void closeOnPageGivesNoAnswer_data() {

@@ -217,6 +217,8 @@ void LoginPage::openForgotPassword() {
     auto* page = new ForgotPasswordPage(store, navigator);
     const QPointer<PushedPage> pushed = navigator->push(page, QStringLiteral("Recuperar contraseña"));
     connect(page, &ForgotPasswordPage::passwordChanged, pushed, &PushedPage::dismiss);
+    // Back on this screen the user types a name again, whatever had the focus before.
+    connect(pushed, &PushedPage::dismissed, this, [this] { userName->setFocus(); });
 }
 
 void LoginPage::showStoreState() {

@@ -210,7 +210,7 @@ void CajaPage::refreshChips() {
         button->setObjectName(QStringLiteral("kindChip-") + filterName(chip.filter));
         button->setCheckable(true);
         button->setChecked(chip.selected);
-        button->setProperty("veltoRole", chip.selected ? QStringLiteral("filled") : QStringLiteral("text"));
+        button->setProperty("veltoRole", QStringLiteral("chip"));
         connect(button, &QPushButton::clicked, this, [this, chosen = chip.filter] {
             filter = chosen;
             refreshChips();

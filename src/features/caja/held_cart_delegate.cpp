@@ -84,8 +84,11 @@ void HeldCartDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
 }
 
 QSize HeldCartDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
-    return {option.rect.width(),
-            std::max(minimumHeight, 2 * heldCartMargin + 2 * (option.fontMetrics.height() + 2))};
+    // The least a row needs: the list widens its rows to its own width. Asking for the view's width
+    // instead would fix the rows at the width the view had when first laid out, and a click would be
+    // tested against parts placed further right than they are drawn.
+    const int leastWidth = 2 * heldCartMargin + badgeSize + heldCartMargin + 8 + discardSize + 8 + openWidth;
+    return {leastWidth, std::max(minimumHeight, 2 * heldCartMargin + 2 * (option.fontMetrics.height() + 2))};
 }
 
 bool HeldCartDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,

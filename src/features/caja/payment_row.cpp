@@ -4,10 +4,30 @@
 #include "widgets/responsive_form_row.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace velto {
+
+namespace {
+
+// The field under its caption; the caption is named after the field with "Label" added.
+QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* label = new QLabel(caption, box);
+    label->setObjectName(field->objectName() + QStringLiteral("Label"));
+    label->setProperty("veltoRole", QStringLiteral("muted"));
+    label->setBuddy(field);
+    column->addWidget(label);
+    column->addWidget(field);
+    return box;
+}
+
+} // namespace
 
 PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefinition>& methods,
                        bool removable, QWidget* parent)
@@ -40,7 +60,6 @@ PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefin
 
     amount = new QLineEdit(draft.amount, this);
     amount->setObjectName(QStringLiteral("paymentAmount"));
-    amount->setPlaceholderText(QStringLiteral("Importe"));
     amount->setAccessibleName(QStringLiteral("Importe"));
     amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     connect(amount, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -49,14 +68,14 @@ PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefin
     });
     reference = new QLineEdit(draft.reference, this);
     reference->setObjectName(QStringLiteral("paymentReference"));
-    reference->setPlaceholderText(QStringLiteral("Referencia (opcional)"));
+    reference->setAccessibleName(QStringLiteral("Referencia (opcional)"));
     connect(reference, &QLineEdit::textChanged, this,
             [this](const QString& text) { this->draft.reference = text; });
 
-    auto* first = new ResponsiveFormRow;
-    first->addField(method, 2);
+    auto* first = new ResponsiveFormRow(Qt::AlignBottom);
+    first->addField(captioned(QStringLiteral("Método"), method, this), 2);
     first->addGap(8);
-    first->addField(currency, 1);
+    first->addField(captioned(QStringLiteral("Moneda"), currency, this), 1);
     if (removable) {
         auto* remove = new IconButton(QStringLiteral("close"), QStringLiteral("Quitar"), this);
         remove->setObjectName(QStringLiteral("removePayment"));
@@ -65,9 +84,9 @@ PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefin
         first->addField(remove);
     }
     auto* second = new ResponsiveFormRow;
-    second->addField(amount, 1);
+    second->addField(captioned(QStringLiteral("Importe"), amount, this), 1);
     second->addGap(8);
-    second->addField(reference, 1);
+    second->addField(captioned(QStringLiteral("Referencia (opcional)"), reference, this), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

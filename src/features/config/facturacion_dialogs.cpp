@@ -4,6 +4,7 @@
 #include "features/facturas/invoice_texts.h"
 #include "widgets/ask_field_text.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/postal_code_field.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QComboBox>
@@ -55,7 +56,7 @@ QCoro::Task<std::optional<NegocioFiscalFields>> askIssuer(QWidget* parent, Negoc
                                          shown.legalName, *column, body);
     QLineEdit* zip = labelledField(QStringLiteral("Codigo postal"), QStringLiteral("issuerZipField"),
                                    shown.zip, *column, body);
-    zip->setInputMethodHints(Qt::ImhDigitsOnly);
+    takePostalCodeOnly(*zip);
     auto* regimeLabel = new QLabel(QStringLiteral("Regimen fiscal"), body);
     auto* regime = new QComboBox(body);
     regime->setObjectName(QStringLiteral("issuerRegimeChoice"));

@@ -93,6 +93,7 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     : QWidget(parent)
     , store(store) {
     setObjectName(QStringLiteral("mantenimientoCatalogoPage"));
+    setWindowTitle(QStringLiteral("Respaldo y mantenimiento"));
     auto* content = new QWidget(this);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(maintenancePageMargin, maintenancePageMargin, maintenancePageMargin,

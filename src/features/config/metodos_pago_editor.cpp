@@ -2,9 +2,10 @@
 
 #include "domain/fiscal/cfdi_catalog.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/toggle_switch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -28,11 +29,20 @@ QComboBox* paymentFormBox(const QString& chosen, QWidget* parent) {
     return box;
 }
 
-QCheckBox* switchBox(const QString& text, const QString& name, bool on, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(name);
-    box->setChecked(on);
-    return box;
+// A switch with its text before it, in a row added to `column`, as the other settings pages show them.
+ToggleSwitch* switchRow(const QString& text, const QString& name, bool on, QVBoxLayout& column,
+                        QWidget* parent) {
+    auto* toggle = new ToggleSwitch(parent);
+    toggle->setObjectName(name);
+    toggle->setAccessibleName(text);
+    toggle->setChecked(on);
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(text, parent);
+    label->setBuddy(toggle);
+    row->addWidget(label, 1);
+    row->addWidget(toggle);
+    column.addLayout(row);
+    return toggle;
 }
 
 } // namespace
@@ -58,21 +68,18 @@ QCoro::Task<std::optional<PaymentMethodDraft>> editPaymentMethod(QWidget& contex
     column->addWidget(formLabel);
     column->addWidget(form);
 
-    QCheckBox* active = switchBox(QStringLiteral("Disponible para cobrar"),
-                                  QStringLiteral("paymentMethodActive"), draft.active, body);
-    column->addWidget(active);
-    QCheckBox* reference = switchBox(QStringLiteral("Solicitar referencia"),
-                                     QStringLiteral("paymentMethodReference"), draft.requiresReference, body);
-    column->addWidget(reference);
+    ToggleSwitch* active = switchRow(QStringLiteral("Disponible para cobrar"),
+                                     QStringLiteral("paymentMethodActive"), draft.active, *column, body);
+    ToggleSwitch* reference =
+        switchRow(QStringLiteral("Solicitar referencia"), QStringLiteral("paymentMethodReference"),
+                  draft.requiresReference, *column, body);
     auto* referenceHint = new QLabel(QStringLiteral("Útil para transferencias o cheques."), body);
     referenceHint->setProperty("veltoRole", QStringLiteral("muted"));
     column->addWidget(referenceHint);
-    QCheckBox* change = nullptr;
-    if (draft.legacyMethod == PaymentMethod::cash) {
-        change = switchBox(QStringLiteral("Puede dar cambio"), QStringLiteral("paymentMethodChange"),
-                           draft.allowsChange, body);
-        column->addWidget(change);
-    }
+    ToggleSwitch* change = nullptr;
+    if (draft.legacyMethod == PaymentMethod::cash)
+        change = switchRow(QStringLiteral("Puede dar cambio"), QStringLiteral("paymentMethodChange"),
+                           draft.allowsChange, *column, body);
 
     const QString title = draft.id ? QStringLiteral("Editar método") : QStringLiteral("Nuevo método");
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, title, body);

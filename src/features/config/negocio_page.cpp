@@ -9,6 +9,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
+#include "widgets/postal_code_field.h"
 #include "widgets/round_avatar.h"
 #include "widgets/scroll_page.h"
 
@@ -90,7 +91,7 @@ QWidget* NegocioPage::buildForm() {
         rfc->setCursorPosition(cursor);
     });
     zip = textField(QStringLiteral("negocioZip"), form);
-    zip->setInputMethodHints(Qt::ImhDigitsOnly);
+    takePostalCodeOnly(*zip);
     regime = new QComboBox(form);
     regime->setObjectName(QStringLiteral("negocioRegime"));
     for (const CfdiCatalogEntry& entry : CfdiCatalog::regimes()) {

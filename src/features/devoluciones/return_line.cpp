@@ -31,6 +31,10 @@ ReturnLine::ReturnLine(const QString& title, const QString& subtitle, bool lists
     price->setObjectName(QStringLiteral("returnLineSubtitle"));
     price->setProperty("veltoRole", QStringLiteral("muted"));
     texts->addWidget(price);
+    refund = new QLabel(this);
+    refund->setObjectName(QStringLiteral("returnLineRefund"));
+    refund->hide();
+    texts->addWidget(refund);
     row->addLayout(texts, 1);
     row->addWidget(stepper());
     column->addLayout(row);
@@ -48,6 +52,11 @@ void ReturnLine::showChoice(double chosenQty, const QStringList& chosenSerials, 
         const QSignalBlocker quiet(box);
         box->setChecked(chosenSerials.contains(serialId));
     }
+}
+
+void ReturnLine::showRefund(const QString& amount) {
+    refund->setText(QStringLiteral("Devuelve ") + amount);
+    refund->setVisible(!amount.isEmpty());
 }
 
 QWidget* ReturnLine::raiseButton() const {

@@ -12,7 +12,8 @@ class QToolButton;
 namespace velto {
 
 // One row of the return sheet: the line's name, its price and what is left to return, the quantity
-// between minus and plus and, for a line sold with serials, a check box for each serial still out.
+// between minus and plus, what the chosen quantity gives back and, for a line sold with serials, a check box
+// for each serial still out.
 class ReturnLine : public QWidget {
     Q_OBJECT
 
@@ -27,6 +28,8 @@ public:
                const std::vector<Serial>& serials, QWidget* parent = nullptr);
 
     void showChoice(double qty, const QStringList& chosenSerials, bool canLower, bool canRaise);
+    // What the chosen quantity gives back; nothing shows while none is chosen.
+    void showRefund(const QString& amount);
     QWidget* raiseButton() const;
 
 signals:
@@ -41,6 +44,7 @@ private:
     QToolButton* minus = nullptr;
     QLabel* qty = nullptr;
     QToolButton* plus = nullptr;
+    QLabel* refund = nullptr;
     std::vector<std::pair<QString, QCheckBox*>> serialBoxes;
 };
 

@@ -1,5 +1,6 @@
 #include "features/devoluciones/return_sheet_body.h"
 
+#include "core/rounding.h"
 #include "data/returns/return_refund.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
@@ -109,8 +110,10 @@ QWidget* ReturnSheetBody::refundMethods() {
 
 QWidget* ReturnSheetBody::refundRow() {
     auto* box = new QWidget(this);
-    auto* row = new QHBoxLayout(box);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Reembolso"), box), 1);
     refund = new QLabel(box);
     refund->setObjectName(QStringLiteral("returnRefundAmount"));
@@ -119,17 +122,34 @@ QWidget* ReturnSheetBody::refundRow() {
     large.setBold(true);
     refund->setFont(large);
     row->addWidget(refund);
+    column->addLayout(row);
+    // Why the refund is less than the lines' prices: the ticket's discount stays with the store.
+    discountNote = new QLabel(box);
+    discountNote->setObjectName(QStringLiteral("returnDiscountNote"));
+    discountNote->setProperty("veltoRole", QStringLiteral("muted"));
+    discountNote->setWordWrap(true);
+    column->addWidget(discountNote);
     return box;
 }
 
 void ReturnSheetBody::refresh() {
+    double listed = 0;
     for (std::size_t row = 0; row < lines.size(); ++row) {
         const ReturnRow& chosen = draft.rows()[row];
         lines[row]->showChoice(chosen.qty, chosen.chosenSerials, draft.canLower(row), draft.canRaise(row));
+        SaleLine returned = chosen.line;
+        returned.qty = chosen.qty;
+        listed += returned.qty * returned.unitPrice;
+        lines[row]->showRefund(chosen.qty > 0 ? moneyOf(sale.currency, returnRefund(sale, {returned}))
+                                              : QString());
     }
     // What the store will give back, its share of the ticket's discounts and points kept.
     const double amount = returnRefund(sale, returnLines());
     refund->setText(moneyOf(sale.currency, amount));
+    const double kept = roundMoney(roundMoney(listed) - amount);
+    discountNote->setText(QStringLiteral("Se descuentan %1: su parte del descuento del ticket")
+                              .arg(moneyOf(sale.currency, kept)));
+    discountNote->setVisible(kept >= 0.01);
     if (confirm != nullptr)
         confirm->setEnabled(amount > 0);
 }

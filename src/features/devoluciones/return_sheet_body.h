@@ -42,6 +42,7 @@ private:
     std::vector<ReturnLine*> lines;
     QButtonGroup* methods = nullptr;
     QLabel* refund = nullptr;
+    QLabel* discountNote = nullptr;
     QPushButton* confirm = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "domain/models/customers/customer.h"
 #include "domain/models/sales/sale.h"
 #include "features/facturas/invoice_texts.h"
+#include "widgets/postal_code_field.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QComboBox>
@@ -97,7 +98,7 @@ InvoiceReceptorForm::InvoiceReceptorForm(const Sale& sale, const Customer* custo
                 QStringLiteral("Exacto como en el SAT"));
 
     zip = textField(QStringLiteral("receptorZipField"), stored(&Customer::fiscalZip), this);
-    zip->setInputMethodHints(Qt::ImhDigitsOnly);
+    takePostalCodeOnly(*zip);
     addLabelled(*column, QStringLiteral("Código postal fiscal"), zip,
                 QStringLiteral("5 dígitos del domicilio fiscal"));
 

@@ -11,6 +11,7 @@ namespace velto {
 ChipButton::ChipButton(QString icon, QWidget* parent)
     : QPushButton(parent)
     , icon(std::move(icon)) {
+    setProperty("veltoRole", QStringLiteral("chip"));
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(18, 18));
     setAutoDefault(false);

@@ -62,6 +62,10 @@ MetricTile::MetricTile(QColor accent, QWidget* parent)
     noteText->setObjectName(QStringLiteral("tileNote"));
     noteText->setFont(fontOf(font(), 11, QFont::Normal));
     noteText->setProperty("veltoRole", QStringLiteral("muted"));
+    // A tile without a note keeps its room, so the values of a row of tiles line up.
+    QSizePolicy notePolicy = noteText->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    noteText->setSizePolicy(notePolicy);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(14, 14, 14, 14);

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velto;
@@ -268,6 +269,19 @@ private slots:
         QVERIFY(text.endsWith("Después vuelve a esta pantalla y toca “Actualizar accesos”."));
         QTest::mouseClick(dialog->findChild<QPushButton*>("portalResetInfoOk"), Qt::LeftButton);
         QTRY_VERIFY(!scene.find<QDialog>("portalResetInfo"));
+    }
+
+    void comingBackFromRecoveryTheUserNameHasTheFocus() {
+        LoginScene scene;
+        scene.start(staff());
+        QVERIFY(scene.show());
+        scene.click("recoveryLink");
+        QCOMPARE(scene.navigator->depth(), 1);
+        QTest::mouseClick(scene.navigator->top()->findChild<QToolButton*>("pageBack"), Qt::LeftButton);
+        QTRY_COMPARE(scene.navigator->depth(), 0);
+        QTRY_COMPARE(QApplication::focusWidget(), scene.field("userName"));
+        QTest::keyClicks(QApplication::focusWidget(), "jorge");
+        QCOMPARE(scene.field("userName")->text(), QStringLiteral("jorge"));
     }
 
     void whatTheStoreHoldsIsShownAgainOnEveryChange() {

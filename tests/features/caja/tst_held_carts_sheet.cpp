@@ -56,11 +56,14 @@ struct HeldScene : CajaScene {
             shown << rows(sheet).rowAt(row).title;
         return shown;
     }
+    // Clicks the part where it is drawn: a row is painted no wider than the list shows it.
     static void clickPart(ResponsiveDialog& sheet, int row, Part part) {
         QListView& view = list(sheet);
-        const QRect box = view.visualRect(view.model()->index(row, 0));
-        QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
-                          HeldCartDelegate::partRect(box, part).center());
+        QRect drawn = view.visualRect(view.model()->index(row, 0));
+        drawn.setWidth(std::min(drawn.width(), view.viewport()->width()));
+        const QRect target = HeldCartDelegate::partRect(drawn, part);
+        QVERIFY(view.viewport()->rect().contains(target));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, target.center());
     }
     static bool shows(ResponsiveDialog& sheet, const QString& name) {
         const auto* widget = sheet.findChild<QWidget*>(name);

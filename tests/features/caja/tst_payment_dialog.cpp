@@ -106,6 +106,25 @@ private slots:
         QCOMPARE(balancePayments(scene.panel.payments(), 100.0, rate).acceptable(), confirmable);
     }
 
+    void everyFieldOfARowIsCaptioned() {
+        PanelScene scene(draft("cash", MoneyCurrency::mxn, "100"), 100, 18);
+        const QList<std::pair<const char*, QString>> fields{{"paymentMethod", "Método"},
+                                                            {"paymentCurrency", "Moneda"},
+                                                            {"paymentAmount", "Importe"},
+                                                            {"paymentReference", "Referencia (opcional)"}};
+        for (const auto& [name, caption] : fields) {
+            auto* field = scene.panel.findChild<QWidget*>(QLatin1String(name));
+            auto* label = scene.panel.findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Label"));
+            QVERIFY2(label != nullptr, name);
+            QCOMPARE(label->text(), caption);
+            QCOMPARE(label->buddy(), field);
+            QVERIFY(label->isVisible());
+            // The caption stands above its field.
+            QVERIFY(label->mapTo(&scene.panel, QPoint(0, label->height())).y() <=
+                    field->mapTo(&scene.panel, QPoint(0, 0)).y());
+        }
+    }
+
     void changeNeedsOnlyTheCashToCoverIt() {
         PanelScene scene(draft("cash", MoneyCurrency::mxn, "50"), 100.0, 18.0);
         QVERIFY(scene.panel.findChild<QAbstractButton*>(QStringLiteral("removePayment")) == nullptr);

@@ -6,8 +6,8 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/toggle_switch.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,7 +105,7 @@ private slots:
         ResponsiveDialog* dialog = scene.openEditor();
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->focusWidget(), MethodsScene::nameField(dialog));
-        QVERIFY(dialog->findChild<QCheckBox*>(QStringLiteral("paymentMethodChange")) == nullptr);
+        QVERIFY(dialog->findChild<ToggleSwitch*>(QStringLiteral("paymentMethodChange")) == nullptr);
         QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("paymentFormBox"))->currentData().toString(),
                  QStringLiteral("01"));
         QTest::keyClicks(MethodsScene::nameField(dialog), QStringLiteral("  Terminal Clip "));
@@ -129,7 +129,7 @@ private slots:
         QVERIFY(dialog != nullptr);
         QCOMPARE(MethodsScene::nameField(dialog)->text(), QStringLiteral("Transferencia"));
         MethodsScene::nameField(dialog)->setText(QStringLiteral("SPEI"));
-        dialog->findChild<QCheckBox*>(QStringLiteral("paymentMethodReference"))->setChecked(false);
+        dialog->findChild<ToggleSwitch*>(QStringLiteral("paymentMethodReference"))->setChecked(false);
         QTest::keyClick(MethodsScene::nameField(dialog), Qt::Key_Return);
 
         QTRY_COMPARE(scene.methods().at(3).name, QStringLiteral("SPEI"));
@@ -174,7 +174,7 @@ private slots:
         MethodsScene scene;
         ResponsiveDialog* dialog = scene.openEditor(id);
         QVERIFY(dialog != nullptr);
-        auto* change = dialog->findChild<QCheckBox*>(QStringLiteral("paymentMethodChange"));
+        auto* change = dialog->findChild<ToggleSwitch*>(QStringLiteral("paymentMethodChange"));
         QCOMPARE(change != nullptr, offered);
         if (change != nullptr) {
             QVERIFY(change->isChecked());
@@ -207,7 +207,7 @@ private slots:
         ResponsiveDialog* dialog = scene.openEditor("clip-terminal");
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("paymentFormBox"))->currentIndex(), -1);
-        auto* active = dialog->findChild<QCheckBox*>(QStringLiteral("paymentMethodActive"));
+        auto* active = dialog->findChild<ToggleSwitch*>(QStringLiteral("paymentMethodActive"));
         QVERIFY(!active->isChecked());
         active->setChecked(true);
         QTest::keyClick(MethodsScene::nameField(dialog), Qt::Key_Return);
@@ -223,7 +223,7 @@ private slots:
                 continue;
             ResponsiveDialog* dialog = scene.openEditor(method.id);
             QVERIFY(dialog != nullptr);
-            dialog->findChild<QCheckBox*>(QStringLiteral("paymentMethodActive"))->setChecked(false);
+            dialog->findChild<ToggleSwitch*>(QStringLiteral("paymentMethodActive"))->setChecked(false);
             QTest::keyClick(MethodsScene::nameField(dialog), Qt::Key_Return);
             QTRY_VERIFY(!scene.card(method.id)->subtitle().startsWith(QStringLiteral("Activo")));
         }

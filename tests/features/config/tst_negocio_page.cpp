@@ -67,6 +67,23 @@ class NegocioPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void thePostalCodeTakesFiveDigitsOnly_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("letters among the digits") << "0a6b7c0d0"
+                                                  << "06700";
+        QTest::newRow("more than five digits") << "6400012"
+                                               << "64000";
+        QTest::newRow("spaces and signs") << " 64-000"
+                                          << "64000";
+    }
+    void thePostalCodeTakesFiveDigitsOnly() {
+        QFETCH(QString, typed);
+        NegocioScene scene;
+        scene.type("negocioZip", typed);
+        QTEST(scene.field("negocioZip")->text(), "kept");
+    }
+
     void theFieldsStartFromTheStore() {
         NegocioScene scene(UserRole::admin, [](test::TestStore& store) {
             store.setBusinessName("Café Luna");

@@ -504,16 +504,27 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<MoneyCurrency>("currency");
         QTest::addColumn<QString>("refund");
+        QTest::addColumn<QString>("keptShare"); // the note's amount; empty: no note
 
         const std::vector<SaleLine> nailsAndShovel{soldLine("a", "Clavo", 2, 10),
                                                    soldLine("a", "Pala", 1, 30)};
         // 50.00 of goods charged 40.00: every peso of a line was paid 0.80.
-        QTest::newRow("a fifth off") << nailsAndShovel << 40.0 << MoneyCurrency::mxn << "$8.00";
+        QTest::newRow("a fifth off") << nailsAndShovel << 40.0 << MoneyCurrency::mxn << "$8.00"
+                                     << "$2.00";
         QTest::newRow("points off a dollar ticket")
-            << nailsAndShovel << 45.0 << MoneyCurrency::usd << "US$9.00";
+            << nailsAndShovel << 45.0 << MoneyCurrency::usd << "US$9.00"
+            << "US$1.00";
+        QTest::newRow("no discount") << nailsAndShovel << 50.0 << MoneyCurrency::mxn << "$10.00"
+                                     << "";
+        // 145.00 of goods, 20.00 off: a 22.00 unit was paid 18.97.
+        QTest::newRow("twenty off") << std::vector{soldLine("a", "Clavo", 2, 22),
+                                                   soldLine("a", "Pala", 1, 101)}
+                                    << 125.0 << MoneyCurrency::mxn << "$18.97"
+                                    << "$3.03";
         // 3 x 0.333 is 1.00 once rounded; 0.90 charged: one unit gives back 0.2997.
         QTest::newRow("rounded to cents")
-            << std::vector{soldLine("a", "Clavo", 3, 0.333)} << 0.9 << MoneyCurrency::mxn << "$0.30";
+            << std::vector{soldLine("a", "Clavo", 3, 0.333)} << 0.9 << MoneyCurrency::mxn << "$0.30"
+            << "$0.03";
     }
     void theShownRefundIsWhatTheStoreRefunds() {
         QFETCH(std::vector<SaleLine>, lines);
@@ -528,9 +539,22 @@ private slots:
 
         OpenSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
+        QVERIFY(!open.sheet->findChild<QLabel*>(QStringLiteral("returnLineRefund"))->isVisibleTo(open.sheet));
         open.plus(0)->click();
         QTEST(open.refund(), "refund");
         const QString shown = open.refund();
+        // The line says what it gives back, and the note why that is less than its price.
+        QCOMPARE(open.text(0, "returnLineRefund"), QStringLiteral("Devuelve ") + shown);
+        QVERIFY(
+            open.line(0)->findChild<QLabel*>(QStringLiteral("returnLineRefund"))->isVisibleTo(open.sheet));
+        QFETCH(QString, keptShare);
+        const auto* note = open.sheet->findChild<QLabel*>(QStringLiteral("returnDiscountNote"));
+        QCOMPARE(note->isVisibleTo(open.sheet), !keptShare.isEmpty());
+        if (!keptShare.isEmpty())
+            QCOMPARE(note->text(),
+                     QStringLiteral("Se descuentan %1: su parte del descuento del ticket").arg(keptShare));
+        if (QTest::currentDataTag() == QLatin1String("twenty off"))
+            test::saveShots(*open.sheet, QStringLiteral("return-sheet-discount"));
         open.confirm()->click();
         QVERIFY(open.finished());
 

@@ -62,6 +62,9 @@ private slots:
             QCOMPARE(shown.height(), MetricTile::tileHeight);
             if (shown.y() == tile(scene, "tileSales").y())
                 ++onFirstLine;
+            // The values line up, whether a tile has a note under its label or not.
+            QCOMPARE(shown.findChild<QLabel*>(QStringLiteral("tileValue"))->y(),
+                     tile(scene, "tileSales").findChild<QLabel*>(QStringLiteral("tileValue"))->y());
         }
         QCOMPARE(onFirstLine, columns);
     }
