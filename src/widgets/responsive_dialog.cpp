@@ -131,7 +131,7 @@ void ResponsiveDialog::resizeEvent(QResizeEvent* event) {
     }
     // Outside the rounded card nothing is drawn, even where the screen cannot show transparency.
     QPainterPath card;
-    card.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    card.addRoundedRect(QRectF(rect()), dialogCornerRadius, dialogCornerRadius);
     setMask(QRegion(card.toFillPolygon().toPolygon()));
 }
 
