@@ -84,7 +84,7 @@ void VeltoStore::saveOpportunity(SalesOpportunity opportunity) {
     const auto stored = stores.salesOpportunities.record(opportunity.id).get(db());
     const quarnel::Map map = opportunity.toMap();
     stores.salesOpportunities.record(opportunity.id).put(db(), map);
-    enqueueSyncEvent(opportunity.id, eventIds::repeatable(u"opportunity", opportunity.id, now()), map,
+    enqueueSyncEvent(opportunity.id, repeatableEventId(u"opportunity", opportunity.id), map,
                      QStringLiteral("relationship.opportunity.saved"));
 
     if (!stored) {
@@ -121,8 +121,8 @@ void VeltoStore::saveOpportunityActivity(const OpportunityActivity& activity) {
 void VeltoStore::writeOpportunityActivity(const OpportunityActivity& activity) {
     const quarnel::Map map = activity.toMap();
     stores.opportunityActivities.record(activity.id).put(db(), map);
-    enqueueSyncEvent(activity.id, eventIds::repeatable(eventIds::opportunityActivity, activity.id, now()),
-                     map, QStringLiteral("relationship.opportunity.activity.saved"));
+    enqueueSyncEvent(activity.id, repeatableEventId(eventIds::opportunityActivity, activity.id), map,
+                     QStringLiteral("relationship.opportunity.activity.saved"));
 }
 
 void VeltoStore::logOpportunityActivity(const SalesOpportunity& opportunity, const QString& subject,
@@ -153,7 +153,7 @@ std::vector<OpportunityActivity> VeltoStore::activitiesForOpportunity(const QStr
 void VeltoStore::saveFollowUp(const CustomerFollowUp& followUp) {
     const quarnel::Map map = followUp.toMap();
     stores.customerFollowUps.record(followUp.id).put(db(), map);
-    enqueueSyncEvent(followUp.id, eventIds::repeatable(u"followup", followUp.id, now()), map,
+    enqueueSyncEvent(followUp.id, repeatableEventId(u"followup", followUp.id), map,
                      QStringLiteral("relationship.followup.saved"));
     reload();
 }

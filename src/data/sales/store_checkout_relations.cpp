@@ -34,7 +34,7 @@ void VeltoStore::markOpportunityWon(const SalesOpportunity& opportunity, const S
     won.stageId = wonId;
     const quarnel::Map map = won.toMap();
     stores.salesOpportunities.record(won.id).put(db(), map);
-    enqueueSyncEvent(won.id, eventIds::repeatable(u"opportunity-won", won.id, now()), map,
+    enqueueSyncEvent(won.id, repeatableEventId(u"opportunity-won", won.id), map,
                      QStringLiteral("relationship.opportunity.saved"));
 
     const QString details = oldStageName + QStringLiteral(" → ") + opportunityStageById(wonId).name +

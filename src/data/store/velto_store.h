@@ -663,6 +663,8 @@ protected:
                         const QString& eventId, const quarnel::Map& payload, const QString& type) const;
     // Starts a push in the background; its result and failures are dropped.
     void trySyncOutbox();
+    // The id of one more event of a change that can happen again to the same record.
+    QString repeatableEventId(QStringView prefix, const QString& entityId);
 
     // The ledger primitives every stock-changing operation writes through (store_stock_ledger.cpp).
     // Adds a signed quantity to the balance of a place, then re-derives the article's stock.
@@ -823,7 +825,7 @@ private:
     QSet<QString> catalogItemReferences() const;
     // One deletion event per id, each with the time it is built, through the caller's transaction.
     void putDeletionEventsInTxn(quarnel::Transaction& txn, const QStringList& entityIds, QStringView prefix,
-                                const QString& type) const;
+                                const QString& type);
 
     // Settings.
     void putSetting(const QString& key, const QString& value);
