@@ -375,6 +375,32 @@ private slots:
                  QString("Esta preparación está cancelada."));
     }
 
+    void aSettledPlanIsNeverSavedOver_data() {
+        QTest::addColumn<QString>("settle");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("confirmed") << "confirm" << QString("Ese plan ya se confirmó.");
+        QTest::newRow("cancelled") << "cancel" << QString("Ese plan ya se canceló.");
+    }
+    void aSettledPlanIsNeverSavedOver() {
+        QFETCH(QString, settle);
+        QFETCH(QString, error);
+        Purchasing purchasing({article("a")});
+        TestStore& store = purchasing.start();
+        PurchasePlan settled = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
+        store.savePurchasePlan(settled);
+        if (settle == "confirm")
+            store.confirmPurchasePlan(settled);
+        else
+            store.cancelPurchasePlan(settled);
+        const auto before = purchasing.fixture.get("purchase_plans", "plan-1");
+
+        // A new draft under the settled plan's id, as a stale editor would send it.
+        PurchasePlan stale = plan({planLine("a", "Abastos", MoneyCurrency::mxn, 9)});
+        QCOMPARE(refusal([&] { store.savePurchasePlan(stale); }), error);
+        QCOMPARE(purchasing.fixture.get("purchase_plans", "plan-1"), before);
+        QCOMPARE(store.purchasePlanById("plan-1")->status, settled.status);
+    }
+
     void confirmingMakesOneDraftOrderPerSupplierAndCurrency() {
         ItemSupplierPrice listed;
         listed.supplierId = "s-Norte";
