@@ -1,3 +1,4 @@
+#include "support/list_snapshot.h"
 #include "support/memory_files.h"
 #include "support/store_fixtures.h"
 
@@ -815,6 +816,7 @@ private slots:
         TestStore& store = kitchen.start();
         const StockRecords before(kitchen);
         const double flourBefore = store.itemById("harina")->stock;
+        const quarnel::Map listsBefore = test::changedLists(store.lists());
 
         files.faulty->fail({.operation = quarnel::FileOperation::write, .path = files.path});
         QVERIFY_THROWS_EXCEPTION(quarnel::DatabaseException,
@@ -822,6 +824,9 @@ private slots:
         verifyNothingWritten(kitchen, before);
         QVERIFY(store.lists().productionBatches.empty());
         QCOMPARE(store.itemById("harina")->stock, flourBefore);
+        QCOMPARE(test::changedLists(store.lists()), listsBefore);
+        store.reload();
+        QCOMPARE(test::changedLists(store.lists()), listsBefore);
     }
 };
 
