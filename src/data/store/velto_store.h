@@ -785,10 +785,11 @@ private:
     SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
     void writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines, double rate);
     void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) const;
-    // What a recorded sale changes outside its own change: points, the charged appointment, quote
-    // and opportunity.
-    void settleSaleRelations(const Sale& sale, const OpenTicket& ticket);
-    void markOpportunityWon(const SalesOpportunity& opportunity, const Sale& sale);
+    // What a sale changes beside its own records, in its transaction so that none of it is lost
+    // or applied twice: the buyer's points, the charged appointment, quote and opportunity.
+    void writeSaleRelations(quarnel::Transaction& txn, const Sale& sale, const OpenTicket& ticket);
+    void writeSaleCustomer(quarnel::Transaction& txn, const Sale& sale, const OpenTicket& ticket);
+    void markOpportunityWon(quarnel::Transaction& txn, const SalesOpportunity& opportunity, const Sale& sale);
 
     // The manual discount never exceeds what the promotions leave of the gross.
     void capManualDiscount();
@@ -866,7 +867,11 @@ private:
     void settleCustomerChange(const PendingCustomerChange& change, const cloud::CustomerPushOutcome& outcome);
     // Stores and queues the activity without a reload; its caller reloads.
     void writeOpportunityActivity(const OpportunityActivity& activity);
+    void putOpportunityActivity(quarnel::Transaction& txn, const OpportunityActivity& activity);
     // An activity the store writes by itself, by whoever is signed in.
+    OpportunityActivity systemActivity(const SalesOpportunity& opportunity, const QString& subject,
+                                       const QString& details, const DateTime& occurredAt,
+                                       const quarnel::Map& metadata) const;
     void logOpportunityActivity(const SalesOpportunity& opportunity, const QString& subject,
                                 const QString& details, const DateTime& occurredAt,
                                 const quarnel::Map& metadata);
