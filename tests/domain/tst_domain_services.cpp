@@ -177,9 +177,9 @@ private slots:
         QCOMPARE(saved.size(), size_t(1));
         QCOMPARE(saved.front().total, total);
 
-        service.markConverted(quote, QStringLiteral("sale-9"));
-        QCOMPARE(saved.back().status, QuoteStatus::converted);
-        QCOMPARE(saved.back().saleId, std::optional<QString>(QStringLiteral("sale-9")));
+        QuoteService::markConverted(quote, QStringLiteral("sale-9"));
+        QCOMPARE(quote.status, QuoteStatus::converted);
+        QCOMPARE(quote.saleId, std::optional<QString>(QStringLiteral("sale-9")));
     }
 
     void loyaltyRedeemsThenEarns_data() {
@@ -204,15 +204,11 @@ private slots:
         QFETCH(double, pesosPerPoint);
         QFETCH(double, saleTotal);
         QFETCH(qint64, expected);
-        std::vector<Customer> saved;
-        CustomerService service(std::make_unique<RecordingRepository<CustomerRepository, Customer>>(saved));
         Customer customer;
         customer.id = QStringLiteral("c1");
         customer.loyaltyPoints = points;
-        service.applySaleLoyalty(customer, enabled, redeemed, pesosPerPoint, saleTotal);
+        CustomerService::applySaleLoyalty(customer, enabled, redeemed, pesosPerPoint, saleTotal);
         QCOMPARE(customer.loyaltyPoints, expected);
-        QCOMPARE(saved.size(), size_t(1));
-        QCOMPARE(saved.front().loyaltyPoints, expected);
     }
 
     void appointmentsClashOnSharedStaffOrPlace_data() {
@@ -278,15 +274,11 @@ private slots:
         }
     }
 
-    void markChargedSavesTheSale() {
-        std::vector<Appointment> saved;
-        AppointmentService service(
-            std::make_unique<RecordingRepository<AppointmentRepository, Appointment>>(saved));
+    void markChargedNamesTheSale() {
         Appointment booked = appointment("a", at(10), 60, "ana", std::nullopt);
-        service.markCharged(booked, QStringLiteral("s-1"));
+        AppointmentService::markCharged(booked, QStringLiteral("s-1"));
         QCOMPARE(booked.status, AppointmentStatus::charged);
-        QCOMPARE(saved.size(), size_t(1));
-        QCOMPARE(saved.front().saleId, std::optional<QString>(QStringLiteral("s-1")));
+        QCOMPARE(booked.saleId, std::optional<QString>(QStringLiteral("s-1")));
     }
 };
 

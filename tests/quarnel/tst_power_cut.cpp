@@ -2,17 +2,19 @@
 #include "quarnel/api/errors.h"
 #include "quarnel/api/record_snapshot.h"
 #include "support/memory_files.h"
+#include "support/power_switch.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QtTest>
-#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
 
 using namespace quarnel;
+using velto::test::chosenPowerCutSeed;
 using velto::test::MemoryFiles;
+using velto::test::PowerSwitch;
 
 namespace {
 
@@ -77,39 +79,6 @@ void commit(Database& db, const std::vector<Write>& writes) {
     });
 }
 
-// The power goes off just before a chosen call to the file system: that call and every later one
-// fail, as nothing reaches the disk any more.
-class PowerSwitch {
-public:
-    explicit PowerSwitch(FaultyFileSystem& files) {
-        files.setObserver([this](FileOperation, const QString& path) {
-            if (++calls >= cutAt) {
-                off = true;
-                throwFileError(QStringLiteral("call"), path, QStringLiteral("power cut"));
-            }
-        });
-    }
-
-    void cutBeforeCall(qint64 call) {
-        calls = 0;
-        cutAt = call;
-        off = false;
-    }
-    void stayOn() { cutBeforeCall(std::numeric_limits<qint64>::max()); }
-    bool isOff() const { return off; }
-
-private:
-    qint64 calls = 0;
-    qint64 cutAt = std::numeric_limits<qint64>::max();
-    bool off = false;
-};
-
-quint32 chosenSeed() {
-    bool given = false;
-    const quint32 seed = qEnvironmentVariable("VELTO_POWER_CUT_SEED").toUInt(&given);
-    return given ? seed : QRandomGenerator::global()->generate();
-}
-
 } // namespace
 
 class PowerCutTest : public QObject {
@@ -124,7 +93,7 @@ private slots:
     // acknowledged transaction, and the one under way either whole or not at all.
     // VELTO_POWER_CUT_SEED=<seed> replays a run.
     void acknowledgedTransactionsSurvivePowerCuts() {
-        const quint32 seed = chosenSeed();
+        const quint32 seed = chosenPowerCutSeed();
         qInfo("seed %u", seed);
         QRandomGenerator random(seed);
         const MemoryFiles files;

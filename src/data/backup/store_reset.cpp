@@ -32,10 +32,9 @@ void VeltoStore::refuseMaintenance(const QString& notAdmin, const QString& ticke
 }
 
 void VeltoStore::putDeletionEventsInTxn(quarnel::Transaction& txn, const QStringList& entityIds,
-                                        QStringView prefix, const QString& type) const {
+                                        QStringView prefix, const QString& type) {
     for (const QString& id : entityIds) {
-        const DateTime at = now();
-        putOutboxInTxn(txn, at, id, eventIds::repeatable(prefix, id, at),
+        putOutboxInTxn(txn, now(), id, repeatableEventId(prefix, id),
                        quarnel::Map{{QStringLiteral("id"), id}, {QStringLiteral("deleted"), true}}, type);
     }
 }

@@ -15,7 +15,7 @@ void VeltoStore::saveItem(const CatalogItem& item, const ItemListPrices& listPri
             stores.priceListEntries.record(entry.id).put(txn, entry.toMap());
         for (const QString& entryId : listPrices.deletedEntryIds)
             stores.priceListEntries.record(entryId).deleteRecord(txn);
-        putOutboxInTxn(txn, savedAt, item.id, eventIds::repeatable(u"catalog", item.id, savedAt), map,
+        putOutboxInTxn(txn, savedAt, item.id, repeatableEventId(u"catalog", item.id), map,
                        QStringLiteral("catalog.saved"));
     });
     trySyncOutbox();

@@ -84,7 +84,7 @@ void VeltoStore::saveOpportunity(SalesOpportunity opportunity) {
     const auto stored = stores.salesOpportunities.record(opportunity.id).get(db());
     const quarnel::Map map = opportunity.toMap();
     stores.salesOpportunities.record(opportunity.id).put(db(), map);
-    enqueueSyncEvent(opportunity.id, eventIds::repeatable(u"opportunity", opportunity.id, now()), map,
+    enqueueSyncEvent(opportunity.id, repeatableEventId(u"opportunity", opportunity.id), map,
                      QStringLiteral("relationship.opportunity.saved"));
 
     if (!stored) {
@@ -119,15 +119,26 @@ void VeltoStore::saveOpportunityActivity(const OpportunityActivity& activity) {
 }
 
 void VeltoStore::writeOpportunityActivity(const OpportunityActivity& activity) {
+    db().transaction([&](quarnel::Transaction& txn) { putOpportunityActivity(txn, activity); });
+    trySyncOutbox();
+}
+
+void VeltoStore::putOpportunityActivity(quarnel::Transaction& txn, const OpportunityActivity& activity) {
     const quarnel::Map map = activity.toMap();
-    stores.opportunityActivities.record(activity.id).put(db(), map);
-    enqueueSyncEvent(activity.id, eventIds::repeatable(eventIds::opportunityActivity, activity.id, now()),
-                     map, QStringLiteral("relationship.opportunity.activity.saved"));
+    stores.opportunityActivities.record(activity.id).put(txn, map);
+    putOutboxInTxn(txn, now(), activity.id, repeatableEventId(eventIds::opportunityActivity, activity.id),
+                   map, QStringLiteral("relationship.opportunity.activity.saved"));
 }
 
 void VeltoStore::logOpportunityActivity(const SalesOpportunity& opportunity, const QString& subject,
                                         const QString& details, const DateTime& occurredAt,
                                         const quarnel::Map& metadata) {
+    writeOpportunityActivity(systemActivity(opportunity, subject, details, occurredAt, metadata));
+}
+
+OpportunityActivity VeltoStore::systemActivity(const SalesOpportunity& opportunity, const QString& subject,
+                                               const QString& details, const DateTime& occurredAt,
+                                               const quarnel::Map& metadata) const {
     const std::optional<AppUser>& user = current.currentUser;
     OpportunityActivity activity;
     activity.id = newUuid();
@@ -142,7 +153,7 @@ void VeltoStore::logOpportunityActivity(const SalesOpportunity& opportunity, con
     activity.userId = user ? std::optional(user->id) : std::nullopt;
     activity.userName = user ? std::optional(user->name) : std::nullopt;
     activity.metadata = metadata;
-    writeOpportunityActivity(activity);
+    return activity;
 }
 
 std::vector<OpportunityActivity> VeltoStore::activitiesForOpportunity(const QString& opportunityId) const {
@@ -153,7 +164,7 @@ std::vector<OpportunityActivity> VeltoStore::activitiesForOpportunity(const QStr
 void VeltoStore::saveFollowUp(const CustomerFollowUp& followUp) {
     const quarnel::Map map = followUp.toMap();
     stores.customerFollowUps.record(followUp.id).put(db(), map);
-    enqueueSyncEvent(followUp.id, eventIds::repeatable(u"followup", followUp.id, now()), map,
+    enqueueSyncEvent(followUp.id, repeatableEventId(u"followup", followUp.id), map,
                      QStringLiteral("relationship.followup.saved"));
     reload();
 }

@@ -29,7 +29,7 @@ CatalogItem quoteLineItem(const QuoteLine& line, const CatalogItem* article, dou
 
 void VeltoStore::saveQuote(Quote& quote) {
     services().quotes.save(quote);
-    enqueueSyncEvent(quote.id, eventIds::repeatable(u"quote", quote.id, now()), quote.toMap(),
+    enqueueSyncEvent(quote.id, repeatableEventId(u"quote", quote.id), quote.toMap(),
                      QStringLiteral("quote.saved"));
     reload();
 }

@@ -1,7 +1,5 @@
 #include "data/production/production_events.h"
 
-#include "data/sync/sync_event.h"
-
 namespace velto {
 
 namespace {
@@ -24,8 +22,8 @@ QString productionEventId(const QString& batchId) {
     return QStringLiteral("production-") + batchId;
 }
 
-QString productionInventoryEventId(const QString& itemId, const DateTime& at) {
-    return QStringLiteral("inventory-%1-%2-%1").arg(itemId, eventIds::micros(at));
+QString productionInventoryEventId(const QString& itemId, const QString& stamp) {
+    return QStringLiteral("inventory-%1-%2-%1").arg(itemId, stamp);
 }
 
 quarnel::Map productionSavedPayload(const ProductionPlan& plan, const QString& deviceId) {

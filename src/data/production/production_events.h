@@ -17,7 +17,7 @@ struct ItemStockAfterBatch {
 QString productionSourceLabel(const QString& deviceId);
 QString productionEventId(const QString& batchId);
 // "inventory-<itemId>-<micros>-<itemId>".
-QString productionInventoryEventId(const QString& itemId, const DateTime& at);
+QString productionInventoryEventId(const QString& itemId, const QString& stamp);
 
 // The "production.saved" payload: the batch, what it made and moved, who made it and the balances
 // it found, so another device can replay it or set it aside.

@@ -39,7 +39,7 @@ ProductionBatch VeltoStore::commitBatch(const ProductionPlan& plan) {
             putOutboxInTxn(txn, at, movement.id, movement.id, movement.toMap(),
                            QStringLiteral("stock_movement.saved"));
         for (const auto& [itemId, stock] : after)
-            putOutboxInTxn(txn, at, itemId, productionInventoryEventId(itemId, at),
+            putOutboxInTxn(txn, at, itemId, productionInventoryEventId(itemId, uniqueMicros()),
                            productionInventoryPayload(plan, itemId, deviceId, stock),
                            QStringLiteral("inventory.saved"));
     });

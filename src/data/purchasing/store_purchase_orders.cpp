@@ -46,7 +46,7 @@ qsizetype VeltoStore::savePurchaseOrders(std::vector<PurchaseOrder>& orders) {
             order.updatedAt = at;
             const quarnel::Map map = order.toMap();
             stores.purchaseOrders.record(order.id).put(txn, map);
-            putOutboxInTxn(txn, at, order.id, QStringLiteral("purchase-order-%1").arg(order.id), map,
+            putOutboxInTxn(txn, at, order.id, repeatableEventId(eventIds::purchaseOrder, order.id), map,
                            QStringLiteral("purchase_order.saved"));
         }
     });

@@ -166,7 +166,7 @@ std::vector<PurchaseOrder> VeltoStore::confirmPurchasePlan(PurchasePlan& plan) {
             for (const PurchaseOrder& order : made) {
                 const quarnel::Map map = order.toMap();
                 stores.purchaseOrders.record(order.id).put(txn, map);
-                putOutboxInTxn(txn, at, order.id, QStringLiteral("purchase-order-%1").arg(order.id), map,
+                putOutboxInTxn(txn, at, order.id, repeatableEventId(eventIds::purchaseOrder, order.id), map,
                                QStringLiteral("purchase_order.saved"));
             }
             stores.purchasePlans.record(working.id).put(txn, working.toMap());

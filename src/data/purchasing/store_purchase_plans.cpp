@@ -13,6 +13,15 @@ void VeltoStore::savePurchasePlan(PurchasePlan& plan) {
         throw StateError(QStringLiteral("Esta preparación ya está confirmada."));
     if (plan.status == PurchasePlanStatus::cancelled)
         throw StateError(QStringLiteral("Esta preparación está cancelada."));
+    // A plan under the same id that was settled keeps its confirmation and orders, whatever the given
+    // copy says.
+    if (const auto storedMap = stores.purchasePlans.record(plan.id).get(db())) {
+        const PurchasePlanStatus storedStatus = PurchasePlan::fromMap(*storedMap, now()).status;
+        if (storedStatus == PurchasePlanStatus::confirmed)
+            throw StateError(QStringLiteral("Ese plan ya se confirmó."));
+        if (storedStatus == PurchasePlanStatus::cancelled)
+            throw StateError(QStringLiteral("Ese plan ya se canceló."));
+    }
     plan.updatedAt = now();
     plan.status = PurchasePlanStatus::draft;
     stores.purchasePlans.record(plan.id).put(db(), plan.toMap());

@@ -225,8 +225,8 @@ Purchase VeltoStore::receiveAgainstOrder(const PurchaseOrder& order, const Order
             const quarnel::Map map = progressed.toMap();
             stores.purchaseOrders.record(order.id).put(txn, map);
             putOutboxInTxn(txn, at, order.id,
-                           QStringLiteral("purchase-order-%1-recv-%2").arg(order.id, eventIds::micros(at)),
-                           map, QStringLiteral("purchase_order.saved"));
+                           QStringLiteral("purchase-order-%1-recv-%2").arg(order.id, uniqueMicros()), map,
+                           QStringLiteral("purchase_order.saved"));
         }
         putOutboxInTxn(txn, at, purchase.id, purchase.id, purchase.toMap(),
                        QStringLiteral("purchase.created"));

@@ -53,7 +53,7 @@ void VeltoStore::setItemPreferredSupplier(const QString& itemId, const QString& 
     const quarnel::Map map = item.toMap();
     db().transaction([&](quarnel::Transaction& txn) {
         stores.items.record(item.id).put(txn, map);
-        putOutboxInTxn(txn, at, item.id, eventIds::repeatable(u"catalog", item.id, at), map,
+        putOutboxInTxn(txn, at, item.id, repeatableEventId(u"catalog", item.id), map,
                        QStringLiteral("catalog.saved"));
     });
     trySyncOutbox();

@@ -56,8 +56,7 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     }
 
     current.settings.lastTicketNo = sale.ticketNo;
-    const OpenTicket charged = std::exchange(current.ticket, OpenTicket{});
-    settleSaleRelations(sale, charged);
+    current.ticket = OpenTicket{};
     reload();
     trySyncOutbox();
     return sale;
@@ -67,19 +66,13 @@ void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const std::vec
                            double rate) {
     saleMovementsWritten.clear();
     putSetting(txn, QStringLiteral("last_ticket_no"), QString::number(sale.ticketNo));
-    if (const auto& customer = current.ticket.ticketCustomer; customer && customer->isProspect) {
-        if (const Customer* stored = customerById(customer->id)) {
-            Customer buyer = *stored;
-            buyer.isProspect = false;
-            stores.customers.record(buyer.id).put(txn, buyer.toMap());
-        }
-    }
     for (const CartLine& line : lines)
         sale.lines.push_back(saleLineOf(line, consumeStock(line, sale.id, txn), rate));
     const quarnel::Map map = sale.toMap();
     stores.sales.record(sale.id).put(txn, map);
     putOutboxInTxn(txn, sale.createdAt, sale.id, sale.id, map, QStringLiteral("sale.created"));
     queueSaleMovements(txn, sale);
+    writeSaleRelations(txn, sale, current.ticket);
 }
 
 SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,

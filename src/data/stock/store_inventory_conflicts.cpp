@@ -1,5 +1,4 @@
 #include "data/store/velto_store.h"
-#include "data/sync/sync_event.h"
 
 #include <algorithm>
 
@@ -16,7 +15,7 @@ void VeltoStore::persistInventoryConflict(const InventoryConflict& conflict, boo
         return;
     const QString type = conflict.isOpen() ? QStringLiteral("inventory_conflict.saved")
                                            : QStringLiteral("inventory_conflict.resolved");
-    enqueueSyncEvent(conflict.id, eventIds::repeatable(type, conflict.id, now()), map, type);
+    enqueueSyncEvent(conflict.id, repeatableEventId(type, conflict.id), map, type);
 }
 
 std::optional<quarnel::Map> VeltoStore::productionPayloadOf(const InventoryConflict& conflict) {

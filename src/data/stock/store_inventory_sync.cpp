@@ -68,7 +68,7 @@ bool VeltoStore::applyInventorySnapshotSafely(const QString& itemId, const quarn
         const std::optional<quarnel::Map> item = stores.items.record(itemId).get(db());
         const DateTime at = now();
         persistInventoryConflict(InventoryConflict{
-            .id = QStringLiteral("ic_inv_%1_%2").arg(itemId, eventIds::micros(at)),
+            .id = QStringLiteral("ic_inv_%1_%2").arg(itemId, uniqueMicros()),
             .createdAt = at,
             .itemId = itemId,
             .itemName = (item ? textOf(item->value(u"name")) : std::nullopt).value_or(itemId),

@@ -55,7 +55,7 @@ void VeltoStore::saveWarehouse(Warehouse warehouse) {
         }
     }
     stores.warehouses.record(warehouse.id).put(db(), warehouse.toMap());
-    enqueueSyncEvent(warehouse.id, eventIds::repeatable(u"warehouse", warehouse.id, now()), warehouse.toMap(),
+    enqueueSyncEvent(warehouse.id, repeatableEventId(u"warehouse", warehouse.id), warehouse.toMap(),
                      QStringLiteral("warehouse.saved"));
     reload();
 }
@@ -72,8 +72,8 @@ void VeltoStore::saveWarehouseLocation(WarehouseLocation location) {
         }
     }
     stores.warehouseLocations.record(location.id).put(db(), location.toMap());
-    enqueueSyncEvent(location.id, eventIds::repeatable(u"warehouse-loc", location.id, now()),
-                     location.toMap(), QStringLiteral("warehouse_location.saved"));
+    enqueueSyncEvent(location.id, repeatableEventId(u"warehouse-loc", location.id), location.toMap(),
+                     QStringLiteral("warehouse_location.saved"));
     reload();
 }
 

@@ -32,7 +32,7 @@ BusinessUnit VeltoStore::saveBusinessUnit(const QString& code, const QString& la
     const quarnel::Map map = unit.toMap();
     stores.businessUnits.record(unit.id).put(db(), map);
     // Each save is an event of its own: a rename after the first push must still reach the others.
-    enqueueSyncEvent(unit.id, eventIds::repeatable(eventIds::businessUnit, unit.id, now()), map,
+    enqueueSyncEvent(unit.id, repeatableEventId(eventIds::businessUnit, unit.id), map,
                      QStringLiteral("business_unit.saved"));
     reload();
     return unit;

@@ -137,7 +137,7 @@ void VeltoStore::setPreparesProductsEnabled(bool enabled) {
     current.settings.preparesProducts = enabled;
     const QString key = QStringLiteral("prepares_products");
     putSetting(key, flagText(enabled));
-    enqueueSyncEvent(key, eventIds::repeatable(u"setting", key, now()),
+    enqueueSyncEvent(key, repeatableEventId(u"setting", key),
                      quarnel::Map{{QStringLiteral("key"), key}, {QStringLiteral("value"), flagText(enabled)}},
                      QStringLiteral("business_setting.saved"));
     emit changed();

@@ -667,6 +667,8 @@ protected:
                         const QString& eventId, const quarnel::Map& payload, const QString& type) const;
     // Starts a push in the background; its result and failures are dropped.
     void trySyncOutbox();
+    // The id of one more event of a change that can happen again to the same record.
+    QString repeatableEventId(QStringView prefix, const QString& entityId);
 
     // The ledger primitives every stock-changing operation writes through (store_stock_ledger.cpp).
     // Adds a signed quantity to the balance of a place, then re-derives the article's stock.
@@ -787,10 +789,11 @@ private:
     SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
     void writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines, double rate);
     void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale);
-    // What a recorded sale changes outside its own change: points, the charged appointment, quote
-    // and opportunity.
-    void settleSaleRelations(const Sale& sale, const OpenTicket& ticket);
-    void markOpportunityWon(const SalesOpportunity& opportunity, const Sale& sale);
+    // What a sale changes beside its own records, in its transaction so that none of it is lost
+    // or applied twice: the buyer's points, the charged appointment, quote and opportunity.
+    void writeSaleRelations(quarnel::Transaction& txn, const Sale& sale, const OpenTicket& ticket);
+    void writeSaleCustomer(quarnel::Transaction& txn, const Sale& sale, const OpenTicket& ticket);
+    void markOpportunityWon(quarnel::Transaction& txn, const SalesOpportunity& opportunity, const Sale& sale);
 
     // The manual discount never exceeds what the promotions leave of the gross.
     void capManualDiscount();
@@ -827,7 +830,7 @@ private:
     QSet<QString> catalogItemReferences() const;
     // One deletion event per id, each with the time it is built, through the caller's transaction.
     void putDeletionEventsInTxn(quarnel::Transaction& txn, const QStringList& entityIds, QStringView prefix,
-                                const QString& type) const;
+                                const QString& type);
 
     // Settings.
     void putSetting(const QString& key, const QString& value);
@@ -868,7 +871,11 @@ private:
     void settleCustomerChange(const PendingCustomerChange& change, const cloud::CustomerPushOutcome& outcome);
     // Stores and queues the activity without a reload; its caller reloads.
     void writeOpportunityActivity(const OpportunityActivity& activity);
+    void putOpportunityActivity(quarnel::Transaction& txn, const OpportunityActivity& activity);
     // An activity the store writes by itself, by whoever is signed in.
+    OpportunityActivity systemActivity(const SalesOpportunity& opportunity, const QString& subject,
+                                       const QString& details, const DateTime& occurredAt,
+                                       const quarnel::Map& metadata) const;
     void logOpportunityActivity(const SalesOpportunity& opportunity, const QString& subject,
                                 const QString& details, const DateTime& occurredAt,
                                 const quarnel::Map& metadata);

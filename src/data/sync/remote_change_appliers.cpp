@@ -139,7 +139,7 @@ bool VeltoStore::applyRemoteStockMovement(const RemoteChange& change) {
     }
     if (*stored == change.payload)
         return true;
-    const QString copyId = change.entityId + QStringLiteral("_conflict_") + eventIds::micros(now());
+    const QString copyId = change.entityId + QStringLiteral("_conflict_") + uniqueMicros();
     quarnel::Map copy = change.payload;
     copy.insert(QStringLiteral("id"), copyId);
     copy.insert(QStringLiteral("conflict"), true);

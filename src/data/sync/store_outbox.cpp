@@ -22,6 +22,10 @@ void VeltoStore::putOutboxInTxn(quarnel::Transaction& txn, const DateTime& creat
     stores.outbox.record(eventId).put(txn, event.toMap());
 }
 
+QString VeltoStore::repeatableEventId(QStringView prefix, const QString& entityId) {
+    return eventIds::repeatable(prefix, entityId, uniqueMicros());
+}
+
 void VeltoStore::trySyncOutbox() {
     [](VeltoStore& store) -> QCoro::Task<> {
         try {

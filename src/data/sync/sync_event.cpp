@@ -38,12 +38,8 @@ quarnel::Map SyncEvent::toMap() const {
 
 namespace eventIds {
 
-QString micros(const DateTime& at) {
-    return QString::number(at.microsecondsSinceEpoch());
-}
-
-QString repeatable(QStringView prefix, const QString& entityId, const DateTime& at) {
-    return prefix.toString() + QLatin1Char('-') + entityId + QLatin1Char('-') + micros(at);
+QString repeatable(QStringView prefix, const QString& entityId, const QString& stamp) {
+    return prefix.toString() + QLatin1Char('-') + entityId + QLatin1Char('-') + stamp;
 }
 
 } // namespace eventIds

@@ -26,18 +26,16 @@ struct SyncEvent {
     quarnel::Map toMap() const;
 };
 
-// The event ids of changes that can happen again to the same record end in the queuing time, so a
-// later change is a new event and not a duplicate of the first one.
+// The event ids of changes that can happen again to the same record end in a stamp from the store's
+// monotonic clock, so a later change is a new event and not a duplicate of the first one.
 namespace eventIds {
 
 inline constexpr QStringView businessUnit = u"business-unit";
 inline constexpr QStringView purchaseOrder = u"purchase-order";
 inline constexpr QStringView opportunityActivity = u"opportunity-activity";
 
-// The time as whole microseconds since the Unix epoch, in decimal digits.
-QString micros(const DateTime& at);
-// "{prefix}-{entityId}-{micros}".
-QString repeatable(QStringView prefix, const QString& entityId, const DateTime& at);
+// "{prefix}-{entityId}-{stamp}".
+QString repeatable(QStringView prefix, const QString& entityId, const QString& stamp);
 
 } // namespace eventIds
 

@@ -73,7 +73,6 @@ std::vector<DateTime> AppointmentService::availableStarts(const Appointment& app
 void AppointmentService::markCharged(Appointment& appointment, const QString& saleId) {
     appointment.status = AppointmentStatus::charged;
     appointment.saleId = saleId;
-    repository->save(appointment);
 }
 
 } // namespace velto

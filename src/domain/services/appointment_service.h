@@ -26,7 +26,8 @@ public:
     static std::vector<DateTime> availableStarts(const Appointment& appointment,
                                                  const std::vector<Appointment>& appointments,
                                                  const DateTime& from, const DateTime& to);
-    void markCharged(Appointment& appointment, const QString& saleId);
+    // Marks the appointment charged by the sale; the sale's own change writes it.
+    static void markCharged(Appointment& appointment, const QString& saleId);
 
 private:
     std::unique_ptr<AppointmentRepository> repository;

@@ -25,7 +25,6 @@ void CustomerService::applySaleLoyalty(Customer& customer, bool loyaltyEnabled, 
     const double earned = loyaltyEnabled && pesosPerPoint > 0 ? std::floor(saleTotal / pesosPerPoint) : 0.0;
     if (earned > 0)
         customer.loyaltyPoints += qint64(std::min(earned, double(maxLoyaltyPoints)));
-    repository->save(customer);
 }
 
 } // namespace velto

@@ -6,15 +6,16 @@
 
 namespace velto {
 
-// Saves customers and keeps their loyalty points after a sale.
+// Saves customers and works out their loyalty points after a sale.
 class CustomerService {
 public:
     explicit CustomerService(std::unique_ptr<CustomerRepository> repository);
 
     void save(const Customer& customer);
-    // Takes off the redeemed points (never below 0), adds the points the sale earns, saves the customer.
-    void applySaleLoyalty(Customer& customer, bool loyaltyEnabled, qint64 pointsRedeemed,
-                          double pesosPerPoint, double saleTotal);
+    // Takes off the redeemed points (never below 0) and adds the points the sale earns; the sale's own
+    // change writes the customer.
+    static void applySaleLoyalty(Customer& customer, bool loyaltyEnabled, qint64 pointsRedeemed,
+                                 double pesosPerPoint, double saleTotal);
 
 private:
     std::unique_ptr<CustomerRepository> repository;

@@ -22,7 +22,6 @@ void QuoteService::save(Quote& quote) {
 void QuoteService::markConverted(Quote& quote, const QString& saleId) {
     quote.status = QuoteStatus::converted;
     quote.saleId = saleId;
-    repository->save(quote);
 }
 
 } // namespace velto

@@ -13,8 +13,8 @@ public:
 
     // Sets the total (the lines' qty × unitPrice, to cents) and saves the quote.
     void save(Quote& quote);
-    // Marks the quote charged by the sale and saves it.
-    void markConverted(Quote& quote, const QString& saleId);
+    // Marks the quote charged by the sale; the sale's own change writes it.
+    static void markConverted(Quote& quote, const QString& saleId);
 
     static double totalOf(const Quote& quote);
 

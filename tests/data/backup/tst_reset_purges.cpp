@@ -26,17 +26,22 @@ QList<std::pair<QString, QString>> deletionEvents(const StoreFixture& fixture, c
         const quarnel::Map payload{{"id", entityId}, {"deleted", true}};
         if (event.value(u"payload") != quarnel::Value(payload))
             return {};
-        events.append({entityId, event.value(u"id").toText()});
+        // Each id ends in its own stamp, none before the fixed time.
+        const QString eventId = event.value(u"id").toText();
+        const qsizetype stampAt = eventId.lastIndexOf(u'-');
+        if (eventId.mid(stampAt + 1).toLongLong() < fixedNow.microsecondsSinceEpoch())
+            return {};
+        events.append({entityId, eventId.left(stampAt)});
     }
     return events;
 }
 
-// The events expected for those ids, each named by the prefix, the id and the fixed time.
+// The events expected for those ids, each named by the prefix and the id before its stamp.
 QList<std::pair<QString, QString>> expectedEvents(const QString& prefix, QStringList ids) {
     ids.sort();
     QList<std::pair<QString, QString>> events;
     for (const QString& id : ids)
-        events.append({id, prefix + id + "-" + eventIds::micros(fixedNow)});
+        events.append({id, prefix + id});
     return events;
 }
 

@@ -118,8 +118,8 @@ private slots:
         QCOMPARE(*stored, record.toMap());
         const auto events = scene.fixture.outboxOfType(quoteSaved);
         QCOMPARE(events.size(), size_t(1));
-        QCOMPARE(events[0].value(u"id"),
-                 quarnel::Value(QStringLiteral("quote-q1-") + eventIds::micros(savedAt)));
+        QCOMPARE(events[0].value(u"id"), quarnel::Value(QStringLiteral("quote-q1-") +
+                                                        QString::number(savedAt.microsecondsSinceEpoch())));
         QCOMPARE(events[0].value(u"entityId"), quarnel::Value(QStringLiteral("q1")));
         QCOMPARE(events[0].value(u"payload"), quarnel::Value(record.toMap()));
         QCOMPARE(store.lists().quotes.size(), size_t(1));

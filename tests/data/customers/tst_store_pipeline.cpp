@@ -264,8 +264,10 @@ private slots:
         created.userName = QStringLiteral("Usuario");
         created.metadata = quarnel::Map{{QStringLiteral("stage"), QStringLiteral("vip")}};
         QCOMPARE(storedActivities(fixture), std::vector<quarnel::Map>{created.toMap()});
-        const auto activityEvent = fixture.get("outbox", "opportunity-activity-a-1-" + micros);
-        QVERIFY(activityEvent);
+        const auto activityEvents = fixture.outboxOfType(activitySaved);
+        QCOMPARE(activityEvents.size(), size_t(1));
+        const auto activityEvent = std::optional(activityEvents.front());
+        QVERIFY(activityEvent->value(u"id").toText().startsWith("opportunity-activity-a-1-"));
         QCOMPARE(activityEvent->value(u"type"), quarnel::Value(activitySaved));
         QCOMPARE(activityEvent->value(u"payload"), quarnel::Value(created.toMap()));
         QCOMPARE(fixture.storeRef("outbox").find(*fixture.data.db).size(), size_t(2));
@@ -405,7 +407,9 @@ private slots:
         QCOMPARE(idsOf(store.activitiesForOpportunity("o-1")), QStringList({"a-3", "a-1", "a-4"}));
         QVERIFY(store.activitiesForOpportunity("o-none").empty());
         QCOMPARE(fixture.outboxOfType(activitySaved).size(), size_t(4));
-        QVERIFY(fixture.get("outbox", "opportunity-activity-a-3-" + micros));
+        QVERIFY(std::ranges::any_of(fixture.outboxOfType(activitySaved), [](const quarnel::Map& event) {
+            return event.value(u"id").toText().startsWith("opportunity-activity-a-3-");
+        }));
     }
 
     void followUpsOfACustomerComeEarliestDueFirst() {

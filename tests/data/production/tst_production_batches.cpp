@@ -1,3 +1,4 @@
+#include "support/list_snapshot.h"
 #include "support/memory_files.h"
 #include "support/store_fixtures.h"
 
@@ -289,6 +290,15 @@ struct Kitchen {
     }
     // The outbox record with that id.
     quarnel::Map event(const QString& id) const { return stored("outbox", id); }
+    // The inventory event of an article; each ends in a stamp of its own.
+    quarnel::Map inventoryEvent(const QString& itemId) const {
+        for (const quarnel::Map& event : all("outbox")) {
+            if (event.value(u"type").toText() == "inventory.saved" &&
+                event.value(u"entityId").toText() == itemId)
+                return event;
+        }
+        return {};
+    }
 };
 
 // The stock records a case may change, to show that a refused or planned batch changed none.
@@ -727,8 +737,7 @@ private slots:
                                            {"harina|wh_main|loc_main", 10}};
         QCOMPARE(numbersOf(payload.value(u"expectedBalancesBefore")), before);
 
-        const QString micros = QString::number(batch.createdAt.microsecondsSinceEpoch());
-        const quarnel::Map flour = kitchen.event(QStringLiteral("inventory-harina-%1-harina").arg(micros));
+        const quarnel::Map flour = kitchen.inventoryEvent("harina");
         QCOMPARE(flour.value(u"type").toText(), QString("inventory.saved"));
         QCOMPARE(flour.value(u"entityId").toText(), QString("harina"));
         const quarnel::Map flourPayload = flour.value(u"payload").toMap();
@@ -745,13 +754,12 @@ private slots:
         QCOMPARE(balanceNumbersOf(flourPayload.value(u"balances")),
                  (QMap<QString, double>{{"harina|wh_2|loc_2", -3}, {"harina|wh_main|loc_main", 8}}));
 
-        const quarnel::Map bread =
-            kitchen.event(QStringLiteral("inventory-pan-%1-pan").arg(micros)).value(u"payload").toMap();
+        const quarnel::Map bread = kitchen.inventoryEvent("pan").value(u"payload").toMap();
         QVERIFY(bread.value(u"expectedBalancesBefore").toMap().isEmpty());
         QCOMPARE(bread.value(u"stock").toDouble(), 9.0);
         QCOMPARE(balanceNumbersOf(bread.value(u"balances")),
                  (QMap<QString, double>{{"pan|wh_main|loc_main", 9}}));
-        QVERIFY(!kitchen.event(QStringLiteral("inventory-azucar-%1-azucar").arg(micros)).isEmpty());
+        QVERIFY(!kitchen.inventoryEvent("azucar").isEmpty());
     }
 
     void lotsEmptiedAndMadeAreListedInTheEvents() {
@@ -765,11 +773,8 @@ private slots:
         QCOMPARE(kitchen.stored("stock_lots", "lot-Y-2").value(u"qty").toDouble(), 1.0);
         QCOMPARE(kitchen.balanceQty("levadura|wh_main|loc_main"), 1.0);
 
-        const QString micros = QString::number(batch.createdAt.microsecondsSinceEpoch());
         const auto payloadOf = [&](const QString& itemId) {
-            return kitchen.event(QStringLiteral("inventory-%1-%2-%1").arg(itemId, micros))
-                .value(u"payload")
-                .toMap();
+            return kitchen.inventoryEvent(itemId).value(u"payload").toMap();
         };
         QCOMPARE(lotsOf(payloadOf("levadura").value(u"lots")), QStringList({"Y-1:0", "Y-2:1"}));
         QCOMPARE(lotsOf(payloadOf("bollo").value(u"lots")), QStringList({"B-OLD:2", "BOLLO-20260302:2"}));
@@ -798,9 +803,7 @@ private slots:
         QCOMPARE(store.availableStock(*store.itemById("chip")), 1.0);
         QCOMPARE(kitchen.balanceQty("chip|wh_main|loc_main"), 1.0);
 
-        const QString micros = QString::number(batch.createdAt.microsecondsSinceEpoch());
-        const quarnel::Map payload =
-            kitchen.event(QStringLiteral("inventory-chip-%1-chip").arg(micros)).value(u"payload").toMap();
+        const quarnel::Map payload = kitchen.inventoryEvent("chip").value(u"payload").toMap();
         QStringList sold;
         for (const quarnel::Value& serial : payload.value(u"serials").toList()) {
             if (serial.toMap().value(u"sold").toBool())
@@ -815,6 +818,7 @@ private slots:
         TestStore& store = kitchen.start();
         const StockRecords before(kitchen);
         const double flourBefore = store.itemById("harina")->stock;
+        const quarnel::Map listsBefore = test::changedLists(store.lists());
 
         files.faulty->fail({.operation = quarnel::FileOperation::write, .path = files.path});
         QVERIFY_THROWS_EXCEPTION(quarnel::DatabaseException,
@@ -822,6 +826,9 @@ private slots:
         verifyNothingWritten(kitchen, before);
         QVERIFY(store.lists().productionBatches.empty());
         QCOMPARE(store.itemById("harina")->stock, flourBefore);
+        QCOMPARE(test::changedLists(store.lists()), listsBefore);
+        store.reload();
+        QCOMPARE(test::changedLists(store.lists()), listsBefore);
     }
 };
 

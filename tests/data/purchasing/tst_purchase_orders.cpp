@@ -1,3 +1,4 @@
+#include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -91,6 +92,13 @@ struct Purchasing {
 
 DateTime at(const char* text) {
     return DateTime::parse(QString::fromLatin1(text));
+}
+
+// The outbox event of one order among events, or none.
+std::optional<quarnel::Map> eventFor(const std::vector<quarnel::Map>& events, const QString& orderId) {
+    const auto found = std::ranges::find_if(
+        events, [&](const quarnel::Map& event) { return event.value(u"entityId").toText() == orderId; });
+    return found != events.end() ? std::optional(*found) : std::nullopt;
 }
 
 QStringList idsOf(const std::vector<PurchaseOrder>& orders) {
@@ -196,15 +204,22 @@ private slots:
         QCOMPARE(purchasing.storedOrders().size(), size_t(2));
         QCOMPARE(store.lists().purchaseOrders.size(), size_t(2));
 
-        // The event of a second save replaces the first one's, pending again.
-        purchasing.fixture.put("outbox", "purchase-order-po-1",
-                               quarnel::Map{{"id", "purchase-order-po-1"}, {"done", true}});
+        // The first save's event was pushed; the second save is an event of its own, pending.
+        const auto firstEvents = purchasing.fixture.outboxOfType("purchase_order.saved");
+        QCOMPARE(firstEvents.size(), size_t(2));
+        const QString pushedId = eventFor(firstEvents, "po-1")->value(u"id").toText();
+        purchasing.fixture.put("outbox", pushedId, test::with(*eventFor(firstEvents, "po-1"), "done", true));
         orders[0].notes = "Urgente";
         store.savePurchaseOrder(orders[0]);
-        const auto event = purchasing.fixture.get("outbox", "purchase-order-po-1");
-        QCOMPARE(event->value(u"type").toText(), QString("purchase_order.saved"));
-        QCOMPARE(event->value(u"payload").toMap().value(u"notes").toText(), QString("Urgente"));
-        QCOMPARE(event->value(u"done"), quarnel::Value(false));
+        const auto events = purchasing.fixture.outboxOfType("purchase_order.saved");
+        QCOMPARE(events.size(), size_t(3));
+        QCOMPARE(purchasing.fixture.get("outbox", pushedId)->value(u"done"), quarnel::Value(true));
+        const auto again = std::ranges::find_if(events, [&](const quarnel::Map& event) {
+            return event.value(u"entityId").toText() == "po-1" && event.value(u"id").toText() != pushedId;
+        });
+        QVERIFY(again != events.end());
+        QCOMPARE(again->value(u"payload").toMap().value(u"notes").toText(), QString("Urgente"));
+        QCOMPARE(again->value(u"done"), quarnel::Value(false));
     }
 
     void markingSent_data() {
@@ -360,6 +375,32 @@ private slots:
                  QString("Esta preparación está cancelada."));
     }
 
+    void aSettledPlanIsNeverSavedOver_data() {
+        QTest::addColumn<QString>("settle");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("confirmed") << "confirm" << QString("Ese plan ya se confirmó.");
+        QTest::newRow("cancelled") << "cancel" << QString("Ese plan ya se canceló.");
+    }
+    void aSettledPlanIsNeverSavedOver() {
+        QFETCH(QString, settle);
+        QFETCH(QString, error);
+        Purchasing purchasing({article("a")});
+        TestStore& store = purchasing.start();
+        PurchasePlan settled = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
+        store.savePurchasePlan(settled);
+        if (settle == "confirm")
+            store.confirmPurchasePlan(settled);
+        else
+            store.cancelPurchasePlan(settled);
+        const auto before = purchasing.fixture.get("purchase_plans", "plan-1");
+
+        // A new draft under the settled plan's id, as a stale editor would send it.
+        PurchasePlan stale = plan({planLine("a", "Abastos", MoneyCurrency::mxn, 9)});
+        QCOMPARE(refusal([&] { store.savePurchasePlan(stale); }), error);
+        QCOMPARE(purchasing.fixture.get("purchase_plans", "plan-1"), before);
+        QCOMPARE(store.purchasePlanById("plan-1")->status, settled.status);
+    }
+
     void confirmingMakesOneDraftOrderPerSupplierAndCurrency() {
         ItemSupplierPrice listed;
         listed.supplierId = "s-Norte";
@@ -389,7 +430,7 @@ private slots:
             QCOMPARE(made.purchasePlanId, QString("plan-1"));
             QVERIFY(made.id.startsWith("po_"));
             QVERIFY(purchasing.storedOrder(made.id));
-            QVERIFY(purchasing.fixture.get("outbox", "purchase-order-" + made.id));
+            QVERIFY(eventFor(purchasing.fixture.outboxOfType("purchase_order.saved"), made.id));
         }
         const PurchasePlan stored = *purchasing.storedPlan();
         QCOMPARE(stored.status, PurchasePlanStatus::confirmed);

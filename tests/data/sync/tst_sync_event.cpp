@@ -56,25 +56,20 @@ private slots:
         QCOMPARE(DateTime::parse(createdAtOf(later)).microsecondsSinceEpoch(), later);
     }
 
-    void repeatableChangesEndInTheQueuingMicroseconds_data() {
+    void repeatableChangesEndInTheirStamp_data() {
         QTest::addColumn<QString>("eventId");
         QTest::addColumn<QString>("expected");
         QTest::newRow("business unit")
-            << eventIds::repeatable(eventIds::businessUnit, QStringLiteral("u1"), test::syncMoment)
+            << eventIds::repeatable(eventIds::businessUnit, QStringLiteral("u1"), "1765000000123456")
             << QStringLiteral("business-unit-u1-1765000000123456");
         QTest::newRow("purchase order")
-            << eventIds::repeatable(eventIds::purchaseOrder, QStringLiteral("po-9"), test::syncMoment)
-            << QStringLiteral("purchase-order-po-9-1765000000123456");
+            << eventIds::repeatable(eventIds::purchaseOrder, QStringLiteral("po-9"), "1765000000123457")
+            << QStringLiteral("purchase-order-po-9-1765000000123457");
         QTest::newRow("opportunity activity")
-            << eventIds::repeatable(eventIds::opportunityActivity, QStringLiteral("a-3"),
-                                    test::syncMoment.toLocal())
+            << eventIds::repeatable(eventIds::opportunityActivity, QStringLiteral("a-3"), "1765000000123456")
             << QStringLiteral("opportunity-activity-a-3-1765000000123456");
-        QTest::newRow("a later change is another event")
-            << eventIds::repeatable(eventIds::businessUnit, QStringLiteral("u1"),
-                                    test::syncMoment.addMicroseconds(1))
-            << QStringLiteral("business-unit-u1-1765000000123457");
     }
-    void repeatableChangesEndInTheQueuingMicroseconds() {
+    void repeatableChangesEndInTheirStamp() {
         QFETCH(QString, eventId);
         QFETCH(QString, expected);
         QCOMPARE(eventId, expected);

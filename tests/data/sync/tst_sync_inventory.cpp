@@ -154,9 +154,10 @@ private slots:
         QCOMPARE(conflict.status, InventoryConflictStatus::pending);
         QCOMPARE(conflict.payload, payload);
 
-        const std::optional<quarnel::Map> event =
-            fixture.get("outbox", "inventory_conflict.saved-ic_inv_i-1_1765000000123456-1765000000123456");
-        QVERIFY(event);
+        const auto events = fixture.outboxOfType("inventory_conflict.saved");
+        QCOMPARE(events.size(), size_t(1));
+        const std::optional<quarnel::Map> event = events.front();
+        QCOMPARE(event->value(u"entityId").toText(), conflict.id);
         QCOMPARE(event->value(u"payload"), quarnel::Value(stored));
     }
 
@@ -204,8 +205,10 @@ private slots:
         const ScopedNow later(DateTime::fromMicrosecondsSinceEpoch(1'765'000'000'123'457, true));
         QVERIFY(store.applyRemoteChange(inventoryChange(snapshot(4.0))));
 
-        QCOMPARE(keysOf(fixture, "inventory_conflicts"),
-                 (QStringList{"ic_inv_i-1_1765000000123456", "ic_inv_i-1_1765000000123457"}));
+        // Each conflict under an id of its own, from the store's monotonic stamp.
+        const QStringList conflictIds = keysOf(fixture, "inventory_conflicts");
+        QCOMPARE(conflictIds.size(), 2);
+        QCOMPARE(conflictIds.filter(QRegularExpression("^ic_inv_i-1_\\d+$")).size(), 2);
     }
 
     void thisDevicesOwnSnapshotIsAppliedWithoutComparison() {
