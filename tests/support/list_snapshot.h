@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/store/store_state.h"
+#include "data/store/velto_store.h"
 #include "quarnel/api/value.h"
 
 #include <vector>
@@ -14,14 +14,18 @@ template <typename Record> quarnel::List mapsOf(const std::vector<Record>& recor
     return maps;
 }
 
-// The lists that checkout, receiving and production change, each as its records' maps.
-inline quarnel::Map changedLists(const StoreLists& lists) {
+// What checkout, receiving and production change, each list as its records' maps; the stock movements,
+// which the store reads on demand, all of them.
+inline quarnel::Map changedLists(VeltoStore& store) {
+    const StoreLists& lists = store.lists();
+    MovementQuery everyMovement;
+    everyMovement.limit = 1'000'000;
     return quarnel::Map{{QStringLiteral("items"), mapsOf(lists.items)},
                         {QStringLiteral("customers"), mapsOf(lists.customers)},
                         {QStringLiteral("sales"), mapsOf(lists.sales)},
                         {QStringLiteral("purchases"), mapsOf(lists.purchases)},
                         {QStringLiteral("purchaseOrders"), mapsOf(lists.purchaseOrders)},
-                        {QStringLiteral("stockMovements"), mapsOf(lists.stockMovements)},
+                        {QStringLiteral("stockMovements"), mapsOf(store.stockMovements(everyMovement))},
                         {QStringLiteral("stockBalances"), mapsOf(lists.stockBalances)},
                         {QStringLiteral("stockLots"), mapsOf(lists.stockLots)},
                         {QStringLiteral("stockSerials"), mapsOf(lists.stockSerials)},

@@ -818,7 +818,7 @@ private slots:
         TestStore& store = kitchen.start();
         const StockRecords before(kitchen);
         const double flourBefore = store.itemById("harina")->stock;
-        const quarnel::Map listsBefore = test::changedLists(store.lists());
+        const quarnel::Map listsBefore = test::changedLists(store);
 
         files.faulty->fail({.operation = quarnel::FileOperation::write, .path = files.path});
         QVERIFY_THROWS_EXCEPTION(quarnel::DatabaseException,
@@ -826,9 +826,9 @@ private slots:
         verifyNothingWritten(kitchen, before);
         QVERIFY(store.lists().productionBatches.empty());
         QCOMPARE(store.itemById("harina")->stock, flourBefore);
-        QCOMPARE(test::changedLists(store.lists()), listsBefore);
+        QCOMPARE(test::changedLists(store), listsBefore);
         store.reload();
-        QCOMPARE(test::changedLists(store.lists()), listsBefore);
+        QCOMPARE(test::changedLists(store), listsBefore);
     }
 };
 

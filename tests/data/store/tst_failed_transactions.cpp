@@ -59,7 +59,7 @@ private slots:
         FailingTill till;
         TestStore& store = till.scene.start();
         store.addToCart(till.scene.item("a"), 3);
-        const quarnel::Map before = test::changedLists(store.lists());
+        const quarnel::Map before = test::changedLists(store);
         const double stockBefore = store.posAvailableStock(till.scene.item("a"));
 
         till.failNextWrite();
@@ -74,10 +74,10 @@ private slots:
                 store.receiveAgainstOrder(sentOrder(), {.warehouseId = "wh_main", .quantities = {{0, 2}}}));
         }
 
-        QCOMPARE(test::changedLists(store.lists()), before);
+        QCOMPARE(test::changedLists(store), before);
         QCOMPARE(store.posAvailableStock(till.scene.item("a")), stockBefore);
         store.reload();
-        QCOMPARE(test::changedLists(store.lists()), before);
+        QCOMPARE(test::changedLists(store), before);
     }
 };
 
