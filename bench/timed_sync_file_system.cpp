@@ -19,6 +19,9 @@ public:
     }
     void truncate(qint64 size) override { file->truncate(size); }
     void allocate(qint64 size) override { file->allocate(size); }
+    std::unique_ptr<quarnel::FileMapping> map(qint64 size) override { return file->map(size); }
+    quarnel::FileIdentity identity() const override { return file->identity(); }
+    bool tryLock() override { return file->tryLock(); }
     void sync() override {
         const auto start = Clock::now();
         file->sync();
@@ -65,8 +68,8 @@ void TimedSyncFileSystem::syncFolder(const QString& folder) {
     synced += Clock::now() - start;
 }
 
-std::unique_ptr<quarnel::File> TimedSyncFileSystem::lock(const QString& path) {
-    return local->lock(path);
+std::optional<quarnel::FileIdentity> TimedSyncFileSystem::identity(const QString& path) const {
+    return local->identity(path);
 }
 
 QDateTime TimedSyncFileSystem::now() const {

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 namespace bench {
 
@@ -24,7 +25,7 @@ public:
     void rename(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
     void syncFolder(const QString& folder) override;
-    std::unique_ptr<quarnel::File> lock(const QString& path) override;
+    std::optional<quarnel::FileIdentity> identity(const QString& path) const override;
     QDateTime now() const override;
 
 private:
