@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <ranges>
 #include <type_traits>
 #include <unordered_set>
 #include <vector>
@@ -62,19 +63,10 @@ template <typename Record, typename Less>
 void patchList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
                UnreadableRecords& unreadable, const DateTime& readAt, Less less,
                const std::vector<quarnel::Value>& changed) {
-    // A few keys are compared directly; more are hashed once.
-    constexpr std::size_t fewKeys = 8;
-    const std::unordered_set<quarnel::Value, quarnel::RecordKeyHash> changing =
-        changed.size() > fewKeys
-            ? std::unordered_set<quarnel::Value, quarnel::RecordKeyHash>(changed.begin(), changed.end())
-            : std::unordered_set<quarnel::Value, quarnel::RecordKeyHash>();
-    const auto isChanged = [&](const quarnel::Value& key) {
-        return changed.size() > fewKeys ? changing.contains(key)
-                                        : std::ranges::find(changed, key) != changed.end();
-    };
+    const std::unordered_set<quarnel::Value, quarnel::RecordKeyHash> changing(changed.begin(), changed.end());
     std::size_t kept = 0;
     for (std::size_t position = 0; position < list.records.size(); ++position) {
-        if (isChanged(list.keys[position]))
+        if (changing.contains(list.keys[position]))
             continue;
         if (kept != position) {
             list.records[kept] = std::move(list.records[position]);
@@ -101,17 +93,10 @@ void patchList(KeyedList<Record> list, const quarnel::Database& database, const 
                 }
                 return keyLess(list.keys[position], key);
             };
-            std::size_t low = 0;
-            std::size_t high = list.records.size();
-            while (low < high) {
-                const std::size_t middle = low + (high - low) / 2;
-                if (before(middle))
-                    low = middle + 1;
-                else
-                    high = middle;
-            }
-            list.records.insert(list.records.begin() + std::ptrdiff_t(low), std::move(record));
-            list.keys.insert(list.keys.begin() + std::ptrdiff_t(low), key);
+            const auto positions = std::views::iota(std::size_t{0}, list.records.size());
+            const auto low = std::ranges::partition_point(positions, before) - positions.begin();
+            list.records.insert(list.records.begin() + low, std::move(record));
+            list.keys.insert(list.keys.begin() + low, key);
         } catch (const std::exception&) {
             unreadable.skip(store.name(), key);
         }
