@@ -1,33 +1,14 @@
 #include "features/caja/payment_row.h"
 
 #include "widgets/icon_button.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/responsive_form_row.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace velto {
-
-namespace {
-
-// The field under its caption; the caption is named after the field with "Label" added.
-QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* label = new QLabel(caption, box);
-    label->setObjectName(field->objectName() + QStringLiteral("Label"));
-    label->setProperty("veltoRole", QStringLiteral("muted"));
-    label->setBuddy(field);
-    column->addWidget(label);
-    column->addWidget(field);
-    return box;
-}
-
-} // namespace
 
 PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefinition>& methods,
                        bool removable, QWidget* parent)
@@ -73,9 +54,9 @@ PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefin
             [this](const QString& text) { this->draft.reference = text; });
 
     auto* first = new ResponsiveFormRow(Qt::AlignBottom);
-    first->addField(captioned(QStringLiteral("Método"), method, this), 2);
+    first->addField(captionedField(QStringLiteral("Método"), method, this), 2);
     first->addGap(8);
-    first->addField(captioned(QStringLiteral("Moneda"), currency, this), 1);
+    first->addField(captionedField(QStringLiteral("Moneda"), currency, this), 1);
     if (removable) {
         auto* remove = new IconButton(QStringLiteral("close"), QStringLiteral("Quitar"), this);
         remove->setObjectName(QStringLiteral("removePayment"));
@@ -84,9 +65,9 @@ PaymentRow::PaymentRow(PaymentDraft& draft, const std::vector<PaymentMethodDefin
         first->addField(remove);
     }
     auto* second = new ResponsiveFormRow;
-    second->addField(captioned(QStringLiteral("Importe"), amount, this), 1);
+    second->addField(captionedField(QStringLiteral("Importe"), amount, this), 1);
     second->addGap(8);
-    second->addField(captioned(QStringLiteral("Referencia (opcional)"), reference, this), 1);
+    second->addField(captionedField(QStringLiteral("Referencia (opcional)"), reference, this), 1);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);

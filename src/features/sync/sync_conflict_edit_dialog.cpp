@@ -1,5 +1,6 @@
 #include "features/sync/sync_conflict_edit_dialog.h"
 
+#include "widgets/labels/text_labels.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/responsive_form_row.h"
 
@@ -30,21 +31,6 @@ quarnel::Value orNull(const QString& text) {
     return trimmed.isEmpty() ? quarnel::Value() : quarnel::Value(trimmed);
 }
 
-// A labelled field: the label above its input.
-QWidget* labelled(const QString& label, QWidget* input, QWidget* parent) {
-    auto* box = new QWidget(parent);
-    auto* column = new QVBoxLayout(box);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto* caption = new QLabel(label, box);
-    caption->setBuddy(input);
-    column->addWidget(caption);
-    input->setParent(box);
-    input->setAccessibleName(label);
-    column->addWidget(input);
-    return box;
-}
-
 QLineEdit* lineField(const QString& name, const QString& text) {
     auto* field = new QLineEdit(text);
     field->setObjectName(name);
@@ -67,14 +53,14 @@ QCoro::Task<std::optional<quarnel::Map>> editConflictResolution(QWidget& context
     notes->setTabChangesFocus(true);
     notes->setFixedHeight(notes->fontMetrics().lineSpacing() * notesLines + 28);
 
-    column->addWidget(labelled(QStringLiteral("Nombre"), name, body));
+    column->addWidget(captionedField(QStringLiteral("Nombre"), name, body));
     auto* contact = new ResponsiveFormRow(Qt::AlignTop, body);
-    contact->addField(labelled(QStringLiteral("Teléfono"), phone, contact), 1);
+    contact->addField(captionedField(QStringLiteral("Teléfono"), phone, contact), 1);
     contact->addGap(12);
-    contact->addField(labelled(QStringLiteral("Correo"), email, contact), 1);
+    contact->addField(captionedField(QStringLiteral("Correo"), email, contact), 1);
     column->addWidget(contact);
-    column->addWidget(labelled(QStringLiteral("RFC"), rfc, body));
-    column->addWidget(labelled(QStringLiteral("Notas"), notes, body));
+    column->addWidget(captionedField(QStringLiteral("RFC"), rfc, body));
+    column->addWidget(captionedField(QStringLiteral("Notas"), notes, body));
     auto* refusal = new QLabel(body);
     refusal->setObjectName(QStringLiteral("resolutionRefusal"));
     refusal->setProperty("veltoRole", QStringLiteral("error"));

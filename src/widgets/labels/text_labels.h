@@ -10,5 +10,8 @@ namespace velto {
 QLabel* sectionTitle(const QString& text, QWidget* parent);
 // A wrapped line of secondary text under a heading or a field.
 QLabel* mutedNote(const QString& text, QWidget* parent);
+// The field under its muted caption, in a box of its own. The caption is the field's buddy and is named
+// after it with "Label" added; a field without an accessible name takes the caption's.
+QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent);
 
 } // namespace velto
