@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -36,9 +37,49 @@ QLabel* titleLabel(const QString& text, QWidget* parent) {
     return label;
 }
 
+// X11 without a compositing manager shows a translucent window's clear pixels as black, and X11 does not
+// always have one; there the dialog is opaque and its rounded mask alone cuts the corners away.
+bool translucencyShown() {
+    return QGuiApplication::platformName() != QLatin1String("xcb");
+}
+
+// A scroll area that asks for its content's whole size with room for the vertical bar beside it, so
+// the content is never cut under the bar, and tells its dialog when the content grows or shrinks.
+class FittingScrollArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+    QSize sizeHint() const override {
+        const QWidget* content = widget();
+        if (content == nullptr)
+            return QScrollArea::sizeHint();
+        const int frame = 2 * frameWidth();
+        return content->sizeHint().expandedTo(content->minimumSizeHint()) + QSize(frame + barWidth(), frame);
+    }
+    // A content shorter than the scroll bar's least length leaves no blank under it.
+    QSize minimumSizeHint() const override { return QScrollArea::minimumSizeHint().boundedTo(sizeHint()); }
+    bool hasHeightForWidth() const override { return widget() != nullptr && widget()->hasHeightForWidth(); }
+    int heightForWidth(int width) const override {
+        const int frame = 2 * frameWidth();
+        return widget()->heightForWidth(width - frame - barWidth()) + frame;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry();
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int barWidth() const { return verticalScrollBar()->sizeHint().width(); }
+};
+
 QScrollArea* scrollAreaOf(QWidget* content, QWidget* parent) {
-    auto* scroll = new QScrollArea(parent);
+    auto* scroll = new FittingScrollArea(parent);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The body's controls take the focus; the scroll area would be a tab stop that shows nothing.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
@@ -56,7 +97,7 @@ ResponsiveDialog::ResponsiveDialog(QWidget* parent, QString title, QWidget* body
     , scrollable(scrollable) {
     // Both forms are drawn by the dialog itself: the rounded card or the page over the window.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_TranslucentBackground, translucencyShown());
     setAttribute(Qt::WA_WindowPropagation);
     setWindowTitle(this->title);
     auto* layout = new QVBoxLayout(this);
@@ -121,6 +162,14 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     arrange();
+}
+
+bool ResponsiveDialog::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    // The dialog's layout has taken in a change of its content's size.
+    if (event->type() == QEvent::LayoutRequest && isVisible() && frame != nullptr)
+        place();
+    return handled;
 }
 
 void ResponsiveDialog::resizeEvent(QResizeEvent* event) {

@@ -40,12 +40,14 @@ public:
     QCoro::Task<std::optional<int>> ask();
     // Whether it shows as a page over the whole window rather than a centred dialog.
     bool isPage() const { return page; }
-    // Takes again the size its content asks for, once that content has grown or shrunk while shown.
+    // Takes again the size its content asks for at once; it also does so by itself once the content's
+    // layouts have settled after a change.
     void refit();
     // A question that must be answered shows no "Cerrar" in its page form; set before it shows.
     void setCloseButtonShown(bool shown) { closeButtonShown = shown; }
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

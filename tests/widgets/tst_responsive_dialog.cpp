@@ -5,8 +5,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using velto::ResponsiveDialog;
 
@@ -311,6 +313,55 @@ private slots:
         QCOMPARE(dialog->height(), before.height() + 200);
         QVERIFY(qAbs(dialog->geometry().center().y() - before.center().y()) <= 1);
         QCOMPARE(dialog->geometry().center().x(), before.center().x());
+    }
+
+    void aScrolledBodyEndsLeftOfTheScrollBar() {
+        DialogScene scene(900, 400);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        auto* wide = new QLineEdit;
+        wide->setMinimumWidth(460);
+        column->addWidget(wide);
+        column->addSpacing(1000);
+        auto* dialog = new ResponsiveDialog(&scene.window, QStringLiteral("Datos"), body, std::nullopt, true);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        const int barLeft = scroll->verticalScrollBar()->mapTo(dialog, QPoint(0, 0)).x();
+        const int fieldRight = wide->mapTo(dialog, QPoint(wide->width(), 0)).x();
+        QVERIFY2(fieldRight <= barLeft,
+                 qPrintable(QStringLiteral("field to %1, bar from %2").arg(fieldRight).arg(barLeft)));
+    }
+
+    void aGrownBodyRefitsTheDialogByItself_data() {
+        QTest::addColumn<bool>("scrollable");
+        QTest::newRow("scrollable") << true;
+        QTest::newRow("fixed") << false;
+    }
+    void aGrownBodyRefitsTheDialogByItself() {
+        QFETCH(bool, scrollable);
+        DialogScene scene(900, 700);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(new QLineEdit);
+        auto* note = new QLabel(QStringLiteral("Devuelve $10.00\nSe descuentan $2.00\nPor el descuento"));
+        note->hide();
+        column->addWidget(note);
+        auto* dialog =
+            new ResponsiveDialog(&scene.window, QStringLiteral("Devolver"), body, std::nullopt, scrollable);
+        dialog->addAction(QStringLiteral("Cerrar"), 0);
+        dialog->open();
+        QTRY_VERIFY(dialog->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect before = dialog->geometry();
+
+        note->show();
+        QTRY_VERIFY(dialog->height() >= before.height() + note->sizeHint().height());
+        QTRY_VERIFY(qAbs(dialog->geometry().center().y() - before.center().y()) <= 1);
+        if (scrollable)
+            QVERIFY(!dialog->findChild<QScrollArea*>()->verticalScrollBar()->isVisible());
+        QVERIFY(note->visibleRegion().boundingRect().height() == note->height());
     }
 
     void actionsWrapOnANarrowPage() {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <cmath>
 
 namespace velto {
@@ -56,12 +57,21 @@ void CatalogGridView::resizeEvent(QResizeEvent* event) {
     arrangeTiles();
 }
 
+int CatalogGridView::rowRoom() const {
+    // The view keeps the vertical bar's room out of its rows whether the bar shows or not, and wraps a
+    // row before a cell would reach that room's last pixel.
+    const QScrollBar* bar = verticalScrollBar();
+    const bool overlaps = style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarOverlap, nullptr, bar) != 0;
+    const int barRoom = overlaps ? 0 : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, bar);
+    return maximumViewportSize().width() - barRoom - 1;
+}
+
 void CatalogGridView::arrangeTiles() {
     // Each cell holds its tile and the gap to its right, so the row ends in a gap.
     const int gap = CatalogTileDelegate::gap;
-    const int room = viewport()->width();
+    const int room = rowRoom();
     const int columns = std::max(1, (room + widestTile + gap - 1) / (widestTile + gap));
-    const QSize cell(room / columns, widestTile + textScaleGrowth(*this) + gap);
+    const QSize cell(std::max(1, room / columns), widestTile + textScaleGrowth(*this) + gap);
     if (gridSize() == cell)
         return;
     delegate.setCellSize(cell);

@@ -30,6 +30,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The width the rows are laid out in.
+    int rowRoom() const;
     void arrangeTiles();
 
     CatalogTileDelegate& delegate;

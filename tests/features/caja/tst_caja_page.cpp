@@ -1,11 +1,15 @@
 #include "caja_scene.h"
+#include "features/caja/catalog_tile_delegate.h"
 #include "features/caja/mobile_ticket_page.h"
 #include "features/caja/ticket_pane.h"
 #include "support/screen_shots.h"
+#include "theme/velto_theme.h"
 #include "widgets/page_navigator.h"
 
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 using namespace velto;
@@ -287,6 +291,86 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(scene.cart().empty());
         qty->reject();
+    }
+
+    void tilesFillTheGridsWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("articles");
+        QTest::newRow("900 px, without the ticket beside") << 900 << 14;
+        QTest::newRow("1366 px, scrolling") << 1366 << 14;
+        QTest::newRow("1366 px, all in view") << 1366 << 4;
+        QTest::newRow("1920 px, all in view") << 1920 << 6;
+        QTest::newRow("1920 px, scrolling") << 1920 << 20;
+        QTest::newRow("2560 px") << 2560 << 9;
+    }
+    void tilesFillTheGridsWidth() {
+        QFETCH(int, width);
+        QFETCH(int, articles);
+        CajaScene scene;
+        for (int at = 0; at < articles; ++at)
+            scene.put(goods(QStringLiteral("i-%1").arg(at), QStringLiteral("Artículo %1").arg(at),
+                            StockMode::none));
+        scene.start(UserRole::admin, width);
+        CatalogGridView& grid = scene.grid();
+        const QAbstractItemModel& model = *grid.model();
+        QTRY_COMPARE(model.rowCount(), articles);
+        const auto cellAt = [&grid, &model](int row) { return grid.visualRect(model.index(row, 0)); };
+        QTRY_VERIFY(cellAt(articles - 1).top() > cellAt(0).top());
+        int columns = 0;
+        while (cellAt(columns).top() == cellAt(0).top())
+            ++columns;
+
+        // Each cell holds a tile and the gap to its right; the row fills the room the vertical bar leaves,
+        // whether the bar shows or not.
+        const int gap = CatalogTileDelegate::gap;
+        const int cellWidth = cellAt(0).width();
+        QVERIFY(cellWidth - gap <= CatalogGridView::widestTile);
+        const int barRoom =
+            grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid.verticalScrollBar());
+        const int room = grid.width() - barRoom;
+        QVERIFY2(
+            room - columns * cellWidth >= 0 && room - columns * cellWidth <= gap,
+            qPrintable(QStringLiteral("%1 columns of %2 px in %3 px").arg(columns).arg(cellWidth).arg(room)));
+        QCOMPARE(cellAt(columns - 1).right() + 1, columns * cellWidth);
+        if (width == 1920)
+            test::saveShots(*scene.app, QStringLiteral("caja-grid-1920-%1").arg(articles));
+    }
+
+    void theKeyboardsPlaceInTheGridShows_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("afterGrid");
+        QTest::newRow("ticket beside") << 1366 << QStringLiteral("ticketCustomerRow");
+        QTest::newRow("narrow") << 900 << QStringLiteral("viewTicket");
+    }
+    void theKeyboardsPlaceInTheGridShows() {
+        QFETCH(int, width);
+        QFETCH(QString, afterGrid);
+        CajaScene scene;
+        putArticles(scene);
+        scene.start(UserRole::admin, width);
+        CatalogGridView& grid = scene.grid();
+        QWidget* search = scene.find<QLineEdit>(QStringLiteral("cajaSearch"));
+        search->setFocus();
+        QTest::keyClick(search, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), &grid);
+        QCOMPARE(grid.currentIndex().row(), 0);
+
+        // The arrows move the current tile, drawn with the focus colour where the others have a plain line.
+        QTest::keyClick(&grid, Qt::Key_Right);
+        QCOMPARE(grid.currentIndex().row(), 1);
+        const QImage shown = grid.viewport()->grab().toImage();
+        const auto edgeOf = [&grid, &shown](int row) {
+            const QRect cell = grid.visualRect(grid.model()->index(row, 0));
+            return shown.pixelColor(cell.left(), cell.center().y());
+        };
+        const QColor focus = VeltoTheme::of(&grid).focusBorder;
+        QCOMPARE(edgeOf(1), focus);
+        QVERIFY(edgeOf(0) != focus);
+        QVERIFY(edgeOf(2) != focus);
+
+        // Tab leaves the grid for a control that shows it has the focus.
+        QTest::keyClick(&grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), afterGrid);
     }
 
     void tilesTellStockByKind_data() {

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace velto;
@@ -312,6 +314,27 @@ private slots:
         QCOMPARE(seen, shown);
         QTEST(open.minus(0)->isEnabled(), "canLower");
         QTEST(open.plus(0)->isEnabled(), "canRaise");
+        QVERIFY(open.close());
+    }
+
+    void theSheetGrowsWithWhatTheLinesGiveBack() {
+        ReturnScene scene;
+        const Sale sale = ticketTwelve({soldLine("a", "Clavo", 2, 10), soldLine("k", "Jarabe", 3, 40)});
+        scene.save(sale);
+        scene.begin();
+
+        OpenSheet open(scene, sale);
+        QVERIFY(open.sheet != nullptr);
+        auto* scroll = open.sheet->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        const int before = open.sheet->height();
+        open.plus(0)->click();
+        open.plus(1)->click();
+        QCOMPARE(open.text(1, "returnLineRefund"), QStringLiteral("Devuelve $40.00"));
+        QTRY_VERIFY(open.sheet->height() > before);
+        QTRY_VERIFY(!scroll->verticalScrollBar()->isVisible());
+        QVERIFY(open.sheet->geometry().bottom() <= scene.window.geometry().bottom());
+        test::saveShots(*open.sheet, QStringLiteral("return-sheet-grown"));
         QVERIFY(open.close());
     }
 

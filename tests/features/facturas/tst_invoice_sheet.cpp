@@ -5,6 +5,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace velto;
@@ -218,6 +220,31 @@ private slots:
         QCOMPARE(made->receptorZip, std::nullopt);
         QVERIFY(scene.store().lists().customers.empty());
         QVERIFY(road.finishWith(sheet));
+    }
+
+    void theFormsFieldsEndLeftOfItsScrollBar() {
+        InvoiceScene scene;
+        const Sale sale = test::ticketSeven();
+        scene.put(sale);
+        scene.start(UserRole::cashier);
+        // Short enough for the form to scroll; wide enough for the centred dialog.
+        scene.window.resize(1000, 520);
+
+        Road road(scene, sale);
+        ResponsiveDialog* form = scene.dialog(receptorDialog);
+        QVERIFY(form != nullptr);
+        auto* scroll = form->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QTRY_VERIFY(scroll->verticalScrollBar()->isVisible());
+        const int barLeft = scroll->verticalScrollBar()->mapTo(form, QPoint(0, 0)).x();
+        const QList<QWidget*> fields{field(*form, "receptorRfcField"), field(*form, "receptorEmailField"),
+                                     choice(*form, "cfdiUseChoice"), choice(*form, "receptorRegimeChoice")};
+        for (QWidget* shown : fields) {
+            const int right = shown->mapTo(form, QPoint(shown->width(), 0)).x();
+            QVERIFY2(right <= barLeft, qPrintable(shown->objectName()));
+        }
+        test::saveShots(*form, QStringLiteral("invoice-receptor-form-scrolled"));
+        QVERIFY(road.finishWith(form));
     }
 
     void theTypedDataReachTheDocumentAndTheCustomerAsItIsNow() {
