@@ -275,7 +275,8 @@ private slots:
         QTRY_COMPARE(scene.find<QLabel>("directoryTitle")->text(), QStringLiteral("Equipo POS en el portal"));
         QVERIFY(!scene.find("publishUsers")->isVisible());
         QVERIFY(!scene.find("addUser")->isVisible());
-        QVERIFY(scene.card("u-caro")->isVisible());
+        // The rebuilt cards show once the event loop has run.
+        QTRY_VERIFY(scene.card("u-caro")->isVisible());
 
         // In portal mode a card points to the portal instead of opening the editor.
         scene.bar->hideCurrent();
