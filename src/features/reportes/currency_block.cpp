@@ -33,7 +33,7 @@ QString fundCaptionOf(const CashSide& side, const MoneyFormat& format) {
     return {};
 }
 
-void setTextIfChanged(QLabel& label, const QString& text) {
+void setBlockText(QLabel& label, const QString& text) {
     if (label.text() != text)
         label.setText(text);
 }
@@ -166,22 +166,22 @@ void CurrencyBlock::showCounts(const DenomCounts& counts) {
 void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live, bool byNote,
                          const DenomCounts& counts) {
     const MoneyFormat& format = blockFormat(currency);
-    setTextIfChanged(*tickets, QString::number(side.ticketCount));
-    setTextIfChanged(*sales, format.format(side.salesTotal));
-    setTextIfChanged(*transfer, format.format(side.payments.value(PaymentMethod::transfer)));
-    setTextIfChanged(*clip, format.format(side.payments.value(PaymentMethod::clip)));
-    setTextIfChanged(*openingFloat, format.format(side.openingFloat));
+    setBlockText(*tickets, QString::number(side.ticketCount));
+    setBlockText(*sales, format.format(side.salesTotal));
+    setBlockText(*transfer, format.format(side.payments.value(PaymentMethod::transfer)));
+    setBlockText(*clip, format.format(side.payments.value(PaymentMethod::clip)));
+    setBlockText(*openingFloat, format.format(side.openingFloat));
     const QString caption = fundCaptionOf(side, format);
-    setTextIfChanged(*fundCaption, caption);
+    setBlockText(*fundCaption, caption);
     fundCaption->setVisible(!caption.isEmpty());
-    setTextIfChanged(*cashSales, format.format(side.payments.value(PaymentMethod::cash)));
-    setTextIfChanged(*cashIn, format.format(side.cashIn));
-    setTextIfChanged(*cashOut, format.format(side.cashOut));
+    setBlockText(*cashSales, format.format(side.payments.value(PaymentMethod::cash)));
+    setBlockText(*cashIn, format.format(side.cashIn));
+    setBlockText(*cashOut, format.format(side.cashOut));
     if (purchases != nullptr)
-        setTextIfChanged(*purchases, format.format(purchasesTotal));
-    setTextIfChanged(*netMovement, format.format(side.netMovement));
-    setTextIfChanged(*calculated, format.format(side.calculated));
-    setTextIfChanged(*difference, format.format(side.difference));
+        setBlockText(*purchases, format.format(purchasesTotal));
+    setBlockText(*netMovement, format.format(side.netMovement));
+    setBlockText(*calculated, format.format(side.calculated));
+    setBlockText(*difference, format.format(side.difference));
     const QString warning = differsByACent(side.difference) ? QStringLiteral("error") : QString();
     setLabelRole(*difference, warning);
     setLabelRole(*differenceLabel, warning);
@@ -203,9 +203,9 @@ void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live,
     fields.leave->setVisible(live);
     leaveText->setVisible(!live);
     if (!live) {
-        setTextIfChanged(*countedText, cashFieldText(side.counted));
-        setTextIfChanged(*withdrawalText, cashFieldText(side.withdrawal));
-        setTextIfChanged(*leaveText, cashFieldText(side.leftover));
+        setBlockText(*countedText, cashFieldText(side.counted));
+        setBlockText(*withdrawalText, cashFieldText(side.withdrawal));
+        setBlockText(*leaveText, cashFieldText(side.leftover));
     }
 }
 

@@ -14,8 +14,8 @@ namespace velto {
 
 namespace {
 
-QLineEdit* fundField(QGridLayout& grid, int row, const QString& caption, const QString& prefix,
-                     const QString& name, QWidget* body) {
+QLineEdit* shiftFundField(QGridLayout& grid, int row, const QString& caption, const QString& prefix,
+                          const QString& name, QWidget* body) {
     auto* label = new QLabel(caption, body);
     label->setProperty("veltoRole", QStringLiteral("muted"));
     auto* field = new QLineEdit(QStringLiteral("0.00"), body);
@@ -36,10 +36,10 @@ QCoro::Task<std::optional<ShiftFunds>> askShiftFunds(QWidget* parent) {
     auto* body = new QWidget;
     auto* grid = new QGridLayout(body);
     grid->setContentsMargins(0, 0, 0, 0);
-    QLineEdit* pesos = fundField(*grid, 0, QStringLiteral("Fondo inicial MXN"), QStringLiteral("$ "),
-                                 QStringLiteral("fundMxnField"), body);
-    QLineEdit* dollars = fundField(*grid, 1, QStringLiteral("Fondo inicial USD"), QStringLiteral("US$ "),
-                                   QStringLiteral("fundUsdField"), body);
+    QLineEdit* pesos = shiftFundField(*grid, 0, QStringLiteral("Fondo inicial MXN"), QStringLiteral("$ "),
+                                      QStringLiteral("fundMxnField"), body);
+    QLineEdit* dollars = shiftFundField(*grid, 1, QStringLiteral("Fondo inicial USD"), QStringLiteral("US$ "),
+                                        QStringLiteral("fundUsdField"), body);
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(
         parent, QStringLiteral("Abrir turno de caja"), body, QStringLiteral("point_of_sale"));
     dialog->setObjectName(QStringLiteral("openShiftDialog"));

@@ -17,7 +17,7 @@ namespace velto {
 
 namespace {
 
-QLabel* centredLine(const QString& name, int pixelSize, int weight, QWidget* parent) {
+QLabel* paperCentredLine(const QString& name, int pixelSize, int weight, QWidget* parent) {
     QLabel* label = cutLabel(QString(), pixelSize, weight, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignCenter);
@@ -26,19 +26,19 @@ QLabel* centredLine(const QString& name, int pixelSize, int weight, QWidget* par
 }
 
 // A label-value pair of the header: "Cajero  Ana".
-QLabel* metaPair(const QString& name, QWidget* parent) {
+QLabel* paperMetaPair(const QString& name, QWidget* parent) {
     QLabel* pair = cutLabel(QString(), 12, 400, parent);
     pair->setObjectName(name);
     pair->setTextFormat(Qt::RichText);
     return pair;
 }
 
-QString metaText(const QString& label, const QString& value) {
+QString paperMetaText(const QString& label, const QString& value) {
     return QStringLiteral("<span style=\"font-weight:600\">%1</span>&nbsp;&nbsp;%2")
         .arg(label.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
-void setIfChanged(QLabel& label, const QString& text) {
+void setPaperText(QLabel& label, const QString& text) {
     if (label.text() != text)
         label.setText(text);
 }
@@ -47,13 +47,13 @@ void setIfChanged(QLabel& label, const QString& text) {
 
 CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* notes, QWidget* parent)
     : QFrame(parent)
-    , business(centredLine(QStringLiteral("cutBusiness"), 22, 700, this))
-    , title(centredLine(QStringLiteral("cutTitle"), 17, 800, this))
-    , caption(centredLine(QStringLiteral("cutCaption"), 12, 400, this))
-    , cashier(metaPair(QStringLiteral("cutCashier"), this))
-    , made(metaPair(QStringLiteral("cutMade"), this))
-    , period(centredLine(QStringLiteral("cutPeriod"), 12, 400, this))
-    , rates(centredLine(QStringLiteral("cutRates"), 12, 400, this))
+    , business(paperCentredLine(QStringLiteral("cutBusiness"), 22, 700, this))
+    , title(paperCentredLine(QStringLiteral("cutTitle"), 17, 800, this))
+    , caption(paperCentredLine(QStringLiteral("cutCaption"), 12, 400, this))
+    , cashier(paperMetaPair(QStringLiteral("cutCashier"), this))
+    , made(paperMetaPair(QStringLiteral("cutMade"), this))
+    , period(paperCentredLine(QStringLiteral("cutPeriod"), 12, 400, this))
+    , rates(paperCentredLine(QStringLiteral("cutRates"), 12, 400, this))
     , noFundHint(new QLabel(this))
     , totals(new TotalsStrip(this))
     , moves(new CashMoveList(this))
@@ -69,9 +69,9 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
     title->setFont(spaced);
 
     auto* meta = new FlowLayout(16, Qt::AlignHCenter);
-    QLabel* register_ = metaPair(QStringLiteral("cutRegister"), this);
-    register_->setText(metaText(QStringLiteral("Caja"), QStringLiteral("Esta caja")));
-    meta->addWidget(register_);
+    QLabel* registerPair = paperMetaPair(QStringLiteral("cutRegister"), this);
+    registerPair->setText(paperMetaText(QStringLiteral("Caja"), QStringLiteral("Esta caja")));
+    meta->addWidget(registerPair);
     meta->addWidget(cashier);
     meta->addWidget(made);
 
@@ -125,17 +125,18 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
 }
 
 void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperView& view) {
-    setIfChanged(*business, store.settings().businessName);
-    setIfChanged(*title, QStringLiteral("CORTE DE CAJA  ") + cashCutTypeLabel(cut.type).toUpper());
-    setIfChanged(*caption, view.live
+    setPaperText(*business, store.settings().businessName);
+    setPaperText(*title, QStringLiteral("CORTE DE CAJA  ") + cashCutTypeLabel(cut.type).toUpper());
+    setPaperText(*caption, view.live
                                ? QStringLiteral("Fondo y retiros del turno aqui. Luego cuentas y X consulta, "
                                                 "Y cierra turno, Z cierra el dia.")
                                : cutTypeMeaning(cut.type));
-    setIfChanged(*cashier, metaText(QStringLiteral("Cajero"), cut.userName.value_or(QStringLiteral("Caja"))));
-    setIfChanged(*made, metaText(QStringLiteral("Hecho"), formatDateTime(cut.createdAt)));
-    setIfChanged(*period, QStringLiteral("Periodo ") + formatDateTime(cut.from) + QStringLiteral("  -  ") +
+    setPaperText(*cashier,
+                 paperMetaText(QStringLiteral("Cajero"), cut.userName.value_or(QStringLiteral("Caja"))));
+    setPaperText(*made, paperMetaText(QStringLiteral("Hecho"), formatDateTime(cut.createdAt)));
+    setPaperText(*period, QStringLiteral("Periodo ") + formatDateTime(cut.from) + QStringLiteral("  -  ") +
                               formatDateTime(cut.to));
-    setIfChanged(*rates, store.usdRateLabel());
+    setPaperText(*rates, store.usdRateLabel());
     noFundHint->setVisible(view.live && cut.mxn.carryOver == 0 && cut.mxn.fundAdded == 0);
     totals->show(cut);
     if (view.live)
@@ -149,7 +150,7 @@ void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperV
                   view.countsUsd != nullptr ? *view.countsUsd : noCounts);
     notesField->setVisible(view.live);
     const QString notes = cut.notes.value_or(QString());
-    setIfChanged(*pastNotes, QStringLiteral("Notas: ") + notes);
+    setPaperText(*pastNotes, QStringLiteral("Notas: ") + notes);
     pastNotes->setVisible(!view.live && !notes.trimmed().isEmpty());
 }
 
