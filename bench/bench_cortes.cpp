@@ -1,6 +1,7 @@
 // One keystroke in the counted field of the cash cut screen over 100,000 stored sales: the live cut
 // drafted again from the store and the sheet brought up to date and painted. The target is under 16 ms,
-// one frame. Measured with a busy day's 1,000 tickets in the open shift, and with every stored sale in it.
+// one frame. Measured with a busy day's 1,000 tickets in the open shift, and with every stored sale in it;
+// the store's draft alone is measured beside it.
 // Run it in a Release build.
 #include "core/clock.h"
 #include "data/store/velto_store.h"
@@ -130,9 +131,17 @@ void BM_CortesCountedKeystroke(benchmark::State& state) {
     state.counters["tickets in shift"] = double(data.store->draftCut(CashCutType::x).ticketCount);
 }
 
+// The store's part of a keystroke alone: the live cut drafted from the typed amounts.
+void BM_CortesDraftCut(benchmark::State& state) {
+    Business& data = business(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(data.store->draftCut(CashCutType::x, {.counted = 15234.5}));
+}
+
 } // namespace
 
 BENCHMARK(BM_CortesCountedKeystroke)->Arg(1'000)->Arg(storedSales)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CortesDraftCut)->Arg(1'000)->Arg(storedSales)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     const ScopedNow clock([] { return benchNow; });
