@@ -60,6 +60,8 @@ QWidget* cashMoveBody(CashMoveKind kind, CashMoveFields& fields) {
     QObject::connect(group, &QButtonGroup::idClicked, body, [group, amount](int id) {
         showChosenSegment(*group, id);
         showCashPrefix(*amount, cashMovePrefix(MoneyCurrency(id)));
+        // The currency is picked before the amount is typed: the typing goes on where it was.
+        amount->setFocus();
     });
     showChosenSegment(*group, int(MoneyCurrency::mxn));
 

@@ -156,6 +156,7 @@ private slots:
         QVERIFY(sheet != nullptr);
         QTest::mouseClick(&MoveScene::child<QPushButton>(*sheet, "cashMoveCurrencyUsd"), Qt::LeftButton);
         QCOMPARE(MoveScene::prefix(*sheet), QStringLiteral("US$"));
+        QVERIFY(QTest::qWaitFor([&] { return MoveScene::amount(*sheet).hasFocus(); }));
         MoveScene::reason(*sheet).setCurrentText(QStringLiteral("Deposito al banco"));
         QTest::keyClicks(&MoveScene::note(*sheet), QStringLiteral(" Banco del centro "));
         scene.record(*sheet, QStringLiteral("40,25"), QStringLiteral("Registrar retiro"));

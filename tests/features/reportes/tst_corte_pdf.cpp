@@ -318,6 +318,36 @@ private slots:
         QCOMPARE(pdfInfo(request.bytes, QStringLiteral("Pages")), QStringLiteral("1"));
     }
 
+    // The demonstration business's shift, closed by a cut Y after a fund and a withdrawal were recorded.
+    void aSavedCutOfTheDemoBusinessPrintsItsFigures() {
+        DateTime moment = DateTime::local(2026, 12, 13, 18, 30);
+        ScopedNow clock{[&moment] { return moment; }};
+        test::StoreFixture fixture;
+        fixture.seedDemoData = true;
+        test::TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        store.openCashSession(500, 20);
+        store.addCashMove(CashMoveKind::fund, MoneyCurrency::mxn, 200, QStringLiteral("Fondo / cambio"), {});
+        store.addCashMove(CashMoveKind::cashOut, MoneyCurrency::usd, 5, QStringLiteral("Cambio"), {});
+        moment = DateTime::local(2026, 12, 13, 19, 0);
+        const CashCut live = store.draftCut(CashCutType::y);
+        const CashCut saved = store.performCut(
+            CashCutType::y, {.counted = live.mxn.calculated - 10, .countedUsd = live.usd.calculated},
+            QStringLiteral("Faltan $10 de cambio"));
+        const QByteArray pdf = buildCutPdf(store, saved);
+        QCOMPARE(pdfInfo(pdf, QStringLiteral("Pages")), QStringLiteral("1"));
+        const QStringList lines = pdfLines(pdf);
+        QCOMPARE(lines.value(1), QStringLiteral("CORTE DE CAJA CORTE Y"));
+        QVERIFY2(lines.contains(QStringLiteral("Fondo inicial $700.00 US$20.00")), qPrintable(shown(lines)));
+        QVERIFY2(lines.contains(QStringLiteral("- Retiros del turno $0.00 US$5.00")),
+                 qPrintable(shown(lines)));
+        QVERIFY2(lines.contains(QStringLiteral("Diferencia -$10.00 US$0.00")), qPrintable(shown(lines)));
+        QVERIFY2(lines.contains(QStringLiteral("Periodo: 13 dic 2026 18:30 - 13 dic 2026 19:00")),
+                 qPrintable(shown(lines)));
+        QCOMPARE(lines.last(), QStringLiteral("Notas: Faltan $10 de cambio"));
+        test::savePdfShot(pdf, QStringLiteral("corte-pdf-demo"));
+    }
+
     void aPlatformFailureReachesTheCaller() {
         CutPdfScene scene;
         test::FailingPlatform failing;
