@@ -53,6 +53,18 @@ private slots:
         QCOMPARE(scene.text("totalsMxnCalculated"), QStringLiteral("$950.00"));
     }
 
+    void showingTheScreenAgainDoesNotSeedAgain() {
+        CortesScene scene;
+        openOnJorgesShift(scene);
+        scene.type(scene.field("mxnBlock", "Counted"), QStringLiteral("750"));
+        scene.window->hide();
+        scene.settle();
+        scene.window->show();
+        scene.settle();
+        QCOMPARE(scene.field("mxnBlock", "Counted")->text(), QStringLiteral("750"));
+        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("750.00"));
+    }
+
     void withdrawalAndLeaveKeepEachOtherInStep() {
         CortesScene scene;
         openOnJorgesShift(scene);
