@@ -7,6 +7,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
+#include "features/reportes/cortes_page.h"
 #include "features/sync/sync_conflicts_page.h"
 #include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"
@@ -50,7 +51,7 @@ const std::map<Id, EntryAction>& entryActions() {
     static const std::map<Id, EntryAction> actions{
         {Id::agenda, PageMaker(untitledPage)},
         {Id::seguimientos, PageMaker(untitledPage)},
-        {Id::corteCaja, PageMaker(untitledPage)},
+        {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
         {Id::cotizaciones, PageMaker(untitledPage)},

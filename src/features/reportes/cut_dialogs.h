@@ -1,0 +1,24 @@
+#pragma once
+
+#include "domain/models/cash/cash_cut.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace velto {
+
+// The opening funds as typed, pesos then dollars.
+struct ShiftFunds {
+    QString mxn;
+    QString usd;
+};
+
+// "Abrir turno de caja": the two opening funds, each prefilled "0.00"; nothing unless "Abrir turno".
+QCoro::Task<std::optional<ShiftFunds>> askShiftFunds(QWidget* parent);
+// "Cerrar el día": what the Z cut covers; true only for "Cerrar día".
+QCoro::Task<bool> confirmCloseDay(QWidget* parent, const CashCut& preview);
+
+} // namespace velto

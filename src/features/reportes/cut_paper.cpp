@@ -1,0 +1,176 @@
+#include "features/reportes/cut_paper.h"
+
+#include "core/format.h"
+#include "data/store/velto_store.h"
+#include "features/reportes/cash_move_list.h"
+#include "features/reportes/currency_block.h"
+#include "features/reportes/cut_labels.h"
+#include "features/reportes/cut_texts.h"
+#include "features/reportes/totals_strip.h"
+#include "widgets/flow_layout.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace velto {
+
+namespace {
+
+QLabel* paperCentredLine(const QString& name, int pixelSize, int weight, QWidget* parent) {
+    QLabel* label = cutLabel(QString(), pixelSize, weight, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+// A label-value pair of the header: "Cajero  Ana".
+QLabel* paperMetaPair(const QString& name, QWidget* parent) {
+    QLabel* pair = cutLabel(QString(), 12, 400, parent);
+    pair->setObjectName(name);
+    pair->setTextFormat(Qt::RichText);
+    return pair;
+}
+
+QString paperMetaText(const QString& label, const QString& value) {
+    return QStringLiteral("<span style=\"font-weight:600\">%1</span>&nbsp;&nbsp;%2")
+        .arg(label.toHtmlEscaped(), value.toHtmlEscaped());
+}
+
+void setPaperText(QLabel& label, const QString& text) {
+    if (label.text() != text)
+        label.setText(text);
+}
+
+} // namespace
+
+CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* notes, QWidget* parent)
+    : QFrame(parent)
+    , business(paperCentredLine(QStringLiteral("cutBusiness"), 22, 700, this))
+    , title(paperCentredLine(QStringLiteral("cutTitle"), 17, 800, this))
+    , caption(paperCentredLine(QStringLiteral("cutCaption"), 12, 400, this))
+    , cashier(paperMetaPair(QStringLiteral("cutCashier"), this))
+    , made(paperMetaPair(QStringLiteral("cutMade"), this))
+    , period(paperCentredLine(QStringLiteral("cutPeriod"), 12, 400, this))
+    , rates(paperCentredLine(QStringLiteral("cutRates"), 12, 400, this))
+    , noFundHint(new QLabel(this))
+    , totals(new TotalsStrip(this))
+    , moves(new CashMoveList(this))
+    , blocks(new QBoxLayout(QBoxLayout::LeftToRight))
+    , pesos(new CurrencyBlock(MoneyCurrency::mxn, mxn, this))
+    , dollars(new CurrencyBlock(MoneyCurrency::usd, usd, this))
+    , notesField(notes)
+    , pastNotes(cutLabel(QString(), 12, 400, this)) {
+    setObjectName(QStringLiteral("cutPaper"));
+    setProperty("veltoRole", QStringLiteral("card"));
+    QFont spaced = title->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 0.6);
+    title->setFont(spaced);
+
+    auto* meta = new FlowLayout(16, Qt::AlignHCenter);
+    QLabel* registerPair = paperMetaPair(QStringLiteral("cutRegister"), this);
+    registerPair->setText(paperMetaText(QStringLiteral("Caja"), QStringLiteral("Esta caja")));
+    meta->addWidget(registerPair);
+    meta->addWidget(cashier);
+    meta->addWidget(made);
+
+    noFundHint->setObjectName(QStringLiteral("noFundHint"));
+    noFundHint->setProperty("veltoRole", QStringLiteral("chip"));
+    noFundHint->setWordWrap(true);
+    noFundHint->setMargin(12);
+    noFundHint->setText(QStringLiteral("No hay fondo. Si metiste cambio a la gaveta, toca Fondo. Si el corte "
+                                       "anterior dejo dinero, ya viene como fondo anterior."));
+    connect(moves, &CashMoveList::deleteRequested, this, &CutPaper::deleteMoveRequested);
+
+    blocks->addWidget(pesos, 1, Qt::AlignTop);
+    blocks->addWidget(dollars, 1, Qt::AlignTop);
+
+    notesField->setParent(this);
+    notesField->setObjectName(QStringLiteral("cutNotesField"));
+    notesField->setPlaceholderText(QStringLiteral("Notas (opcional)"));
+    notesField->setAccessibleName(QStringLiteral("Notas (opcional)"));
+    pastNotes->setObjectName(QStringLiteral("cutPastNotes"));
+    pastNotes->setWordWrap(true);
+    QLabel* footnote = cutLabel(
+        QStringLiteral(
+            "Fondo = cambio con el que abriste. Calculado = fondo + efectivo cobrado + entradas - retiros "
+            "- compras (lo que debe haber en la gaveta). Transferencia y Clip no se cuentan a mano. Al "
+            "cortar, Retiro es lo que te llevas y Dejar es el fondo del siguiente turno."),
+        11, 400, this);
+    footnote->setObjectName(QStringLiteral("cutFootnote"));
+    footnote->setProperty("veltoRole", QStringLiteral("muted"));
+    footnote->setWordWrap(true);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(6);
+    column->addWidget(business);
+    column->addWidget(title);
+    column->addWidget(caption);
+    column->addLayout(meta);
+    column->addWidget(period);
+    column->addWidget(rates);
+    column->addSpacing(6);
+    column->addWidget(noFundHint);
+    column->addWidget(totals);
+    column->addSpacing(6);
+    column->addWidget(moves);
+    column->addSpacing(6);
+    column->addLayout(blocks);
+    column->addSpacing(6);
+    column->addWidget(notesField);
+    column->addWidget(pastNotes);
+    column->addWidget(footnote);
+}
+
+void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperView& view) {
+    setPaperText(*business, store.settings().businessName);
+    setPaperText(*title, QStringLiteral("CORTE DE CAJA  ") + cashCutTypeLabel(cut.type).toUpper());
+    setPaperText(*caption, view.live
+                               ? QStringLiteral("Fondo y retiros del turno aqui. Luego cuentas y X consulta, "
+                                                "Y cierra turno, Z cierra el dia.")
+                               : cutTypeMeaning(cut.type));
+    setPaperText(*cashier,
+                 paperMetaText(QStringLiteral("Cajero"), cut.userName.value_or(QStringLiteral("Caja"))));
+    setPaperText(*made, paperMetaText(QStringLiteral("Hecho"), formatDateTime(cut.createdAt)));
+    setPaperText(*period, QStringLiteral("Periodo ") + formatDateTime(cut.from) + QStringLiteral("  -  ") +
+                              formatDateTime(cut.to));
+    setPaperText(*rates, store.usdRateLabel());
+    noFundHint->setVisible(view.live && cut.mxn.carryOver == 0 && cut.mxn.fundAdded == 0);
+    totals->show(cut);
+    if (view.live)
+        moves->show(view.moves);
+    else
+        moves->setVisible(false);
+    static const DenomCounts noCounts;
+    pesos->show(cut.mxn, cut.purchasesTotal, view.live, view.byNoteMxn,
+                view.countsMxn != nullptr ? *view.countsMxn : noCounts);
+    dollars->show(cut.usd, cut.purchasesTotal, view.live, view.byNoteUsd,
+                  view.countsUsd != nullptr ? *view.countsUsd : noCounts);
+    notesField->setVisible(view.live);
+    const QString notes = cut.notes.value_or(QString());
+    setPaperText(*pastNotes, QStringLiteral("Notas: ") + notes);
+    pastNotes->setVisible(!view.live && !notes.trimmed().isEmpty());
+}
+
+void CutPaper::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    arrangeBlocks();
+}
+
+void CutPaper::showEvent(QShowEvent* event) {
+    QFrame::showEvent(event);
+    arrangeBlocks();
+}
+
+void CutPaper::arrangeBlocks() {
+    const bool sideBySide = window()->width() >= sideBySideFrom;
+    const QBoxLayout::Direction wanted = sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (blocks->direction() == wanted && blocks->spacing() == (sideBySide ? 24 : 16))
+        return;
+    blocks->setDirection(wanted);
+    blocks->setSpacing(sideBySide ? 24 : 16);
+}
+
+} // namespace velto
