@@ -6,7 +6,7 @@
 #include "core/clock.h"
 #include "data/store/velto_store.h"
 #include "domain/models/sales/sale.h"
-#include "features/reportes/cortes_page.h"
+#include "features/reportes/cortes/cortes_page.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/store_ref.h"

@@ -7,7 +7,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
-#include "features/reportes/cortes_page.h"
+#include "features/reportes/cortes/cortes_page.h"
 #include "features/sync/sync_conflicts_page.h"
 #include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"

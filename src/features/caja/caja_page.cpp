@@ -5,7 +5,7 @@
 #include "features/caja/catalog_grid_model.h"
 #include "features/caja/catalog_grid_view.h"
 #include "features/caja/catalog_tile_delegate.h"
-#include "features/caja/efectivo_sheet.h"
+#include "features/caja/efectivo/efectivo_sheet.h"
 #include "features/caja/held_carts_button.h"
 #include "features/caja/held_carts_sheet.h"
 #include "features/caja/kiosk_routines.h"

@@ -1,4 +1,4 @@
-#include "features/caja/cash_amount_field.h"
+#include "features/caja/efectivo/cash_amount_field.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "features/caja/denom_pad.h"
+#include "features/caja/efectivo/denom_pad.h"
 #include "support/screen_shots.h"
 
 #include <QLabel>

@@ -1,5 +1,5 @@
 #include "caja_scene.h"
-#include "features/caja/efectivo_sheet.h"
+#include "features/caja/efectivo/efectivo_sheet.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/clock.h"
-#include "features/reportes/cortes_page.h"
+#include "features/reportes/cortes/cortes_page.h"
 #include "support/store_fixtures.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"

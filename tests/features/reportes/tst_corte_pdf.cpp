@@ -1,6 +1,6 @@
 #include "core/clock.h"
 #include "core/errors.h"
-#include "features/reportes/corte_pdf.h"
+#include "features/reportes/cortes/corte_pdf.h"
 #include "support/failing_platform.h"
 #include "support/pdf_probe.h"
 #include "support/store_fixtures.h"

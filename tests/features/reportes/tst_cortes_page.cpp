@@ -1,5 +1,5 @@
 #include "cortes_scene.h"
-#include "features/reportes/corte_pdf.h"
+#include "features/reportes/cortes/corte_pdf.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/screen_shots.h"
 

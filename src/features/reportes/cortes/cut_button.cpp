@@ -1,4 +1,4 @@
-#include "features/reportes/cut_button.h"
+#include "features/reportes/cortes/cut_button.h"
 
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"

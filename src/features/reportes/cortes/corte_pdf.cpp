@@ -1,4 +1,4 @@
-#include "features/reportes/corte_pdf.h"
+#include "features/reportes/cortes/corte_pdf.h"
 
 #include "core/format.h"
 #include "data/store/velto_store.h"

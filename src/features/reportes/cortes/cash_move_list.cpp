@@ -1,8 +1,8 @@
-#include "features/reportes/cash_move_list.h"
+#include "features/reportes/cortes/cash_move_list.h"
 
 #include "core/format.h"
-#include "features/caja/efectivo_sheet.h"
-#include "features/reportes/cut_labels.h"
+#include "features/caja/efectivo/efectivo_sheet.h"
+#include "features/reportes/cortes/cut_labels.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"

@@ -1,7 +1,7 @@
-#include "features/reportes/shift_status.h"
+#include "features/reportes/cortes/shift_status.h"
 
 #include "core/format.h"
-#include "features/reportes/cut_button.h"
+#include "features/reportes/cortes/cut_button.h"
 #include "widgets/icon_glyph.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
-#include "features/reportes/cut_dialogs.h"
+#include "features/reportes/cortes/cut_dialogs.h"
 
 #include "core/format.h"
-#include "features/caja/cash_amount_field.h"
+#include "features/caja/efectivo/cash_amount_field.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "features/caja/efectivo_sheet.h"
+#include "features/caja/efectivo/efectivo_sheet.h"
 
 #include "data/store/velto_store.h"
-#include "features/caja/cash_amount_field.h"
+#include "features/caja/efectivo/cash_amount_field.h"
 #include "features/facturas/invoice_texts.h"
 #include "widgets/failure_text.h"
 #include "widgets/labels/text_labels.h"

@@ -1,4 +1,4 @@
-#include "features/reportes/cut_texts.h"
+#include "features/reportes/cortes/cut_texts.h"
 
 #include "core/format.h"
 #include "core/rounding.h"

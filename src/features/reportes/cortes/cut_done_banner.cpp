@@ -1,6 +1,6 @@
-#include "features/reportes/cut_done_banner.h"
+#include "features/reportes/cortes/cut_done_banner.h"
 
-#include "features/reportes/cut_button.h"
+#include "features/reportes/cortes/cut_button.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
 

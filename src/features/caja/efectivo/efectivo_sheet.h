@@ -1,7 +1,7 @@
 #pragma once
 
 #include "domain/enums/cash_enums.h"
-#include "features/caja/denom_pad.h"
+#include "features/caja/efectivo/denom_pad.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>

@@ -2,8 +2,8 @@
 
 #include "domain/enums/money_currency.h"
 #include "domain/models/cash/cash_cut.h"
-#include "features/caja/efectivo_sheet.h"
-#include "features/reportes/cash_fields.h"
+#include "features/caja/efectivo/efectivo_sheet.h"
+#include "features/reportes/cortes/cash_fields.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "features/caja/denom_pad.h"
+#include "features/caja/efectivo/denom_pad.h"
 
 #include "core/rounding.h"
 #include "widgets/icon_button.h"

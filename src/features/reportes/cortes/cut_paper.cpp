@@ -1,12 +1,12 @@
-#include "features/reportes/cut_paper.h"
+#include "features/reportes/cortes/cut_paper.h"
 
 #include "core/format.h"
 #include "data/store/velto_store.h"
-#include "features/reportes/cash_move_list.h"
-#include "features/reportes/currency_block.h"
-#include "features/reportes/cut_labels.h"
-#include "features/reportes/cut_texts.h"
-#include "features/reportes/totals_strip.h"
+#include "features/reportes/cortes/cash_move_list.h"
+#include "features/reportes/cortes/currency_block.h"
+#include "features/reportes/cortes/cut_labels.h"
+#include "features/reportes/cortes/cut_texts.h"
+#include "features/reportes/cortes/totals_strip.h"
 #include "widgets/flow_layout.h"
 
 #include <QBoxLayout>

@@ -1,8 +1,8 @@
-#include "features/reportes/past_cut_list.h"
+#include "features/reportes/cortes/past_cut_list.h"
 
 #include "core/format.h"
-#include "features/reportes/cut_labels.h"
-#include "features/reportes/cut_texts.h"
+#include "features/reportes/cortes/cut_labels.h"
+#include "features/reportes/cortes/cut_texts.h"
 #include "theme/velto_theme.h"
 #include "widgets/labels/text_labels.h"
 

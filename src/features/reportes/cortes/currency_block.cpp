@@ -1,8 +1,8 @@
-#include "features/reportes/currency_block.h"
+#include "features/reportes/cortes/currency_block.h"
 
 #include "core/format.h"
-#include "features/reportes/cut_labels.h"
-#include "features/reportes/cut_texts.h"
+#include "features/reportes/cortes/cut_labels.h"
+#include "features/reportes/cortes/cut_texts.h"
 #include "widgets/toggle_switch.h"
 
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "features/reportes/cut_labels.h"
+#include "features/reportes/cortes/cut_labels.h"
 
 #include <QLabel>
 #include <QStyle>

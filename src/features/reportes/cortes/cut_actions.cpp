@@ -1,6 +1,6 @@
-#include "features/reportes/cut_actions.h"
+#include "features/reportes/cortes/cut_actions.h"
 
-#include "features/reportes/cut_button.h"
+#include "features/reportes/cortes/cut_button.h"
 #include "widgets/flow_layout.h"
 
 #include <QVBoxLayout>
