@@ -8,14 +8,7 @@
 namespace velto {
 
 ReportLookups::ReportLookups(const VeltoStore& store)
-    : store(store) {
-    const std::vector<Customer>& customers = store.lists().customers;
-    customerNames.reserve(qsizetype(customers.size()));
-    for (const Customer& customer : customers) {
-        if (!customerNames.contains(customer.id))
-            customerNames.insert(customer.id, customer.name);
-    }
-}
+    : store(store) {}
 
 QString ReportLookups::categoryOf(const QString& itemId) {
     const auto known = categories.constFind(itemId);
@@ -28,7 +21,20 @@ QString ReportLookups::categoryOf(const QString& itemId) {
     return text;
 }
 
+void ReportLookups::readCustomers() {
+    if (customersRead)
+        return;
+    customersRead = true;
+    const std::vector<Customer>& customers = store.lists().customers;
+    customerNames.reserve(qsizetype(customers.size()));
+    for (const Customer& customer : customers) {
+        if (!customerNames.contains(customer.id))
+            customerNames.insert(customer.id, customer.name);
+    }
+}
+
 QString ReportLookups::customerNameOf(const std::optional<QString>& customerId) {
+    readCustomers();
     if (customerId) {
         const auto found = customerNames.constFind(*customerId);
         if (found != customerNames.cend())

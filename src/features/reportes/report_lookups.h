@@ -34,8 +34,10 @@ private:
     QHash<QString, QString> warehouseNames;
     QHash<QString, QString> locationLabels;
     QHash<qint64, QString> minuteTexts;
+    bool customersRead = false;
     bool placesRead = false;
 
+    void readCustomers();
     void readPlaces();
 };
 

@@ -5,19 +5,13 @@
 #include "features/reportes/report_kind_rows.h"
 #include "features/reportes/report_kinds.h"
 
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
 namespace velto {
 
 namespace {
-
-bool reportRowMatches(const ReportRow& row, const QString& wanted) {
-    if (!wanted.contains(reportSearchBreak))
-        return row.searchText.contains(wanted);
-    return std::ranges::any_of(row.cells,
-                               [&](const QString& cell) { return cell.toLower().contains(wanted); });
-}
 
 std::optional<qint64> reportClockMinute(ReportKind kind) {
     if (!reportFollowsClock(kind))
@@ -32,7 +26,27 @@ QString reportRowCountText(qsizetype count) {
 } // namespace
 
 ReportRowSet::ReportRowSet(ReportRows rows)
-    : all(std::move(rows)) {}
+    : all(std::move(rows)) {
+    for (const ReportRow& row : all.rows)
+        cellsPerRow = std::max(cellsPerRow, row.cells.size());
+    QHash<QString, int> positions;
+    const auto positionOf = [&](const QString& text) {
+        const auto known = positions.constFind(text);
+        if (known != positions.cend())
+            return *known;
+        const int position = int(lowerTexts.size());
+        lowerTexts.push_back(text.toLower());
+        positions.insert(text, position);
+        return position;
+    };
+    const int empty = positionOf(QString());
+    rowTexts.reserve(all.rows.size() * cellsPerRow);
+    for (const ReportRow& row : all.rows) {
+        for (const QString& cell : row.cells)
+            rowTexts.push_back(positionOf(cell));
+        rowTexts.insert(rowTexts.end(), cellsPerRow - row.cells.size(), empty);
+    }
+}
 
 const std::vector<int>& ReportRowSet::ascendingBy(ReportSortKey key) const {
     std::optional<std::vector<int>>& order = orders[static_cast<std::size_t>(key)];
@@ -48,6 +62,27 @@ const std::vector<int>& ReportRowSet::ascendingBy(ReportSortKey key) const {
         order = std::move(positions);
     }
     return *order;
+}
+
+const std::vector<char>& ReportRowSet::matching(const QString& wanted) const {
+    const bool narrowing = !lastSearch.isEmpty() && wanted.contains(lastSearch);
+    std::vector<char> textMatches(lowerTexts.size(), 0);
+    for (std::size_t text = 0; text < lowerTexts.size(); ++text) {
+        if (!narrowing || lastTextMatches[text])
+            textMatches[text] = lowerTexts[text].contains(wanted);
+    }
+    std::vector<char> matches(all.rows.size(), 0);
+    for (std::size_t row = 0; row < all.rows.size(); ++row) {
+        if (narrowing && !lastMatches[row])
+            continue;
+        const auto first = rowTexts.begin() + std::ptrdiff_t(row * cellsPerRow);
+        matches[row] = std::any_of(first, first + std::ptrdiff_t(cellsPerRow),
+                                   [&](int text) { return textMatches[std::size_t(text)] != 0; });
+    }
+    lastSearch = wanted;
+    lastTextMatches = std::move(textMatches);
+    lastMatches = std::move(matches);
+    return lastMatches;
 }
 
 ReportResult::ReportResult(std::shared_ptr<const ReportRowSet> source, std::vector<int> kept)
@@ -68,11 +103,13 @@ ReportResult filterReport(std::shared_ptr<const ReportRowSet> rows, const Report
     const QString wanted = query.search.trimmed().toLower();
     const qsizetype categoryCell =
         query.category && filtersByCategory(all.kind) ? all.layout().cellOf(QStringLiteral("category")) : -1;
+    const std::vector<char>* matches = wanted.isEmpty() ? nullptr : &rows->matching(wanted);
     const auto passes = [&](int at) {
-        const ReportRow& row = all.rows[static_cast<std::size_t>(at)];
-        if (categoryCell >= 0 && row.cells[static_cast<std::size_t>(categoryCell)] != *query.category)
+        const auto position = static_cast<std::size_t>(at);
+        if (matches && !(*matches)[position])
             return false;
-        return wanted.isEmpty() || reportRowMatches(row, wanted);
+        return categoryCell < 0 ||
+               all.rows[position].cells[static_cast<std::size_t>(categoryCell)] == *query.category;
     };
     const std::vector<int>& ascending = rows->ascendingBy(query.sortKey);
     std::vector<int> kept;

@@ -25,7 +25,9 @@ struct ReportQuery {
     bool ascending = false;
 };
 
-// A kind's rows with, for each sort key, their ascending order, worked out the first time it is asked.
+// A kind's rows with their search texts and, for each sort key, their ascending order, worked out the
+// first time it is asked. A row's search text is its cells in lower case, each kept once for all the
+// rows that show it (a date, a customer, a category), so that a search reads each text once.
 class ReportRowSet {
 public:
     explicit ReportRowSet(ReportRows rows);
@@ -33,10 +35,20 @@ public:
     const ReportRows& rows() const { return all; }
     // Positions of the rows by ascending sort number; equal numbers keep their source order.
     const std::vector<int>& ascendingBy(ReportSortKey key) const;
+    // Per row, whether one of its cells holds the text (lower case, not empty). A search that extends
+    // the one before looks only at what that one found.
+    const std::vector<char>& matching(const QString& wanted) const;
 
 private:
     ReportRows all;
+    // The distinct cell texts in lower case, and per row (cellsPerRow of them) the positions of its own.
+    std::vector<QString> lowerTexts;
+    std::vector<int> rowTexts;
+    std::size_t cellsPerRow = 0;
     mutable std::array<std::optional<std::vector<int>>, 3> orders;
+    mutable QString lastSearch;
+    mutable std::vector<char> lastTextMatches;
+    mutable std::vector<char> lastMatches;
 };
 
 // A computed report: the rows that pass the category and the search, sorted, with their KPIs.

@@ -21,22 +21,10 @@ QString ReportRows::value(const ReportRow& row, const QString& key) const {
 
 ReportRow makeReportRow(std::vector<QString> cells, double date, double amount, double qty,
                         ReportTally tally) {
-    qsizetype length = 0;
-    for (const QString& cell : cells)
-        length += cell.size() + 1;
-    QString search;
-    search.reserve(length);
-    for (std::size_t at = 0; at < cells.size(); ++at) {
-        if (at > 0)
-            search += reportSearchBreak;
-        search += cells[at];
-    }
-    ReportRow row{std::move(cells),
-                  {reportComparableSortNumber(date), reportComparableSortNumber(amount),
-                   reportComparableSortNumber(qty)},
-                  tally,
-                  search.toLower()};
-    return row;
+    return {std::move(cells),
+            {reportComparableSortNumber(date), reportComparableSortNumber(amount),
+             reportComparableSortNumber(qty)},
+            tally};
 }
 
 } // namespace velto

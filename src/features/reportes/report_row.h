@@ -22,12 +22,11 @@ struct ReportTally {
 };
 
 // One line of a report: its cells as the table shows them (in the layout's cell order), the numbers
-// it sorts by, its share of the KPIs and its cells in lower case, for the search.
+// it sorts by and its share of the KPIs.
 struct ReportRow {
     std::vector<QString> cells;
     std::array<double, 3> sortNumbers{};
     ReportTally tally;
-    QString searchText;
 
     double sortNumber(ReportSortKey key) const { return sortNumbers[static_cast<std::size_t>(key)]; }
 };
@@ -42,10 +41,7 @@ struct ReportRows {
     QString value(const ReportRow& row, const QString& key) const;
 };
 
-// Keeps the fields of the search text apart; a search holding it is checked cell by cell.
-inline constexpr QChar reportSearchBreak = QChar(0x1F);
-
-// A row from its cells and numbers, its search text made from the cells.
+// A row from its cells and numbers.
 ReportRow makeReportRow(std::vector<QString> cells, double date, double amount, double qty,
                         ReportTally tally = {});
 

@@ -1,3 +1,4 @@
+#include "features/reportes/report_categories.h"
 #include "features/reportes/report_scene.h"
 #include "support/business_records.h"
 
@@ -79,9 +80,10 @@ private slots:
         QTest::newRow("the return") << "devolución"
                                     << QStringList{"Importe=-$20.00", "Líneas=1", "Unidades=-1"};
         QTest::newRow("nothing found") << "zzz" << QStringList{"Importe=$0.00", "Líneas=0", "Unidades=0"};
-        QTest::newRow("a field break never matches across cells")
-            << QStringLiteral("refresco") + reportSearchBreak + QStringLiteral("bebidas")
-            << QStringList{"Importe=$0.00", "Líneas=0", "Unidades=0"};
+        QTest::newRow("never across two cells")
+            << "refresco bebidas" << QStringList{"Importe=$0.00", "Líneas=0", "Unidades=0"};
+        QTest::newRow("a wider search after a narrow one")
+            << "marta" << QStringList{"Importe=$210.00", "Líneas=4", "Unidades=3"};
     }
     void kpisFollowTheSearch() {
         QFETCH(QString, search);
@@ -89,6 +91,8 @@ private slots:
         scene.start();
         shopOfTwoCustomers(scene);
         ReportRowsCache cache(scene.store());
+        // Typed over an earlier search of the same rows, as keystrokes come.
+        QCOMPARE(cache.result(ReportKind::sales, march2026, {.search = "marta ruiz"}).rowCount(), 4);
         const ReportResult found = cache.result(ReportKind::sales, march2026, {.search = search});
         QTEST(kpiTexts(found), "kpis");
     }
@@ -112,6 +116,22 @@ private slots:
         QCOMPARE(
             cache.result(ReportKind::sales, march2026, {.category = QStringLiteral("botanas")}).rowCount(),
             0);
+    }
+
+    void categoriesOfTheActiveArticles() {
+        ReportScene scene;
+        scene.start();
+        scene.put("items", reportArticle("a", "A", QStringLiteral(" Zapatos ")));
+        scene.put("items", reportArticle("b", "B", QStringLiteral("Zapatos")));
+        scene.put("items", reportArticle("c", "C", QStringLiteral("Ámbar")));
+        scene.put("items", reportArticle("d", "D", QStringLiteral("   ")));
+        scene.put("items", reportArticle("e", "E", QStringLiteral("botanas")));
+        CatalogItem inactive = reportArticle("f", "F", QStringLiteral("Bajas"));
+        inactive.active = false;
+        scene.put("items", inactive);
+        scene.put("items", reportArticle("g", "G", QStringLiteral("Farmacia"), BusinessKind::pharmacy));
+        scene.store().reload();
+        QCOMPARE(reportCategories(scene.store()), (QStringList{"Zapatos", "botanas", "Ámbar"}));
     }
 
     void sortsBothWays_data() {

@@ -426,16 +426,19 @@ private slots:
             QCOMPARE(scene.rows(kind).rows.size(), std::size_t(2));
     }
 
-    void searchTextHoldsEveryCellInLowerCase() {
+    void searchFindsEveryCellInAnyCase() {
         ReportScene scene;
         scene.start();
         kardexMovements(scene);
         scene.store().reload();
-        const ReportRows rows = scene.rows(ReportKind::kardex);
-        const ReportRow& exit = rows.rows.front();
-        QVERIFY(exit.searchText.contains(QStringLiteral("bodega principal")));
-        QVERIFY(exit.searchText.contains(QStringLiteral("papelería")));
-        QVERIFY(!exit.searchText.contains(QStringLiteral("Pluma")));
+        ReportRowsCache cache(scene.store());
+        const auto rows = cache.rowsFor(ReportKind::kardex, march2026);
+        QCOMPARE(rows->matching(QStringLiteral("bodega principal")), (std::vector<char>{1, 0}));
+        QCOMPARE(rows->matching(QStringLiteral("papelería")), (std::vector<char>{1, 1}));
+        QCOMPARE(rows->matching(QStringLiteral("ajuste por")), (std::vector<char>{0, 1}));
+        QCOMPARE(rows->matching(QStringLiteral("ajuste por conteo")), (std::vector<char>{0, 1}));
+        QCOMPARE(rows->matching(QStringLiteral("a")), (std::vector<char>{1, 1}));
+        const ReportRow& exit = rows->rows().rows.front();
         QCOMPARE(exit.sortNumber(ReportSortKey::qty), 3.0);
         QCOMPARE(exit.sortNumber(ReportSortKey::amount), 0.0);
         QCOMPARE(exit.sortNumber(ReportSortKey::date), double(marchAt(4).microsecondsSinceEpoch() / 1000));
