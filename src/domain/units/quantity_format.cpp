@@ -19,4 +19,10 @@ QString formatQuantity(double qty, int maxDecimals) {
     return text;
 }
 
+QString formatQtyTwoPlaces(double qty) {
+    if (std::isfinite(qty) && std::trunc(qty) == qty)
+        return QString::number(qty, 'f', 0);
+    return QString::number(qty, 'f', 2);
+}
+
 } // namespace velto

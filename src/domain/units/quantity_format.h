@@ -9,5 +9,8 @@ namespace velto {
 QString formatQtyPlain(double qty);
 // The same with at most `maxDecimals` decimals, trailing zeros dropped.
 QString formatQuantity(double qty, int maxDecimals);
+// The quantity text of reports and of the assistant's rules: a whole number without decimals ("2",
+// "-3"), anything else (not-a-number and infinities too) with exactly two decimals ("2.50", "0.33").
+QString formatQtyTwoPlaces(double qty);
 
 } // namespace velto

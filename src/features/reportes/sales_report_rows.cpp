@@ -1,0 +1,112 @@
+#include "features/reportes/sales_report_rows.h"
+
+#include "core/format.h"
+#include "data/store/velto_store.h"
+#include "domain/units/quantity_format.h"
+#include "features/reportes/report_lookups.h"
+
+namespace velto {
+
+namespace {
+
+QString reportOrderStatusText(PurchaseOrderStatus status) {
+    switch (status) {
+    case PurchaseOrderStatus::draft:
+        return QStringLiteral("Borrador");
+    case PurchaseOrderStatus::sent:
+        return QStringLiteral("Enviada");
+    case PurchaseOrderStatus::partial:
+        return QStringLiteral("Parcial");
+    case PurchaseOrderStatus::received:
+        return QStringLiteral("Recibida");
+    case PurchaseOrderStatus::cancelled:
+        break;
+    }
+    return QStringLiteral("Cancelada");
+}
+
+QString reportCurrencyCode(MoneyCurrency currency) {
+    return currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
+}
+
+// Pesos of a ticket's amount: a dollar ticket's at its rate.
+double salesRowPesos(const Sale& sale, double amount) {
+    return sale.currency == MoneyCurrency::usd ? amount * sale.exchangeRate : amount;
+}
+
+} // namespace
+
+ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period) {
+    ReportLookups lookups(store);
+    const QString returnText = QStringLiteral("Devolución");
+    const QString currentText = QStringLiteral("Vigente");
+    const QString noCashier = QStringLiteral("Sin asignar");
+    ReportRows report{ReportKind::sales, {}};
+    for (const Sale& sale : store.salesBetween(period.from(), period.to())) {
+        const QString date = lookups.dateTimeText(sale.createdAt);
+        const double dateNumber = reportDateNumber(sale.createdAt);
+        const QString folio = sale.folio();
+        const QString customer = lookups.customerNameOf(sale.customerId);
+        const QString cashier = sale.userName.value_or(noCashier);
+        const QString currency = reportCurrencyCode(sale.currency);
+        const QString status = sale.isReturn ? returnText : currentText;
+        const double sign = sale.isReturn ? -1.0 : 1.0;
+        for (const SaleLine& line : sale.lines) {
+            const double amount = line.unitPrice * line.qty;
+            report.rows.push_back(
+                makeReportRow({date, folio, line.name, lookups.categoryOf(line.itemId), customer, cashier,
+                               currency, formatQtyTwoPlaces(line.qty), money().format(line.unitPrice),
+                               money().format(amount), status},
+                              dateNumber, amount, line.qty,
+                              {.amount = sign * salesRowPesos(sale, amount),
+                               .qty = sign * line.qty,
+                               .flagged = sale.isReturn}));
+        }
+    }
+    return report;
+}
+
+ReportRows purchasesReportRows(const VeltoStore& store, const ReportPeriod& period) {
+    ReportLookups lookups(store);
+    const DateTime from = period.from();
+    const DateTime to = period.to();
+    ReportRows report{ReportKind::purchases, {}};
+    for (const Purchase& receipt : store.lists().purchases) {
+        if (receipt.createdAt < from || !(receipt.createdAt < to))
+            continue;
+        const QString date = lookups.dateTimeText(receipt.createdAt);
+        const double dateNumber = reportDateNumber(receipt.createdAt);
+        const QString reference = receipt.id.left(8).toUpper();
+        const QString warehouse = orDash(receipt.warehouseName);
+        for (const PurchaseLine& line : receipt.lines) {
+            const double amount = line.unitCost * line.qty;
+            report.rows.push_back(makeReportRow(
+                {date, reference, receipt.supplierName, line.name, lookups.categoryOf(line.itemId), warehouse,
+                 formatQtyTwoPlaces(line.qty), money().format(line.unitCost), money().format(amount)},
+                dateNumber, amount, line.qty, {.amount = amount}));
+        }
+    }
+    return report;
+}
+
+ReportRows purchaseOrdersReportRows(const VeltoStore& store, const ReportPeriod& period) {
+    ReportLookups lookups(store);
+    PurchaseOrderFilter filter;
+    filter.from = period.from();
+    // The store's filter takes its end as a whole day.
+    filter.to = DateTime::local(period.last.year(), period.last.month(), period.last.day());
+    ReportRows report{ReportKind::purchaseOrders, {}};
+    for (const PurchaseOrder& order : store.filterPurchaseOrders(filter)) {
+        const double pending = order.pendingQtyTotal();
+        const bool dollars = order.currency == MoneyCurrency::usd;
+        report.rows.push_back(makeReportRow(
+            {lookups.dateTimeText(order.createdAt), QStringLiteral("OC-") + order.id.left(6).toUpper(),
+             order.supplierName, reportOrderStatusText(order.status), reportCurrencyCode(order.currency),
+             QString::number(order.lines.size()), formatQtyTwoPlaces(pending), money().format(order.total)},
+            reportDateNumber(order.createdAt), order.total, pending,
+            {.amount = order.total, .flagged = dollars}));
+    }
+    return report;
+}
+
+} // namespace velto
