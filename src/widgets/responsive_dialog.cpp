@@ -28,6 +28,8 @@ constexpr int narrowestDialog = 280;
 // Room kept free around a centred dialog, each side.
 constexpr int sideInset = 40;
 constexpr int endInset = 24;
+// The padding a centred dialog puts on each side of its body.
+constexpr int centredPadding = 24;
 
 QLabel* titleLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -250,7 +252,7 @@ void ResponsiveDialog::build(bool asPage) {
 QWidget* ResponsiveDialog::buildCentred() {
     auto* card = new QWidget(this);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(centredPadding, centredPadding, centredPadding, centredPadding);
     column->setSpacing(16);
     if (iconName)
         column->addWidget(
@@ -361,6 +363,11 @@ int ResponsiveDialog::titleWidth() const {
 void ResponsiveDialog::refreshCloseIcon() {
     if (closeButton != nullptr)
         closeButton->setIcon(materialIcon(QStringLiteral("close"), VeltoTheme::of(this).colors.onSurface));
+}
+
+void reserveDialogWidth(QBoxLayout& body, int dialogWidth) {
+    body.addSpacerItem(
+        new QSpacerItem(dialogWidth - 2 * centredPadding, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
 }
 
 } // namespace velto

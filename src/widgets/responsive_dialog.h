@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+class QBoxLayout;
 class QPushButton;
 class QToolButton;
 
@@ -84,5 +85,8 @@ private:
     // Dims the window under the dialog while it is shown.
     QPointer<QWidget> backdrop;
 };
+
+// Asks for a centred dialog `dialogWidth` pixels wide around this body, still narrower on a small window.
+void reserveDialogWidth(QBoxLayout& body, int dialogWidth);
 
 } // namespace velto

@@ -4,7 +4,6 @@
 #include "features/caja/held_cart_delegate.h"
 #include "features/caja/held_carts_model.h"
 #include "features/facturas/invoice_action_button.h"
-#include "features/facturas/invoice_texts.h"
 #include "widgets/failure_text.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"

@@ -1,7 +1,6 @@
 #include "features/config/facturacion_dialogs.h"
 
 #include "domain/fiscal/cfdi_catalog.h"
-#include "features/facturas/invoice_texts.h"
 #include "widgets/ask_field_text.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/postal_code_field.h"

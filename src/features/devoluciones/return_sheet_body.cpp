@@ -5,7 +5,7 @@
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "features/devoluciones/return_line.h"
-#include "features/facturas/invoice_texts.h"
+#include "widgets/responsive_dialog.h"
 #include "widgets/segment_choice.h"
 
 #include <QButtonGroup>

@@ -1,16 +1,8 @@
 #include "features/facturas/invoice_texts.h"
 
-#include <QBoxLayout>
 #include <QLabel>
 
 namespace velto {
-
-namespace {
-
-// The padding a centred dialog puts on each side of its body.
-constexpr int dialogPadding = 24;
-
-} // namespace
 
 QLabel* invoiceSmallText(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -29,11 +21,6 @@ QLabel* invoiceBoldText(const QString& text, QWidget* parent) {
     bold.setBold(true);
     label->setFont(bold);
     return label;
-}
-
-void reserveDialogWidth(QBoxLayout& body, int dialogWidth) {
-    body.addSpacerItem(
-        new QSpacerItem(dialogWidth - 2 * dialogPadding, 0, QSizePolicy::Preferred, QSizePolicy::Fixed));
 }
 
 } // namespace velto

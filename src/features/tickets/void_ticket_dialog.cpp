@@ -1,7 +1,6 @@
 #include "features/tickets/void_ticket_dialog.h"
 
 #include "data/store/velto_store.h"
-#include "features/facturas/invoice_texts.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"

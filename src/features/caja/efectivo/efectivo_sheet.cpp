@@ -2,7 +2,6 @@
 
 #include "data/store/velto_store.h"
 #include "features/caja/efectivo/cash_amount_field.h"
-#include "features/facturas/invoice_texts.h"
 #include "widgets/failure_text.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
