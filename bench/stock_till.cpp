@@ -6,6 +6,7 @@
 #include "stock_business.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <stdexcept>
 
@@ -80,10 +81,22 @@ void writeSaleWithMovement(quarnel::Database& db, qint64 n, int itemCount) {
 }
 
 QString writeStockFile(const QString& folder, int itemCount, int movementCount) {
-    const QString path = folder + QStringLiteral("/velto-%1-%2.db").arg(itemCount).arg(movementCount);
+    const QString name = QStringLiteral("velto-%1-%2.db").arg(itemCount).arg(movementCount);
+    const QString path = folder + u'/' + name;
+    // The large sizes take minutes to write: a folder named by VELTO_BENCH_FILES keeps each size once
+    // written, and every run works on a copy, so its sales never reach the kept file.
+    const QString keptFolder = qEnvironmentVariable("VELTO_BENCH_FILES");
+    const QString kept = keptFolder.isEmpty() ? QString() : keptFolder + u'/' + name;
+    if (!kept.isEmpty() && QFile::exists(kept)) {
+        if (!QFile::copy(kept, path))
+            throw std::runtime_error("cannot copy the kept database file");
+        return path;
+    }
     const auto db = quarnel::databaseFactoryIo().openDatabase(path);
     fillStockBusiness(*db, itemCount, movementCount);
     db->close();
+    if (!kept.isEmpty() && !QFile::copy(path, kept))
+        throw std::runtime_error("cannot keep the database file");
     return path;
 }
 

@@ -224,10 +224,15 @@ private:
         }
         result.header = readHeader(object);
         const Value& lines = object.value(transactionLinesField());
-        if (lines.isInt() && lines.toInt() > 0)
+        if (lines.isInt() && lines.toInt() > 0) {
             group = Group{lines.toInt(), 0, {}};
-        else
+            // Taken at once, the transaction's records are not moved on every growth; a damaged count
+            // reserves no more than this.
+            constexpr qint64 mostReserved = qint64(1) << 20;
+            group->records.reserve(std::size_t(std::min(lines.toInt(), mostReserved)));
+        } else {
             result.wholeEnd = lineEnd;
+        }
     }
 
     void load(LoadedRecord&& record) {

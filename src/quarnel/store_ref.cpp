@@ -39,6 +39,14 @@ std::vector<RecordSnapshot> StoreRef::find(const DatabaseClient& client,
     return snapshots;
 }
 
+qsizetype StoreRef::forEach(const DatabaseClient& client,
+                            const std::function<void(const RecordSnapshot&)>& visit) const {
+    const std::vector<FoundRecord> found = findIn(client, storeName, std::nullopt);
+    for (const FoundRecord& record : found)
+        visit(RecordSnapshot(RecordRef(*this, *record.key), record.value->decode()));
+    return qsizetype(found.size());
+}
+
 std::optional<RecordSnapshot> StoreRef::findFirst(const DatabaseClient& client,
                                                   const std::optional<Finder>& finder) const {
     Finder first = finder.value_or(Finder{});

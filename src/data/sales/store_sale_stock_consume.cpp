@@ -37,7 +37,6 @@ QString madeToOrderConsumptionNotes(const CatalogItem& item) {
 
 std::vector<LotAllocation> VeltoStore::consumeStock(const CartLine& line, const QString& saleId,
                                                     quarnel::Transaction& txn) {
-    rereadStockListsOnReload();
     ItemPath path;
     return consumeStockOnPath(line, saleId, txn, path);
 }
@@ -142,6 +141,7 @@ VeltoStore::consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& it
             continue;
         lot->qty = roundMoney(lot->qty - take);
         stores.stockLots.record(lot->id).put(txn, lot->toMap());
+        revisions.touch(stores.stockLots.name(), lot->id);
         rest = roundMoney(rest - take);
         allocations.push_back({.lotId = lot->id,
                                .lotCode = lot->code,
@@ -181,6 +181,7 @@ void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const Catalog
         record->sold = true;
         record->saleId = saleId;
         stores.stockSerials.record(record->id).put(txn, record->toMap());
+        revisions.touch(stores.stockSerials.name(), record->id);
         ++marked;
     }
     if (marked < wanted)

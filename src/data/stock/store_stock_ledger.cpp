@@ -44,7 +44,10 @@ void VeltoStore::applyBalanceDelta(const QString& itemId, const QString& locatio
     stores.stockBalances.record(key).put(client, balance.toMap());
     if (existing != balances.end()) {
         *existing = balance;
+        revisions.touch(stores.stockBalances.name(), key);
     } else {
+        // Out of its display order until the next reload reads the list whole.
+        revisions.forget(stores.stockBalances.name());
         balances.push_back(balance);
         stockIndex.balanceAppended(current.lists);
     }
@@ -66,6 +69,7 @@ void VeltoStore::syncDerivedItemStock(const QString& itemId, quarnel::DatabaseCl
         total += current.lists.stockBalances[balance].qty;
     item.stock = roundQuantity(total);
     stores.items.record(item.id).put(client, item.toMap());
+    revisions.touch(stores.items.name(), item.id);
 }
 
 void VeltoStore::seedLegacyStockIfNeeded(const CatalogItem& item, const QString& locationId,

@@ -6,18 +6,33 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <ranges>
 #include <type_traits>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace velto {
 
-// A store's list in display order: by `less`, ties in the store's key order. `keys` holds the key of
-// each record, position for position, so the list can be patched where its store changed.
+// The keys of a store's list: `inOrder` holds the key of each record, position for position, so the list
+// can be patched where its store changed; `present` holds the same keys for a quick membership test, built
+// at the first patch and kept from then on.
+struct ListKeys {
+    std::vector<quarnel::Value> inOrder;
+    std::unordered_set<quarnel::Value, quarnel::RecordKeyHash> present;
+    bool presentKnown = false;
+};
+
+// A store's list in display order: by `less`, ties in the store's key order.
 template <typename Record> struct KeyedList {
     std::vector<Record>& records;
-    std::vector<quarnel::Value>& keys;
+    ListKeys& keys;
+};
+
+// What a patch did to the list's positions: a record put where another was, or records moved.
+struct PatchOutcome {
+    bool reordered = false;
 };
 
 // No display order of its own: the store's key order.
@@ -29,22 +44,35 @@ struct InKeyOrder {
 template <typename Record, typename Less>
 void readWholeList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
                    UnreadableRecords& unreadable, const DateTime& readAt, Less less) {
+    // Records are large: grown one at a time, each would be moved again on every growth.
+    const auto count = std::size_t(store.count(database));
     std::vector<Record> records;
+    records.reserve(count);
     std::vector<quarnel::Value> keys;
-    for (const quarnel::RecordSnapshot& snapshot : store.find(database)) {
+    keys.reserve(count);
+    // One record decoded at a time: the store's decoded values are never all held with its list.
+    store.forEach(database, [&](const quarnel::RecordSnapshot& snapshot) {
         try {
             records.push_back(readRecord<Record>(snapshot.value(), readAt));
             keys.push_back(snapshot.key());
         } catch (const std::exception&) {
             unreadable.skip(store.name(), snapshot.key());
         }
-    }
+    });
     // An order of positions sorted first, then each record moved once: records are large.
     std::vector<std::size_t> order(records.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     if constexpr (!std::is_same_v<Less, InKeyOrder>)
         std::ranges::stable_sort(order,
                                  [&](std::size_t a, std::size_t b) { return less(records[a], records[b]); });
+    list.keys.present.clear();
+    // Stores whose key order is already their display order need no move at all.
+    if (std::ranges::is_sorted(order)) {
+        list.records = std::move(records);
+        list.keys.inOrder = std::move(keys);
+        list.keys.presentKnown = false;
+        return;
+    }
     std::vector<Record> sorted;
     sorted.reserve(records.size());
     std::vector<quarnel::Value> sortedKeys;
@@ -54,53 +82,118 @@ void readWholeList(KeyedList<Record> list, const quarnel::Database& database, co
         sortedKeys.push_back(std::move(keys[position]));
     }
     list.records = std::move(sorted);
-    list.keys = std::move(sortedKeys);
+    list.keys.inOrder = std::move(sortedKeys);
+    list.keys.presentKnown = false;
 }
 
-// The list brought in line with its store where the records of `changed` were put or deleted: their
-// old records removed, the ones the store now holds inserted where a whole read would place them.
-template <typename Record, typename Less>
-void patchList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
-               UnreadableRecords& unreadable, const DateTime& readAt, Less less,
-               const std::vector<quarnel::Value>& changed) {
-    const std::unordered_set<quarnel::Value, quarnel::RecordKeyHash> changing(changed.begin(), changed.end());
-    std::size_t kept = 0;
-    for (std::size_t position = 0; position < list.records.size(); ++position) {
-        if (changing.contains(list.keys[position]))
-            continue;
-        if (kept != position) {
-            list.records[kept] = std::move(list.records[position]);
-            list.keys[kept] = std::move(list.keys[position]);
-        }
-        ++kept;
-    }
-    list.records.erase(list.records.begin() + std::ptrdiff_t(kept), list.records.end());
-    list.keys.erase(list.keys.begin() + std::ptrdiff_t(kept), list.keys.end());
+namespace keyed_list_detail {
 
+// Where the record under `key` goes in display order: after every record before it, ties by key.
+template <typename Record, typename Less>
+std::size_t sortedPosition(KeyedList<Record> list, const Record& record, const quarnel::Value& key,
+                           Less less) {
     const quarnel::RecordKeyLess keyLess;
-    for (const quarnel::Value& key : changed) {
-        const auto snapshot = store.record(key).getSnapshot(database);
-        if (!snapshot)
-            continue;
-        try {
-            Record record = readRecord<Record>(snapshot->value(), readAt);
-            const auto before = [&](std::size_t position) {
-                if constexpr (!std::is_same_v<Less, InKeyOrder>) {
-                    if (less(list.records[position], record))
-                        return true;
-                    if (less(record, list.records[position]))
-                        return false;
-                }
-                return keyLess(list.keys[position], key);
-            };
-            const auto positions = std::views::iota(std::size_t{0}, list.records.size());
-            const auto low = std::ranges::partition_point(positions, before) - positions.begin();
-            list.records.insert(list.records.begin() + low, std::move(record));
-            list.keys.insert(list.keys.begin() + low, key);
-        } catch (const std::exception&) {
-            unreadable.skip(store.name(), key);
+    const auto before = [&](std::size_t position) {
+        if constexpr (!std::is_same_v<Less, InKeyOrder>) {
+            if (less(list.records[position], record))
+                return true;
+            if (less(record, list.records[position]))
+                return false;
         }
+        return keyLess(list.keys.inOrder[position], key);
+    };
+    const auto positions = std::views::iota(std::size_t{0}, list.records.size());
+    return std::size_t(std::ranges::partition_point(positions, before) - positions.begin());
+}
+
+// Whether the record under `key` may take `position`'s place with the display order kept.
+template <typename Record, typename Less>
+bool fitsAt(KeyedList<Record> list, const Record& record, const quarnel::Value& key, std::size_t position,
+            Less less) {
+    const quarnel::RecordKeyLess keyLess;
+    const auto ordered = [&](const Record& a, const quarnel::Value& aKey, const Record& b,
+                             const quarnel::Value& bKey) {
+        if constexpr (!std::is_same_v<Less, InKeyOrder>) {
+            if (less(a, b))
+                return true;
+            if (less(b, a))
+                return false;
+        }
+        return keyLess(aKey, bKey);
+    };
+    const std::vector<quarnel::Value>& keys = list.keys.inOrder;
+    return (position == 0 || ordered(list.records[position - 1], keys[position - 1], record, key)) &&
+           (position + 1 >= keys.size() ||
+            ordered(record, key, list.records[position + 1], keys[position + 1]));
+}
+
+template <typename Record> void erase(KeyedList<Record> list, std::size_t position) {
+    list.records.erase(list.records.begin() + std::ptrdiff_t(position));
+    list.keys.inOrder.erase(list.keys.inOrder.begin() + std::ptrdiff_t(position));
+}
+
+// The position of a key the list holds; a record whose display order is unchanged is found by its new
+// value's sorted position, any other by a scan.
+template <typename Record, typename Less>
+std::size_t heldPosition(KeyedList<Record> list, const Record* current, const quarnel::Value& key,
+                         Less less) {
+    if (current) {
+        const std::size_t sorted = sortedPosition(list, *current, key, less);
+        if (sorted < list.keys.inOrder.size() && list.keys.inOrder[sorted] == key)
+            return sorted;
     }
+    return std::size_t(std::ranges::find(list.keys.inOrder, key) - list.keys.inOrder.begin());
+}
+
+} // namespace keyed_list_detail
+
+// The list brought in line with its store where the records of `changed` were put or deleted: each old
+// record replaced where its display order is unchanged, else removed, and each new one inserted where a
+// whole read would place it. A record found unchanged in display order keeps its place, so most updates
+// move no other record.
+// `replaced` hears of each record replaced in place, before and after.
+template <typename Record, typename Less, typename Replaced>
+PatchOutcome patchList(KeyedList<Record> list, const quarnel::Database& database,
+                       const quarnel::StoreRef& store, UnreadableRecords& unreadable, const DateTime& readAt,
+                       Less less, const std::vector<quarnel::Value>& changed, Replaced replaced) {
+    namespace detail = keyed_list_detail;
+    ListKeys& keys = list.keys;
+    if (!keys.presentKnown) {
+        keys.present = {keys.inOrder.begin(), keys.inOrder.end()};
+        keys.presentKnown = true;
+    }
+    PatchOutcome outcome;
+    for (const quarnel::Value& key : changed) {
+        std::optional<Record> current;
+        if (const auto snapshot = store.record(key).getSnapshot(database)) {
+            try {
+                current = readRecord<Record>(snapshot->value(), readAt);
+            } catch (const std::exception&) {
+                unreadable.skip(store.name(), key);
+            }
+        }
+        if (keys.present.contains(key)) {
+            const std::size_t held = detail::heldPosition(list, current ? &*current : nullptr, key, less);
+            if (held < keys.inOrder.size()) {
+                if (current && detail::fitsAt(list, *current, key, held, less)) {
+                    replaced(std::as_const(list.records[held]), std::as_const(*current));
+                    list.records[held] = std::move(*current);
+                    continue;
+                }
+                detail::erase(list, held);
+            }
+            keys.present.erase(key);
+            outcome.reordered = true;
+        }
+        if (!current)
+            continue;
+        const std::size_t at = detail::sortedPosition(list, *current, key, less);
+        list.records.insert(list.records.begin() + std::ptrdiff_t(at), std::move(*current));
+        keys.inOrder.insert(keys.inOrder.begin() + std::ptrdiff_t(at), key);
+        keys.present.insert(key);
+        outcome.reordered = true;
+    }
+    return outcome;
 }
 
 } // namespace velto

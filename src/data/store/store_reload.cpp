@@ -54,37 +54,51 @@ QStringList reloadedStoreNames(const StoreRefs& stores) {
     return names;
 }
 
+// Nothing to hear of a record replaced in place.
+struct IgnoreReplaced {
+    template <typename Record> void operator()(const Record&, const Record&) const {}
+};
+
 // Brings the lists of the stores that moved in line with them: patched where few of their records
-// changed, read whole otherwise.
+// changed, read whole otherwise. Remembers the lists whose records changed places.
 class ListReader {
 public:
-    ListReader(quarnel::Database& database, const MovedStores& moved,
-               QHash<QString, std::vector<quarnel::Value>>& keys, UnreadableRecords& unreadable)
+    ListReader(quarnel::Database& database, const MovedStores& moved, StoreRevisions& revisions,
+               QHash<QString, ListKeys>& keys, UnreadableRecords& unreadable)
         : readAt(now())
         , database(database)
         , moved(moved)
+        , revisions(revisions)
         , keys(keys)
         , unreadable(unreadable) {}
 
     bool moves(const quarnel::StoreRef& store) const { return moved.contains(store.name()); }
+    bool reordered(const quarnel::StoreRef& store) const { return reorderedStores.contains(store.name()); }
 
-    template <typename Record, typename Less>
-    void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
+    template <typename Record, typename Less, typename Replaced = IgnoreReplaced>
+    void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less, Replaced replaced = {}) {
         const auto previous = moved.constFind(store.name());
         if (previous == moved.cend())
             return;
-        std::vector<quarnel::Value>& listKeys = keys[store.name()];
+        ListKeys& listKeys = keys[store.name()];
         const KeyedList<Record> keyed{list, listKeys};
-        if (*previous != unknownRevision && listKeys.size() == list.size()) {
-            const auto changed = database.changedKeysSince(store.name(), *previous);
+        const std::vector<quarnel::Value> touched = revisions.takeTouched(store.name());
+        if (*previous != unknownRevision && listKeys.inOrder.size() == list.size()) {
+            auto changed = database.changedKeysSince(store.name(), *previous);
             // A list whose changes are a large share of it costs less read whole.
             constexpr std::size_t wholeReadShare = 8;
-            if (changed && changed->size() * wholeReadShare <= list.size()) {
-                patchList(keyed, database, store, unreadable, readAt, less, *changed);
+            if (changed && (changed->size() + touched.size()) * wholeReadShare <= list.size()) {
+                for (const quarnel::Value& key : touched) {
+                    if (std::ranges::find(*changed, key) == changed->end())
+                        changed->push_back(key);
+                }
+                if (patchList(keyed, database, store, unreadable, readAt, less, *changed, replaced).reordered)
+                    reorderedStores.insert(store.name());
                 return;
             }
         }
         readWholeList(keyed, database, store, unreadable, readAt, less);
+        reorderedStores.insert(store.name());
     }
 
     template <typename Record>
@@ -95,16 +109,19 @@ public:
     // Read whole, every time: a list the caller filters after its read.
     template <typename Record, typename Less>
     void readWhole(std::vector<Record>& list, const quarnel::StoreRef& store, Less less) {
-        std::vector<quarnel::Value> unusedKeys;
+        ListKeys unusedKeys;
         readWholeList(KeyedList<Record>{list, unusedKeys}, database, store, unreadable, readAt, less);
+        reorderedStores.insert(store.name());
     }
 
 private:
     DateTime readAt;
     quarnel::Database& database;
     const MovedStores& moved;
-    QHash<QString, std::vector<quarnel::Value>>& keys;
+    StoreRevisions& revisions;
+    QHash<QString, ListKeys>& keys;
     UnreadableRecords& unreadable;
+    QSet<QString> reorderedStores;
 };
 
 DateTime opportunityDue(const SalesOpportunity& opportunity) {
@@ -128,15 +145,12 @@ bool recipeBefore(const Recipe& a, const Recipe& b) {
 void VeltoStore::reload() {
     const MovedStores moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
     reloadSettingsLists(moved);
-    reloadLists(moved);
-    raiseCounters();
+    const bool stockIndexStale = reloadLists(moved);
+    if (moved.contains(stores.sales.name()) || moved.contains(stores.invoices.name()))
+        raiseCounters();
     ensurePerviaStatesLoaded();
     const bool migrated = migrateStockBalancesIfNeeded();
-    const bool stockMoved = std::ranges::any_of(
-        std::initializer_list<const quarnel::StoreRef*>{&stores.items, &stores.stockBalances,
-                                                        &stores.stockLots, &stores.stockSerials},
-        [&](const quarnel::StoreRef* store) { return moved.contains(store->name()); });
-    if (migrated || stockMoved)
+    if (migrated || stockIndexStale)
         stockIndex.rebuild(current.lists);
     refreshPerviaInsights();
     if (moved.contains(stores.brainProposals.name()) || moved.contains(stores.brainMessages.name()))
@@ -168,10 +182,19 @@ void VeltoStore::reloadSettingsLists(const MovedStores& moved) {
     }
 }
 
-void VeltoStore::reloadLists(const MovedStores& moved) {
-    ListReader reader(db(), moved, listKeys, unreadable);
+bool VeltoStore::reloadLists(const MovedStores& moved) {
+    ListReader reader(db(), moved, revisions, listKeys, unreadable);
+    // The stock index holds positions and article ids: records that kept their place and article
+    // leave it valid.
+    bool articleMoved = false;
+    const auto noteArticle = [&](const auto& before, const auto& after) {
+        articleMoved = articleMoved || before.itemId != after.itemId;
+    };
+    const auto noteItem = [&](const CatalogItem& before, const CatalogItem& after) {
+        articleMoved = articleMoved || before.id != after.id;
+    };
     StoreLists& lists = current.lists;
-    reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name));
+    reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name), noteItem);
     reader.read(lists.customers, stores.customers, ascendingBy(&Customer::name));
     reader.read(lists.opportunities, stores.salesOpportunities,
                 [](const SalesOpportunity& a, const SalesOpportunity& b) {
@@ -189,7 +212,7 @@ void VeltoStore::reloadLists(const MovedStores& moved) {
     reader.read(lists.suppliers, stores.suppliers, ascendingBy(&Supplier::name));
     reader.read(lists.warehouses, stores.warehouses, ascendingBy(&Warehouse::name));
     reader.read(lists.warehouseLocations, stores.warehouseLocations, ascendingBy(&WarehouseLocation::name));
-    reader.read(lists.stockBalances, stores.stockBalances, ascendingBy(&StockBalance::itemId));
+    reader.read(lists.stockBalances, stores.stockBalances, ascendingBy(&StockBalance::itemId), noteArticle);
     reader.read(lists.stockAlertStates, stores.stockAlertStates, descendingBy(&StockAlertState::updatedAt));
     reader.read(lists.recipes, stores.recipes, recipeBefore);
     reader.read(lists.productionBatches, stores.productionBatches, descendingBy(&ProductionBatch::createdAt));
@@ -215,13 +238,18 @@ void VeltoStore::reloadLists(const MovedStores& moved) {
     reader.read(lists.cashCuts, stores.cashCuts, descendingBy(&CashCut::createdAt));
     reader.read(lists.cashMoves, stores.cashMoves, descendingBy(&CashMove::createdAt));
     reader.read(lists.cashSessions, stores.cashSessions, descendingBy(&CashSession::openedAt));
-    reader.read(lists.stockLots, stores.stockLots, ascendingBy(&StockLot::code));
-    reader.read(lists.stockSerials, stores.stockSerials, ascendingBy(&StockSerial::serial));
+    reader.read(lists.stockLots, stores.stockLots, ascendingBy(&StockLot::code), noteArticle);
+    reader.read(lists.stockSerials, stores.stockSerials, ascendingBy(&StockSerial::serial), noteArticle);
     reader.read(lists.promos, stores.promos, ascendingBy(&Promo::name));
     reader.read(lists.invoices, stores.invoices, descendingBy(&Invoice::createdAt));
     reader.read(lists.heldCarts, stores.heldCarts, descendingBy(&HeldCart::heldAt));
     reader.read(lists.priceLists, stores.priceLists, ascendingBy(&PriceList::name));
     reader.readInKeyOrder(lists.priceListEntries, stores.priceListEntries);
+    return articleMoved ||
+           std::ranges::any_of(
+               std::initializer_list<const quarnel::StoreRef*>{&stores.items, &stores.stockBalances,
+                                                               &stores.stockLots, &stores.stockSerials},
+               [&](const quarnel::StoreRef* store) { return reader.reordered(*store); });
 }
 
 void VeltoStore::ensureBusinessUnitsLoaded() {

@@ -9,7 +9,7 @@ MovedStores StoreRevisions::takeMoved(const quarnel::Database& database, const Q
         const auto found = seen.constFind(name);
         if (found == seen.cend())
             moved.insert(name, unknownRevision);
-        else if (*found != revision)
+        else if (*found != revision || touched.contains(name))
             moved.insert(name, *found);
         seen.insert(name, revision);
     }
@@ -18,6 +18,14 @@ MovedStores StoreRevisions::takeMoved(const quarnel::Database& database, const Q
 
 void StoreRevisions::forget(const QString& storeName) {
     seen.remove(storeName);
+}
+
+void StoreRevisions::touch(const QString& storeName, const quarnel::Value& key) {
+    touched[storeName].push_back(key);
+}
+
+std::vector<quarnel::Value> StoreRevisions::takeTouched(const QString& storeName) {
+    return touched.take(storeName);
 }
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarnel/api/database.h"
+#include "quarnel/record_key.h"
 
 #include <QHash>
 #include <QSet>
@@ -22,9 +23,15 @@ public:
     // The next takeMoved reports the store as moved whatever its revision: its list was changed in
     // memory ahead of a transaction that may fail, and a failed transaction moves no revision.
     void forget(const QString& storeName);
+    // The record under `key` was changed in memory ahead of a transaction that may fail: the next
+    // takeMoved reports its store as moved, and takeTouched names the key, so the list reads it again.
+    void touch(const QString& storeName, const quarnel::Value& key);
+    // The keys touched in the store since the last call.
+    std::vector<quarnel::Value> takeTouched(const QString& storeName);
 
 private:
     QHash<QString, qint64> seen;
+    QHash<QString, std::vector<quarnel::Value>> touched;
 };
 
 } // namespace velto

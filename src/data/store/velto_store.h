@@ -27,6 +27,7 @@
 #include "data/stock/stock_index.h"
 #include "data/stock/stock_place.h"
 #include "data/store/giro_config.h"
+#include "data/store/keyed_list.h"
 #include "data/store/navigation.h"
 #include "data/store/store_refs.h"
 #include "data/store/store_revisions.h"
@@ -1057,7 +1058,8 @@ private:
     void seedOrTopUpDemo(bool cleanStart);
 
     // Reload.
-    void reloadLists(const MovedStores& moved);
+    // Whether the stock index no longer matches the lists.
+    bool reloadLists(const MovedStores& moved);
     void reloadSettingsLists(const MovedStores& moved);
     void ensureBusinessUnitsLoaded();
     void raiseCounters();
@@ -1111,8 +1113,8 @@ private:
     StoreState current;
     SessionTokens tokens;
     StoreRevisions revisions;
-    // The store key of each record of the lists, position for position, by store name.
-    QHash<QString, std::vector<quarnel::Value>> listKeys;
+    // The store keys of each list, by store name.
+    QHash<QString, ListKeys> listKeys;
     UnreadableRecords unreadable;
     StockIndex stockIndex;
     UniqueMicros movementClock;

@@ -5,6 +5,7 @@
 
 #include <QHashFunctions>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     // has ended.
     std::vector<RecordSnapshot> find(const DatabaseClient& client,
                                      const std::optional<Finder>& finder = {}) const;
+    // Every record, in key order, each decoded only as it is visited, so a whole store is never held
+    // decoded at once. Visiting must not write to the store. Returns how many were visited.
+    qsizetype forEach(const DatabaseClient& client,
+                      const std::function<void(const RecordSnapshot&)>& visit) const;
     // The first record that find would give, or nothing.
     std::optional<RecordSnapshot> findFirst(const DatabaseClient& client,
                                             const std::optional<Finder>& finder = {}) const;

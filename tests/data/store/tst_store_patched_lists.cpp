@@ -1,5 +1,5 @@
 #include "data/sync/remote_change.h"
-#include "support/store_fixtures.h"
+#include "support/ticket_scene.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -30,6 +30,7 @@ QStringList differingLists(const StoreLists& a, const StoreLists& b) {
     check("sales", a.sales, b.sales);
     check("stockBalances", a.stockBalances, b.stockBalances);
     check("stockLots", a.stockLots, b.stockLots);
+    check("stockSerials", a.stockSerials, b.stockSerials);
     check("cashMoves", a.cashMoves, b.cashMoves);
     check("priceListEntries", a.priceListEntries, b.priceListEntries);
     check("warehouses", a.warehouses, b.warehouses);
@@ -193,6 +194,51 @@ private slots:
                                      .arg(round)
                                      .arg(differing.join(u", "))));
         }
+    }
+
+    // A sale changes its articles' records in memory ahead of its transaction, which the patch must
+    // read again; the stock index must still find every article's records.
+    void aSaleLeavesTheListsAsAWholeReadWould_data() {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("plain balance") << "a" << 2.0;
+        QTest::newRow("lots, the earliest emptied") << "l" << 4.0;
+        QTest::newRow("bundle of both") << "b" << 1.0;
+    }
+    void aSaleLeavesTheListsAsAWholeReadWould() {
+        QFETCH(QString, itemId);
+        QFETCH(double, qty);
+        test::TicketScene scene;
+        // Many other articles, so the sale's records are few of each list and the lists are patched.
+        for (int n = 0; n < 40; ++n) {
+            const QString id = QStringLiteral("f%1").arg(n, 2, 10, QChar(u'0'));
+            scene.put(test::article(id, QStringLiteral("Relleno %1").arg(n)));
+            scene.stockAtPos(id, 5);
+            scene.lot("lot-" + id, id, 1, std::nullopt);
+        }
+        scene.put(test::article("a", "Clavo"));
+        scene.stockAtPos("a", 10);
+        scene.put(test::article("l", "Leche", StockMode::lot));
+        scene.stockAtPos("l", 8);
+        scene.lot("L-soon", "l", 3, DateTime::local(2031, 1, 5));
+        scene.lot("L-late", "l", 5, DateTime::local(2031, 6, 5));
+        scene.put(test::bundle("b", "Paquete", {test::part("a", 2), test::part("l", 1)}));
+        TestStore& store = scene.start();
+        const double stockBefore = store.availableStock(scene.item(itemId));
+        store.addToCart(scene.item(itemId), qty);
+        SalePayment cash;
+        cash.method = PaymentMethod::cash;
+        cash.amount = store.cartTotal();
+        store.checkout(PaymentMethod::cash, {cash});
+
+        TestStore whole(scene.fixture.platform, scene.fixture.options());
+        QCoro::waitFor(whole.init());
+        QCOMPARE(differingLists(store.lists(), whole.lists()), QStringList());
+        for (const QString& id : {QStringLiteral("a"), QStringLiteral("l"), QStringLiteral("f07")}) {
+            QCOMPARE(store.availableStock(*store.itemById(id)), whole.availableStock(*whole.itemById(id)));
+            QCOMPARE(store.lotsOf(id).size(), whole.lotsOf(id).size());
+        }
+        QCOMPARE(store.availableStock(*store.itemById(itemId)), stockBefore - qty);
     }
 };
 
