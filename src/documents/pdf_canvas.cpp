@@ -59,8 +59,11 @@ std::vector<double> columnWidths(const PdfGrid& grid, double width) {
 } // namespace
 
 PdfCanvas::PdfCanvas(QSizeF pagePoints, double marginPoints, Overflow overflow)
+    : PdfCanvas(pagePoints, PdfMargins{.topAndBottom = marginPoints, .sides = marginPoints}, overflow) {}
+
+PdfCanvas::PdfCanvas(QSizeF pagePoints, PdfMargins margins, Overflow overflow)
     : page(pagePoints)
-    , margin(marginPoints)
+    , margins(margins)
     , overflow(overflow) {}
 
 void PdfCanvas::addText(const QString& text, const PdfTextStyle& style) {
@@ -76,32 +79,62 @@ void PdfCanvas::addRule(double thickness, const QColor& color) {
 }
 
 void PdfCanvas::addRow(const PdfGrid& grid, std::vector<PdfCell> cells) {
-    blocks.emplace_back(Row{grid, std::move(cells)});
+    blocks.emplace_back(PdfRow{grid, std::move(cells)});
+}
+
+void PdfCanvas::addBox(const PdfFrame& frame, std::vector<PdfRow> rows) {
+    blocks.emplace_back(Box{frame, std::move(rows)});
 }
 
 void PdfCanvas::addStretch() {
     blocks.emplace_back(Stretch{});
 }
 
+double PdfCanvas::rowHeight(const PdfRow& row, double width, QPaintDevice& device) {
+    const std::vector<double> widths = columnWidths(row.grid, width);
+    double tallest = 0;
+    for (std::size_t column = 0; column < row.cells.size() && column < widths.size(); ++column) {
+        const PdfCell& cell = row.cells[column];
+        const double inner = widths[column] - 2 * row.grid.padding;
+        tallest = std::max(tallest, textHeight(cell.text, cell.style, inner, device));
+    }
+    return tallest + 2 * row.grid.padding + 2 * row.grid.rowSpacing;
+}
+
 double PdfCanvas::heightOf(const Block& block, double width, QPaintDevice& device) {
-    return std::visit(
-        Overloaded{
-            [&](const Text& text) { return textHeight(text.text, text.style, width, device); },
-            [](const Gap& gap) { return gap.points; },
-            [](const Rule& rule) { return rule.thickness; },
-            [&](const Row& row) {
-                const std::vector<double> widths = columnWidths(row.grid, width);
-                double tallest = 0;
-                for (std::size_t column = 0; column < row.cells.size() && column < widths.size(); ++column) {
-                    const PdfCell& cell = row.cells[column];
-                    const double inner = widths[column] - 2 * row.grid.padding;
-                    tallest = std::max(tallest, textHeight(cell.text, cell.style, inner, device));
-                }
-                return tallest + 2 * row.grid.padding;
-            },
-            [](const Stretch&) { return 0.0; },
-        },
-        block);
+    return std::visit(Overloaded{
+                          [&](const Text& text) { return textHeight(text.text, text.style, width, device); },
+                          [](const Gap& gap) { return gap.points; },
+                          [](const Rule& rule) { return rule.thickness; },
+                          [&](const PdfRow& row) { return rowHeight(row, width, device); },
+                          [&](const Box& box) {
+                              const double inner = width - 2 * box.frame.padding;
+                              double height = 2 * box.frame.padding;
+                              for (const PdfRow& row : box.rows)
+                                  height += rowHeight(row, inner, device);
+                              return height;
+                          },
+                          [](const Stretch&) { return 0.0; },
+                      },
+                      block);
+}
+
+void PdfCanvas::paintRow(const PdfRow& row, QPainter& painter, const QRectF& area) {
+    const QRectF cells = area.adjusted(0, row.grid.rowSpacing, 0, -row.grid.rowSpacing);
+    const std::vector<double> widths = columnWidths(row.grid, cells.width());
+    const double padding = row.grid.padding;
+    double left = cells.left();
+    for (std::size_t column = 0; column < row.cells.size() && column < widths.size(); ++column) {
+        const QRectF cellArea(left, cells.top(), widths[column], cells.height());
+        if (row.grid.borderWidth > 0) {
+            painter.setPen(QPen(row.grid.borderColor, row.grid.borderWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(cellArea);
+        }
+        const PdfCell& cell = row.cells[column];
+        drawText(painter, cell.text, cell.style, cellArea.adjusted(padding, padding, -padding, -padding));
+        left += widths[column];
+    }
 }
 
 void PdfCanvas::paint(const Block& block, QPainter& painter, const QRectF& area) {
@@ -109,22 +142,19 @@ void PdfCanvas::paint(const Block& block, QPainter& painter, const QRectF& area)
                    [&](const Text& text) { drawText(painter, text.text, text.style, area); },
                    [](const Gap&) {},
                    [&](const Rule& rule) { painter.fillRect(area, rule.color); },
-                   [&](const Row& row) {
-                       const std::vector<double> widths = columnWidths(row.grid, area.width());
-                       const double padding = row.grid.padding;
-                       double left = area.left();
-                       for (std::size_t column = 0; column < row.cells.size() && column < widths.size();
-                            ++column) {
-                           const QRectF cellArea(left, area.top(), widths[column], area.height());
-                           if (row.grid.borderWidth > 0) {
-                               painter.setPen(QPen(row.grid.borderColor, row.grid.borderWidth));
-                               painter.setBrush(Qt::NoBrush);
-                               painter.drawRect(cellArea);
-                           }
-                           const PdfCell& cell = row.cells[column];
-                           drawText(painter, cell.text, cell.style,
-                                    cellArea.adjusted(padding, padding, -padding, -padding));
-                           left += widths[column];
+                   [&](const PdfRow& row) { paintRow(row, painter, area); },
+                   [&](const Box& box) {
+                       const double half = box.frame.borderWidth / 2;
+                       painter.setPen(QPen(box.frame.borderColor, box.frame.borderWidth));
+                       painter.setBrush(Qt::NoBrush);
+                       painter.drawRect(area.adjusted(half, half, -half, -half));
+                       const QRectF inner = area.adjusted(box.frame.padding, box.frame.padding,
+                                                          -box.frame.padding, -box.frame.padding);
+                       double top = inner.top();
+                       for (const PdfRow& row : box.rows) {
+                           const double height = rowHeight(row, inner.width(), *painter.device());
+                           paintRow(row, painter, QRectF(inner.left(), top, inner.width(), height));
+                           top += height;
                        }
                    },
                    [](const Stretch&) {},
@@ -150,16 +180,17 @@ QByteArray PdfCanvas::toPdf(const QString& title) const {
         writer.setCreator(QStringLiteral("Velto"));
 
         // Text is measured on the writer before its page is set: the size of a page changes no metric.
-        const double width = page.width() - 2 * margin;
+        const double width = page.width() - 2 * margins.sides;
+        const double bodyHeight = page.height() - 2 * margins.topAndBottom;
         std::vector<double> measured = heights(width, writer);
         const double natural = std::accumulate(measured.begin(), measured.end(), 0.0);
-        const bool grows = overflow == Overflow::growPage && natural > page.height() - 2 * margin;
-        const QSizeF paper(page.width(), grows ? natural + 2 * margin : page.height());
+        const bool grows = overflow == Overflow::growPage && natural > bodyHeight;
+        const QSizeF paper(page.width(), grows ? natural + 2 * margins.topAndBottom : page.height());
         writer.setPageLayout(QPageLayout(
             QPageSize(paper, QPageSize::Point, QString(), QPageSize::ExactMatch),
             paper.width() > paper.height() ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
 
-        const double available = grows ? natural : page.height() - 2 * margin;
+        const double available = grows ? natural : bodyHeight;
         // A body too tall is laid out wider by the same factor it is then shrunk by, so it still fills
         // the width; wider text wraps less, so it is no taller than before and fits.
         const double scale = natural > available ? available / natural : 1.0;
@@ -173,7 +204,7 @@ QByteArray PdfCanvas::toPdf(const QString& title) const {
 
         QPainter painter(&writer);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.translate(margin, margin);
+        painter.translate(margins.sides, margins.topAndBottom);
         painter.scale(scale, scale);
         double top = 0;
         for (std::size_t index = 0; index < blocks.size(); ++index) {

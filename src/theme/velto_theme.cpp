@@ -196,6 +196,10 @@ QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center r
 QComboBox::down-arrow { image: url(%18); width: 20px; height: 20px; }
 QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
+QMenu { background: %2; color: %4; border: 1px solid %3; padding: 6px; }
+QMenu::item { padding: 10px 24px 10px 16px; border-radius: 8px; }
+QMenu::item:selected { background: %12; }
+QMenu::item:disabled { color: %11; }
 QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }
 QScrollBar:vertical { background: transparent; width: 10px; margin: 0; border: none; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 0; border: none; }

@@ -5,6 +5,7 @@
 #include "features/caja/catalog_grid_model.h"
 #include "features/caja/catalog_grid_view.h"
 #include "features/caja/catalog_tile_delegate.h"
+#include "features/caja/efectivo_sheet.h"
 #include "features/caja/held_carts_button.h"
 #include "features/caja/held_carts_sheet.h"
 #include "features/caja/kiosk_routines.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -102,6 +104,7 @@ QWidget* CajaPage::buildAppBar() {
     heldCartsButton->setObjectName(QStringLiteral("heldCartsButton"));
     connect(heldCartsButton, &HeldCartsButton::clicked, this, [this] { showHeldCartsSheet(*this, store); });
     row->addWidget(heldCartsButton);
+    row->addWidget(buildCashMenu(bar));
     for (const char* origin : {"Cobrando cita", "Desde cotización", "Desde oportunidad"}) {
         auto* chip = new QLabel(QString::fromUtf8(origin), bar);
         chip->setObjectName(QStringLiteral("originChip"));
@@ -112,6 +115,26 @@ QWidget* CajaPage::buildAppBar() {
         originChips.push_back(chip);
     }
     return bar;
+}
+
+QWidget* CajaPage::buildCashMenu(QWidget* bar) {
+    auto* button = new IconButton(QStringLiteral("account_balance_wallet"), QStringLiteral("Efectivo"), bar);
+    button->setObjectName(QStringLiteral("cashMenuButton"));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    auto* menu = new QMenu(button);
+    menu->setObjectName(QStringLiteral("cashMenu"));
+    const std::array<std::pair<const char*, CashMoveKind>, 3> entries{{
+        {"Poner fondo", CashMoveKind::fund},
+        {"Entrada de efectivo", CashMoveKind::cashIn},
+        {"Retiro de efectivo", CashMoveKind::cashOut},
+    }};
+    for (const auto& [text, kind] : entries) {
+        connect(menu->addAction(QString::fromUtf8(text)), &QAction::triggered, this,
+                [this, kind] { showCashMoveSheet(*this, store, kind); });
+    }
+    button->setMenu(menu);
+    return button;
 }
 
 QWidget* CajaPage::buildCatalogue() {

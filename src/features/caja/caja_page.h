@@ -46,6 +46,8 @@ protected:
 
 private:
     QWidget* buildAppBar();
+    // The app bar's "Efectivo" menu: each entry opens the sheet of one cash move.
+    QWidget* buildCashMenu(QWidget* bar);
     QWidget* buildCatalogue();
     // Brings everything but the search field in line with the store; deferred while hidden.
     void refresh();
