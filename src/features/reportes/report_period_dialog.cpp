@@ -38,6 +38,10 @@ QCoro::Task<std::optional<ReportPeriod>> askReportPeriod(QWidget& screen, Report
     auto* wrong = mutedNote(QStringLiteral("El primer día no puede ser posterior al último."), body);
     wrong->setObjectName(QStringLiteral("reportPeriodWrongOrder"));
     wrong->setProperty("veltoRole", QStringLiteral("error"));
+    // The dialog keeps its size whether the note shows or not.
+    QSizePolicy keepRoom = wrong->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    wrong->setSizePolicy(keepRoom);
     grid->addWidget(captionedField(QStringLiteral("Desde"), first, body), 0, 0);
     grid->addWidget(captionedField(QStringLiteral("Hasta"), last, body), 0, 1);
     grid->addWidget(wrong, 1, 0, 1, 2);

@@ -40,6 +40,9 @@ ReportTableCard::ReportTableCard(QWidget* parent)
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideRight);
     table->setShowGrid(false);
+    // A right-aligned number keeps clear of the next column's text.
+    table->setStyleSheet(QStringLiteral("QTableView::item { padding-left: 8px; padding-right: 8px; }"
+                                        "QHeaderView::section { padding-left: 8px; padding-right: 8px; }"));
     table->setFrameShape(QFrame::NoFrame);
     table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -104,6 +107,18 @@ void ReportTableCard::show(const ReportResult& result, std::vector<ReportColumn>
     previous->setEnabled(page.index > 0);
     next->setEnabled(page.index + 1 < page.pageCount);
     fitHeight();
+}
+
+void ReportTableCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    fitColumns();
+}
+
+void ReportTableCard::fitColumns() {
+    // Each column at least its width: past the card's width the table scrolls sideways.
+    const bool crowded = rows->columnCount() * minimumColumnWidth > width();
+    table->horizontalHeader()->setSectionResizeMode(crowded ? QHeaderView::Interactive
+                                                            : QHeaderView::Stretch);
 }
 
 void ReportTableCard::fitHeight() {

@@ -34,8 +34,12 @@ signals:
     void pageChosen(int index);
     void rowsPerPageChosen(int rows);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void fitHeight();
+    void fitColumns();
 
     ReportTableModel* rows;
     QTableView* table;
