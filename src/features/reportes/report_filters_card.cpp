@@ -18,7 +18,6 @@ namespace velto {
 
 namespace {
 
-constexpr int filtersCardPadding = 12;
 constexpr int filtersSpacing = 10;
 
 QComboBox* filterChoice(const QString& name, QWidget* parent) {
@@ -69,7 +68,7 @@ ReportFiltersCard::ReportFiltersCard(QWidget* parent)
     , flow(new FlowLayout(filtersSpacing, Qt::AlignLeft, this)) {
     setObjectName(QStringLiteral("reportFilters"));
     setProperty("veltoRole", QStringLiteral("card"));
-    flow->setContentsMargins(filtersCardPadding, filtersCardPadding, filtersCardPadding, filtersCardPadding);
+    flow->setContentsMargins(padding, padding, padding, padding);
 
     period->setObjectName(QStringLiteral("reportPeriodButton"));
     search->setObjectName(QStringLiteral("reportSearch"));
@@ -122,10 +121,11 @@ void ReportFiltersCard::show(const ReportFiltersView& view) {
     fitWidths();
 }
 
-void ReportFiltersCard::setNarrow(bool isNarrow) {
-    if (narrow == isNarrow)
+void ReportFiltersCard::setNarrow(bool isNarrow, int width) {
+    if (narrow == isNarrow && (!narrow || lineWidth == width))
         return;
     narrow = isNarrow;
+    lineWidth = width;
     fitWidths();
 }
 
@@ -135,14 +135,8 @@ void ReportFiltersCard::changeEvent(QEvent* event) {
     QFrame::changeEvent(event);
 }
 
-void ReportFiltersCard::resizeEvent(QResizeEvent* event) {
-    QFrame::resizeEvent(event);
-    if (narrow)
-        fitWidths();
-}
-
 void ReportFiltersCard::fitWidths() {
-    const int full = std::max(0, width() - 2 * filtersCardPadding);
+    const int full = std::max(0, lineWidth);
     const auto fit = [this, full](QWidget* control, int wide, bool upTo = false) {
         if (narrow) {
             control->setMinimumWidth(0);

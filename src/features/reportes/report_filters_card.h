@@ -39,8 +39,10 @@ public:
     explicit ReportFiltersCard(QWidget* parent = nullptr);
 
     void show(const ReportFiltersView& view);
-    // Narrow: each control on a line of its own, the full width.
-    void setNarrow(bool narrow);
+    // Narrow: each control on a line of its own, `lineWidth` wide (the card's inner width, worked out
+    // by the screen so that it never follows the card's own size).
+    void setNarrow(bool narrow, int lineWidth);
+    static constexpr int padding = 12;
     QLineEdit& searchField() const { return *search; }
 
 signals:
@@ -54,7 +56,6 @@ signals:
 
 protected:
     void changeEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void fitWidths();
@@ -72,6 +73,7 @@ private:
     IconButton* direction;
     FlowLayout* flow;
     bool narrow = false;
+    int lineWidth = 0;
 };
 
 } // namespace velto

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -197,7 +198,10 @@ void ReportesPage::resizeEvent(QResizeEvent* event) {
     const bool narrow = event->size().width() < narrowBelow;
     const int margin = narrow ? 12 : 20;
     body->setContentsMargins(margin, margin, margin, margin);
-    filters->setNarrow(narrow);
+    // The scroll bar's room is always left, so that its coming and going does not move the lines.
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    filters->setNarrow(narrow,
+                       event->size().width() - 2 * margin - 2 * ReportFiltersCard::padding - scrollBar);
     QWidget::resizeEvent(event);
 }
 

@@ -307,6 +307,17 @@ private slots:
         QCOMPARE(scene.bar->currentText(), QStringLiteral("No se pudo exportar: Disco lleno"));
     }
 
+    void aNarrowScreenGivesEachFilterItsOwnLine() {
+        PageScene scene(ReportKind::sales, {640, 700});
+        auto* period = scene.find("reportPeriodButton");
+        auto* search = scene.find("reportSearch");
+        QTRY_COMPARE(period->width(), search->width());
+        QVERIFY(search->y() > period->y());
+        // Without preparing products the selector lists nine kinds.
+        QCOMPARE(scene.find<QComboBox>("reportKindChoice")->count(), 9);
+        saveShots(scene.window, "reportes-angosto");
+    }
+
     void theOverviewShowsThePeriodsFigures() {
         PageScene scene(ReportKind::overview);
         QVERIFY(!scene.page->result());
