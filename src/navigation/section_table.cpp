@@ -5,6 +5,7 @@
 #include "features/caja/caja_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
+#include "features/reportes/reportes_page.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -78,10 +79,11 @@ const std::vector<SectionRow>& sectionRows() {
          QStringLiteral("event"),
          [](const VeltoStore& store) { return store.vocab().agendaLabel; },
          {}},
-        {VeltoSection::reports,
-         QStringLiteral("insights"),
+        {VeltoSection::reports, QStringLiteral("insights"),
          [](const VeltoStore&) { return fixed("Reportes"); },
-         {}},
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return new ReportesPage(store, ReportKind::overview, parent);
+         }},
         {VeltoSection::more, QStringLiteral("more_horiz"), [](const VeltoStore&) { return fixed("Más"); },
          morePage},
     };

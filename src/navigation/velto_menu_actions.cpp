@@ -8,6 +8,7 @@
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
 #include "features/reportes/cortes/cortes_page.h"
+#include "features/reportes/reportes_page.h"
 #include "features/sync/sync_conflicts_page.h"
 #include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"
@@ -41,6 +42,11 @@ QWidget* untitledPage(VeltoStore&, std::optional<ReportKind>) {
     return new QWidget;
 }
 
+// The reports page on the entry's kind, the overview when the entry has none.
+QWidget* reportsPage(VeltoStore& store, std::optional<ReportKind> kind) {
+    return new ReportesPage(store, kind.value_or(ReportKind::overview));
+}
+
 // A page built from the store alone.
 template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
     return new Page(store);
@@ -57,18 +63,18 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::cotizaciones, PageMaker(untitledPage)},
         {Id::asiVaTuNegocio, PageMaker(untitledPage)},
         {Id::velto, PageMaker(untitledPage)},
-        {Id::panoramaGeneral, PageMaker(untitledPage)},
-        {Id::reporteVentas, PageMaker(untitledPage)},
-        {Id::reporteCompras, PageMaker(untitledPage)},
-        {Id::reporteOrdenesCompra, PageMaker(untitledPage)},
-        {Id::kardex, PageMaker(untitledPage)},
-        {Id::existenciaBodega, PageMaker(untitledPage)},
-        {Id::inventarioBajo, PageMaker(untitledPage)},
-        {Id::caducidades, PageMaker(untitledPage)},
-        {Id::sinMovimiento, PageMaker(untitledPage)},
-        {Id::reporteProduccion, PageMaker(untitledPage)},
-        {Id::consumoInsumos, PageMaker(untitledPage)},
-        {Id::capacidadPreparacion, PageMaker(untitledPage)},
+        {Id::panoramaGeneral, PageMaker(reportsPage)},
+        {Id::reporteVentas, PageMaker(reportsPage)},
+        {Id::reporteCompras, PageMaker(reportsPage)},
+        {Id::reporteOrdenesCompra, PageMaker(reportsPage)},
+        {Id::kardex, PageMaker(reportsPage)},
+        {Id::existenciaBodega, PageMaker(reportsPage)},
+        {Id::inventarioBajo, PageMaker(reportsPage)},
+        {Id::caducidades, PageMaker(reportsPage)},
+        {Id::sinMovimiento, PageMaker(reportsPage)},
+        {Id::reporteProduccion, PageMaker(reportsPage)},
+        {Id::consumoInsumos, PageMaker(reportsPage)},
+        {Id::capacidadPreparacion, PageMaker(reportsPage)},
         {Id::promociones, PageMaker(untitledPage)},
         {Id::lealtad, PageMaker(untitledPage)},
         {Id::catalogo, VeltoSection::catalogo},
