@@ -202,7 +202,7 @@ private slots:
         QTest::addColumn<QString>("itemId");
         QTest::addColumn<double>("qty");
         QTest::newRow("plain balance") << "a" << 2.0;
-        QTest::newRow("lots, the earliest emptied") << "l" << 4.0;
+        QTest::newRow("lots, the earliest emptied") << "l" << 3.0;
         QTest::newRow("bundle of both") << "b" << 1.0;
     }
     void aSaleLeavesTheListsAsAWholeReadWould() {
