@@ -40,10 +40,15 @@ QWidget* morePage(VeltoStore& store, VeltoThemeController& theme, QWidget* paren
 
 QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     auto* home = new InicioPage(store, parent);
-    QObject::connect(home, &InicioPage::ticketsRequested, home, [&store, home] {
-        if (PageNavigator* navigator = PageNavigator::of(home))
-            navigator->push(makeMenuPage(store, VeltoMenuItemId::tickets, std::nullopt), fixed("Tickets"));
-    });
+    const auto pushOnRequest = [&store, home](auto request, VeltoMenuItemId id, const char* title) {
+        QObject::connect(home, request, home, [&store, home, id, title] {
+            if (PageNavigator* navigator = PageNavigator::of(home))
+                navigator->push(makeMenuPage(store, id, std::nullopt), fixed(title));
+        });
+    };
+    pushOnRequest(&InicioPage::ticketsRequested, VeltoMenuItemId::tickets, "Tickets");
+    pushOnRequest(&InicioPage::cashCutRequested, VeltoMenuItemId::corteCaja, "Corte de caja");
+    pushOnRequest(&InicioPage::reportsRequested, VeltoMenuItemId::panoramaGeneral, "Reportes");
     return home;
 }
 

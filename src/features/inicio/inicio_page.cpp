@@ -285,13 +285,13 @@ void InicioPage::runShortcut(HomeShortcut shortcut) {
             store.setSection(VeltoSection::citas);
             return;
         case HomeShortcut::corte:
-            pushPage(*this, QStringLiteral("Corte de caja"));
+            emit cashCutRequested();
             return;
         case HomeShortcut::asiVaTuNegocio:
             pushPage(*this, QStringLiteral("Así va tu negocio"));
             return;
         case HomeShortcut::reportes:
-            pushPage(*this, QStringLiteral("Reportes"));
+            emit reportsRequested();
             return;
         case HomeShortcut::tickets:
             emit ticketsRequested();

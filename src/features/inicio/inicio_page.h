@@ -32,8 +32,10 @@ public:
     InicioPage(VeltoStore& store, QWidget* parent = nullptr);
 
 signals:
-    // The user asked for the list of every ticket, which the navigation opens.
+    // The user asked for a page the navigation opens: every ticket, the cash cut, the reports.
     void ticketsRequested();
+    void cashCutRequested();
+    void reportsRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -5,6 +5,7 @@
 
 #include <QPushButton>
 #include <QtTest>
+#include <algorithm>
 
 using namespace velto;
 using test::HomeScene;
@@ -203,23 +204,26 @@ private slots:
     void aPageShortcutOpensItsPage_data() {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("title");
+        // The screen the page holds; none for a screen not built yet.
+        QTest::addColumn<QByteArray>("screen");
         QTest::newRow("corte") << "shortcutCorte"
-                               << "Corte de caja";
+                               << "Corte de caja" << QByteArray("velto::CortesPage");
         QTest::newRow("así va") << "shortcutAsiVa"
-                                << "Así va tu negocio";
+                                << "Así va tu negocio" << QByteArray();
         QTest::newRow("reportes") << "shortcutReportes"
-                                  << "Reportes";
+                                  << "Reportes" << QByteArray("velto::ReportesPage");
         QTest::newRow("tickets") << "shortcutTickets"
-                                 << "Tickets";
+                                 << "Tickets" << QByteArray("velto::TicketsPage");
         QTest::newRow("cotizaciones") << "shortcutCotizaciones"
-                                      << "Cotizaciones";
+                                      << "Cotizaciones" << QByteArray();
         QTest::newRow("ver todas") << "seeAllSales"
-                                   << "Tickets";
+                                   << "Tickets" << QByteArray("velto::TicketsPage");
     }
 
     void aPageShortcutOpensItsPage() {
         QFETCH(QString, chip);
         QFETCH(QString, title);
+        QFETCH(QByteArray, screen);
         HomeScene scene;
         scene.start();
         scene.find<QPushButton>(chip)->click();
@@ -227,6 +231,12 @@ private slots:
         QCOMPARE(navigator.depth(), 1);
         QCOMPARE(navigator.top()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(), title);
         QCOMPARE(scene.store().state().section, VeltoSection::home);
+        if (!screen.isEmpty()) {
+            const QList<QWidget*> shown = navigator.top()->findChildren<QWidget*>();
+            QVERIFY(std::ranges::any_of(shown, [&screen](const QWidget* widget) {
+                return screen == widget->metaObject()->className();
+            }));
+        }
     }
 
     void theSearchFieldKeepsFocusTextAndSelectionAcrossAStoreChange() {
