@@ -56,10 +56,19 @@ CashCut VeltoStore::draftCut(CashCutType type, const CashCount& count) const {
     cut.createdAt = to;
     cut.from = from;
     cut.to = to;
-    cut.mxn = draftSide(type, MoneyCurrency::mxn, from, shift, to, count.counted, count.withdrawal);
-    cut.usd = draftSide(type, MoneyCurrency::usd, from, shift, to, count.countedUsd, count.withdrawalUsd);
-    cut.ticketCount = cut.mxn.ticketCount + cut.usd.ticketCount;
+    // The period's tickets and moves are read once for both currencies: a live cut is drafted on every
+    // keystroke of the cut screen.
+    std::vector<Sale> tickets = salesBetween(from, to);
+    std::erase_if(tickets, [&](const Sale& sale) { return !ofShift(sale.cashSessionId, shift); });
+    std::vector<CashMove> moves = cashMovesBetween(from, to);
+    std::erase_if(moves, [&](const CashMove& move) { return !ofShift(move.cashSessionId, shift); });
+    // Goods are paid for from the peso drawer only when no shift is being counted.
     cut.purchasesTotal = shift ? 0.0 : purchasesTotalBetween(from, to);
+    const DraftPeriod period{
+        .shift = shift, .tickets = tickets, .moves = moves, .purchases = cut.purchasesTotal};
+    cut.mxn = draftSide(type, MoneyCurrency::mxn, period, count.counted, count.withdrawal);
+    cut.usd = draftSide(type, MoneyCurrency::usd, period, count.countedUsd, count.withdrawalUsd);
+    cut.ticketCount = cut.mxn.ticketCount + cut.usd.ticketCount;
     if (const std::optional<AppUser>& user = current.currentUser) {
         cut.userId = user->id;
         cut.userName = user->name;
@@ -70,24 +79,20 @@ CashCut VeltoStore::draftCut(CashCutType type, const CashCount& count) const {
     return cut;
 }
 
-CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const DateTime& from,
-                               const std::optional<CashSession>& shift, const DateTime& to, double counted,
-                               double withdrawal) const {
+CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const DraftPeriod& period,
+                               double counted, double withdrawal) const {
     const bool pesos = currency == MoneyCurrency::mxn;
-    std::vector<Sale> tickets = salesBetween(from, to);
-    std::erase_if(tickets, [&](const Sale& sale) { return !ofShift(sale.cashSessionId, shift); });
-    const PaymentAmounts payments = paymentsForSales(tickets, currency);
-    // Goods are paid for from the peso drawer only when no shift is being counted.
-    const double purchases = pesos && !shift ? purchasesTotalBetween(from, to) : 0.0;
+    const std::optional<CashSession>& shift = period.shift;
+    const PaymentAmounts payments = paymentsForSales(period.tickets, currency);
+    const double purchases = pesos ? period.purchases : 0.0;
     double opening = 0;
     if (shift)
         opening = pesos ? shift->openingMxn : shift->openingUsd;
     else
         opening = pesos ? openingFloatFor(type) : openingUsdFor(type);
     std::vector<CashMove> moves;
-    std::ranges::copy_if(cashMovesBetween(from, to), std::back_inserter(moves), [&](const CashMove& move) {
-        return move.currency == currency && ofShift(move.cashSessionId, shift);
-    });
+    std::ranges::copy_if(period.moves, std::back_inserter(moves),
+                         [&](const CashMove& move) { return move.currency == currency; });
 
     CashSide side;
     side.carryOver = opening;
@@ -103,7 +108,7 @@ CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const D
     side.difference = roundMoney(side.counted - side.calculated);
     side.leftover = roundMoney(side.counted - side.withdrawal);
     double salesTotal = 0;
-    for (const Sale& ticket : tickets) {
+    for (const Sale& ticket : period.tickets) {
         if (ticket.currency != currency)
             continue;
         salesTotal += ticket.total * signOf(ticket);

@@ -9,23 +9,6 @@ namespace velto {
 
 namespace {
 
-// The status as the orders list names it; a search matches these words.
-QString statusWord(PurchaseOrderStatus status) {
-    switch (status) {
-    case PurchaseOrderStatus::draft:
-        return QStringLiteral("Borrador");
-    case PurchaseOrderStatus::sent:
-        return QStringLiteral("Enviada");
-    case PurchaseOrderStatus::partial:
-        return QStringLiteral("Parcial");
-    case PurchaseOrderStatus::received:
-        return QStringLiteral("Recibida");
-    case PurchaseOrderStatus::cancelled:
-        break;
-    }
-    return QStringLiteral("Cancelada");
-}
-
 bool isComplete(const PurchaseOrder& order) {
     return !order.supplierName.trimmed().isEmpty() && !order.lines.empty() &&
            std::ranges::all_of(order.lines, [](const PurchaseLine& line) { return line.qty > 0; });
@@ -118,7 +101,8 @@ std::vector<PurchaseOrder> VeltoStore::filterPurchaseOrders(const PurchaseOrderF
             continue;
         if (filter.to && !(order.createdAt < filter.to->addSeconds(secondsPerDay)))
             continue;
-        const QString text = QStringList{order.supplierName, order.id, statusWord(order.status)}.join(u' ');
+        const QString text =
+            QStringList{order.supplierName, order.id, purchaseOrderStatusWord(order.status)}.join(u' ');
         if (!query.isEmpty() && !text.toLower().contains(query))
             continue;
         found.push_back(order);

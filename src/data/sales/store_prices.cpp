@@ -8,10 +8,6 @@ namespace velto {
 
 namespace {
 
-QString currencyCode(MoneyCurrency currency) {
-    return currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
-}
-
 // A later rule for the same article replaces an earlier one.
 const CustomerProductPriceRule* ruleFor(const Customer& customer, const QString& itemId) {
     const auto& rules = customer.productPriceRules;

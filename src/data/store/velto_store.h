@@ -846,9 +846,16 @@ private:
     std::optional<CashSession> shiftCoveredBy(CashCutType type) const;
     // Where such a cut starts: at the shift's opening, else where periodStartFor says.
     DateTime cutStart(CashCutType type, const std::optional<CashSession>& shift) const;
-    // The figures of one currency for the period from <= t < to, of the shift when there is one.
-    CashSide draftSide(CashCutType type, MoneyCurrency currency, const DateTime& from,
-                       const std::optional<CashSession>& shift, const DateTime& to, double counted,
+    // What a cut's period holds: its shift, when there is one, and that shift's tickets and cash moves
+    // (all of the period's without a shift); the goods paid from the peso drawer.
+    struct DraftPeriod {
+        const std::optional<CashSession>& shift;
+        const std::vector<Sale>& tickets;
+        const std::vector<CashMove>& moves;
+        double purchases = 0;
+    };
+    // The figures of one currency of the period.
+    CashSide draftSide(CashCutType type, MoneyCurrency currency, const DraftPeriod& period, double counted,
                        double withdrawal) const;
 
     // The users are administered in the cloud user directory (store_directory_flag.cpp).

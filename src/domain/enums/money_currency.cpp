@@ -36,4 +36,8 @@ FxBook readFxBook(const quarnel::Value& stored) {
     return text ? fxBookNames.parse(*text, FxBook::internal) : FxBook::internal;
 }
 
+QString currencyCode(MoneyCurrency currency) {
+    return currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
+}
+
 } // namespace velto

@@ -24,6 +24,9 @@ std::optional<MoneyCurrency> readCurrencyOrNone(const quarnel::Value& stored);
 // "usd" and "mxn" as named; missing or null is none; any other value is mxn.
 std::optional<MoneyCurrency> readListedCurrency(const quarnel::Value& stored);
 
+// "MXN" or "USD".
+QString currencyCode(MoneyCurrency currency);
+
 // The format of the currency's amounts.
 const MoneyFormat& moneyFmt(MoneyCurrency currency);
 QString moneyOf(MoneyCurrency currency, double amount);

@@ -13,5 +13,7 @@ inline constexpr EnumTable purchaseOrderStatusNames{std::to_array<EnumName<Purch
     {PurchaseOrderStatus::received, "received"},
     {PurchaseOrderStatus::cancelled, "cancelled"},
 })};
+// The status as the orders list and the reports name it: "Borrador", "Enviada", ...
+QString purchaseOrderStatusWord(PurchaseOrderStatus status);
 
 } // namespace velto

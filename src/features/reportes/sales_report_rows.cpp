@@ -9,26 +9,6 @@ namespace velto {
 
 namespace {
 
-QString reportOrderStatusText(PurchaseOrderStatus status) {
-    switch (status) {
-    case PurchaseOrderStatus::draft:
-        return QStringLiteral("Borrador");
-    case PurchaseOrderStatus::sent:
-        return QStringLiteral("Enviada");
-    case PurchaseOrderStatus::partial:
-        return QStringLiteral("Parcial");
-    case PurchaseOrderStatus::received:
-        return QStringLiteral("Recibida");
-    case PurchaseOrderStatus::cancelled:
-        break;
-    }
-    return QStringLiteral("Cancelada");
-}
-
-QString reportCurrencyCode(MoneyCurrency currency) {
-    return currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
-}
-
 // Pesos of a ticket's amount: a dollar ticket's at its rate.
 double salesRowPesos(const Sale& sale, double amount) {
     return sale.currency == MoneyCurrency::usd ? amount * sale.exchangeRate : amount;
@@ -48,7 +28,7 @@ ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period) 
         const QString folio = sale.folio();
         const QString customer = lookups.customerNameOf(sale.customerId);
         const QString cashier = sale.userName.value_or(noCashier);
-        const QString currency = reportCurrencyCode(sale.currency);
+        const QString currency = currencyCode(sale.currency);
         const QString status = sale.isReturn ? returnText : currentText;
         const double sign = sale.isReturn ? -1.0 : 1.0;
         for (const SaleLine& line : sale.lines) {
@@ -101,7 +81,7 @@ ReportRows purchaseOrdersReportRows(const VeltoStore& store, const ReportPeriod&
         const bool dollars = order.currency == MoneyCurrency::usd;
         report.rows.push_back(makeReportRow(
             {lookups.dateTimeText(order.createdAt), QStringLiteral("OC-") + order.id.left(6).toUpper(),
-             order.supplierName, reportOrderStatusText(order.status), reportCurrencyCode(order.currency),
+             order.supplierName, purchaseOrderStatusWord(order.status), currencyCode(order.currency),
              QString::number(order.lines.size()), formatQtyTwoPlaces(pending), money().format(order.total)},
             reportDateNumber(order.createdAt), order.total, pending,
             {.amount = order.total, .flagged = dollars}));
