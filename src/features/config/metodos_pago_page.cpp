@@ -7,7 +7,7 @@
 #include "features/config/metodos_pago_card.h"
 #include "features/config/metodos_pago_editor.h"
 #include "features/config/metodos_pago_note.h"
-#include "theme/material_icons.h"
+#include "widgets/buttons/floating_button.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/scroll_page.h"
@@ -79,10 +79,8 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
     column->addStretch(1);
     scrollPageOver(*this, content, Qt::Vertical | Qt::Horizontal);
 
-    addButton = new QPushButton(QStringLiteral("Agregar"), this);
+    addButton = new FloatingButton(QStringLiteral("add"), QStringLiteral("Agregar"), this);
     addButton->setObjectName(QStringLiteral("addPaymentMethod"));
-    addButton->setProperty("veltoRole", QStringLiteral("filled"));
-    addButton->setIcon(materialIcon(QStringLiteral("add"), Qt::white));
     connect(addButton, &QPushButton::clicked, this, [this] { edit(PaymentMethodDraft::fresh()); });
 
     connect(&store, &VeltoStore::changed, this, &MetodosPagoPage::refresh);
@@ -107,19 +105,6 @@ void MetodosPagoPage::refresh() {
     }
     addButton->setVisible(admin);
     addRoom->setVisible(admin);
-    placeAddButton();
-}
-
-void MetodosPagoPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-void MetodosPagoPage::placeAddButton() {
-    addButton->adjustSize();
-    addButton->move(width() - addButton->width() - methodsPageMargin - 8,
-                    height() - addButton->height() - methodsPageMargin);
-    addButton->raise();
 }
 
 QCoro::Task<> MetodosPagoPage::edit(PaymentMethodDraft draft) {

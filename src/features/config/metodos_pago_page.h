@@ -5,11 +5,11 @@
 #include <QCoro/QCoroTask>
 #include <QWidget>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace velto {
 
+class FloatingButton;
 class VeltoStore;
 
 // "Métodos de pago": the business's payment methods with the SAT payment form each proposes; an
@@ -20,19 +20,15 @@ class MetodosPagoPage : public QWidget {
 public:
     explicit MetodosPagoPage(VeltoStore& store, QWidget* parent = nullptr);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void refresh();
-    void placeAddButton();
     QCoro::Task<> edit(PaymentMethodDraft draft);
 
     VeltoStore& store;
     QWidget* cards;
     QVBoxLayout* cardColumn;
     QWidget* addRoom;
-    QPushButton* addButton;
+    FloatingButton* addButton;
 };
 
 } // namespace velto

@@ -1,0 +1,42 @@
+#include "widgets/buttons/floating_button.h"
+
+#include "theme/material_icons.h"
+
+#include <QEvent>
+
+namespace velto {
+
+namespace {
+
+constexpr int sideMargin = 24;
+constexpr int bottomMargin = 16;
+
+} // namespace
+
+FloatingButton::FloatingButton(const QString& icon, const QString& label, QWidget* parent)
+    : QPushButton(label, parent) {
+    setProperty("veltoRole", QStringLiteral("filled"));
+    setIcon(materialIcon(icon, Qt::white));
+    setCursor(Qt::PointingHandCursor);
+    parent->installEventFilter(this);
+}
+
+bool FloatingButton::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+        place();
+    return QPushButton::eventFilter(watched, event);
+}
+
+void FloatingButton::showEvent(QShowEvent* event) {
+    QPushButton::showEvent(event);
+    place();
+}
+
+void FloatingButton::place() {
+    const QWidget* area = parentWidget();
+    adjustSize();
+    move(area->width() - width() - sideMargin, area->height() - height() - bottomMargin);
+    raise();
+}
+
+} // namespace velto
