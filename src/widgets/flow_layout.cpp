@@ -96,7 +96,9 @@ int FlowLayout::arrange(const QRect& rect, bool apply) const {
             for (std::size_t index = first; index < end; ++index) {
                 const int width = widthOf(shown[index]);
                 const int height = shown[index]->sizeHint().height();
-                shown[index]->setGeometry(QRect(left, top + (lineHeight - height) / 2, width, height));
+                const int below =
+                    lineAlignment & Qt::AlignBottom ? lineHeight - height : (lineHeight - height) / 2;
+                shown[index]->setGeometry(QRect(left, top + below, width, height));
                 left += width + spacing();
             }
         }

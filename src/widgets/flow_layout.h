@@ -6,7 +6,8 @@
 namespace velto {
 
 // Lays its items out in a row that wraps onto further lines when it does not fit, `spacing()` apart
-// both ways, each line aligned to the left, the centre or the right.
+// both ways, each line aligned to the left, the centre or the right; items shorter than their line sit
+// in its middle, or on its bottom with Qt::AlignBottom.
 class FlowLayout : public QLayout {
 public:
     FlowLayout(int spacing, Qt::Alignment lineAlignment, QWidget* parent = nullptr);

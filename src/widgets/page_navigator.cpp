@@ -11,7 +11,9 @@ namespace velto {
 
 PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     : QWidget(parent)
-    , page(page) {
+    , page(page)
+    , givenTitle(title)
+    , heading(new QLabel(this)) {
     setProperty("veltoRole", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     auto* bar = new QFrame(this);
@@ -19,7 +21,7 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     auto* back = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Atrás"), bar);
     back->setObjectName(QStringLiteral("pageBack"));
     connect(back, &QToolButton::clicked, this, &PushedPage::dismiss);
-    auto* heading = new QLabel(title, bar);
+    heading->setParent(bar);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setProperty("veltoRole", QStringLiteral("pageTitle"));
     auto* barLayout = new QHBoxLayout(bar);
@@ -32,6 +34,18 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     layout->addWidget(bar);
     page->setParent(this);
     layout->addWidget(page, 1);
+    showTitle();
+    page->installEventFilter(this);
+}
+
+bool PushedPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == page && event->type() == QEvent::WindowTitleChange)
+        showTitle();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PushedPage::showTitle() {
+    heading->setText(page->windowTitle().isEmpty() ? givenTitle : page->windowTitle());
 }
 
 void PushedPage::dismiss() {

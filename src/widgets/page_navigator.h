@@ -4,10 +4,13 @@
 #include <QStackedLayout>
 #include <QWidget>
 
+class QLabel;
+
 namespace velto {
 
 // A page pushed over what the window shows: a title bar with a back button above the page itself.
-// Back, Escape or close() removes it; it is deleted then, so a caller can wait for destroyed().
+// Back, Escape or close() removes it; it is deleted then, so a caller can wait for destroyed(). A page
+// that names itself (its window title) is titled so, also as that name changes.
 class PushedPage : public QWidget {
     Q_OBJECT
 
@@ -23,9 +26,14 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showTitle();
+
     QWidget* page;
+    QString givenTitle;
+    QLabel* heading;
 };
 
 // The window's pages: the base view (the shell) with the pages pushed over it, the newest shown.

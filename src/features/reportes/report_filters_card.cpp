@@ -65,7 +65,7 @@ ReportFiltersCard::ReportFiltersCard(QWidget* parent)
     , category(filterChoice(QStringLiteral("reportCategoryChoice"), this))
     , sort(filterChoice(QStringLiteral("reportSortChoice"), this))
     , direction(new IconButton(QStringLiteral("arrow_downward"), QStringLiteral("Descendente"), this))
-    , flow(new FlowLayout(filtersSpacing, Qt::AlignLeft, this)) {
+    , flow(new FlowLayout(filtersSpacing, Qt::AlignLeft | Qt::AlignBottom, this)) {
     setObjectName(QStringLiteral("reportFilters"));
     setProperty("veltoRole", QStringLiteral("card"));
     flow->setContentsMargins(padding, padding, padding, padding);
@@ -150,9 +150,9 @@ void ReportFiltersCard::fitWidths() {
     };
     fit(kindBox, 220);
     fit(period, 280, true);
-    fit(search, 260);
-    fit(categoryBox, 180);
-    fit(sortBox, 180);
+    fit(search, 230);
+    fit(categoryBox, 170);
+    fit(sortBox, 170);
     flow->invalidate();
 }
 

@@ -25,6 +25,7 @@ ReportTableCard::ReportTableCard(QWidget* parent)
     : QFrame(parent)
     , rows(new ReportTableModel(this))
     , table(new QTableView(this))
+    , emptyLine(new QLabel(QStringLiteral("No hay registros con estos filtros en el periodo."), this))
     , pageSize(new QComboBox(this))
     , range(new QLabel(this))
     , previous(new IconButton(QStringLiteral("chevron_left"), QStringLiteral("Página anterior"), this))
@@ -78,10 +79,17 @@ ReportTableCard::ReportTableCard(QWidget* parent)
     pager->addWidget(previous);
     pager->addWidget(next);
 
+    emptyLine->setObjectName(QStringLiteral("reportEmptyLine"));
+    emptyLine->setProperty("veltoRole", QStringLiteral("muted"));
+    emptyLine->setAlignment(Qt::AlignCenter);
+    emptyLine->setContentsMargins(12, 16, 12, 8);
+    emptyLine->hide();
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(table);
+    column->addWidget(emptyLine);
     column->addLayout(pager);
 
     connect(previous, &QToolButton::clicked, this, [this] { emit pageChosen(page.index - 1); });
@@ -103,6 +111,7 @@ void ReportTableCard::show(const ReportResult& result, std::vector<ReportColumn>
         const QSignalBlocker quiet(pageSize);
         pageSize->setCurrentIndex(std::max(0, pageSize->findData(rowsPerPage)));
     }
+    emptyLine->setVisible(result.rowCount() == 0);
     range->setText(page.rangeText);
     previous->setEnabled(page.index > 0);
     next->setEnabled(page.index + 1 < page.pageCount);

@@ -43,6 +43,7 @@ private:
 
     ReportTableModel* rows;
     QTableView* table;
+    QLabel* emptyLine;
     QComboBox* pageSize;
     QLabel* range;
     IconButton* previous;

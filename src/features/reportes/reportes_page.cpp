@@ -14,6 +14,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/labels/elided_label.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
 
@@ -37,6 +38,8 @@ QWidget* reportesTitleBar(ElidedLabel* title, IconButton* configure, IconButton*
     row->setContentsMargins(20, 8, 12, 8);
     row->setSpacing(4);
     row->addWidget(title, 1);
+    // Keeps the actions at the end also while the title is hidden.
+    row->addStretch(0);
     row->addWidget(configure);
     row->addWidget(exportAction);
     return bar;
@@ -131,6 +134,7 @@ std::vector<ReportColumn> ReportesPage::visible() const {
 void ReportesPage::rebuild() {
     const bool overview = shownKind == ReportKind::overview;
     title->setFullText(reportKindLabel(shownKind));
+    setWindowTitle(reportKindLabel(shownKind));
     configureButton->setEnabled(!overview);
     exportButton->setEnabled(!overview);
     filters->show({.kind = shownKind,
@@ -192,6 +196,12 @@ void ReportesPage::showSummary(const ReportResult& shown) {
     count->setObjectName(QStringLiteral("reportRowCount"));
     column->addWidget(count);
     body->insertWidget(1, details);
+}
+
+void ReportesPage::showEvent(QShowEvent* event) {
+    // Pushed, the page's bar above already names the report.
+    title->setVisible(qobject_cast<PushedPage*>(parentWidget()) == nullptr);
+    QWidget::showEvent(event);
 }
 
 void ReportesPage::resizeEvent(QResizeEvent* event) {

@@ -210,8 +210,9 @@ private slots:
                                << "Corte de caja" << QByteArray("velto::CortesPage");
         QTest::newRow("así va") << "shortcutAsiVa"
                                 << "Así va tu negocio" << QByteArray();
+        // The reports page names the report it shows.
         QTest::newRow("reportes") << "shortcutReportes"
-                                  << "Reportes" << QByteArray("velto::ReportesPage");
+                                  << "Panorama general" << QByteArray("velto::ReportesPage");
         QTest::newRow("tickets") << "shortcutTickets"
                                  << "Tickets" << QByteArray("velto::TicketsPage");
         QTest::newRow("cotizaciones") << "shortcutCotizaciones"

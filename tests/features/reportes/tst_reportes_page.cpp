@@ -12,6 +12,7 @@
 #include "support/screen_shots.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QCalendarWidget>
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -206,10 +208,12 @@ private slots:
         QVERIFY(scene.find<QLabel>("reportRowCount")
                     ->text()
                     .startsWith(QStringLiteral("5 registro(s) encontrados.")));
+        QVERIFY(!scene.find<QLabel>("reportEmptyLine")->isVisible());
         QTest::keyClicks(scene.find<QLineEdit>("reportSearch"), "zzz");
         QCOMPARE(scene.model().rowCount(), 0);
         QCOMPARE(scene.kpi("Líneas"), QStringLiteral("0"));
         QVERIFY(scene.find<QLabel>("reportRowCount")->text().startsWith(QStringLiteral("0 registro(s)")));
+        QVERIFY(scene.find<QLabel>("reportEmptyLine")->isVisible());
     }
 
     void theColumnChoiceKeepsTheLastColumnAndCancelKeepsAll() {
@@ -358,6 +362,30 @@ private slots:
         auto* overview = qobject_cast<ReportesPage*>(section.get());
         QVERIFY(overview);
         QCOMPARE(overview->report(), ReportKind::overview);
+    }
+
+    void aPushedReportIsTitledByItsKindInThePagesBarAlone() {
+        ReportScene report;
+        putTwentyFiveLines(report);
+        report.start();
+        report.store().signIn(UserRole::admin);
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.resize(1200, 800);
+        navigator.show();
+        auto* page = new ReportesPage(report.store(), ReportKind::overview);
+        const QPointer<PushedPage> pushed = navigator.push(page, QStringLiteral("Reportes"));
+        QCoreApplication::processEvents();
+        auto* heading = pushed->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        QCOMPARE(heading->text(), QStringLiteral("Panorama general"));
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("reportesTitle"))->isVisible());
+
+        auto* kinds = page->findChild<QComboBox*>(QStringLiteral("reportKindChoice"));
+        const int sales = kinds->findText(QStringLiteral("Reporte de ventas"));
+        QVERIFY(sales >= 0);
+        kinds->setCurrentIndex(sales);
+        emit kinds->activated(sales);
+        QCOMPARE(heading->text(), QStringLiteral("Reporte de ventas"));
     }
 };
 
