@@ -1,0 +1,64 @@
+#include "features/agenda/roster_page.h"
+
+#include "features/agenda/roster_card.h"
+#include "widgets/buttons/floating_button.h"
+#include "widgets/labels/text_labels.h"
+#include "widgets/scroll_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+constexpr int rosterMargin = 16;
+constexpr int addButtonRoom = 72;
+
+} // namespace
+
+RosterPage::RosterPage(const QString& caption, const QString& addIcon, QWidget* parent)
+    : QWidget(parent) {
+    auto* content = new QWidget(this);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(rosterMargin, rosterMargin, rosterMargin, rosterMargin);
+    column->setSpacing(12);
+    QLabel* note = mutedNote(caption, content);
+    note->setObjectName(QStringLiteral("rosterCaption"));
+    note->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    column->addWidget(note);
+    cards = new QWidget(content);
+    cardColumn = new QVBoxLayout(cards);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
+    cardColumn->setSpacing(8);
+    column->addWidget(cards);
+    addRoom = new QWidget(content);
+    addRoom->setFixedHeight(addButtonRoom);
+    column->addWidget(addRoom);
+    column->addStretch(1);
+    scrollPageOver(*this, content);
+
+    floatingButton = new FloatingButton(addIcon, QString(), this);
+    floatingButton->setObjectName(QStringLiteral("rosterAdd"));
+    floatingButton->setAutoDefault(false);
+}
+
+void RosterPage::clearCards() {
+    while (QLayoutItem* item = cardColumn->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+}
+
+void RosterPage::addCard(RosterCard* card) {
+    card->setParent(cards);
+    cardColumn->addWidget(card);
+}
+
+void RosterPage::showAddButton(bool shown, const QString& label) {
+    floatingButton->setText(label);
+    floatingButton->setVisible(shown);
+    addRoom->setVisible(shown);
+}
+
+} // namespace velto
