@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(dialog->focusWidget(), nameField(dialog));
         QVERIFY(nameField(dialog)->text().isEmpty());
         QVERIFY(activeSwitch(dialog)->isChecked());
-        test::saveShots(*scene.app, QStringLiteral("equipo-dialog"));
+        test::saveShots(*dialog, QStringLiteral("equipo-dialog"));
         QTest::keyClicks(nameField(dialog), QStringLiteral("  Ana Ruiz "));
         QTest::keyClicks(titleField(dialog), QStringLiteral("   "));
         QTest::keyClick(nameField(dialog), Qt::Key_Return);
@@ -152,8 +152,12 @@ private slots:
         doctor.userId = QStringLiteral("u-77");
         scene.put(doctor);
         scene.open<EquipoPage>();
+        // On a narrow window the dialog is a page over it.
+        scene.resize(420);
         ResponsiveDialog* dialog = scene.openFrom(scene.card("staff-d-1"), staffDialog);
         QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isPage());
+        test::saveShots(*dialog, QStringLiteral("equipo-dialog-narrow"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Especialista"));
         QCOMPARE(nameField(dialog)->text(), QStringLiteral("Dra. Peña"));
         QCOMPARE(titleField(dialog)->text(), QStringLiteral("Pediatra"));

@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(kind->count(), 1);
         QCOMPARE(kind->currentText(), QStringLiteral("Bahía"));
         QVERIFY(dialog->findChild<ToggleSwitch*>(QStringLiteral("rosterActive"))->isChecked());
-        test::saveShots(*scene.app, QStringLiteral("espacios-dialog"));
+        test::saveShots(*dialog, QStringLiteral("espacios-dialog"));
         nameField(dialog)->insert(QStringLiteral(" Bahía 3 "));
         QTest::keyClicks(addressField(dialog), QStringLiteral("  Calle 5 #20  "));
         QTest::keyClick(nameField(dialog), Qt::Key_Return);
@@ -149,8 +149,11 @@ private slots:
         RosterScene scene(BusinessKind::salon);
         scene.put(place("p-cabin", "Cabina 1", PlaceKind::station, QStringLiteral("Av. Juárez 12")));
         scene.open<EspaciosPage>();
+        scene.resize(420);
         ResponsiveDialog* dialog = scene.openFrom(scene.card("place-p-cabin"), placeDialog);
         QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isPage());
+        test::saveShots(*dialog, QStringLiteral("espacios-dialog-narrow"));
         QCOMPARE(addressField(dialog)->text(), QStringLiteral("Av. Juárez 12"));
         addressField(dialog)->setText(QStringLiteral("   "));
         dialog->findChild<ToggleSwitch*>(QStringLiteral("rosterActive"))->setChecked(false);
