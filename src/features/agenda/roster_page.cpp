@@ -44,6 +44,9 @@ RosterPage::RosterPage(const QString& caption, const QString& addIcon, QWidget* 
 }
 
 void RosterPage::clearCards() {
+    // A card rebuilt after its own dialog saved keeps the keyboard where it was.
+    const QWidget* focused = window()->focusWidget();
+    focusedCard = focused != nullptr && cards->isAncestorOf(focused) ? focused->objectName() : QString();
     while (QLayoutItem* item = cardColumn->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -53,6 +56,11 @@ void RosterPage::clearCards() {
 void RosterPage::addCard(RosterCard* card) {
     card->setParent(cards);
     cardColumn->addWidget(card);
+    if (!focusedCard.isEmpty() && card->objectName() == focusedCard && card->focusPolicy() != Qt::NoFocus) {
+        // A card not shown yet would not take the focus.
+        card->show();
+        card->setFocus();
+    }
 }
 
 void RosterPage::showAddButton(bool shown, const QString& label) {

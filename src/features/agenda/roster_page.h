@@ -19,7 +19,8 @@ protected:
 
     // Empties the column before it is filled again.
     void clearCards();
-    // The card goes last in the column, which takes it.
+    // The card goes last in the column, which takes it; the card of the same name as the one that had
+    // the focus before the column was emptied takes the focus back.
     void addCard(RosterCard* card);
     // The button shows only for an administrator; its label is the business kind's noun.
     void showAddButton(bool shown, const QString& label);
@@ -30,6 +31,7 @@ private:
     QVBoxLayout* cardColumn;
     QWidget* addRoom;
     FloatingButton* floatingButton;
+    QString focusedCard;
 };
 
 } // namespace velto

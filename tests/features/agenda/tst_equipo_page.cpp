@@ -244,6 +244,15 @@ private slots:
         QVERIFY(dialog != nullptr);
         QTest::keyClick(dialog, Qt::Key_Escape);
         QVERIFY(scene.noDialogLeft(staffDialog));
+
+        // Saved, the member's card is built anew and keeps the keyboard.
+        QTest::keyClick(card, Qt::Key_Return);
+        dialog = scene.dialog(staffDialog);
+        QVERIFY(dialog != nullptr);
+        nameField(dialog)->setText(QStringLiteral("Alberto"));
+        QTest::keyClick(nameField(dialog), Qt::Key_Return);
+        QTRY_COMPARE(scene.names(), QStringList{"Alberto"});
+        QCOMPARE(scene.app->window()->focusWidget(), scene.card("staff-s-1"));
     }
 };
 
