@@ -19,7 +19,7 @@ namespace {
 
 constexpr int placeDialogWidth = 440;
 
-QComboBox* kindBox(const std::vector<PlaceKind>& kinds, PlaceKind chosen, QWidget* parent) {
+QComboBox* placeKindBox(const std::vector<PlaceKind>& kinds, PlaceKind chosen, QWidget* parent) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QStringLiteral("placeKind"));
     for (const PlaceKind kind : kinds)
@@ -43,7 +43,8 @@ QCoro::Task<std::optional<ServicePlace>> askServicePlace(QWidget& context, const
     auto* name = new QLineEdit(existing ? existing->name : QString(), body);
     name->setObjectName(QStringLiteral("placeName"));
     column->addWidget(captionedField(QStringLiteral("Nombre"), name, body));
-    QComboBox* kind = kindBox(vocab.placeKinds, existing ? existing->kind : vocab.placeKinds.front(), body);
+    QComboBox* kind =
+        placeKindBox(vocab.placeKinds, existing ? existing->kind : vocab.placeKinds.front(), body);
     column->addWidget(captionedField(QStringLiteral("Tipo"), kind, body));
     auto* address = new QLineEdit(existing ? existing->address.value_or(QString()) : QString(), body);
     address->setObjectName(QStringLiteral("placeAddress"));

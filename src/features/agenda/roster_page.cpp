@@ -13,7 +13,7 @@ namespace velto {
 namespace {
 
 constexpr int rosterMargin = 16;
-constexpr int addButtonRoom = 72;
+constexpr int rosterAddButtonRoom = 72;
 
 } // namespace
 
@@ -33,7 +33,7 @@ RosterPage::RosterPage(const QString& caption, const QString& addIcon, QWidget* 
     cardColumn->setSpacing(8);
     column->addWidget(cards);
     addRoom = new QWidget(content);
-    addRoom->setFixedHeight(addButtonRoom);
+    addRoom->setFixedHeight(rosterAddButtonRoom);
     column->addWidget(addRoom);
     column->addStretch(1);
     scrollPageOver(*this, content);
