@@ -2,6 +2,8 @@
 
 #include "core/errors.h"
 #include "data/store/velto_store.h"
+#include "features/agenda/equipo_page.h"
+#include "features/agenda/espacios_page.h"
 #include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
@@ -80,8 +82,8 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::catalogo, VeltoSection::catalogo},
         {Id::comprasProveedores, VeltoSection::compras},
         {Id::listasPrecios, PageMaker(untitledPage)},
-        {Id::equipo, PageMaker(untitledPage)},
-        {Id::espacios, PageMaker(untitledPage)},
+        {Id::equipo, PageMaker(pageOf<EquipoPage>)},
+        {Id::espacios, PageMaker(pageOf<EspaciosPage>)},
         {Id::recetas, PageMaker(untitledPage)},
         {Id::unidadesMedida, PageMaker(untitledPage)},
         {Id::datosNegocio, PageMaker(pageOf<NegocioPage>)},
