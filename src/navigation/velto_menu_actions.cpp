@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/store/velto_store.h"
+#include "features/catalogo/listas_precios_page.h"
 #include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
@@ -79,7 +80,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::lealtad, PageMaker(untitledPage)},
         {Id::catalogo, VeltoSection::catalogo},
         {Id::comprasProveedores, VeltoSection::compras},
-        {Id::listasPrecios, PageMaker(untitledPage)},
+        {Id::listasPrecios, PageMaker(pageOf<ListasPreciosPage>)},
         {Id::equipo, PageMaker(untitledPage)},
         {Id::espacios, PageMaker(untitledPage)},
         {Id::recetas, PageMaker(untitledPage)},
