@@ -3,6 +3,7 @@
 #include "core/errors.h"
 #include "data/store/velto_store.h"
 #include "features/catalogo/listas_precios_page.h"
+#include "features/catalogo/promos_page.h"
 #include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
@@ -76,7 +77,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::reporteProduccion, PageMaker(reportsPage)},
         {Id::consumoInsumos, PageMaker(reportsPage)},
         {Id::capacidadPreparacion, PageMaker(reportsPage)},
-        {Id::promociones, PageMaker(untitledPage)},
+        {Id::promociones, PageMaker(pageOf<PromosPage>)},
         {Id::lealtad, PageMaker(untitledPage)},
         {Id::catalogo, VeltoSection::catalogo},
         {Id::comprasProveedores, VeltoSection::compras},
