@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "data/store/velto_store.h"
+#include "features/catalogo/lealtad_page.h"
 #include "features/catalogo/listas_precios_page.h"
 #include "features/catalogo/promos_page.h"
 #include "features/config/facturacion_page.h"
@@ -78,7 +79,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::consumoInsumos, PageMaker(reportsPage)},
         {Id::capacidadPreparacion, PageMaker(reportsPage)},
         {Id::promociones, PageMaker(pageOf<PromosPage>)},
-        {Id::lealtad, PageMaker(untitledPage)},
+        {Id::lealtad, PageMaker(pageOf<LealtadPage>)},
         {Id::catalogo, VeltoSection::catalogo},
         {Id::comprasProveedores, VeltoSection::compras},
         {Id::listasPrecios, PageMaker(pageOf<ListasPreciosPage>)},
