@@ -28,6 +28,7 @@ namespace {
 // The item search is three times as wide as the price field.
 constexpr int itemSearchStretch = 3;
 constexpr int entryPriceStretch = 1;
+constexpr int entryListMinimumHeight = 220;
 
 QString entryRowKey(const ListasPreciosEntryRow& row) {
     return row.property("priceEntryKey").toString();
@@ -75,6 +76,7 @@ ListasPreciosDetail::ListasPreciosDetail(VeltoStore& store, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(entryHolder);
+    scroll->setMinimumHeight(entryListMinimumHeight);
     column->addWidget(scroll, 1);
 }
 
@@ -216,6 +218,8 @@ void ListasPreciosDetail::addPrice() {
         return;
     entryPrice->clear();
     itemSearch->reset();
+    // Ready for the next item.
+    itemSearch->setFocus();
 }
 
 void ListasPreciosDetail::savePrice(ListasPreciosEntryRow* row, const QString& typed) {

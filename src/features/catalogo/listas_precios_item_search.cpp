@@ -31,13 +31,27 @@ ListasPreciosItemSearch::ListasPreciosItemSearch(const VeltoStore& store, QWidge
     setCompleter(completer);
     connect(this, &QLineEdit::textEdited, this, &ListasPreciosItemSearch::refill);
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) { picked = index.data(suggestedItemIdRole).toString(); });
+            [this](const QModelIndex& index) {
+                if (index.isValid())
+                    picked = index.data(suggestedItemIdRole).toString();
+            });
+    // However the completer puts a suggestion's text in the field (a click, the arrows, Enter), the item
+    // whose text the field shows is the one picked.
+    connect(this, &QLineEdit::textChanged, this, &ListasPreciosItemSearch::pickShown);
+    completer->popup()->setStyleSheet(QStringLiteral("QListView::item { padding: 6px 10px; }"));
 }
 
 void ListasPreciosItemSearch::reset() {
     picked.reset();
     model->clear();
     clear();
+}
+
+void ListasPreciosItemSearch::pickShown(const QString& text) {
+    const QModelIndexList shown =
+        model->match(model->index(0, 0), Qt::DisplayRole, text, 1, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!shown.isEmpty())
+        picked = shown.front().data(suggestedItemIdRole).toString();
 }
 
 void ListasPreciosItemSearch::refill(const QString& text) {

@@ -27,6 +27,7 @@ public:
 
 private:
     void refill(const QString& text);
+    void pickShown(const QString& text);
 
     const VeltoStore& store;
     QStandardItemModel* model;

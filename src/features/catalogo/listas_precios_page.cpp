@@ -37,7 +37,8 @@ ListasPreciosPage::ListasPreciosPage(VeltoStore& store, QWidget* parent)
     adminNote->setObjectName(QStringLiteral("priceListsAdminNote"));
     adminNote->setProperty("veltoRole", QStringLiteral("muted"));
     adminNote->setStyleSheet(QStringLiteral("font-size: 12px;"));
-    adminNote->setContentsMargins(16, 0, 16, 8);
+    // Under the title of the page's bar, as its second line.
+    adminNote->setContentsMargins(54, 0, 16, 8);
 
     listsPane = new QScrollArea(this);
     listsPane->setObjectName(QStringLiteral("priceListsPane"));
@@ -54,9 +55,16 @@ ListasPreciosPage::ListasPreciosPage(VeltoStore& store, QWidget* parent)
     noList->setAlignment(Qt::AlignCenter);
     noList->setWordWrap(true);
     noList->setProperty("veltoRole", QStringLiteral("muted"));
-    detailPane = new ListasPreciosDetail(store, detailStack);
+    detailPane = new ListasPreciosDetail(store);
+    // On a short window the prices keep a usable height and the pane scrolls to them.
+    auto* detailScroll = new QScrollArea(detailStack);
+    detailScroll->setObjectName(QStringLiteral("priceListDetailScroll"));
+    detailScroll->setFrameShape(QFrame::NoFrame);
+    detailScroll->setWidgetResizable(true);
+    detailScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    detailScroll->setWidget(detailPane);
     detailStack->addWidget(noList);
-    detailStack->addWidget(detailPane);
+    detailStack->addWidget(detailScroll);
 
     body = new QBoxLayout(QBoxLayout::LeftToRight);
     body->setContentsMargins(0, 0, 0, 0);
@@ -146,9 +154,9 @@ void ListasPreciosPage::refresh() {
     rebuildListRows();
     if (selected) {
         detailPane->showList(*selected);
-        detailStack->setCurrentWidget(detailPane);
+        detailStack->setCurrentIndex(1);
     } else {
-        detailStack->setCurrentWidget(noList);
+        detailStack->setCurrentIndex(0);
     }
 }
 

@@ -66,6 +66,7 @@ struct PriceListsScene : test::AppScene {
     }
     // Types into the item search and picks the suggestion at `row` with the keyboard.
     bool pickItem(const QString& typed, int row = 0) {
+        QTest::mouseClick(itemSearch(), Qt::LeftButton);
         QTest::keyClicks(itemSearch(), typed);
         QAbstractItemView* popup = itemSearch()->suggestions()->popup();
         if (!QTest::qWaitFor([popup] { return popup->isVisible(); }))
@@ -232,6 +233,18 @@ private slots:
         scene.createList(QStringLiteral("Mayoreo"));
         QVERIFY(scene.pickItem(QStringLiteral("agua")));
         QTest::keyClicks(scene.itemSearch(), QStringLiteral("xyz"));
+        QCOMPARE(scene.itemSearch()->pickedItemId(), std::optional<QString>("agua"));
+    }
+
+    void theSuggestionTheArrowsStepOntoIsPicked() {
+        PriceListsScene scene;
+        scene.createList(QStringLiteral("Mayoreo"));
+        QTest::mouseClick(scene.itemSearch(), Qt::LeftButton);
+        QTest::keyClicks(scene.itemSearch(), QStringLiteral("agua"));
+        QAbstractItemView* popup = scene.itemSearch()->suggestions()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QCOMPARE(scene.itemSearch()->text(), QStringLiteral("AGU-01 · Agua natural"));
         QCOMPARE(scene.itemSearch()->pickedItemId(), std::optional<QString>("agua"));
     }
 
