@@ -4,6 +4,9 @@
 #include "data/store/velto_store.h"
 #include "features/agenda/equipo_page.h"
 #include "features/agenda/espacios_page.h"
+#include "features/catalogo/lealtad_page.h"
+#include "features/catalogo/listas_precios_page.h"
+#include "features/catalogo/promos_page.h"
 #include "features/config/facturacion_page.h"
 #include "features/config/mantenimiento_catalogo_page.h"
 #include "features/config/metodos_pago_page.h"
@@ -77,11 +80,11 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::reporteProduccion, PageMaker(reportsPage)},
         {Id::consumoInsumos, PageMaker(reportsPage)},
         {Id::capacidadPreparacion, PageMaker(reportsPage)},
-        {Id::promociones, PageMaker(untitledPage)},
-        {Id::lealtad, PageMaker(untitledPage)},
+        {Id::promociones, PageMaker(pageOf<PromosPage>)},
+        {Id::lealtad, PageMaker(pageOf<LealtadPage>)},
         {Id::catalogo, VeltoSection::catalogo},
         {Id::comprasProveedores, VeltoSection::compras},
-        {Id::listasPrecios, PageMaker(untitledPage)},
+        {Id::listasPrecios, PageMaker(pageOf<ListasPreciosPage>)},
         {Id::equipo, PageMaker(pageOf<EquipoPage>)},
         {Id::espacios, PageMaker(pageOf<EspaciosPage>)},
         {Id::recetas, PageMaker(untitledPage)},

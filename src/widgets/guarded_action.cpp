@@ -5,11 +5,13 @@
 
 namespace velto {
 
-void runGuarded(const QWidget& source, const std::function<void()>& action) {
+bool runGuarded(const QWidget& source, const std::function<void()>& action) {
     try {
         action();
+        return true;
     } catch (const std::exception& error) {
         showMessage(&source, failureText(error));
+        return false;
     }
 }
 

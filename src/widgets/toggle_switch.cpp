@@ -29,6 +29,9 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     const VeltoTheme& theme = VeltoTheme::of(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    // A switch the user may not change looks faded, as disabled text does.
+    if (!isEnabled())
+        painter.setOpacity(0.38);
     const QRectF track((width() - trackWidth) / 2.0, (height() - trackHeight) / 2.0, trackWidth, trackHeight);
     const qreal radius = trackHeight / 2.0;
     QPainterPath shape;
