@@ -22,16 +22,20 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     auto* heading = new QLabel(title, bar);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setProperty("veltoRole", QStringLiteral("pageTitle"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 16, 8);
-    barLayout->addWidget(back);
-    barLayout->addWidget(heading, 1);
+    barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    barRow->addWidget(back);
+    barRow->addWidget(heading, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     page->setParent(this);
     layout->addWidget(page, 1);
+}
+
+void PushedPage::addBarAction(QWidget* action) {
+    barRow->addWidget(action);
 }
 
 void PushedPage::dismiss() {
