@@ -27,12 +27,6 @@ QRect cardArea(const QRect& item) {
 
 } // namespace
 
-CustomerCardDelegate::CustomerCardDelegate(QWidget* view)
-    : QStyledItemDelegate(view)
-    , avatar(new RoundAvatar(avatarSize, view)) {
-    avatar->hide();
-}
-
 QRect CustomerCardDelegate::pencilArea(const QRect& item) {
     const QRect card = cardArea(item);
     return {card.right() - editColumnWidth - cardPadding / 2, card.top(), editColumnWidth, card.height()};
@@ -52,19 +46,22 @@ void CustomerCardDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setPen(theme.line);
     painter->drawPath(outline);
 
-    const QPoint avatarAt(card.left() + cardPadding, card.center().y() - avatarSize / 2 + 1);
-    avatar->showInitialOf(index.data(CustomerListModel::initialRole).toString());
-    avatar->render(painter, avatarAt, {}, QWidget::DrawChildren);
+    const QRect avatarArea(card.left() + cardPadding, card.center().y() - avatarSize / 2 + 1, avatarSize,
+                           avatarSize);
+    RoundAvatar::paint(*painter, avatarArea, theme, index.data(CustomerListModel::initialRole).toString());
 
-    const int textLeft = avatarAt.x() + avatarSize + cardPadding;
-    const QRect texts(textLeft, card.top() + 10, pencilArea(option.rect).left() - textLeft,
-                      card.height() - 20);
-    const int nameHeight = option.fontMetrics.height() + 2;
-    paintCustomerName(*painter, texts.adjusted(0, 0, 0, -(texts.height() - nameHeight)),
+    // The name and the contact lines stand as one block in the middle of the card.
+    const QString contact = index.data(CustomerListModel::contactRole).toString();
+    const int lineHeight = option.fontMetrics.height();
+    const int nameHeight = lineHeight + 2;
+    const int blockHeight = nameHeight + lineHeight * std::min<int>(2, int(contact.count(u'\n')) + 1);
+    const int textLeft = avatarArea.right() + 1 + cardPadding;
+    const QRect texts(textLeft, card.center().y() - blockHeight / 2,
+                      pencilArea(option.rect).left() - textLeft, blockHeight);
+    paintCustomerName(*painter, texts.adjusted(0, 0, 0, nameHeight - blockHeight),
                       index.data(CustomerListModel::nameRole).toString(), theme, Qt::AlignTop);
-    paintCustomerContact(*painter, texts.adjusted(0, nameHeight, 0, 0),
-                         index.data(CustomerListModel::contactRole).toString(), theme.colors.onSurfaceVariant,
-                         Qt::AlignTop);
+    paintCustomerContact(*painter, texts.adjusted(0, nameHeight, 0, 0), contact,
+                         theme.colors.onSurfaceVariant, Qt::AlignTop);
     paintEditPencil(*painter, pencilArea(option.rect), theme);
     painter->restore();
 }

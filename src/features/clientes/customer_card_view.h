@@ -5,25 +5,19 @@
 
 namespace velto {
 
-class RoundAvatar;
-
 // Draws a customer as a card: the round avatar with the name's initial, the name as title, the contact
 // text below and the pencil of "Editar" at the end.
 class CustomerCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 
 public:
-    explicit CustomerCardDelegate(QWidget* view);
+    using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     // Where the pencil lies in the item's area.
     static QRect pencilArea(const QRect& item);
-
-private:
-    // One avatar drawn into every card, so ten thousand cards need no widget each.
-    RoundAvatar* avatar;
 };
 
 // The narrow list of customer cards, with room below the last card for the floating button. A click on

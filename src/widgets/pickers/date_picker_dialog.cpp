@@ -24,9 +24,11 @@ QWidget* calendarBody(QDate first, QDate last, QDate initial) {
     QTextCharFormat weekend = days->weekdayTextFormat(Qt::Wednesday);
     days->setWeekdayTextFormat(Qt::Saturday, weekend);
     days->setWeekdayTextFormat(Qt::Sunday, weekend);
+    days->setMinimumSize(340, 260);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(days);
+    reserveDialogWidth(*column, 400);
     return body;
 }
 

@@ -283,7 +283,7 @@ private slots:
             texts.append(label->text());
         QVERIFY(texts.contains(QStringLiteral("Fecha de nacimiento")));
         calendar->setSelectedDate(QDate(1985, 3, 7));
-        test::saveShots(*scene.app, QStringLiteral("clientes-date-picker"));
+        test::saveShots(*dialog, QStringLiteral("clientes-date-picker"));
         QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
         QTRY_COMPARE(birthday->text(), QStringLiteral("07/03/1985"));
         QVERIFY(clear->isVisible());
@@ -326,7 +326,7 @@ private slots:
         QCOMPARE(dialog->timeField()->displayFormat(), QStringLiteral("HH:mm"));
         QCOMPARE(dialog->timeField()->text(), QStringLiteral("09:30"));
         dialog->timeField()->setTime(QTime(16, 5));
-        test::saveShots(*scene.app, QStringLiteral("clientes-time-picker"));
+        test::saveShots(*dialog, QStringLiteral("clientes-time-picker"));
         QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
         QTRY_VERIFY(answer.has_value());
         QCOMPARE(*answer, std::optional<QTime>(QTime(16, 5)));
