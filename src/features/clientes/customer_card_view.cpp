@@ -16,7 +16,7 @@ namespace {
 
 constexpr int cardHeight = 76;
 constexpr int cardGap = 8;
-constexpr int cardSideMargin = 16;
+constexpr int cardSideMargin = 24;
 constexpr int avatarSize = 40;
 constexpr int cardPadding = 14;
 constexpr int roomBelowCards = 88;

@@ -26,7 +26,7 @@ CustomerCatalogList::CustomerCatalogList(CustomerListModel& model, QWidget* pare
     cardLayout->addWidget(tableView);
     auto* tableHolder = new QWidget(this);
     auto* holderLayout = new QVBoxLayout(tableHolder);
-    holderLayout->setContentsMargins(16, 0, 16, 0);
+    holderLayout->setContentsMargins(24, 0, 24, 0);
     holderLayout->addWidget(tableCard);
 
     cardView = new CustomerCardView(this);

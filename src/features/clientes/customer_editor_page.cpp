@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QUuid>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <span>
 
 namespace velto {
@@ -32,6 +33,24 @@ namespace {
 
 constexpr int editorWidth = 880;
 constexpr int fieldGap = 10;
+
+// A drop-down that lets the wheel scroll the form on by unless it was chosen first: scrolling past a
+// fiscal regime must not change it.
+class FormComboBox : public QComboBox {
+public:
+    explicit FormComboBox(QWidget* parent)
+        : QComboBox(parent) {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void wheelEvent(QWheelEvent* event) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(event);
+        else
+            event->ignore();
+    }
+};
 
 QFrame* section(const QString& title, const QString& icon, QWidget* parent, QVBoxLayout*& column) {
     auto* card = new QFrame(parent);
@@ -60,7 +79,7 @@ ResponsiveFormRow* pairRow(QWidget* first, QWidget* second, QWidget* parent) {
 // The catalogue's entries as "code label" with the code as value, showing `code` or else `fallback`.
 QComboBox* catalogueBox(const QString& objectName, std::span<const CfdiCatalogEntry> entries,
                         const QString& code, const QString& fallback, QWidget* parent) {
-    auto* box = new QComboBox(parent);
+    auto* box = new FormComboBox(parent);
     box->setObjectName(objectName);
     for (const CfdiCatalogEntry& entry : entries) {
         const QString value = QString::fromUtf8(entry.code);
@@ -233,7 +252,7 @@ QWidget* CustomerEditorPage::communicationCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
     QFrame* card =
         section(QStringLiteral("Preferencias de comunicación"), QStringLiteral("chat"), parent, column);
-    auto* channel = new QComboBox(card);
+    auto* channel = new FormComboBox(card);
     channel->setObjectName(QStringLiteral("customerChannel"));
     channel->addItem(QStringLiteral("WhatsApp"), static_cast<int>(ContactChannel::whatsapp));
     channel->addItem(QStringLiteral("Correo"), static_cast<int>(ContactChannel::email));

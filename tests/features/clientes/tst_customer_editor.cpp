@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTimeEdit>
 #include <QUuid>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace velto;
@@ -202,6 +203,21 @@ private slots:
         QCOMPARE(saved.cfdiUse, std::optional<QString>(QStringLiteral("G03")));
         QVERIFY(saved.allowOffers && saved.doNotContact && !saved.allowServiceChat);
         QVERIFY(saved.allowAppointmentMessages && !saved.allowSpecialMoments);
+    }
+
+    void scrollingPastTheDropDownsChangesNoChoice() {
+        EditorScene scene;
+        scene.open();
+        auto* regime = scene.editor()->findChild<QComboBox*>(QStringLiteral("customerRegime"));
+        const QPoint centre = regime->rect().center();
+        QWheelEvent wheel(centre, regime->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(regime, &wheel);
+        QCOMPARE(regime->currentData().toString(), QStringLiteral("616"));
+        QCOMPARE(scene.editor()->taxRegime(), QStringLiteral("616"));
+        regime->setFocus();
+        QCoreApplication::sendEvent(regime, &wheel);
+        QVERIFY(regime->currentData().toString() != QStringLiteral("616"));
     }
 
     void aRegimeOutsideTheCatalogueShows616AndSavesItsOwnCode() {
