@@ -1,6 +1,7 @@
 #include "features/clientes/customer_editor_page.h"
 
 #include "core/clock.h"
+#include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "theme/material_icons.h"
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QUuid>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <span>
@@ -339,8 +339,8 @@ void CustomerEditorPage::save() {
     saving->setEnabled(false);
     const Customer* found = store.customerById(customerId);
     const std::optional<Customer> stored = found != nullptr ? std::optional<Customer>(*found) : std::nullopt;
-    Customer customer = customerFromForm(typedForm(), stored ? &*stored : nullptr,
-                                         QUuid::createUuid().toString(QUuid::WithoutBraces), now());
+    Customer customer =
+        customerFromForm(typedForm(), stored ? &*stored : nullptr, stored ? QString() : newUuid(), now());
     try {
         store.saveCustomer(std::move(customer));
     } catch (const std::exception& failure) {

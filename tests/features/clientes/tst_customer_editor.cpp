@@ -1,5 +1,6 @@
 #include "clientes_scene.h"
 #include "core/clock.h"
+#include "core/ids.h"
 #include "quarnel/api/errors.h"
 #include "support/grouped_test.h"
 #include "support/screen_shots.h"
@@ -350,6 +351,7 @@ private slots:
 
     void anIdNoLongerStoredGivesAnEmptyFormAndANewCustomer() {
         EditorScene scene;
+        const ScopedIdSource ids([] { return QStringLiteral("fresh-id"); });
         scene.open(QStringLiteral("gone"));
         QCOMPARE(scene.topTitle(), QStringLiteral("Cliente"));
         QVERIFY(scene.field("customerName")->text().isEmpty());
@@ -357,8 +359,7 @@ private slots:
         scene.type("customerName", QStringLiteral("Nuevo"));
         scene.save();
         QCOMPARE(scene.customers().size(), size_t(1));
-        QVERIFY(scene.customers().front().id != QStringLiteral("gone"));
-        QVERIFY(!QUuid::fromString(scene.customers().front().id).isNull());
+        QCOMPARE(scene.customers().front().id, QStringLiteral("fresh-id"));
     }
 
     void theEditorInBothThemes() {
