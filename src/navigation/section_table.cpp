@@ -3,6 +3,7 @@
 #include "data/store/velto_store.h"
 #include "features/auth/login_page.h"
 #include "features/caja/caja_page.h"
+#include "features/clientes/clientes_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/reportes/reportes_page.h"
@@ -68,10 +69,11 @@ const std::vector<SectionRow>& sectionRows() {
          QStringLiteral("inventory_2"),
          [](const VeltoStore&) { return fixed("Catálogo"); },
          {}},
-        {VeltoSection::clientes,
-         QStringLiteral("people"),
+        {VeltoSection::clientes, QStringLiteral("people"),
          [](const VeltoStore& store) { return store.vocab().customerPlural; },
-         {}},
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return new ClientesPage(store, parent);
+         }},
         {VeltoSection::compras,
          QStringLiteral("local_shipping"),
          [](const VeltoStore&) { return fixed("Compras"); },

@@ -24,10 +24,10 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     heading->setParent(bar);
     heading->setObjectName(QStringLiteral("pageTitle"));
     heading->setProperty("veltoRole", QStringLiteral("pageTitle"));
-    auto* barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(8, 8, 16, 8);
-    barLayout->addWidget(back);
-    barLayout->addWidget(heading, 1);
+    barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(8, 8, 16, 8);
+    barRow->addWidget(back);
+    barRow->addWidget(heading, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -46,6 +46,10 @@ bool PushedPage::eventFilter(QObject* watched, QEvent* event) {
 
 void PushedPage::showTitle() {
     heading->setText(page->windowTitle().isEmpty() ? givenTitle : page->windowTitle());
+}
+
+void PushedPage::addBarAction(QWidget* action) {
+    barRow->addWidget(action);
 }
 
 void PushedPage::dismiss() {

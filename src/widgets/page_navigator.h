@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QStackedLayout>
 #include <QWidget>
@@ -18,6 +19,8 @@ public:
     PushedPage(QWidget* page, const QString& title, QWidget* parent);
 
     QWidget* content() const { return page; }
+    // An action at the end of the title bar, such as the page's "Guardar"; the bar takes it.
+    void addBarAction(QWidget* action);
     // Takes the page off the navigator.
     void dismiss();
 
@@ -34,6 +37,7 @@ private:
     QWidget* page;
     QString givenTitle;
     QLabel* heading;
+    QHBoxLayout* barRow = nullptr;
 };
 
 // The window's pages: the base view (the shell) with the pages pushed over it, the newest shown.

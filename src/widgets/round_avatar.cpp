@@ -25,22 +25,28 @@ void RoundAvatar::showIcon(const QString& iconName) {
 }
 
 void RoundAvatar::paintEvent(QPaintEvent*) {
-    const VeltoTheme& theme = VeltoTheme::of(this);
     QPainter painter(this);
+    paint(painter, rect(), VeltoTheme::of(this), text, isIcon);
+}
+
+void RoundAvatar::paint(QPainter& painter, const QRect& area, const VeltoTheme& theme, const QString& shown,
+                        bool icon) {
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme.colors.primaryContainer);
-    painter.drawEllipse(rect());
-    if (isIcon) {
-        painter.setFont(materialIconFont(width() / 2));
+    painter.drawEllipse(area);
+    if (icon) {
+        painter.setFont(materialIconFont(area.width() / 2));
     } else {
         QFont font = painter.font();
-        font.setPixelSize(height() * 2 / 5);
+        font.setPixelSize(area.height() * 2 / 5);
         font.setWeight(QFont::Bold);
         painter.setFont(font);
     }
     painter.setPen(theme.colors.onPrimaryContainer);
-    painter.drawText(rect(), Qt::AlignCenter, text);
+    painter.drawText(area, Qt::AlignCenter, shown);
+    painter.restore();
 }
 
 } // namespace velto

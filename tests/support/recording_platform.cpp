@@ -30,6 +30,7 @@ bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileNa
 }
 
 bool RecordingPlatform::openUrl(const QUrl& url) {
+    openedUrls.push_back(url);
     return record(QStringLiteral("openUrl"), {url.toString()});
 }
 

@@ -29,7 +29,8 @@ public:
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
 
     std::vector<Request> requests;
-    bool answer = true; // what the boolean requests answer
+    std::vector<QUrl> openedUrls; // each link handed to openUrl, as it was handed
+    bool answer = true;           // what the boolean requests answer
     // What the next print requests answer, one each in order; once used up, printed when `answer`
     // holds, else failed.
     std::deque<PrintOutcome> printOutcomes;
