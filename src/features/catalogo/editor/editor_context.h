@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/catalogo/editor/articulo_editor_state.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace velto {
+
+class VeltoStore;
+
+// What a card of the item editor works with: the store it reads, the state it edits, and the page's
+// answers to a change.
+struct EditorContext {
+    // The editor page: dialogs open over it, and a step that waited goes on only while it is shown.
+    QWidget* page;
+    VeltoStore& store;
+    ArticuloEditorState& state;
+    // Builds every card again from the state; the field being typed in keeps its focus.
+    std::function<void()> rebuild;
+    // The name changed: the title follows.
+    std::function<void()> nameChanged;
+    // "Administrar": the price lists screen.
+    std::function<void()> managePriceLists;
+};
+
+} // namespace velto
