@@ -1,5 +1,5 @@
 // One keystroke in the item editor's "Buscar producto" in a business of 100,000 articles: the products
-// matched, the popup's suggestions refilled and shown. The target is under 16 ms, one frame. Run it in a
+// matched, the suggestions refilled and shown. The target is under 16 ms, one frame. Run it in a
 // Release build.
 #include "data/store/velto_store.h"
 #include "features/catalogo/editor/articulo_editor_page.h"
@@ -10,8 +10,8 @@
 #include "support/recording_platform.h"
 
 #include <QAbstractButton>
-#include <QCompleter>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTemporaryDir>
 #include <array>
 #include <benchmark/benchmark.h>
@@ -51,7 +51,7 @@ struct Business {
 std::unique_ptr<Business> shared;
 
 // The search of a new bundle grows by one digit, or loses it again: every article is looked at, since
-// hardly any matches, and the popup is refilled.
+// hardly any matches, and the suggestions are refilled.
 void BM_BundleSearchKeystroke(benchmark::State& state) {
     if (!shared)
         shared = std::make_unique<Business>();
@@ -61,17 +61,17 @@ void BM_BundleSearchKeystroke(benchmark::State& state) {
     page->findChild<QAbstractButton*>(QStringLiteral("editorKind") + QString::number(int(ItemKind::bundle)))
         ->click();
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("bundleSearch"));
-    auto* completer = search->findChild<QCompleter*>(QStringLiteral("bundleSuggestions"));
+    auto* suggestions = page->findChild<QListWidget*>(QStringLiteral("bundleSuggestions"));
     const std::array<QString, 2> texts{QStringLiteral("artículo 9999"), QStringLiteral("artículo 99999")};
     std::size_t turn = 0;
     for (auto _ : state) {
         const QString& text = texts[turn++ % texts.size()];
         search->setText(text);
         emit search->textEdited(text);
-        benchmark::DoNotOptimize(completer->model()->rowCount());
+        benchmark::DoNotOptimize(suggestions->count());
     }
     state.counters["articles"] = double(shared->store->lists().items.size());
-    state.counters["suggested"] = double(completer->model()->rowCount());
+    state.counters["suggested"] = double(suggestions->count());
 }
 
 } // namespace

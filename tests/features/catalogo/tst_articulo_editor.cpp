@@ -4,7 +4,7 @@
 #include "widgets/page_navigator.h"
 
 #include <QAbstractItemView>
-#include <QCompleter>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
 #include <QtTest>
@@ -211,10 +211,11 @@ private slots:
             search->setFocus();
             search->selectAll();
             QTest::keyClicks(search, typed);
-            auto* completer = search->findChild<QCompleter*>(QStringLiteral("bundleSuggestions"));
-            QCOMPARE(completer->model()->rowCount(), 1);
-            const QModelIndex first = completer->completionModel()->index(0, 0);
-            emit completer->activated(first);
+            auto* suggestions = scene.find<QListWidget>(QStringLiteral("bundleSuggestions"));
+            QCOMPARE(suggestions->count(), 1);
+            QVERIFY(suggestions->isVisible());
+            emit suggestions->itemActivated(suggestions->item(0));
+            QVERIFY(!suggestions->isVisible());
             QCOMPARE(search->text(), QStringLiteral("SKU-c1 · Refresco"));
         };
         pickComponent(QStringLiteral("refr"));

@@ -11,13 +11,12 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/responsive_form_row.h"
 
-#include <QAbstractItemView>
-#include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -25,6 +24,7 @@ namespace velto {
 namespace {
 
 constexpr int quantityWidth = 130;
+constexpr int suggestionsHeight = 260;
 
 QWidget* partRow(EditorContext& context, int index, QWidget* parent) {
     const BundlePart& part = context.state.parts[std::size_t(index)];
@@ -54,39 +54,67 @@ QWidget* partRow(EditorContext& context, int index, QWidget* parent) {
     return row;
 }
 
-// The search field with its popup of suggestions, refilled on every keystroke.
-QLineEdit* componentSearch(EditorContext& context, QWidget* parent) {
+// Moves the focus from the search field into its suggestions with the down arrow.
+class DownIntoList : public QObject {
+public:
+    DownIntoList(QListWidget* list, QObject* parent)
+        : QObject(parent)
+        , list(list) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
+            list->isVisible() && list->count() > 0) {
+            list->setFocus();
+            list->setCurrentRow(0);
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QListWidget* list;
+};
+
+// The search field over its list of suggestions, refilled on every keystroke and shown while it has any.
+QWidget* componentSearch(EditorContext& context, QWidget* parent) {
     ArticuloEditorState& state = context.state;
-    auto* field = new QLineEdit(state.partSearch, parent);
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto* field = new QLineEdit(state.partSearch, box);
     field->setObjectName(QStringLiteral("bundleSearch"));
     field->setPlaceholderText(QStringLiteral("Nombre o SKU"));
-    auto* model = new QStandardItemModel(field);
-    auto* completer = new QCompleter(model, field);
-    completer->setObjectName(QStringLiteral("bundleSuggestions"));
-    completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    completer->setMaxVisibleItems(8);
-    completer->setWidget(field);
-    QObject::connect(field, &QLineEdit::textEdited, field, [&context, model, completer](const QString& text) {
+    auto* list = new QListWidget(box);
+    list->setObjectName(QStringLiteral("bundleSuggestions"));
+    list->setMaximumHeight(suggestionsHeight);
+    list->setUniformItemSizes(true);
+    list->hide();
+    field->installEventFilter(new DownIntoList(list, field));
+    box->setFocusProxy(field);
+    column->addWidget(field);
+    column->addWidget(list);
+    QObject::connect(field, &QLineEdit::textEdited, list, [&context, list](const QString& text) {
         context.state.partSearch = text;
-        model->clear();
+        list->clear();
         for (const ComponentSuggestion& suggestion :
              componentSuggestions(context.store, text, context.state.id)) {
-            auto* row = new QStandardItem(suggestion.text);
-            row->setData(suggestion.itemId, Qt::UserRole);
-            model->appendRow(row);
+            auto* row = new QListWidgetItem(suggestion.text, list);
+            row->setData(Qt::UserRole, suggestion.itemId);
         }
-        if (model->rowCount() > 0)
-            completer->complete();
-        else
-            completer->popup()->hide();
+        list->setVisible(list->count() > 0);
     });
-    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), field,
-                     [&context, field](const QModelIndex& picked) {
-                         context.state.partItemId = picked.data(Qt::UserRole).toString();
-                         context.state.partSearch = picked.data(Qt::DisplayRole).toString();
+    QObject::connect(list, &QListWidget::itemActivated, field,
+                     [&context, field, list](QListWidgetItem* picked) {
+                         context.state.partItemId = picked->data(Qt::UserRole).toString();
+                         context.state.partSearch = picked->text();
                          field->setText(context.state.partSearch);
+                         list->hide();
+                         field->setFocus();
                      });
-    return field;
+    QObject::connect(list, &QListWidget::itemClicked, list, &QListWidget::itemActivated);
+    return box;
 }
 
 } // namespace
