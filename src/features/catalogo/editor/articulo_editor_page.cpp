@@ -10,6 +10,7 @@
 #include "features/catalogo/editor/precios_card.h"
 #include "features/catalogo/editor/reabasto_estado_cards.h"
 #include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/page_navigator.h"
 
@@ -87,8 +88,6 @@ ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogI
     errorCard->setObjectName(QStringLiteral("editorError"));
     errorCard->setWordWrap(true);
     errorCard->setProperty("veltoRole", QStringLiteral("error"));
-    errorCard->setStyleSheet(QStringLiteral("border: 1px solid; border-radius: 16px; padding: 14px 18px; "
-                                            "font-weight: 600;"));
     errorCard->hide();
     formColumn->addWidget(errorCard);
     auto* left = new QWidget(form);
@@ -154,6 +153,12 @@ void ArticuloEditorPage::rebuild() {
         leftGroup->addWidget(paqueteCard(context, nullptr));
     rightGroup->addWidget(preciosCard(context, nullptr));
     rightGroup->addWidget(estadoCard(context, nullptr));
+    // The error container's tint, in the theme shown now.
+    const VeltoTheme& theme = VeltoTheme::of(this);
+    errorCard->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 16px; "
+                                            "padding: 14px 18px; font-weight: 600;")
+                                 .arg(withOpacity(theme.colors.error, 0.14).name(QColor::HexArgb),
+                                      withOpacity(theme.colors.error, 0.5).name(QColor::HexArgb)));
     errorCard->setText(state.error.value_or(QString()));
     errorCard->setVisible(state.error.has_value());
     showSaving(state.saving);
