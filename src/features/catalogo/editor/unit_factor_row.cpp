@@ -74,7 +74,7 @@ QWidget* unitFactorRow(EditorContext& context, int index, QWidget* parent) {
         chooseUnit(context.state, index, from->itemData(at).toString());
         context.rebuild();
     });
-    line->addWidget(fieldBox(QStringLiteral("Desde"), from, box), 1);
+    line->addWidget(fieldBox(QStringLiteral("Desde"), from, box), 1, Qt::AlignTop);
 
     if (isReadOnly(resolved)) {
         auto* fixed = new QLineEdit(resolved->configLabel(store.state().unitLabels), box);
@@ -84,7 +84,7 @@ QWidget* unitFactorRow(EditorContext& context, int index, QWidget* parent) {
                                      UnitConversion::formatFactor(*resolved->storedFactor) +
                                      QLatin1Char(' ') + baseLabel,
                                  fixed, box, QStringLiteral("Conversión estándar (solo lectura)")),
-                        2);
+                        2, Qt::AlignTop);
     } else {
         const bool incompatible = resolved && resolved->source == UnitConversionSource::incompatible;
         QLineEdit* factor =
@@ -93,7 +93,7 @@ QWidget* unitFactorRow(EditorContext& context, int index, QWidget* parent) {
         line->addWidget(fieldBox(QStringLiteral("= ? ") + baseLabel, factor, box,
                                  incompatible ? QStringLiteral("Unidades incompatibles")
                                               : QStringLiteral("Factor del empaque/presentación")),
-                        2);
+                        2, Qt::AlignTop);
     }
     auto* remove = new IconButton(QStringLiteral("delete_outline"), QStringLiteral("Quitar empaque"), box);
     remove->setObjectName(QStringLiteral("unitFactorRemove") + suffix);
