@@ -59,6 +59,11 @@ ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogI
               .state = state,
               .rebuild = [this] { rebuild(); },
               .nameChanged = [this] { emit titleChanged(title()); },
+              .componentIndex = [this]() -> const ComponentIndex& {
+                  if (!components)
+                      components.emplace(this->store);
+                  return *components;
+              },
               .managePriceLists = [this] { emit priceListsRequested(); }} {
     setObjectName(QStringLiteral("articuloEditorPage"));
     saveButton =
@@ -114,7 +119,10 @@ ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogI
     page->addWidget(scroll, 1);
 
     fillListPrices(state, store);
-    connect(&store, &VeltoStore::changed, this, &ArticuloEditorPage::rebuild);
+    connect(&store, &VeltoStore::changed, this, [this] {
+        components.reset();
+        rebuild();
+    });
     rebuild();
     arrangeColumns();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/catalogo/editor/articulo_editor_state.h"
+#include "features/catalogo/editor/component_search.h"
 #include "features/catalogo/editor/editor_context.h"
 
 #include <QPointer>
@@ -54,6 +55,8 @@ private:
 
     VeltoStore& store;
     ArticuloEditorState state;
+    // Built at the first search of a component, dropped whenever the store changes.
+    std::optional<ComponentIndex> components;
     EditorContext context;
     QPushButton* saveButton;
     QWidget* actionRow;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringMatcher>
 #include <vector>
 
 namespace velto {
@@ -15,8 +16,28 @@ struct ComponentSuggestion {
 
 inline constexpr int componentSuggestionLimit = 50;
 
-// The products a bundle may contain whose name, else SKU, holds the typed text in any case: active ones
-// of the business's kind, never the edited article itself, at most `limit`, in list order.
+// The products a bundle may contain (active ones of the business's kind, in list order) with their names
+// and SKUs in lower case, read once from the store so that each keystroke only compares.
+class ComponentIndex {
+public:
+    explicit ComponentIndex(const VeltoStore& store);
+
+    // Those whose name, else SKU, holds the typed text in any case, never the edited article itself, at
+    // most `limit`.
+    std::vector<ComponentSuggestion> suggestions(const QString& typed, const QString& editedId,
+                                                 int limit = componentSuggestionLimit) const;
+
+private:
+    struct Entry {
+        QString itemId;
+        QString text;
+        QString name;
+        QString sku;
+    };
+    std::vector<Entry> entries;
+};
+
+// The same over the store as it is now.
 std::vector<ComponentSuggestion> componentSuggestions(const VeltoStore& store, const QString& typed,
                                                       const QString& editedId,
                                                       int limit = componentSuggestionLimit);

@@ -8,6 +8,7 @@ class QWidget;
 
 namespace velto {
 
+class ComponentIndex;
 class VeltoStore;
 
 // What a card of the item editor works with: the store it reads, the state it edits, and the page's
@@ -21,6 +22,8 @@ struct EditorContext {
     std::function<void()> rebuild;
     // The name changed: the title follows.
     std::function<void()> nameChanged;
+    // The products a bundle may contain, read from the store once until it changes.
+    std::function<const ComponentIndex&()> componentIndex;
     // "Administrar": the price lists screen.
     std::function<void()> managePriceLists;
 };

@@ -99,7 +99,7 @@ QWidget* componentSearch(EditorContext& context, QWidget* parent) {
         context.state.partSearch = text;
         list->clear();
         for (const ComponentSuggestion& suggestion :
-             componentSuggestions(context.store, text, context.state.id)) {
+             context.componentIndex().suggestions(text, context.state.id)) {
             auto* row = new QListWidgetItem(suggestion.text, list);
             row->setData(Qt::UserRole, suggestion.itemId);
         }
