@@ -50,8 +50,8 @@ struct Business {
 
 std::unique_ptr<Business> shared;
 
-// The search of a new bundle grows by one digit, or loses it again: every article is looked at, since
-// hardly any matches, and the suggestions are refilled.
+// The search of a new bundle grows by one digit, or loses it again: no article matches, so every one is
+// looked at, and the suggestions are refilled.
 void BM_BundleSearchKeystroke(benchmark::State& state) {
     if (!shared)
         shared = std::make_unique<Business>();
@@ -63,6 +63,9 @@ void BM_BundleSearchKeystroke(benchmark::State& state) {
     auto* search = page->findChild<QLineEdit*>(QStringLiteral("bundleSearch"));
     auto* suggestions = page->findChild<QListWidget*>(QStringLiteral("bundleSuggestions"));
     const std::array<QString, 2> texts{QStringLiteral("artículo 9999"), QStringLiteral("artículo 99999")};
+    // The first keystroke reads the products once; the ones after it are measured.
+    search->setText(texts[1]);
+    emit search->textEdited(texts[1]);
     std::size_t turn = 0;
     for (auto _ : state) {
         const QString& text = texts[turn++ % texts.size()];

@@ -2,6 +2,8 @@
 
 #include "data/store/velto_store.h"
 
+#include <algorithm>
+
 namespace velto {
 
 ComponentIndex::ComponentIndex(const VeltoStore& store) {
@@ -9,10 +11,10 @@ ComponentIndex::ComponentIndex(const VeltoStore& store) {
     for (const CatalogItem& item : store.lists().items) {
         if (item.kind != ItemKind::product || !item.active || item.giro != business)
             continue;
-        entries.push_back({.itemId = item.id,
-                           .text = item.sku + QStringLiteral(" · ") + item.name,
-                           .name = item.name.toLower(),
-                           .sku = item.sku.toLower()});
+        entries.push_back({.itemId = item.id, .text = item.sku + QStringLiteral(" · ") + item.name});
+        starts.push_back(haystack.size());
+        // The tab keeps a match from running from the name into the SKU.
+        haystack += item.name.toLower() + QLatin1Char('\t') + item.sku.toLower() + QLatin1Char('\n');
     }
 }
 
@@ -23,12 +25,16 @@ std::vector<ComponentSuggestion> ComponentIndex::suggestions(const QString& type
     if (query.isEmpty())
         return found;
     const QStringMatcher matcher(query);
-    for (const Entry& entry : entries) {
-        if (entry.itemId == editedId || (matcher.indexIn(entry.name) < 0 && matcher.indexIn(entry.sku) < 0))
-            continue;
-        found.push_back({entry.itemId, entry.text});
-        if (int(found.size()) >= limit)
+    qsizetype from = 0;
+    while (int(found.size()) < limit) {
+        const qsizetype at = matcher.indexIn(haystack, from);
+        if (at < 0)
             break;
+        const auto next = std::ranges::upper_bound(starts, at);
+        const Entry& entry = entries[std::size_t(next - starts.begin() - 1)];
+        if (entry.itemId != editedId)
+            found.push_back({entry.itemId, entry.text});
+        from = next != starts.end() ? *next : haystack.size();
     }
     return found;
 }

@@ -31,10 +31,12 @@ private:
     struct Entry {
         QString itemId;
         QString text;
-        QString name;
-        QString sku;
     };
     std::vector<Entry> entries;
+    // Every entry's lower-case name and SKU, one entry after the other, each pair ended by a line break,
+    // so that one pass of the matcher finds the next entry that holds the text.
+    QString haystack;
+    std::vector<qsizetype> starts;
 };
 
 // The same over the store as it is now.
