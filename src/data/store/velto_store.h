@@ -3,7 +3,7 @@
 #include "data/assistant/assistant_engine.h"
 #include "data/backup/backup_format.h"
 #include "data/cash/cash_count.h"
-#include "data/catalog/item_list_prices.h"
+#include "data/catalog/item_save_extras.h"
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/cloud/customer_sync_api.h"
@@ -173,8 +173,9 @@ public:
     std::vector<CatalogItem> businessItems() const;
     // Those of them that are active.
     std::vector<CatalogItem> catalogItems() const;
-    // Administrators only. The article, the list prices given and its event as one change.
-    void saveItem(const CatalogItem& item, const ItemListPrices& listPrices = {});
+    // Administrators only. The article, the list prices, initial lots and serials given and their events
+    // as one change.
+    void saveItem(const CatalogItem& item, const ItemSaveExtras& extras = {});
     // Administrators only. Creates a unit or renames the one with that code; returns it as stored.
     BusinessUnit saveBusinessUnit(const QString& code, const QString& label);
     QStringList availableUnitCodes() const;

@@ -2,10 +2,12 @@
 #include "core/ids.h"
 #include "quarnel/api/errors.h"
 #include "support/grouped_test.h"
+#include "support/memory_files.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
 #include "support/value_metatypes.h"
 
+#include <QLoggingCategory>
 #include <QtTest>
 #include <limits>
 
@@ -55,6 +57,14 @@ const BusinessUnit* unitWithCode(const TestStore& store, const QString& code) {
     return found == list.end() ? nullptr : &*found;
 }
 
+StockLot initialLot(const QString& id, const QString& code, double qty) {
+    return StockLot{.id = id, .itemId = QStringLiteral("item-1"), .code = code, .qty = qty};
+}
+
+StockSerial initialSerial(const QString& id, const QString& serial) {
+    return StockSerial{.id = id, .itemId = QStringLiteral("item-1"), .serial = serial};
+}
+
 } // namespace
 
 class StoreCatalogTest : public QObject {
@@ -75,7 +85,7 @@ private slots:
         signInAs(store, who);
         const qsizetype queued = recordCount(fixture, outbox);
 
-        const ItemListPrices prices{.saved = {entry("e-1", "item-1", 29)}, .deletedEntryIds = {}};
+        const ItemSaveExtras prices{.savedPrices = {entry("e-1", "item-1", 29)}, .deletedPriceEntryIds = {}};
         QCOMPARE(refusal([&] { store.saveItem(sampleItem(), prices); }),
                  QStringLiteral("Solo el administrador puede guardar artículos"));
         QVERIFY(!fixture.get(items, "item-1"));
@@ -139,7 +149,8 @@ private slots:
         const qsizetype queued = recordCount(fixture, outbox);
 
         const PriceListEntry fresh = entry("e-new", "item-1", 28.75);
-        store.saveItem(sampleItem(), {.saved = {fresh}, .deletedEntryIds = {"e-old", "e-never-stored"}});
+        store.saveItem(sampleItem(),
+                       {.savedPrices = {fresh}, .deletedPriceEntryIds = {"e-old", "e-never-stored"}});
 
         QCOMPARE(fixture.get(entries, "e-new"), std::optional(fresh.toMap()));
         QVERIFY(!fixture.get(entries, "e-old"));
@@ -161,8 +172,8 @@ private slots:
         const PriceListEntry unwritable = entry("e-bad", "item-1", std::numeric_limits<double>::quiet_NaN());
         QVERIFY_THROWS_EXCEPTION(
             quarnel::ArgumentError,
-            store.saveItem(sampleItem(), {.saved = {entry("e-new", "item-1", 28), unwritable},
-                                          .deletedEntryIds = {"e-old"}}));
+            store.saveItem(sampleItem(), {.savedPrices = {entry("e-new", "item-1", 28), unwritable},
+                                          .deletedPriceEntryIds = {"e-old"}}));
 
         QVERIFY(!fixture.get(items, "item-1"));
         QVERIFY(!fixture.get(entries, "e-new"));
@@ -172,6 +183,83 @@ private slots:
 
         store.saveItem(sampleItem());
         QVERIFY(fixture.get(items, "item-1"));
+    }
+
+    // --- An article's initial stock saved with it.
+
+    void initialLotsAndSerialsAreWrittenWithTheArticleUnderOneInventoryEvent() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        fixture.clearOutbox();
+        CatalogItem item = sampleItem();
+        item.stockMode = StockMode::lot;
+        item.stock = 7;
+        const StockLot first = initialLot("lot-1", "L1", 5);
+        const StockLot second = initialLot("lot-2", "L2", 2);
+        const StockSerial serial = initialSerial("ser-1", "A1");
+
+        store.saveItem(item, {.savedPrices = {entry("e-new", "item-1", 28)},
+                              .deletedPriceEntryIds = {},
+                              .initialLots = {first, second},
+                              .initialSerials = {serial}});
+
+        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-1"), std::optional(first.toMap()));
+        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-2"), std::optional(second.toMap()));
+        QCOMPARE(fixture.get(QStringLiteral("stock_serials"), "ser-1"), std::optional(serial.toMap()));
+        QVERIFY(fixture.get(entries, "e-new"));
+        QCOMPARE(store.lotsOf(item.id).size(), std::size_t(2));
+        QCOMPARE(fixture.outboxOfType(QStringLiteral("catalog.saved")).size(), std::size_t(1));
+        const auto inventory = fixture.outboxOfType(QStringLiteral("inventory.saved"));
+        QCOMPARE(inventory.size(), std::size_t(1));
+        const quarnel::Map payload = inventory.front().value(u"payload").toMap();
+        QCOMPARE(payload.value(u"itemId"), quarnel::Value(item.id));
+        QCOMPARE(payload.value(u"stock"), quarnel::Value(7.0));
+        QCOMPARE(payload.value(u"lots"), quarnel::Value(quarnel::List{first.toMap(), second.toMap()}));
+        QCOMPARE(payload.value(u"serials"), quarnel::Value(quarnel::List{serial.toMap()}));
+    }
+
+    void anArticleWithoutInitialStockQueuesNoInventoryEvent() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        fixture.clearOutbox();
+
+        store.saveItem(sampleItem());
+
+        QVERIFY(fixture.outboxOfType(QStringLiteral("inventory.saved")).empty());
+    }
+
+    void aFailedFileWriteLeavesNeitherTheArticleNorItsInitialStock() {
+        QLoggingCategory::setFilterRules(QStringLiteral("quarnel.database.warning=false"));
+        test::MemoryFiles files;
+        StoreFixture fixture;
+        fixture.data.db = files.open();
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        const qsizetype queued = recordCount(fixture, outbox);
+        const ItemSaveExtras extras{.savedPrices = {entry("e-new", "item-1", 28)},
+                                    .deletedPriceEntryIds = {},
+                                    .initialLots = {initialLot("lot-1", "L1", 5)},
+                                    .initialSerials = {initialSerial("ser-1", "A1")}};
+
+        files.faulty->fail({.operation = quarnel::FileOperation::write, .path = files.path});
+        QVERIFY_THROWS_EXCEPTION(quarnel::DatabaseException, store.saveItem(sampleItem(), extras));
+        QLoggingCategory::setFilterRules(QString());
+
+        QVERIFY(!fixture.get(items, "item-1"));
+        QVERIFY(!fixture.get(QStringLiteral("stock_lots"), "lot-1"));
+        QVERIFY(!fixture.get(QStringLiteral("stock_serials"), "ser-1"));
+        QVERIFY(!fixture.get(entries, "e-new"));
+        QCOMPARE(recordCount(fixture, outbox), queued);
+        QVERIFY(!store.itemById("item-1"));
+        QVERIFY(store.lotsOf("item-1").empty());
+
+        // The same save again, once the disk writes, stores it all under the same ids.
+        store.saveItem(sampleItem(), extras);
+        QVERIFY(fixture.get(items, "item-1"));
+        QVERIFY(fixture.get(QStringLiteral("stock_lots"), "lot-1"));
+        QVERIFY(fixture.get(QStringLiteral("stock_serials"), "ser-1"));
     }
 
     // --- Units of measure.
