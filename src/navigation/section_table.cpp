@@ -3,6 +3,7 @@
 #include "data/store/velto_store.h"
 #include "features/auth/login_page.h"
 #include "features/caja/caja_page.h"
+#include "features/catalogo/catalogo_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/reportes/reportes_page.h"
@@ -10,7 +11,9 @@
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
 
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace velto {
 
@@ -52,6 +55,24 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     return home;
 }
 
+QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    // The openers push from the page, which exists only once they are handed over.
+    const auto shown = std::make_shared<QPointer<QWidget>>();
+    CatalogoOpeners openers{
+        // The article editor is not part of the application yet: its rows and button do nothing.
+        .editor = [](const std::optional<CatalogItem>&) {},
+        .priceLists =
+            [&store, shown] {
+                if (PageNavigator* navigator = PageNavigator::of(*shown))
+                    navigator->push(makeMenuPage(store, VeltoMenuItemId::listasPrecios, std::nullopt),
+                                    fixed("Listas de precios"));
+            },
+    };
+    auto* page = new CatalogoPage(store, std::move(openers), parent);
+    *shown = page;
+    return page;
+}
+
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
         {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
@@ -64,10 +85,8 @@ const std::vector<SectionRow>& sectionRows() {
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
              return new CajaPage(store, false, parent);
          }},
-        {VeltoSection::catalogo,
-         QStringLiteral("inventory_2"),
-         [](const VeltoStore&) { return fixed("Catálogo"); },
-         {}},
+        {VeltoSection::catalogo, QStringLiteral("inventory_2"),
+         [](const VeltoStore&) { return fixed("Catálogo"); }, catalogPage},
         {VeltoSection::clientes,
          QStringLiteral("people"),
          [](const VeltoStore& store) { return store.vocab().customerPlural; },
