@@ -17,7 +17,7 @@ class CatalogCounterStrip : public QScrollArea {
 
 public:
     static constexpr int stripTileHeight = 112;
-    static constexpr int stripTileWidth = 150;
+    static constexpr int stripTileWidth = 144;
 
     explicit CatalogCounterStrip(QWidget* parent = nullptr);
 

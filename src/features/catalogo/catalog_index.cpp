@@ -2,6 +2,8 @@
 
 #include "data/store/velto_store.h"
 
+#include <QStringMatcher>
+
 namespace velto {
 
 namespace {
@@ -32,18 +34,26 @@ void CatalogIndex::rebuild(const VeltoStore& store) {
     QHash<QString, QString> supplierNames;
     for (const Supplier& supplier : lists.suppliers)
         supplierNames.insert(supplier.id, supplier.name.toLower());
+    const auto addField = [this](const QString& field) {
+        searchText += field;
+        searchText += u'\n';
+    };
 
-    entries.clear();
+    items.clear();
+    ends.clear();
+    searchText.clear();
     totals = CatalogCounts{};
     for (const CatalogItem& item : lists.items) {
         if (item.giro != kind)
             continue;
-        Entry entry{.item = &item, .name = item.name.toLower(), .sku = item.sku.toLower(), .suppliers = {}};
+        items.push_back(&item);
+        addField(QString(item.name).replace(u'\n', u' ').toLower());
+        addField(QString(item.sku).replace(u'\n', u' ').toLower());
         for (const ItemSupplierPrice& price : item.supplierPrices) {
             if (const auto name = supplierNames.constFind(price.supplierId); name != supplierNames.cend())
-                entry.suppliers.append(*name);
+                addField(QString(*name).replace(u'\n', u' '));
         }
-        entries.push_back(std::move(entry));
+        ends.push_back(searchText.size());
         ++totals.articles;
         totals.products += item.kind == ItemKind::product ? 1 : 0;
         totals.lots += item.stockMode == StockMode::lot ? 1 : 0;
@@ -60,14 +70,24 @@ std::vector<const CatalogItem*> CatalogIndex::matching(const VeltoStore& store, 
                                                        CatalogFilter filter) const {
     const QString needle = query.trimmed().toLower();
     std::vector<const CatalogItem*> found;
-    found.reserve(entries.size());
-    for (const Entry& entry : entries) {
-        const bool matches = needle.isEmpty() || entry.name.contains(needle) || entry.sku.contains(needle) ||
-                             std::ranges::any_of(entry.suppliers, [&needle](const QString& supplier) {
-                                 return supplier.contains(needle);
-                             });
-        if (matches && catalogFilterKeeps(store, *entry.item, filter))
-            found.push_back(entry.item);
+    const auto keep = [&](const CatalogItem* item) {
+        if (catalogFilterKeeps(store, *item, filter))
+            found.push_back(item);
+    };
+    if (needle.isEmpty()) {
+        found.reserve(items.size());
+        std::ranges::for_each(items, keep);
+        return found;
+    }
+    // One pass over every article's text; after a match the search goes on with the next article.
+    // Matches come in text order, so the article of each is found by walking on from the last one.
+    const QStringMatcher matcher(needle);
+    std::size_t article = 0;
+    for (qsizetype at = matcher.indexIn(searchText, 0); at >= 0;
+         at = matcher.indexIn(searchText, ends[article++])) {
+        while (ends[article] <= at)
+            ++article;
+        keep(items[article]);
     }
     return found;
 }

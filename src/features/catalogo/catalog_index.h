@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QString>
-#include <QStringList>
 #include <vector>
 
 namespace velto {
@@ -39,14 +38,12 @@ public:
     int priceEntriesOf(const QString& itemId) const { return priceEntries.value(itemId); }
 
 private:
-    struct Entry {
-        const CatalogItem* item;
-        QString name;
-        QString sku;
-        QStringList suppliers;
-    };
-
-    std::vector<Entry> entries;
+    // The articles in the store's order and, for a search, their lower-cased names, SKUs and supplier
+    // names in one text, each field ended by a line break (a query holds none, so a match never runs
+    // from one field into the next); an article's fields end where ends[] says.
+    std::vector<const CatalogItem*> items;
+    QString searchText;
+    std::vector<qsizetype> ends;
     CatalogCounts totals;
     QHash<QString, int> priceEntries;
 };

@@ -100,7 +100,8 @@ void MetricTile::setFigure(const QString& value, const QString& label, const std
 
 void MetricTile::setPressable(bool pressable) {
     isPressable = pressable;
-    setFocusPolicy(pressable ? Qt::StrongFocus : Qt::NoFocus);
+    // Tab reaches it; a click presses it without leaving the focus ring on it.
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
     setCursor(pressable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
