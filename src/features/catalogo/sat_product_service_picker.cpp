@@ -190,6 +190,8 @@ pickSatProductService(QWidget& over, VeltoStore& store, QString initialQuery) {
     const QPointer<ResponsiveDialog> sheet = new ResponsiveDialog(
         &over, QStringLiteral("Clave de producto o servicio SAT"), body, QStringLiteral("receipt_long"));
     sheet->setObjectName(QStringLiteral("satPickerSheet"));
+    // Dismissing is always at hand, whatever form the sheet takes.
+    sheet->addAction(QStringLiteral("Cerrar"), dialogCancelled);
     const auto chosen = std::make_shared<std::optional<cloud::SatProductServiceKey>>();
     QObject::connect(picker, &SatProductServicePicker::picked, sheet,
                      [chosen, dialog = sheet.data()](const cloud::SatProductServiceKey& key) {

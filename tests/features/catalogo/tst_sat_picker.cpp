@@ -1,6 +1,7 @@
 #include "sat_picker_scene.h"
 #include "support/screen_shots.h"
 
+#include <QPushButton>
 #include <QtTest>
 
 using namespace velto;
@@ -33,7 +34,11 @@ private slots:
         // The sheet takes most of the window's height whatever its list holds.
         QVERIFY(qAbs(scene.sheet()->height() - int(scene.window.height() * 0.78)) <= 2);
         test::saveShots(*scene.sheet(), QStringLiteral("sat-picker"));
-        scene.sheet()->reject();
+        QPushButton* close = nullptr;
+        for (QPushButton* button : scene.sheet()->findChildren<QPushButton*>())
+            close = button->text() == QStringLiteral("Cerrar") ? button : close;
+        QVERIFY(close != nullptr);
+        QTest::mouseClick(close, Qt::LeftButton);
         QCOMPARE(scene.result(), std::nullopt);
     }
 
