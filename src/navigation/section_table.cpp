@@ -3,6 +3,8 @@
 #include "data/store/velto_store.h"
 #include "features/auth/login_page.h"
 #include "features/caja/caja_page.h"
+#include "features/catalogo/catalogo_page.h"
+#include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/clientes/clientes_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
@@ -11,7 +13,9 @@
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
 
+#include <QPointer>
 #include <functional>
+#include <memory>
 
 namespace velto {
 
@@ -53,6 +57,37 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     return home;
 }
 
+void pushPriceLists(PageNavigator& navigator, VeltoStore& store) {
+    navigator.push(makeMenuPage(store, VeltoMenuItemId::listasPrecios, std::nullopt),
+                   fixed("Listas de precios"));
+}
+
+QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    // The openers push from the page, which exists only once they are handed over.
+    const auto shown = std::make_shared<QPointer<QWidget>>();
+    CatalogoOpeners openers{
+        .editor =
+            [&store, shown](const std::optional<CatalogItem>& item) {
+                PageNavigator* navigator = PageNavigator::of(*shown);
+                if (navigator == nullptr)
+                    return;
+                const QPointer<PushedPage> pushed = pushArticuloEditor(*navigator, store, item);
+                // "Administrar" of the editor's price card opens the price lists over it.
+                QObject::connect(qobject_cast<ArticuloEditorPage*>(pushed->content()),
+                                 &ArticuloEditorPage::priceListsRequested, pushed,
+                                 [&store, navigator] { pushPriceLists(*navigator, store); });
+            },
+        .priceLists =
+            [&store, shown] {
+                if (PageNavigator* navigator = PageNavigator::of(*shown))
+                    pushPriceLists(*navigator, store);
+            },
+    };
+    auto* page = new CatalogoPage(store, std::move(openers), parent);
+    *shown = page;
+    return page;
+}
+
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
         {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
@@ -65,10 +100,8 @@ const std::vector<SectionRow>& sectionRows() {
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
              return new CajaPage(store, false, parent);
          }},
-        {VeltoSection::catalogo,
-         QStringLiteral("inventory_2"),
-         [](const VeltoStore&) { return fixed("Catálogo"); },
-         {}},
+        {VeltoSection::catalogo, QStringLiteral("inventory_2"),
+         [](const VeltoStore&) { return fixed("Catálogo"); }, catalogPage},
         {VeltoSection::clientes, QStringLiteral("people"),
          [](const VeltoStore& store) { return store.vocab().customerPlural; },
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {

@@ -7,6 +7,7 @@
 #include "data/cloud/banxico_fx.h"
 #include "data/cloud/cloud_http.h"
 #include "data/cloud/customer_sync_api.h"
+#include "data/cloud/sat_product_service_catalog.h"
 #include "data/customers/conflict_acceptance.h"
 #include "data/customers/customer_change.h"
 #include "data/customers/customer_conflict.h"
@@ -179,6 +180,11 @@ public:
     // Administrators only. Creates a unit or renames the one with that code; returns it as stored.
     BusinessUnit saveBusinessUnit(const QString& code, const QString& label);
     QStringList availableUnitCodes() const;
+
+    // --- The tax authority's product and service keys (store_sat_catalog.cpp).
+    // Searched in the cloud catalogue; answers are kept while the store lives, so a repeated text
+    // sends nothing. Fails when the catalogue cannot be reached or answers something unreadable.
+    QCoro::Task<std::vector<cloud::SatProductServiceKey>> searchSatProductServices(QString query);
 
     // --- Warehouses and locations (store_places.cpp, store_warehouses.cpp).
     std::optional<Warehouse> defaultWarehouse() const;
@@ -1129,6 +1135,8 @@ private:
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;
+    // Made at the first search and kept, so its answers stay cached for the store's life.
+    std::unique_ptr<cloud::SatProductServiceCatalog> satCatalog;
     bool networkStopped = false;
     bool keychainUnavailableReported = false;
 };

@@ -7,7 +7,7 @@
 #include "features/inicio/business_kind_sheet.h"
 #include "features/inicio/chip_button.h"
 #include "features/inicio/home_figures.h"
-#include "features/inicio/metric_tile.h"
+#include "widgets/tiles/metric_tile.h"
 #include "features/inicio/recent_sales.h"
 #include "features/inicio/search_hit_list.h"
 #include "theme/material_icons.h"

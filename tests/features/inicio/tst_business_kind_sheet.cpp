@@ -1,5 +1,5 @@
 #include "features/inicio/list_row.h"
-#include "features/inicio/metric_tile.h"
+#include "widgets/tiles/metric_tile.h"
 #include "home_scene.h"
 #include "support/screen_shots.h"
 #include "widgets/responsive_dialog.h"

@@ -1,4 +1,4 @@
-#include "features/inicio/metric_tile.h"
+#include "widgets/tiles/metric_tile.h"
 #include "home_scene.h"
 #include "support/screen_shots.h"
 #include "widgets/page_navigator.h"

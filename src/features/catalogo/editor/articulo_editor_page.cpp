@@ -225,14 +225,11 @@ void ArticuloEditorPage::save() {
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
                                         std::optional<CatalogItem> item) {
     auto* editor = new ArticuloEditorPage(store, std::move(item));
+    editor->setWindowTitle(editor->title());
+    QObject::connect(editor, &ArticuloEditorPage::titleChanged, editor, &QWidget::setWindowTitle);
     QPointer<PushedPage> pushed = navigator.push(editor, editor->title());
-    if (auto* heading = pushed->findChild<QLabel*>(QStringLiteral("pageTitle"))) {
-        QObject::connect(editor, &ArticuloEditorPage::titleChanged, heading, &QLabel::setText);
-        if (auto* bar = qobject_cast<QHBoxLayout*>(heading->parentWidget()->layout())) {
-            bar->addWidget(editor->saveAction());
-            editor->findChild<QWidget*>(QStringLiteral("editorActionRow"))->hide();
-        }
-    }
+    pushed->addBarAction(editor->saveAction());
+    editor->findChild<QWidget*>(QStringLiteral("editorActionRow"))->hide();
     return pushed;
 }
 

@@ -1,9 +1,13 @@
-#include "features/inicio/metric_tile.h"
+#include "widgets/tiles/metric_tile.h"
 
 #include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -12,6 +16,8 @@ namespace {
 
 constexpr int tileIconSize = 18;
 constexpr int dotSize = 8;
+constexpr double markedTileRadius = 18;
+constexpr double selectedTileBorder = 2;
 
 QPixmap dotOf(const QColor& color) {
     QPixmap dot(dotSize, dotSize);
@@ -33,7 +39,7 @@ QFont fontOf(const QFont& base, int pointSize, QFont::Weight weight) {
 
 } // namespace
 
-MetricTile::MetricTile(QColor accent, QWidget* parent)
+MetricTile::MetricTile(QColor accent, QWidget* parent, int height)
     : QFrame(parent)
     , accent(std::move(accent))
     , iconLabel(new QLabel(this))
@@ -41,7 +47,7 @@ MetricTile::MetricTile(QColor accent, QWidget* parent)
     , labelText(new QLabel(this))
     , noteText(new QLabel(this)) {
     setProperty("veltoRole", QStringLiteral("card"));
-    setFixedHeight(tileHeight);
+    setFixedHeight(height);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     auto* dot = new QLabel(this);
@@ -90,6 +96,65 @@ void MetricTile::setFigure(const QString& value, const QString& label, const std
     noteText->setText(note.value_or(QString()));
     noteText->setVisible(note.has_value());
     elideValue();
+}
+
+void MetricTile::setPressable(bool pressable) {
+    isPressable = pressable;
+    // Tab reaches it; a click presses it without leaving the focus ring on it.
+    setFocusPolicy(pressable ? Qt::TabFocus : Qt::NoFocus);
+    setCursor(pressable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void MetricTile::setLook(Look look) {
+    if (look == shownLook)
+        return;
+    shownLook = look;
+    // A marked tile paints its own background; the card look of the style sheet stays for plain ones.
+    setProperty("veltoRole", look == Look::plain ? QStringLiteral("card") : QStringLiteral("markedTile"));
+    style()->unpolish(this);
+    style()->polish(this);
+    update();
+}
+
+void MetricTile::paintEvent(QPaintEvent* event) {
+    if (shownLook == Look::plain)
+        QFrame::paintEvent(event);
+    if (shownLook == Look::plain && !hasFocus())
+        return;
+    const ColorScheme& colors = VeltoTheme::of(this).colors;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    if (shownLook == Look::alert) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(colors.error, 0.22));
+        painter.drawRoundedRect(box, markedTileRadius, markedTileRadius);
+    } else if (shownLook == Look::selected) {
+        painter.setPen(QPen(colors.primary, selectedTileBorder));
+        painter.setBrush(colors.secondaryContainer);
+        painter.drawRoundedRect(box, markedTileRadius, markedTileRadius);
+    }
+    if (hasFocus()) {
+        painter.setPen(QPen(VeltoTheme::of(this).focusBorder, selectedTileBorder, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), markedTileRadius - 2, markedTileRadius - 2);
+    }
+}
+
+void MetricTile::mouseReleaseEvent(QMouseEvent* event) {
+    QFrame::mouseReleaseEvent(event);
+    if (isPressable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit pressed();
+}
+
+void MetricTile::keyPressEvent(QKeyEvent* event) {
+    const bool press =
+        event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (isPressable && press) {
+        emit pressed();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void MetricTile::resizeEvent(QResizeEvent* event) {
