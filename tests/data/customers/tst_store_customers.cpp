@@ -13,7 +13,7 @@ using test::TestStore;
 
 namespace {
 
-SaleLine soldLine(const QString& itemId, const QString& name, double qty, double unitPrice) {
+SaleLine customerSaleLine(const QString& itemId, const QString& name, double qty, double unitPrice) {
     SaleLine saleLine;
     saleLine.itemId = itemId;
     saleLine.name = name;
@@ -156,15 +156,17 @@ private slots:
 
     void favouritesAddEveryTicketOfTheCustomerThatWasNotVoided() {
         StoreFixture fixture;
-        Sale voided = sale("s-void", "c-ana", {soldLine("i-a", "Pan", 50, 1)});
+        Sale voided = sale("s-void", "c-ana", {customerSaleLine("i-a", "Pan", 50, 1)});
         voided.voided = true;
-        Sale returned = sale("s-ret", "c-ana", {soldLine("i-a", "Pan", 1, 10)});
+        Sale returned = sale("s-ret", "c-ana", {customerSaleLine("i-a", "Pan", 1, 10)});
         returned.isReturn = true;
         for (const Sale& ticket :
-             {sale("s-1", "c-ana", {soldLine("i-a", "Pan", 3, 10), soldLine("i-b", "Leche", 2, 25.5)}),
-              sale("s-2", "c-ana", {soldLine("i-c", "", 1, 100), soldLine("i-d", "Café", 5, 2)}), returned,
-              voided, sale("s-other", "c-beto", {soldLine("i-c", "", 40, 1)}),
-              sale("s-none", std::nullopt, {soldLine("i-b", "Leche", 9, 1)})})
+             {sale("s-1", "c-ana",
+                   {customerSaleLine("i-a", "Pan", 3, 10), customerSaleLine("i-b", "Leche", 2, 25.5)}),
+              sale("s-2", "c-ana",
+                   {customerSaleLine("i-c", "", 1, 100), customerSaleLine("i-d", "Café", 5, 2)}),
+              returned, voided, sale("s-other", "c-beto", {customerSaleLine("i-c", "", 40, 1)}),
+              sale("s-none", std::nullopt, {customerSaleLine("i-b", "Leche", 9, 1)})})
             fixture.put("sales", ticket.id, ticket.toMap());
         TestStore& store = fixture.start();
 
