@@ -6,6 +6,7 @@
 #include "features/auth/login_page.h"
 #include "navigation/section_table.h"
 #include "support/app_scene.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "support/ticket_scene.h"
@@ -19,9 +20,7 @@
 using namespace velto;
 using Mode = VeltoShell::Mode;
 
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(BusinessKind)
 Q_DECLARE_METATYPE(VeltoSection)
 
 namespace {

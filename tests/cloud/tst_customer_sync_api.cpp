@@ -10,14 +10,13 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 using test::CloudFixture;
+using test::deviceToken;
 
 namespace {
 
-const QString token = QStringLiteral("device-token");
-
 CustomerSyncApi signedInApi(CloudFixture& fixture, std::chrono::milliseconds timeout = defaultCallTimeout) {
     CustomerSyncApi api(fixture.http(timeout));
-    api.setToken(token);
+    api.setToken(deviceToken);
     return api;
 }
 

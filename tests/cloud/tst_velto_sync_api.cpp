@@ -12,12 +12,12 @@ using quarnel::Map;
 using quarnel::Value;
 using test::CannedAnswer;
 using test::CloudFixture;
+using test::deviceToken;
 
 namespace {
 
 using Query = QList<QPair<QString, QString>>;
 
-const QString token = QStringLiteral("device-token");
 const QStringList syncPaths{QStringLiteral("/v1/sync/push"), QStringLiteral("/v1/sync/pull"),
                             QStringLiteral("/v1/pos-users/publish")};
 
@@ -59,13 +59,14 @@ private slots:
         const VeltoSyncApi api(fixture.http());
         fixture.cloud.conflictOnEventId(QStringLiteral("e3"), QStringLiteral("cf-9"));
         fixture.cloud.conflictOnType(QStringLiteral("quote.saved"));
-        QCOMPARE(summary(QCoro::waitFor(api.push({outboxRecord("e0", "catalog.saved", "k-dup")}, token))),
-                 QStringLiteral("e0=accepted"));
+        QCOMPARE(
+            summary(QCoro::waitFor(api.push({outboxRecord("e0", "catalog.saved", "k-dup")}, deviceToken))),
+            QStringLiteral("e0=accepted"));
 
         const std::vector<Map> events{
             outboxRecord("e1", "catalog.saved", "k1"), outboxRecord("e2", "catalog.saved", "k-dup"),
             outboxRecord("e3", "catalog.saved", "k3"), outboxRecord("e4", "quote.saved", "k4")};
-        const auto results = QCoro::waitFor(api.push(events, token));
+        const auto results = QCoro::waitFor(api.push(events, deviceToken));
 
         QCOMPARE(summary(results), QStringLiteral("e1=accepted;e2=duplicate;e3=conflict/cf-9;e4=conflict"));
         const auto& received = fixture.cloud.received().back();
@@ -102,7 +103,7 @@ private slots:
         CloudFixture fixture;
         fixture.cloud.answerWith(QStringLiteral("/v1/sync/push"), {.status = 200, .body = body});
         const VeltoSyncApi api(fixture.http());
-        QCOMPARE(summary(QCoro::waitFor(api.push({outboxRecord("a", "catalog.saved", "k")}, token))),
+        QCOMPARE(summary(QCoro::waitFor(api.push({outboxRecord("a", "catalog.saved", "k")}, deviceToken))),
                  expected);
     }
 
@@ -126,7 +127,7 @@ private slots:
         fixture.cloud.answerWith(QStringLiteral("/v1/sync/pull"),
                                  {.status = 200, .body = R"({"changes":[]})"});
         const VeltoSyncApi api(fixture.http());
-        QCOMPARE(QCoro::waitFor(api.pull(token, cursor)), (Map{{"changes", List()}}));
+        QCOMPARE(QCoro::waitFor(api.pull(deviceToken, cursor)), (Map{{"changes", List()}}));
         const auto& received = fixture.cloud.received().front();
         QCOMPARE(received.method, QByteArray("GET"));
         QCOMPARE(received.path, QStringLiteral("/v1/sync/pull"));
@@ -147,7 +148,7 @@ private slots:
         QString cursor;
         QList<bool> hasMore;
         do {
-            const Map page = QCoro::waitFor(api.pull(token, cursor));
+            const Map page = QCoro::waitFor(api.pull(deviceToken, cursor));
             for (const Value& pulledChange : page.value(u"changes").toList())
                 pulled.append(pulledChange);
             cursor = page.value(u"cursor").toText();
@@ -167,9 +168,9 @@ private slots:
             {"id", "u1"}, {"username", "ana"}, {"version", 3}, {"displayName", "Ana"}, {"baseVersion", 2}};
         const Map beto{
             {"id", "u2"}, {"username", "beto"}, {"version", 1}, {"displayName", "Beto"}, {"baseVersion", 0}};
-        QCoro::waitFor(api.publishPosUsers(token, {ana}));
+        QCoro::waitFor(api.publishPosUsers(deviceToken, {ana}));
 
-        const Map answer = QCoro::waitFor(api.publishPosUsers(token, {ana, beto}));
+        const Map answer = QCoro::waitFor(api.publishPosUsers(deviceToken, {ana, beto}));
 
         QCOMPARE(answer.value(u"directorySize"), Value(2));
         const List results = answer.value(u"results").toList();
@@ -220,7 +221,7 @@ private slots:
         fixture.cloud.answerWith(QStringLiteral("/v1/sync/pull"),
                                  {.status = 200, .body = "mantenimiento", .contentType = "text/plain"});
         const VeltoSyncApi api(fixture.http());
-        QCOMPARE(QCoro::waitFor(api.pull(token, {})), (Map{{"error", "mantenimiento"}}));
+        QCOMPARE(QCoro::waitFor(api.pull(deviceToken, {})), (Map{{"error", "mantenimiento"}}));
     }
 
     void aSilentCloudReachesTheCallerAsATransportError_data() {
@@ -247,11 +248,11 @@ private:
             outboxRecord(QStringLiteral("a"), QStringLiteral("catalog.saved"), QStringLiteral("k"))};
         std::vector<Map> users{Map{{QStringLiteral("id"), QStringLiteral("u1")}}};
         if (operation == u"push")
-            co_await api.push(std::move(events), token);
+            co_await api.push(std::move(events), deviceToken);
         else if (operation == u"pull")
-            co_await api.pull(token, {});
+            co_await api.pull(deviceToken, {});
         else
-            co_await api.publishPosUsers(token, std::move(users));
+            co_await api.publishPosUsers(deviceToken, std::move(users));
     }
 };
 

@@ -1,13 +1,12 @@
 #include "core/format.h"
 #include "core/rounding.h"
 #include "domain/enums/money_currency.h"
+#include "support/domain_metatypes.h"
+#include "support/value_metatypes.h"
 
 #include <QTest>
 
 using namespace velto;
-
-Q_DECLARE_METATYPE(velto::MoneyCurrency)
-Q_DECLARE_METATYPE(velto::DateTime)
 
 class TestFormat : public QObject {
     Q_OBJECT

@@ -1,12 +1,10 @@
 #include "domain/enums/brain_enums.h"
 #include "domain/enums/business_kind.h"
+#include "support/domain_metatypes.h"
 
 #include <QTest>
 
 using namespace velto;
-
-Q_DECLARE_METATYPE(velto::BusinessKind)
-Q_DECLARE_METATYPE(std::optional<velto::BusinessKind>)
 
 class TestBusinessKind : public QObject {
     Q_OBJECT

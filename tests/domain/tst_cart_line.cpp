@@ -6,7 +6,7 @@ using namespace velto;
 
 namespace {
 
-CatalogItem article(double price, MoneyCurrency currency) {
+CatalogItem pricedArticle(double price, MoneyCurrency currency) {
     CatalogItem item(QStringLiteral("item-1"), QStringLiteral("REFRESCO"), QStringLiteral("Refresco"),
                      ItemKind::product, price, BusinessKind::retail);
     item.priceCurrency = currency;
@@ -20,14 +20,14 @@ class TestCartLine : public QObject {
 
 private slots:
     void defaultsComeFromTheArticle() {
-        const CartLine line(article(12.5, MoneyCurrency::usd), 2);
+        const CartLine line(pricedArticle(12.5, MoneyCurrency::usd), 2);
         QCOMPARE(line.price, 12.5);
         QCOMPARE(line.priceCurrency, MoneyCurrency::usd);
         QCOMPARE(line.priceSource, QStringLiteral("Precio base"));
         QVERIFY(!line.lotId.has_value());
         QVERIFY(line.serialIds.isEmpty());
 
-        const CartLine priced(article(12.5, MoneyCurrency::usd), 1, QStringLiteral("lot-1"),
+        const CartLine priced(pricedArticle(12.5, MoneyCurrency::usd), 1, QStringLiteral("lot-1"),
                               {QStringLiteral("S1")}, 200.0, MoneyCurrency::mxn,
                               QStringLiteral("Lista mayoreo"));
         QCOMPARE(priced.price, 200.0);
@@ -62,7 +62,7 @@ private slots:
         QFETCH(double, qty);
         QFETCH(double, unit);
         QFETCH(double, total);
-        const CartLine line(article(price, lineCurrency), qty);
+        const CartLine line(pricedArticle(price, lineCurrency), qty);
         QCOMPARE(line.unitIn(target, rate), unit);
         QCOMPARE(line.totalIn(target, rate), total);
     }
@@ -75,13 +75,13 @@ private slots:
     }
     void refusesARateOfZeroOrBelowForAConversion() {
         QFETCH(double, rate);
-        const CartLine line(article(100, MoneyCurrency::mxn), 1);
+        const CartLine line(pricedArticle(100, MoneyCurrency::mxn), 1);
         QVERIFY_THROWS_EXCEPTION(ArgumentError, line.unitIn(MoneyCurrency::usd, rate));
         QVERIFY_THROWS_EXCEPTION(ArgumentError, line.totalIn(MoneyCurrency::usd, rate));
     }
 
     void baseResolvedPriceIsTheCataloguePrice() {
-        const ResolvedPrice resolved = ResolvedPrice::base(article(9.99, MoneyCurrency::usd));
+        const ResolvedPrice resolved = ResolvedPrice::base(pricedArticle(9.99, MoneyCurrency::usd));
         QCOMPARE(resolved.price, 9.99);
         QCOMPARE(resolved.currency, MoneyCurrency::usd);
         QCOMPARE(resolved.source, QStringLiteral("Precio base"));

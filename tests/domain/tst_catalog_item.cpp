@@ -1,5 +1,6 @@
 #include "core/format.h"
 #include "domain/models/catalog/catalog_item.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>
@@ -8,19 +9,16 @@ using namespace velto;
 using namespace velto::test;
 using quarnel::makeList;
 
-Q_DECLARE_METATYPE(velto::BusinessKind)
 Q_DECLARE_METATYPE(velto::StockMode)
 Q_DECLARE_METATYPE(velto::SellFulfillmentMode)
 Q_DECLARE_METATYPE(velto::InventoryClass)
-Q_DECLARE_METATYPE(velto::MoneyCurrency)
-Q_DECLARE_METATYPE(std::optional<velto::BusinessKind>)
 Q_DECLARE_METATYPE(velto::ItemKind)
 
 namespace {
 using Text = std::optional<QString>;
 
 // The smallest readable article: the five required keys.
-Map article(std::initializer_list<Map::Entry> extra = {}, const QString& sku = QStringLiteral("PACK-12")) {
+Map articleMap(std::initializer_list<Map::Entry> extra = {}, const QString& sku = QStringLiteral("PACK-12")) {
     Map map{{"id", "a1"}, {"sku", sku}, {"name", "Artículo"}, {"kind", "product"}, {"price", 10}};
     for (const auto& [key, value] : extra)
         map.insert(key, value);
@@ -79,43 +77,44 @@ private slots:
         QTest::addColumn<bool>("sellable");
         using Giro = std::optional<BusinessKind>;
         QTest::newRow("giro inferred from sku")
-            << article({}, "tacos") << Giro(BusinessKind::restaurant) << StockMode::normal
+            << articleMap({}, "tacos") << Giro(BusinessKind::restaurant) << StockMode::normal
             << SellFulfillmentMode::stockFinished << InventoryClass::commercial << true;
         QTest::newRow("null giro inferred")
-            << article({{"giro", nullptr}}, "tacos") << Giro(BusinessKind::restaurant) << StockMode::normal
+            << articleMap({{"giro", nullptr}}, "tacos") << Giro(BusinessKind::restaurant) << StockMode::normal
             << SellFulfillmentMode::stockFinished << InventoryClass::commercial << true;
         QTest::newRow("unknown giro is none")
-            << article({{"giro", "bakery"}}, "tacos") << Giro() << StockMode::normal
+            << articleMap({{"giro", "bakery"}}, "tacos") << Giro() << StockMode::normal
             << SellFulfillmentMode::stockFinished << InventoryClass::commercial << true;
-        QTest::newRow("stated giro") << article({{"giro", "clinic"}}, "tacos") << Giro(BusinessKind::clinic)
-                                     << StockMode::normal << SellFulfillmentMode::stockFinished
-                                     << InventoryClass::commercial << true;
-        QTest::newRow("bundle") << article({{"kind", "bundle"}}) << Giro(BusinessKind::retail)
+        QTest::newRow("stated giro") << articleMap({{"giro", "clinic"}}, "tacos")
+                                     << Giro(BusinessKind::clinic) << StockMode::normal
+                                     << SellFulfillmentMode::stockFinished << InventoryClass::commercial
+                                     << true;
+        QTest::newRow("bundle") << articleMap({{"kind", "bundle"}}) << Giro(BusinessKind::retail)
                                 << StockMode::none << SellFulfillmentMode::stockFinished
                                 << InventoryClass::commercial << true;
-        QTest::newRow("service") << article({{"kind", "service"}}) << Giro(BusinessKind::retail)
+        QTest::newRow("service") << articleMap({{"kind", "service"}}) << Giro(BusinessKind::retail)
                                  << StockMode::none << SellFulfillmentMode::serviceNoStock
                                  << InventoryClass::commercial << true;
         QTest::newRow("unknown kind is a product")
-            << article({{"kind", "gadget"}}) << Giro(BusinessKind::retail) << StockMode::normal
+            << articleMap({{"kind", "gadget"}}) << Giro(BusinessKind::retail) << StockMode::normal
             << SellFulfillmentMode::stockFinished << InventoryClass::commercial << true;
         QTest::newRow("packaging not sellable")
-            << article({{"inventoryClass", "packaging"}}) << Giro(BusinessKind::retail) << StockMode::normal
-            << SellFulfillmentMode::stockFinished << InventoryClass::packaging << false;
+            << articleMap({{"inventoryClass", "packaging"}}) << Giro(BusinessKind::retail)
+            << StockMode::normal << SellFulfillmentMode::stockFinished << InventoryClass::packaging << false;
         QTest::newRow("packaging stated sellable")
-            << article({{"inventoryClass", "packaging"}, {"sellable", true}}) << Giro(BusinessKind::retail)
+            << articleMap({{"inventoryClass", "packaging"}, {"sellable", true}}) << Giro(BusinessKind::retail)
             << StockMode::normal << SellFulfillmentMode::stockFinished << InventoryClass::packaging << true;
         QTest::newRow("raw material stated modes")
-            << article({{"inventoryClass", "rawMaterial"},
-                        {"stockMode", "lot"},
-                        {"sellFulfillment", "makeToOrder"}})
+            << articleMap({{"inventoryClass", "rawMaterial"},
+                           {"stockMode", "lot"},
+                           {"sellFulfillment", "makeToOrder"}})
             << Giro(BusinessKind::retail) << StockMode::lot << SellFulfillmentMode::makeToOrder
             << InventoryClass::rawMaterial << false;
         QTest::newRow("unknown names take defaults")
-            << article({{"kind", "service"},
-                        {"stockMode", "bogus"},
-                        {"sellFulfillment", ""},
-                        {"inventoryClass", "x"}})
+            << articleMap({{"kind", "service"},
+                           {"stockMode", "bogus"},
+                           {"sellFulfillment", ""},
+                           {"inventoryClass", "x"}})
             << Giro(BusinessKind::retail) << StockMode::none << SellFulfillmentMode::serviceNoStock
             << InventoryClass::commercial << true;
     }
@@ -190,36 +189,37 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<Value>("expected");
         QTest::newRow("inventory unit normalised")
-            << article({{"inventoryUnit", " KG "}}) << "inventoryUnit" << Value("kg");
+            << articleMap({{"inventoryUnit", " KG "}}) << "inventoryUnit" << Value("kg");
         QTest::newRow("fluid ounce unit")
-            << article({{"inventoryUnit", "Fl Oz"}}) << "inventoryUnit" << Value("fl_oz_us");
-        QTest::newRow("blank unit") << article({{"inventoryUnit", "  "}}) << "inventoryUnit" << Value("pza");
+            << articleMap({{"inventoryUnit", "Fl Oz"}}) << "inventoryUnit" << Value("fl_oz_us");
+        QTest::newRow("blank unit") << articleMap({{"inventoryUnit", "  "}}) << "inventoryUnit"
+                                    << Value("pza");
         QTest::newRow("unit of another type")
-            << article({{"inventoryUnit", 5}}) << "inventoryUnit" << Value("pza");
+            << articleMap({{"inventoryUnit", 5}}) << "inventoryUnit" << Value("pza");
         QTest::newRow("unit factors filtered")
-            << article({{"unitFactors", makeList(Map{{"fromUnit", " Caja "}, {"factor", 12}},
-                                                 Map{{"fromUnit", ""}, {"factor", 3}},
-                                                 Map{{"fromUnit", "bolsa"}, {"factor", 0}}, "text")}})
+            << articleMap({{"unitFactors", makeList(Map{{"fromUnit", " Caja "}, {"factor", 12}},
+                                                    Map{{"fromUnit", ""}, {"factor", 3}},
+                                                    Map{{"fromUnit", "bolsa"}, {"factor", 0}}, "text")}})
             << "unitFactors" << Value(makeList(Map{{"fromUnit", "caja"}, {"factor", 12.0}}));
         QTest::newRow("unit factors not a list")
-            << article({{"unitFactors", "caja"}}) << "unitFactors" << Value(List());
-        QTest::newRow("blank image") << article({{"imageUrl", "   "}}) << "imageUrl" << Value();
+            << articleMap({{"unitFactors", "caja"}}) << "unitFactors" << Value(List());
+        QTest::newRow("blank image") << articleMap({{"imageUrl", "   "}}) << "imageUrl" << Value();
         QTest::newRow("image untrimmed")
-            << article({{"imageUrl", " https://x/a.png"}}) << "imageUrl" << Value(" https://x/a.png");
+            << articleMap({{"imageUrl", " https://x/a.png"}}) << "imageUrl" << Value(" https://x/a.png");
         QTest::newRow("warning days truncated")
-            << article({{"expiryWarningDays", 12.9}}) << "expiryWarningDays" << Value(12);
+            << articleMap({{"expiryWarningDays", 12.9}}) << "expiryWarningDays" << Value(12);
         QTest::newRow("negative days toward zero")
-            << article({{"expiryWarningDays", -3.7}}) << "expiryWarningDays" << Value(-3);
-        QTest::newRow("price read as double") << article({{"price", 10}}) << "price" << Value(10.0);
+            << articleMap({{"expiryWarningDays", -3.7}}) << "expiryWarningDays" << Value(-3);
+        QTest::newRow("price read as double") << articleMap({{"price", 10}}) << "price" << Value(10.0);
         QTest::newRow("currency only exact usd")
-            << article({{"priceCurrency", "USD"}}) << "priceCurrency" << Value("mxn");
+            << articleMap({{"priceCurrency", "USD"}}) << "priceCurrency" << Value("mxn");
         QTest::newRow("recipe component only for true")
-            << article({{"canBeRecipeComponent", "true"}}) << "canBeRecipeComponent" << Value(false);
-        QTest::newRow("stock default") << article() << "stock" << Value(0.0);
+            << articleMap({{"canBeRecipeComponent", "true"}}) << "canBeRecipeComponent" << Value(false);
+        QTest::newRow("stock default") << articleMap() << "stock" << Value(0.0);
         QTest::newRow("bundle parts not a list")
-            << article({{"bundleParts", 3}}) << "bundleParts" << Value(List());
+            << articleMap({{"bundleParts", 3}}) << "bundleParts" << Value(List());
         QTest::newRow("supplier prices skip non maps")
-            << article({{"supplierPrices", makeList(1, Map{{"supplierId", "s1"}})}}) << "supplierPrices"
+            << articleMap({{"supplierPrices", makeList(1, Map{{"supplierId", "s1"}})}}) << "supplierPrices"
             << Value(makeList(Map{{"supplierId", "s1"},
                                   {"purchasePrice", 0.0},
                                   {"currency", "mxn"},
@@ -239,17 +239,17 @@ private slots:
         QTest::addColumn<Map>("map");
         QTest::addColumn<std::optional<double>>("minStock");
         QTest::newRow("threshold becomes minimum")
-            << article({{"lowStockThreshold", 4}}) << std::optional(4.0);
-        QTest::newRow("zero threshold") << article({{"lowStockThreshold", 0}}) << std::optional<double>();
+            << articleMap({{"lowStockThreshold", 4}}) << std::optional(4.0);
+        QTest::newRow("zero threshold") << articleMap({{"lowStockThreshold", 0}}) << std::optional<double>();
         QTest::newRow("negative threshold")
-            << article({{"lowStockThreshold", -2}}) << std::optional<double>();
+            << articleMap({{"lowStockThreshold", -2}}) << std::optional<double>();
         QTest::newRow("policy wins over threshold")
-            << article({{"replenishment", Map{{"minStock", 7}}}, {"lowStockThreshold", 4}})
+            << articleMap({{"replenishment", Map{{"minStock", 7}}}, {"lowStockThreshold", 4}})
             << std::optional(7.0);
         QTest::newRow("policy without minimum ignores threshold")
-            << article({{"replenishment", Map{}}, {"lowStockThreshold", 4}}) << std::optional<double>();
+            << articleMap({{"replenishment", Map{}}, {"lowStockThreshold", 4}}) << std::optional<double>();
         QTest::newRow("policy of another type")
-            << article({{"replenishment", "x"}, {"lowStockThreshold", 3}}) << std::optional(3.0);
+            << articleMap({{"replenishment", "x"}, {"lowStockThreshold", 3}}) << std::optional(3.0);
     }
     void readsLegacyThreshold() {
         QFETCH(Map, map);
@@ -266,32 +266,32 @@ private slots:
 
     void refusesBadMaps_data() {
         QTest::addColumn<Map>("map");
-        QTest::newRow("missing id") << without(article(), "id");
-        QTest::newRow("numeric sku") << article({{"sku", 12}});
-        QTest::newRow("null name") << article({{"name", nullptr}});
-        QTest::newRow("missing kind") << without(article(), "kind");
-        QTest::newRow("numeric kind") << article({{"kind", 3}});
-        QTest::newRow("missing price") << without(article(), "price");
-        QTest::newRow("text price") << article({{"price", "10"}});
-        QTest::newRow("text stock") << article({{"stock", "3"}});
-        QTest::newRow("double minutes") << article({{"durationMinutes", 30.5}});
-        QTest::newRow("whole double minutes") << article({{"durationMinutes", 30.0}});
-        QTest::newRow("text active") << article({{"active", "yes"}});
-        QTest::newRow("numeric giro") << article({{"giro", 5}});
-        QTest::newRow("numeric stock mode") << article({{"stockMode", 3}});
-        QTest::newRow("text sellable") << article({{"sellable", "true"}});
-        QTest::newRow("text warning days") << article({{"expiryWarningDays", "30"}});
-        QTest::newRow("numeric image") << article({{"imageUrl", 3}});
-        QTest::newRow("numeric unit code") << article({{"cfdiUnitCode", 87}});
-        QTest::newRow("bundle element not a map") << article({{"bundleParts", makeList("b1")}});
+        QTest::newRow("missing id") << without(articleMap(), "id");
+        QTest::newRow("numeric sku") << articleMap({{"sku", 12}});
+        QTest::newRow("null name") << articleMap({{"name", nullptr}});
+        QTest::newRow("missing kind") << without(articleMap(), "kind");
+        QTest::newRow("numeric kind") << articleMap({{"kind", 3}});
+        QTest::newRow("missing price") << without(articleMap(), "price");
+        QTest::newRow("text price") << articleMap({{"price", "10"}});
+        QTest::newRow("text stock") << articleMap({{"stock", "3"}});
+        QTest::newRow("double minutes") << articleMap({{"durationMinutes", 30.5}});
+        QTest::newRow("whole double minutes") << articleMap({{"durationMinutes", 30.0}});
+        QTest::newRow("text active") << articleMap({{"active", "yes"}});
+        QTest::newRow("numeric giro") << articleMap({{"giro", 5}});
+        QTest::newRow("numeric stock mode") << articleMap({{"stockMode", 3}});
+        QTest::newRow("text sellable") << articleMap({{"sellable", "true"}});
+        QTest::newRow("text warning days") << articleMap({{"expiryWarningDays", "30"}});
+        QTest::newRow("numeric image") << articleMap({{"imageUrl", 3}});
+        QTest::newRow("numeric unit code") << articleMap({{"cfdiUnitCode", 87}});
+        QTest::newRow("bundle element not a map") << articleMap({{"bundleParts", makeList("b1")}});
         QTest::newRow("bundle part without qty")
-            << article({{"bundleParts", makeList(Map{{"itemId", "b1"}})}});
+            << articleMap({{"bundleParts", makeList(Map{{"itemId", "b1"}})}});
         QTest::newRow("supplier price without supplier")
-            << article({{"supplierPrices", makeList(Map{{"purchasePrice", 3}})}});
+            << articleMap({{"supplierPrices", makeList(Map{{"purchasePrice", 3}})}});
         QTest::newRow("unit factor with numeric unit")
-            << article({{"unitFactors", makeList(Map{{"fromUnit", 5}, {"factor", 2}})}});
-        QTest::newRow("bad policy") << article({{"replenishment", Map{{"minStock", "x"}}}});
-        QTest::newRow("text threshold") << article({{"lowStockThreshold", "4"}});
+            << articleMap({{"unitFactors", makeList(Map{{"fromUnit", 5}, {"factor", 2}})}});
+        QTest::newRow("bad policy") << articleMap({{"replenishment", Map{{"minStock", "x"}}}});
+        QTest::newRow("text threshold") << articleMap({{"lowStockThreshold", "4"}});
     }
     void refusesBadMaps() {
         QFETCH(Map, map);

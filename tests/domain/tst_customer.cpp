@@ -1,7 +1,9 @@
 #include "core/clock.h"
 #include "domain/models/customers/customer.h"
 #include "domain/models/customers/customer_follow_up.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
+#include "support/reading_times.h"
 
 #include <QTest>
 
@@ -10,14 +12,12 @@ using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
+using test::readingTimeWithFraction;
 
-Q_DECLARE_METATYPE(std::optional<velto::MoneyCurrency>)
 Q_DECLARE_METATYPE(velto::ContactChannel)
 Q_DECLARE_METATYPE(velto::FollowUpStatus)
 
 namespace {
-
-const DateTime readingTime = DateTime::local(2025, 9, 5, 12, 0, 0, 0, 321);
 
 Map customerMap() {
     return Map{{"id", "c-1"}, {"name", "Emilia"}};
@@ -77,7 +77,7 @@ class TestCustomer : public QObject {
 
 private slots:
     void customerWritesEveryKeyInOrder() {
-        const Map map = Customer::fromMap(customerMap(), readingTime).toMap();
+        const Map map = Customer::fromMap(customerMap(), readingTimeWithFraction).toMap();
         const std::vector<QString> expected{"id",
                                             "name",
                                             "phone",
@@ -117,7 +117,7 @@ private slots:
     void customerRoundTrips() {
         const Customer original = fullCustomer();
         const Map map = original.toMap();
-        const Customer read = Customer::fromMap(map, readingTime);
+        const Customer read = Customer::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.relationshipStartedAt, original.relationshipStartedAt);
         QCOMPARE(read.productPriceRules, original.productPriceRules);
@@ -125,8 +125,8 @@ private slots:
     }
 
     void customerOfOnlyIdAndNameTakesDefaults() {
-        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
-        const Customer customer = Customer::fromMap(customerMap(), readingTime);
+        const ScopedNow clock(readingTimeWithFraction.addDays(1)); // a reader never looks at the clock
+        const Customer customer = Customer::fromMap(customerMap(), readingTimeWithFraction);
         QCOMPARE(customer.country, QStringLiteral("MEX"));
         QVERIFY(!customer.isProspect);
         QCOMPARE(customer.loyaltyPoints, 0);
@@ -137,7 +137,7 @@ private slots:
         QVERIFY(!customer.allowOffers && !customer.allowSpecialMoments && !customer.doNotContact);
         QVERIFY(customer.productPriceRules.empty());
         QVERIFY(!customer.birthday.has_value());
-        QCOMPARE(customer.relationshipStartedAt, readingTime);
+        QCOMPARE(customer.relationshipStartedAt, readingTimeWithFraction);
     }
 
     void customerLenientKeys_data() {
@@ -169,11 +169,11 @@ private slots:
         QFETCH(bool, hasBirthday);
         QFETCH(bool, startIsReadingTime);
         QFETCH(qint64, points);
-        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
-        const Customer customer = Customer::fromMap(map, readingTime);
+        const ScopedNow clock(readingTimeWithFraction.addDays(1)); // a reader never looks at the clock
+        const Customer customer = Customer::fromMap(map, readingTimeWithFraction);
         QCOMPARE(customer.preferredChannel, channel);
         QCOMPARE(customer.birthday.has_value(), hasBirthday);
-        QCOMPARE(customer.relationshipStartedAt == readingTime, startIsReadingTime);
+        QCOMPARE(customer.relationshipStartedAt == readingTimeWithFraction, startIsReadingTime);
         QCOMPARE(customer.loyaltyPoints, points);
     }
 
@@ -181,7 +181,7 @@ private slots:
         const List rules{Map{{"itemId", "a"}, {"kind", "fixedPrice"}, {"fixedPrice", 5}}, "b", 3,
                          Map{{"itemId", "c"}}};
         const Customer customer =
-            Customer::fromMap(with(customerMap(), "productPriceRules", rules), readingTime);
+            Customer::fromMap(with(customerMap(), "productPriceRules", rules), readingTimeWithFraction);
         QCOMPARE(customer.productPriceRules.size(), size_t(2));
         QCOMPARE(customer.productPriceRules[0].itemId, QStringLiteral("a"));
         QCOMPARE(customer.productPriceRules[0].fixedPrice, std::optional(5.0));
@@ -206,7 +206,7 @@ private slots:
     }
     void customerRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Customer::fromMap(map, readingTime));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, Customer::fromMap(map, readingTimeWithFraction));
     }
 
     void priceRuleFixedCurrency_data() {
@@ -241,7 +241,7 @@ private slots:
         const Map map = followUp.toMap();
         QCOMPARE(map.keys(), (std::vector<QString>{"id", "customerId", "title", "dueAt", "status", "channel",
                                                    "opportunityId", "notes"}));
-        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTime);
+        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.dueAt, followUp.dueAt);
     }
@@ -268,11 +268,11 @@ private slots:
         QFETCH(FollowUpStatus, status);
         QFETCH(ContactChannel, channel);
         QFETCH(bool, dueAtReadingTime);
-        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
-        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTime);
+        const ScopedNow clock(readingTimeWithFraction.addDays(1)); // a reader never looks at the clock
+        const CustomerFollowUp read = CustomerFollowUp::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.status, status);
         QCOMPARE(read.channel, channel);
-        QCOMPARE(read.dueAt == readingTime, dueAtReadingTime);
+        QCOMPARE(read.dueAt == readingTimeWithFraction, dueAtReadingTime);
     }
 
     void followUpRejects_data() {
@@ -283,7 +283,7 @@ private slots:
     }
     void followUpRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, CustomerFollowUp::fromMap(map, readingTime));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, CustomerFollowUp::fromMap(map, readingTimeWithFraction));
     }
 };
 

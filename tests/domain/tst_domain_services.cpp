@@ -2,13 +2,13 @@
 #include "domain/services/customer_service.h"
 #include "domain/services/quote_service.h"
 #include "domain/services/sales_service.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
 
 using namespace velto;
 
 Q_DECLARE_METATYPE(velto::Appointment)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "domain/models/catalog/price_list.h"
+#include "support/domain_metatypes.h"
 #include "support/value_metatypes.h"
 
 #include <QTest>
@@ -6,8 +7,6 @@
 using namespace velto;
 using quarnel::Map;
 using quarnel::Value;
-
-Q_DECLARE_METATYPE(std::optional<velto::MoneyCurrency>)
 
 namespace {
 

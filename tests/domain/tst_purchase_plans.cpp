@@ -2,6 +2,7 @@
 #include "core/ids.h"
 #include "domain/purchases/purchase_plan_builder.h"
 #include "support/map_fixtures.h"
+#include "support/reading_times.h"
 
 #include <QTest>
 
@@ -10,11 +11,11 @@ using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
+using test::readingTime;
 
 Q_DECLARE_METATYPE(velto::PurchasePlanStatus)
 
 namespace {
-const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map fullOption{{"supplierId", "s1"},
                      {"supplierName", "Ferretera"},
@@ -22,24 +23,24 @@ const Map fullOption{{"supplierId", "s1"},
                      {"currency", "usd"},
                      {"preferred", true}};
 
-const Map fullLine{{"id", "pl_1"},
-                   {"itemId", "A"},
-                   {"name", "Tornillo"},
-                   {"imageUrl", "https://example.mx/a.png"},
-                   {"stockActual", 3.0},
-                   {"suggestedQty", 17.0},
-                   {"qty", 24.0},
-                   {"supplierId", "s1"},
-                   {"supplierName", "Ferretera"},
-                   {"unitCost", 9.5},
-                   {"currency", "usd"},
-                   {"supplierOptions", List{fullOption}},
-                   {"needsCost", true}};
+const Map fullPlanLine{{"id", "pl_1"},
+                       {"itemId", "A"},
+                       {"name", "Tornillo"},
+                       {"imageUrl", "https://example.mx/a.png"},
+                       {"stockActual", 3.0},
+                       {"suggestedQty", 17.0},
+                       {"qty", 24.0},
+                       {"supplierId", "s1"},
+                       {"supplierName", "Ferretera"},
+                       {"unitCost", 9.5},
+                       {"currency", "usd"},
+                       {"supplierOptions", List{fullOption}},
+                       {"needsCost", true}};
 
 const Map fullPlan{{"id", "plan_rec1"},
                    {"createdAt", "2025-09-05T14:30:00.000"},
                    {"updatedAt", "2025-09-05T15:00:00.000"},
-                   {"lines", List{fullLine}},
+                   {"lines", List{fullPlanLine}},
                    {"source", "velto_brain"},
                    {"recommendationId", "rec1"},
                    {"confirmedAt", "2025-09-05T15:00:00.000"},
@@ -118,9 +119,9 @@ private slots:
         const Map plan = PurchasePlan::fromMap(fullPlan, readingTime).toMap();
         QCOMPARE(keysOf(plan), keysOf(fullPlan));
         QVERIFY(plan == fullPlan);
-        const Map line = PurchasePlanLine::fromMap(fullLine, QStringLiteral("pl_fallback")).toMap();
-        QCOMPARE(keysOf(line), keysOf(fullLine));
-        QVERIFY(line == fullLine);
+        const Map line = PurchasePlanLine::fromMap(fullPlanLine, QStringLiteral("pl_fallback")).toMap();
+        QCOMPARE(keysOf(line), keysOf(fullPlanLine));
+        QVERIFY(line == fullPlanLine);
     }
 
     void planWithOnlyIdReadsDefaults() {

@@ -1,6 +1,7 @@
 #include "domain/models/purchasing/purchase.h"
 #include "domain/models/purchasing/purchase_order.h"
 #include "domain/models/purchasing/supplier.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>
@@ -12,21 +13,18 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::PurchaseOrderStatus)
-Q_DECLARE_METATYPE(velto::MoneyCurrency)
-
 namespace {
 
-const Map fullLine{{"itemId", "A"},
-                   {"name", "Tornillo"},
-                   {"qty", 2.0},
-                   {"unitCost", 120.0},
-                   {"receivedQty", 1.0},
-                   {"purchaseUnit", "caja"},
-                   {"purchaseUnitToBase", 12.0},
-                   {"baseQty", 24.0},
-                   {"receivedBaseQty", 12.0},
-                   {"unitCostBase", 10.0}};
+const Map fullPurchaseLine{{"itemId", "A"},
+                           {"name", "Tornillo"},
+                           {"qty", 2.0},
+                           {"unitCost", 120.0},
+                           {"receivedQty", 1.0},
+                           {"purchaseUnit", "caja"},
+                           {"purchaseUnitToBase", 12.0},
+                           {"baseQty", 24.0},
+                           {"receivedBaseQty", 12.0},
+                           {"unitCostBase", 10.0}};
 
 const Map fullSupplier{{"id", "s1"},
                        {"name", "Ferretera del Norte"},
@@ -53,7 +51,7 @@ const Map fullOrder{{"id", "po_1"},
                     {"updatedAt", "2025-09-06T09:00:00.000"},
                     {"supplierName", "Ferretera del Norte"},
                     {"supplierId", "s1"},
-                    {"lines", List{fullLine}},
+                    {"lines", List{fullPurchaseLine}},
                     {"total", 240.0},
                     {"currency", "usd"},
                     {"status", "partial"},
@@ -65,7 +63,7 @@ const Map fullReceipt{{"id", "pu_1"},
                       {"createdAt", "2025-09-07T10:00:00.000"},
                       {"supplierName", "Ferretera del Norte"},
                       {"supplierId", "s1"},
-                      {"lines", List{fullLine}},
+                      {"lines", List{fullPurchaseLine}},
                       {"total", 120.0},
                       {"purchaseOrderId", "po_1"},
                       {"receivedByUserId", "u1"},
@@ -90,7 +88,7 @@ private slots:
         QTest::addColumn<Map>("stored");
         QTest::addColumn<RoundTrip>("roundTrip");
         QTest::newRow("supplier") << fullSupplier << roundTripOf<Supplier>();
-        QTest::newRow("line") << fullLine << roundTripOf<PurchaseLine>();
+        QTest::newRow("line") << fullPurchaseLine << roundTripOf<PurchaseLine>();
         QTest::newRow("order") << fullOrder << roundTripOf<PurchaseOrder>();
         QTest::newRow("receipt") << fullReceipt << roundTripOf<Purchase>();
     }
@@ -112,19 +110,19 @@ private slots:
         QTest::newRow("supplier without name") << without(fullSupplier, "name") << supplier;
         QTest::newRow("supplier with text terms") << with(fullSupplier, "paymentTermsDays", "30") << supplier;
         QTest::newRow("supplier active as text") << with(fullSupplier, "active", "no") << supplier;
-        QTest::newRow("line without qty") << without(fullLine, "qty") << line;
-        QTest::newRow("line without unitCost") << without(fullLine, "unitCost") << line;
-        QTest::newRow("line without name") << without(fullLine, "name") << line;
-        QTest::newRow("line with text factor") << with(fullLine, "purchaseUnitToBase", "12") << line;
-        QTest::newRow("line with numeric unit") << with(fullLine, "purchaseUnit", 3) << line;
+        QTest::newRow("line without qty") << without(fullPurchaseLine, "qty") << line;
+        QTest::newRow("line without unitCost") << without(fullPurchaseLine, "unitCost") << line;
+        QTest::newRow("line without name") << without(fullPurchaseLine, "name") << line;
+        QTest::newRow("line with text factor") << with(fullPurchaseLine, "purchaseUnitToBase", "12") << line;
+        QTest::newRow("line with numeric unit") << with(fullPurchaseLine, "purchaseUnit", 3) << line;
         QTest::newRow("order without createdAt") << without(fullOrder, "createdAt") << order;
         QTest::newRow("order with unreadable createdAt") << with(fullOrder, "createdAt", "ayer") << order;
         QTest::newRow("order without id") << without(fullOrder, "id") << order;
         QTest::newRow("order with a text line")
-            << with(fullOrder, "lines", quarnel::makeList(fullLine, "x")) << order;
+            << with(fullOrder, "lines", quarnel::makeList(fullPurchaseLine, "x")) << order;
         QTest::newRow("order with a failing line")
-            << with(fullOrder, "lines", List{without(fullLine, "itemId")}) << order;
-        QTest::newRow("order with lines as a map") << with(fullOrder, "lines", fullLine) << order;
+            << with(fullOrder, "lines", List{without(fullPurchaseLine, "itemId")}) << order;
+        QTest::newRow("order with lines as a map") << with(fullOrder, "lines", fullPurchaseLine) << order;
         QTest::newRow("order with numeric source") << with(fullOrder, "source", 1) << order;
         QTest::newRow("receipt without supplierName") << without(fullReceipt, "supplierName") << receipt;
         QTest::newRow("receipt without lines") << without(fullReceipt, "lines") << receipt;
@@ -192,7 +190,7 @@ private slots:
     void linePurchaseUnitIsNormalised() {
         QFETCH(Value, stored);
         QFETCH(std::optional<QString>, unit);
-        QCOMPARE(PurchaseLine::fromMap(with(fullLine, "purchaseUnit", stored)).purchaseUnit, unit);
+        QCOMPARE(PurchaseLine::fromMap(with(fullPurchaseLine, "purchaseUnit", stored)).purchaseUnit, unit);
     }
 
     void linePendingQuantity_data() {

@@ -1,5 +1,6 @@
 #include "domain/models/sales/local_sales_order.h"
 #include "domain/models/sales/quote.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
 
 #include <QTest>
@@ -10,7 +11,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(std::optional<velto::MoneyCurrency>)
 Q_DECLARE_METATYPE(velto::LocalSalesOrderStatus)
 
 namespace {

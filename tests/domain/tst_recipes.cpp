@@ -3,6 +3,7 @@
 #include "domain/models/production/recipe.h"
 #include "domain/units/recipe_units.h"
 #include "support/map_fixtures.h"
+#include "support/reading_times.h"
 
 #include <QTest>
 
@@ -11,11 +12,11 @@ using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
+using test::readingTime;
 
 Q_DECLARE_METATYPE(velto::ProductionBatchStatus)
 
 namespace {
-const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map flourLine{{"itemId", "harina"}, {"name", "Harina"}, {"qty", 0.5}, {"unit", "kg"}};
 

@@ -1,11 +1,11 @@
 #include "domain/inventory/replenishment_engine.h"
 #include "domain/units/quantity_format.h"
+#include "support/domain_metatypes.h"
 
 #include <QTest>
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(velto::StockAlertLevel)
 Q_DECLARE_METATYPE(velto::ReplenishmentAction)
 
 namespace {

@@ -2,6 +2,7 @@
 #include "domain/models/customers/opportunity_activity.h"
 #include "domain/models/customers/sales_opportunity.h"
 #include "support/map_fixtures.h"
+#include "support/reading_times.h"
 
 #include <QTest>
 
@@ -10,10 +11,9 @@ using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
+using test::readingTimeWithFraction;
 
 namespace {
-
-const DateTime readingTime = DateTime::local(2025, 9, 5, 12, 0, 0, 0, 321);
 
 Map opportunityMap() {
     return Map{{"id", "o-1"}, {"customerId", "c-1"}, {"title", "Uniformes"}};
@@ -57,17 +57,18 @@ private slots:
         QCOMPARE(map.keys(), (std::vector<QString>{"id", "customerId", "title", "createdAt", "stage",
                                                    "stageId", "estimatedAmount", "currency", "nextActionAt",
                                                    "notes", "quoteId", "ownerUserId", "lines"}));
-        const SalesOpportunity read = SalesOpportunity::fromMap(map, readingTime);
+        const SalesOpportunity read = SalesOpportunity::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.createdAt, opportunity.createdAt);
         QCOMPARE(read.lines, opportunity.lines);
     }
 
     void opportunityDefaults() {
-        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
+        const ScopedNow clock(readingTimeWithFraction.addDays(1)); // a reader never looks at the clock
         const SalesOpportunity read = SalesOpportunity::fromMap(
-            with(with(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"), readingTime);
-        QCOMPARE(read.createdAt, readingTime);
+            with(with(opportunityMap(), "stage", "lost"), "nextActionAt", "el lunes"),
+            readingTimeWithFraction);
+        QCOMPARE(read.createdAt, readingTimeWithFraction);
         QCOMPARE(read.stage, OpportunityStage::toContact);
         QCOMPARE(read.currency, MoneyCurrency::mxn);
         QCOMPARE(read.estimatedAmount, 0.0);
@@ -78,7 +79,7 @@ private slots:
     void opportunityKeepsOnlyMapLines() {
         const List lines{Map{{"itemId", "a"}, {"name", "A"}, {"qty", 1}, {"unitPrice", 2}}, "b", 7};
         const SalesOpportunity read =
-            SalesOpportunity::fromMap(with(opportunityMap(), "lines", lines), readingTime);
+            SalesOpportunity::fromMap(with(opportunityMap(), "lines", lines), readingTimeWithFraction);
         QCOMPARE(read.lines.size(), size_t(1));
         QCOMPARE(read.lines[0].itemId, QStringLiteral("a"));
     }
@@ -95,7 +96,7 @@ private slots:
     }
     void opportunityRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, SalesOpportunity::fromMap(map, readingTime));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, SalesOpportunity::fromMap(map, readingTimeWithFraction));
     }
 
     void totalRoundsTheSumOnce_data() {
@@ -112,7 +113,7 @@ private slots:
         QFETCH(QList<double>, quantitiesAndPrices);
         QFETCH(double, estimated);
         QFETCH(double, total);
-        SalesOpportunity opportunity = SalesOpportunity::fromMap(opportunityMap(), readingTime);
+        SalesOpportunity opportunity = SalesOpportunity::fromMap(opportunityMap(), readingTimeWithFraction);
         opportunity.estimatedAmount = estimated;
         for (qsizetype i = 0; i + 1 < quantitiesAndPrices.size(); i += 2)
             opportunity.lines.push_back(line(quantitiesAndPrices[i], quantitiesAndPrices[i + 1]));
@@ -121,7 +122,7 @@ private slots:
 
     void stageKeyPrefersTheStageId() {
         SalesOpportunity opportunity =
-            SalesOpportunity::fromMap(with(opportunityMap(), "stage", "won"), readingTime);
+            SalesOpportunity::fromMap(with(opportunityMap(), "stage", "won"), readingTimeWithFraction);
         QCOMPARE(opportunity.stageKey(), QStringLiteral("won"));
         opportunity.stageId = QStringLiteral("paused");
         QCOMPARE(opportunity.stageKey(), QStringLiteral("paused"));
@@ -150,7 +151,7 @@ private slots:
                  (std::vector<QString>{"id", "opportunityId", "customerId", "type", "subject", "details",
                                        "occurredAt", "createdAt", "direction", "outcome", "durationMinutes",
                                        "userId", "userName", "metadata"}));
-        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTime);
+        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.occurredAt, activity.occurredAt);
         QCOMPARE(read.metadata, activity.metadata);
@@ -165,13 +166,13 @@ private slots:
     }
     void activityDefaults() {
         QFETCH(Map, map);
-        const ScopedNow clock(readingTime.addDays(1)); // a reader never looks at the clock
-        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTime);
+        const ScopedNow clock(readingTimeWithFraction.addDays(1)); // a reader never looks at the clock
+        const OpportunityActivity read = OpportunityActivity::fromMap(map, readingTimeWithFraction);
         QCOMPARE(read.subject, QStringLiteral("Actividad"));
         QCOMPARE(read.type, OpportunityActivityType::note);
         QCOMPARE(read.direction, ActivityDirection::internal);
-        QCOMPARE(read.occurredAt, readingTime);
-        QCOMPARE(read.createdAt, readingTime);
+        QCOMPARE(read.occurredAt, readingTimeWithFraction);
+        QCOMPARE(read.createdAt, readingTimeWithFraction);
         QVERIFY(read.metadata.isEmpty());
         QVERIFY(!read.durationMinutes && !read.outcome && !read.details);
     }
@@ -185,7 +186,7 @@ private slots:
     }
     void activityRejects() {
         QFETCH(Map, map);
-        QVERIFY_THROWS_EXCEPTION(quarnel::Error, OpportunityActivity::fromMap(map, readingTime));
+        QVERIFY_THROWS_EXCEPTION(quarnel::Error, OpportunityActivity::fromMap(map, readingTimeWithFraction));
     }
 };
 

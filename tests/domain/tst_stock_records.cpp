@@ -6,7 +6,9 @@
 #include "domain/models/stock/stock_movement.h"
 #include "domain/models/stock/stock_serial.h"
 #include "domain/models/stock/warehouse.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
+#include "support/reading_times.h"
 
 #include <QTest>
 #include <functional>
@@ -16,13 +18,11 @@ using namespace velto::test;
 using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
+using test::readingTime;
 
 Q_DECLARE_METATYPE(velto::StockMovementType)
-Q_DECLARE_METATYPE(velto::StockAlertLevel)
-Q_DECLARE_METATYPE(velto::BusinessKind)
 
 namespace {
-const DateTime readingTime = DateTime::local(2025, 9, 5, 9, 0);
 
 const Map fullLot{{"id", "lot1"},
                   {"itemId", "A"},

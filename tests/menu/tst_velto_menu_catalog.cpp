@@ -1,4 +1,5 @@
 #include "menu/velto_menu_catalog.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
 
@@ -6,9 +7,6 @@
 
 using namespace velto;
 using Id = VeltoMenuItemId;
-
-Q_DECLARE_METATYPE(UserRole)
-Q_DECLARE_METATYPE(BusinessKind)
 
 namespace {
 

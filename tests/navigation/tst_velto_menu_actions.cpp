@@ -2,6 +2,7 @@
 #include "app/velto_shell.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/app_scene.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -13,7 +14,6 @@
 using namespace velto;
 using Id = VeltoMenuItemId;
 
-Q_DECLARE_METATYPE(UserRole)
 Q_DECLARE_METATYPE(VeltoMenuItemId)
 Q_DECLARE_METATYPE(VeltoSection)
 

@@ -13,7 +13,6 @@ using namespace velto::test;
 
 namespace {
 
-const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
 const StoreRef other = stringMapStoreFactory.store(QStringLiteral("other"));
 
 QStringList keyTexts(const std::vector<Value>& keys) {
@@ -37,7 +36,7 @@ public:
     }
 
     std::optional<std::vector<Value>> changedSinceMark() const {
-        return db->changedKeysSince(items.name(), marked);
+        return db->changedKeysSince(itemsStore.name(), marked);
     }
 
 private:
@@ -47,9 +46,9 @@ private:
             const qint64 shift = first == QLatin1String("mark-1")   ? -1
                                  : first == QLatin1String("mark+1") ? 1
                                                                     : 0;
-            marked = db->storeRevision(items.name()) + shift;
+            marked = db->storeRevision(itemsStore.name()) + shift;
         } else if (first == QLatin1String("drop")) {
-            items.drop(*db);
+            itemsStore.drop(*db);
         } else if (first == QLatin1String("compact")) {
             db->compact();
         } else if (first == QLatin1String("reopen")) {
@@ -77,9 +76,9 @@ private:
                     else if (token.startsWith(QLatin1String("o+")))
                         other.record(token.mid(2)).put(txn, valueOf(++counter));
                     else if (token.startsWith(QLatin1Char('+')))
-                        items.record(token.mid(1)).put(txn, valueOf(++counter));
+                        itemsStore.record(token.mid(1)).put(txn, valueOf(++counter));
                     else
-                        items.record(token.mid(1)).deleteRecord(txn);
+                        itemsStore.record(token.mid(1)).deleteRecord(txn);
                 }
             });
         } catch (const StateError&) {
@@ -88,7 +87,8 @@ private:
 
     void putFresh(Transaction& txn, int count) {
         for (int n = 0; n < count; ++n)
-            items.record(QStringLiteral("s%1").arg(++fresh, 5, 10, QLatin1Char('0'))).put(txn, valueOf(n));
+            itemsStore.record(QStringLiteral("s%1").arg(++fresh, 5, 10, QLatin1Char('0')))
+                .put(txn, valueOf(n));
     }
 
     MemoryFiles files;
@@ -216,9 +216,9 @@ private slots:
     void closedDatabaseRaises() {
         const MemoryFiles files;
         const auto db = files.open();
-        items.record(QStringLiteral("a")).put(*db, valueOf(1));
+        itemsStore.record(QStringLiteral("a")).put(*db, valueOf(1));
         db->close();
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->changedKeysSince(items.name(), 1));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->changedKeysSince(itemsStore.name(), 1));
     }
 
     // Readers of three stores take their revision at random points of a random run of puts, deletes,
@@ -235,7 +235,7 @@ private slots:
         QRandomGenerator random(seed);
         const MemoryFiles files;
         const auto db = files.open();
-        const std::vector<StoreRef> stores{items, other, mainStoreRef()};
+        const std::vector<StoreRef> stores{itemsStore, other, mainStoreRef()};
         std::map<QString, Reader> readers;
         const auto takeReading = [&](const StoreRef& store) {
             readers[store.name()] = {db->storeRevision(store.name()), snapshot(*db, store), {}, false};

@@ -13,8 +13,6 @@ using namespace velto::test;
 
 namespace {
 
-const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
-
 void write(File& file, qint64 offset, const QByteArray& bytes) {
     const QByteArrayView piece(bytes);
     file.write(offset, {&piece, 1});
@@ -237,8 +235,8 @@ private slots:
         auto db = files.open();
         for (int n = 1; n <= 40; ++n) {
             db->transaction([&](Transaction& txn) {
-                items.record(QStringLiteral("k%1").arg(n % 4)).put(txn, valueOf(n));
-                items.record(QStringLiteral("last")).put(txn, valueOf(n));
+                itemsStore.record(QStringLiteral("k%1").arg(n % 4)).put(txn, valueOf(n));
+                itemsStore.record(QStringLiteral("last")).put(txn, valueOf(n));
             });
             QCOMPARE(files.memory->syncedContent(files.path), files.content());
         }
@@ -246,8 +244,8 @@ private slots:
         db->close();
         files.memory->dropUnsynced();
         db = files.open();
-        QCOMPARE(items.record(QStringLiteral("last")).get(*db), std::optional<Map>(valueOf(40)));
-        QCOMPARE(items.count(*db), 5);
+        QCOMPARE(itemsStore.record(QStringLiteral("last")).get(*db), std::optional<Map>(valueOf(40)));
+        QCOMPARE(itemsStore.count(*db), 5);
     }
 
     // The name of a kept copy carries the file system's clock.
@@ -269,8 +267,8 @@ private slots:
         const auto a = first.open();
         const auto b = second.open();
         QVERIFY(a.get() != b.get());
-        items.record(QStringLiteral("x")).put(*a, valueOf(1));
-        QVERIFY(!items.record(QStringLiteral("x")).get(*b));
+        itemsStore.record(QStringLiteral("x")).put(*a, valueOf(1));
+        QVERIFY(!itemsStore.record(QStringLiteral("x")).get(*b));
         QCOMPARE(second.written(), databaseHeader);
         QCOMPARE(first.open().get(), a.get());
     }

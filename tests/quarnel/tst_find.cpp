@@ -12,13 +12,6 @@ namespace {
 
 const StoreRef events = stringMapStoreFactory.store(QStringLiteral("events"));
 
-QStringList keysOf(const std::vector<RecordSnapshot>& found) {
-    QStringList keys;
-    for (const RecordSnapshot& snapshot : found)
-        keys << snapshot.key().toText();
-    return keys;
-}
-
 Finder where(Filter filter) {
     return Finder{std::move(filter), {}, std::nullopt};
 }
@@ -27,7 +20,7 @@ Finder sortedBy(const QString& field, bool ascending, std::optional<int> limit =
     return Finder{std::nullopt, {SortOrder{field, ascending}}, limit};
 }
 
-struct Fixture : DatabaseFixture {
+struct EventsDatabase : DatabaseFixture {
     using DatabaseFixture::DatabaseFixture;
 
     void put(const QString& key, const Map& value) { events.record(key).put(*db, value); }
@@ -40,7 +33,7 @@ class FindTest : public QObject {
 
 private slots:
     void emptyStoreFindsNothing() {
-        Fixture f;
+        EventsDatabase f;
         QVERIFY(events.find(*f.db).empty());
         QVERIFY(events.find(*f.db, sortedBy(QStringLiteral("x"), true, 3)).empty());
         QVERIFY(!events.findFirst(*f.db).has_value());
@@ -48,7 +41,7 @@ private slots:
     }
 
     void withoutFinderEveryRecordInKeyOrderWithStagedWrites() {
-        Fixture f;
+        EventsDatabase f;
         for (const QString& key : {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d")})
             f.put(key, Map{});
         f.db->transaction([&](Transaction& txn) {
@@ -56,17 +49,18 @@ private slots:
             events.record(QStringLiteral("a")).deleteRecord(txn);
             events.record(QStringLiteral("d")).put(txn, Map{{QStringLiteral("v"), 2}});
             const auto found = events.find(txn);
-            QCOMPARE(keysOf(found),
+            QCOMPARE(snapshotKeys(found),
                      (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
             QCOMPARE(found.back().value(), (Map{{QStringLiteral("v"), 2}}));
             QCOMPARE(events.count(txn), 3);
-            QCOMPARE(keysOf(events.find(*f.db)),
+            QCOMPARE(snapshotKeys(events.find(*f.db)),
                      (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
         });
     }
 
     void equalsAndNotEqualsSplitTheRecords() {
-        Fixture f("{\"version\":1,\"quarnel\":1}\n{\"key\":\"scalar\",\"store\":\"events\",\"value\":5}\n");
+        EventsDatabase f(
+            "{\"version\":1,\"quarnel\":1}\n{\"key\":\"scalar\",\"store\":\"events\",\"value\":5}\n");
         f.put(QStringLiteral("true"), Map{{QStringLiteral("done"), true}});
         f.put(QStringLiteral("false"), Map{{QStringLiteral("done"), false}});
         f.put(QStringLiteral("null"), Map{{QStringLiteral("done"), Value()}});
@@ -75,9 +69,9 @@ private slots:
         f.put(QStringLiteral("one"), Map{{QStringLiteral("done"), 1}});
 
         const auto equal = events.find(*f.db, where(Filter::equals(QStringLiteral("done"), true)));
-        QCOMPARE(keysOf(equal), QStringList{QStringLiteral("true")});
+        QCOMPARE(snapshotKeys(equal), QStringList{QStringLiteral("true")});
         const auto notEqual = events.find(*f.db, where(Filter::notEquals(QStringLiteral("done"), true)));
-        QCOMPARE(keysOf(notEqual),
+        QCOMPARE(snapshotKeys(notEqual),
                  (QStringList{QStringLiteral("false"), QStringLiteral("missing"), QStringLiteral("null"),
                               QStringLiteral("one"), QStringLiteral("scalar"), QStringLiteral("text")}));
         QCOMPARE(notEqual[4].rawValue(), Value(5));
@@ -85,18 +79,18 @@ private slots:
     }
 
     void keyAndValueFields() {
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("a"), Map{{QStringLiteral("n"), 2}});
         f.put(QStringLiteral("b"), Map{{QStringLiteral("n"), 1}});
-        QCOMPARE(
-            keysOf(events.find(*f.db, where(Filter::equals(QStringLiteral("_key"), QStringLiteral("b"))))),
-            QStringList{QStringLiteral("b")});
+        QCOMPARE(snapshotKeys(
+                     events.find(*f.db, where(Filter::equals(QStringLiteral("_key"), QStringLiteral("b"))))),
+                 QStringList{QStringLiteral("b")});
         QVERIFY(
             events.find(*f.db, where(Filter::equals(QStringLiteral("_value"), Map{{QStringLiteral("n"), 1}})))
                 .empty());
-        QCOMPARE(keysOf(events.find(*f.db, sortedBy(QStringLiteral("_key"), false))),
+        QCOMPARE(snapshotKeys(events.find(*f.db, sortedBy(QStringLiteral("_key"), false))),
                  (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
-        QCOMPARE(keysOf(events.find(*f.db, sortedBy(QStringLiteral("n"), true))),
+        QCOMPARE(snapshotKeys(events.find(*f.db, sortedBy(QStringLiteral("n"), true))),
                  (QStringList{QStringLiteral("b"), QStringLiteral("a")}));
     }
 
@@ -114,29 +108,30 @@ private slots:
     void sortPutsMissingFieldsFirstAscendingAndLastDescending() {
         QFETCH(bool, ascending);
         QFETCH(QStringList, expected);
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("late"), Map{{QStringLiteral("createdAt"), QStringLiteral("2025-02-01")}});
         f.put(QStringLiteral("e2"), Map{{QStringLiteral("createdAt"), QStringLiteral("2025-01-01")}});
         f.put(QStringLiteral("m2"), Map{});
         f.put(QStringLiteral("e1"), Map{{QStringLiteral("createdAt"), QStringLiteral("2025-01-01")}});
         f.put(QStringLiteral("num"), Map{{QStringLiteral("createdAt"), 99}});
         f.put(QStringLiteral("m1"), Map{{QStringLiteral("createdAt"), Value()}});
-        QCOMPARE(keysOf(events.find(*f.db, sortedBy(QStringLiteral("createdAt"), ascending))), expected);
+        QCOMPARE(snapshotKeys(events.find(*f.db, sortedBy(QStringLiteral("createdAt"), ascending))),
+                 expected);
     }
 
     void limitWithoutSortTakesStagedMatchesFirstThenPresentsKeyOrder() {
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("a"), Map{});
         f.put(QStringLiteral("b"), Map{});
         f.db->transaction([&](Transaction& txn) {
             events.record(QStringLiteral("z")).put(txn, Map{});
-            QCOMPARE(keysOf(events.find(txn, Finder{std::nullopt, {}, 2})),
+            QCOMPARE(snapshotKeys(events.find(txn, Finder{std::nullopt, {}, 2})),
                      (QStringList{QStringLiteral("a"), QStringLiteral("z")}));
-            QCOMPARE(keysOf(events.find(*f.db, Finder{std::nullopt, {}, 2})),
+            QCOMPARE(snapshotKeys(events.find(*f.db, Finder{std::nullopt, {}, 2})),
                      (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
             QCOMPARE(events.findFirst(txn)->key(), Value(QStringLiteral("z")));
         });
-        QCOMPARE(keysOf(events.find(*f.db, Finder{std::nullopt, {}, 150})).size(), 3);
+        QCOMPARE(snapshotKeys(events.find(*f.db, Finder{std::nullopt, {}, 150})).size(), 3);
     }
 
     void sortedLimitCutsAfterSortingEveryMatch_data() {
@@ -151,7 +146,7 @@ private slots:
     void sortedLimitCutsAfterSortingEveryMatch() {
         QFETCH(int, records);
         QFETCH(int, limit);
-        Fixture f;
+        EventsDatabase f;
         QRandomGenerator random(records);
         f.db->transaction([&](Transaction& txn) {
             for (int i = 0; i < records; ++i) {
@@ -199,7 +194,7 @@ private slots:
     void limitBelowOneIsRefused() {
         QFETCH(int, limit);
         QFETCH(bool, sorted);
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("a"), valueOf(1));
         const Finder finder =
             sorted ? sortedBy(QStringLiteral("n"), true, limit) : Finder{std::nullopt, {}, limit};
@@ -217,11 +212,11 @@ private slots:
 
     // Every read works through a const database, as a read-only holder has it.
     void readsThroughAConstDatabase() {
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("b"), valueOf(2));
         f.put(QStringLiteral("a"), valueOf(1));
         const std::shared_ptr<const Database> reader = f.db;
-        QCOMPARE(keysOf(events.find(*reader)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(snapshotKeys(events.find(*reader)), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         QCOMPARE(events.findFirst(*reader)->key(), Value(QStringLiteral("a")));
         QCOMPARE(events.count(*reader, Filter::equals(QStringLiteral("n"), 2)), 1);
         QCOMPARE(events.record(QStringLiteral("b")).get(*reader), std::optional<Map>(valueOf(2)));
@@ -229,25 +224,25 @@ private slots:
     }
 
     void listElementsMatchThroughTheAnyStep() {
-        Fixture f;
+        EventsDatabase f;
         f.put(QStringLiteral("a"),
               Map{{QStringLiteral("tags"), makeList(QStringLiteral("x"), QStringLiteral("y"))}});
         f.put(QStringLiteral("b"), Map{{QStringLiteral("tags"), makeList(QStringLiteral("z"))}});
-        QCOMPARE(
-            keysOf(events.find(*f.db, where(Filter::equals(QStringLiteral("tags.@"), QStringLiteral("y"))))),
-            QStringList{QStringLiteral("a")});
+        QCOMPARE(snapshotKeys(events.find(
+                     *f.db, where(Filter::equals(QStringLiteral("tags.@"), QStringLiteral("y"))))),
+                 QStringList{QStringLiteral("a")});
         QVERIFY(
             events.find(*f.db, where(Filter::equals(QStringLiteral("tags"), QStringLiteral("y")))).empty());
     }
 
     void deleteRecordsRemovesWhatFindGives() {
-        Fixture f;
+        EventsDatabase f;
         for (int i = 0; i < 6; ++i)
             f.put(QStringLiteral("k%1").arg(i), Map{{QStringLiteral("itemId"), i % 2 == 0 ? "A" : "B"}});
         const std::vector<Value> deleted =
             events.deleteRecords(*f.db, where(Filter::equals(QStringLiteral("itemId"), QStringLiteral("A"))));
         QCOMPARE(deleted.size(), size_t(3));
-        QCOMPARE(keysOf(events.find(*f.db)),
+        QCOMPARE(snapshotKeys(events.find(*f.db)),
                  (QStringList{QStringLiteral("k1"), QStringLiteral("k3"), QStringLiteral("k5")}));
         f.db->close();
         const auto reopened = databaseFactoryIo().openDatabase(f.path);

@@ -15,7 +15,7 @@ QString text(const char16_t* units) {
     return QString::fromUtf16(units);
 }
 
-Value nested(int depth) {
+Value nestedAroundText(int depth) {
     Value value = "leaf";
     for (int level = 0; level < depth; ++level)
         value = (level % 2 == 0) ? Value(List{value}) : Value(Map{{"x", value}});
@@ -78,7 +78,7 @@ void JsonTextTest::writesExactBytes_data() {
                                                                                     "ab\"");
     QTest::newRow("escapes inside long plain runs") << Value(text(u"abcdefg\"hijklmn\\opqrstu\nvwxyz"))
                                                     << QByteArray(R"("abcdefg\"hijklmn\\opqrstu\nvwxyz")");
-    QTest::newRow("nested maps keep key order")
+    QTest::newRow("nestedAroundText maps keep key order")
         << Value(Map{{"z", 1}, {"a", makeList(Map{{"m", nullptr}, {"b", 2.5}}, List{}, Map{})}})
         << QByteArray(R"({"z":1,"a":[{"m":null,"b":2.5},[],{}]})");
     QTest::newRow("keys are escaped too")
@@ -241,7 +241,7 @@ void JsonTextTest::writeThenReadGivesTheSameValue_data() {
     QTest::newRow("extreme integers") << Value(makeList(
         std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::min(), (qint64(1) << 53) + 1));
     QTest::newRow("deepest writable value in a record line")
-        << Value(Map{{"key", "k"}, {"store", "s"}, {"value", nested(maxValueDepth)}});
+        << Value(Map{{"key", "k"}, {"store", "s"}, {"value", nestedAroundText(maxValueDepth)}});
 }
 
 void JsonTextTest::writeThenReadGivesTheSameValue() {

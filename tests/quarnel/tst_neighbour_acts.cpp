@@ -21,14 +21,14 @@ namespace {
 enum class Act { linkMade, deleted, movedOver, cutShort, rewrittenInPlace };
 enum class Then { commit, read, reopen };
 
-QByteArray recordLine(const QString& key) {
+QByteArray oneFieldRecordLine(const QString& key) {
     return "{\"key\":\"" + key.toUtf8() + "\",\"value\":{\"n\":1}}\n";
 }
 
 QByteArray fileOfKeys(const QStringList& keys) {
     QByteArray bytes = databaseHeader;
     for (const QString& key : keys)
-        bytes += recordLine(key);
+        bytes += oneFieldRecordLine(key);
     return bytes;
 }
 
@@ -44,7 +44,7 @@ const QStringList movedKeys = numberedKeys(QStringLiteral("m"), 20);
 // What another program writes over the file in place.
 const QByteArray rewritten = fileOfKeys({QStringLiteral("r")});
 
-QStringList keysOf(Database& db) {
+QStringList sortedKeys(Database& db) {
     QStringList keys;
     for (const RecordSnapshot& record : mainStoreRef().find(db))
         keys << record.key().toText();
@@ -215,7 +215,7 @@ private slots:
             if (then == Then::commit)
                 put(*db, QStringLiteral("b"));
             else if (then == Then::read)
-                QCOMPARE(keysOf(*db), QStringList{QStringLiteral("a")});
+                QCOMPARE(sortedKeys(*db), QStringList{QStringLiteral("a")});
             QVERIFY2(!refused, "the database went on");
         } catch (const DatabaseException& error) {
             QVERIFY2(refused, qPrintable(error.message()));
@@ -233,7 +233,7 @@ private slots:
         }
         db = place.open();
         keysAtReopen.sort();
-        QCOMPARE(keysOf(*db), keysAtReopen);
+        QCOMPARE(sortedKeys(*db), keysAtReopen);
         QVERIFY(!place.hasDamagedCopy());
         db->close();
     }
@@ -248,7 +248,7 @@ private slots:
         const auto db = databaseFactoryIo().openDatabase(path);
         QCOMPARE(mainStoreRef().count(*db), keys.size());
         QCOMPARE(::truncate(QFile::encodeName(path).constData(), 0), 0);
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, keysOf(*db));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, sortedKeys(*db));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, mainStoreRef().record(keys.first()).get(*db));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, db->compact());
         db->close();
@@ -295,7 +295,7 @@ private slots:
         put(*first, QStringLiteral("b"));
         first->close();
         first = place.open();
-        QCOMPARE(keysOf(*first), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        QCOMPARE(sortedKeys(*first), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
         first->close();
     }
 };

@@ -17,7 +17,7 @@ using namespace velto::test;
 
 namespace {
 
-QByteArray recordLine(const QByteArray& key) {
+QByteArray emptyRecordLine(const QByteArray& key) {
     return "{\"key\":\"" + key + "\",\"value\":{}}\n";
 }
 
@@ -77,13 +77,13 @@ private slots:
         db->compact();
         db->close();
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(fileBytes(path), databaseHeader + recordLine("a"));
+        QCOMPARE(fileBytes(path), databaseHeader + emptyRecordLine("a"));
     }
 
     // A read-only open makes no lock file, so it works where nothing can be written.
     void readOnlyOpenTakesNoLock() {
         const MemoryFiles files;
-        files.memory->setFileContent(files.path, databaseHeader + recordLine("a"));
+        files.memory->setFileContent(files.path, databaseHeader + emptyRecordLine("a"));
         const auto db = files.open({.mode = DatabaseMode::readOnly});
         QVERIFY(hasRecord(*db, QStringLiteral("a")));
         QCOMPARE(files.memory->filePaths(), QStringList{files.path});
@@ -95,11 +95,12 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QByteArray superseded = databaseHeader;
         for (int i = 0; i < 10; ++i)
-            superseded += recordLine("a");
-        QTest::newRow("superseded lines") << superseded + recordLine("b");
-        QTest::newRow("damaged line") << databaseHeader + recordLine("a") + "garbage\n" + recordLine("b");
+            superseded += emptyRecordLine("a");
+        QTest::newRow("superseded lines") << superseded + emptyRecordLine("b");
+        QTest::newRow("damaged line")
+            << databaseHeader + emptyRecordLine("a") + "garbage\n" + emptyRecordLine("b");
         QTest::newRow("half-written last line")
-            << databaseHeader + recordLine("a") + recordLine("b") + "{\"k";
+            << databaseHeader + emptyRecordLine("a") + emptyRecordLine("b") + "{\"k";
     }
 
     void fullDiskLeavesCompactionForLater() {

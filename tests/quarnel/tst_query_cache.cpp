@@ -27,13 +27,6 @@ const Finder paidByName{Filter::equals(QStringLiteral("state"), QStringLiteral("
                         {SortOrder{QStringLiteral("name"), true}},
                         std::nullopt};
 
-QStringList keysOf(const std::vector<RecordSnapshot>& found) {
-    QStringList keys;
-    for (const RecordSnapshot& snapshot : found)
-        keys << snapshot.key().toText();
-    return keys;
-}
-
 Map order(const char* state, const char* name) {
     return Map{{QStringLiteral("state"), state}, {QStringLiteral("name"), name}};
 }
@@ -88,7 +81,7 @@ private slots:
         QFETCH(Change, change);
         QFETCH(QStringList, expected);
         DatabaseFixture f(orderLines);
-        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), (QStringList{"o3", "o1"}));
+        QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), (QStringList{"o3", "o1"}));
         switch (change) {
         case Change::putNew:
             orders.record(QStringLiteral("o4")).put(*f.db, order("paid", "Abel"));
@@ -109,18 +102,18 @@ private slots:
             f.db->compact();
             break;
         }
-        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), expected);
+        QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), expected);
     }
 
     void transactionSeesItsStagedWritesOverTheCache() {
         DatabaseFixture f(orderLines);
-        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), (QStringList{"o3", "o1"}));
+        QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), (QStringList{"o3", "o1"}));
         f.db->transaction([&](Transaction& txn) {
             orders.record(QStringLiteral("o1")).put(txn, order("due", "Caro"));
             orders.record(QStringLiteral("o2")).put(txn, order("paid", "Ana"));
-            QCOMPARE(keysOf(orders.find(txn, paidByName)), (QStringList{"o2", "o3"}));
+            QCOMPARE(snapshotKeys(orders.find(txn, paidByName)), (QStringList{"o2", "o3"}));
         });
-        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), (QStringList{"o2", "o3"}));
+        QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), (QStringList{"o2", "o3"}));
     }
 
     void onlyAScanOfEveryRecordIsKept() {
@@ -175,7 +168,7 @@ private slots:
                 keys << key;
             return keys;
         };
-        QCOMPARE(keysOf(orders.find(*f.db, paidByName)), expected());
+        QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), expected());
         for (int round = 0; round < 150; ++round) {
             const int changes = random.bounded(8) == 0 ? 33 + random.bounded(8) : 1 + random.bounded(4);
             const bool fails = random.bounded(10) == 0;
@@ -194,7 +187,7 @@ private slots:
                 });
             } catch (const StateError&) {
             }
-            QCOMPARE(keysOf(orders.find(*f.db, paidByName)), expected());
+            QCOMPARE(snapshotKeys(orders.find(*f.db, paidByName)), expected());
         }
     }
 

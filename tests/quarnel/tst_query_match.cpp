@@ -31,7 +31,7 @@ const std::vector<Record> unsorted{{"k1", Map{{"createdAt", "2025-01-02"}, {"gro
                                    {"k6", "not a map"},
                                    {"k7", Map{{"createdAt", 5}, {"group", 2}}}};
 
-Finder sortedBy(std::vector<SortOrder> orders) {
+Finder sortedByOrders(std::vector<SortOrder> orders) {
     Finder finder;
     finder.sortOrders = std::move(orders);
     return finder;
@@ -138,16 +138,18 @@ void QueryMatchTest::sortOrder_data() {
     QTest::newRow("no sort orders: key order")
         << Finder{} << QStringList{"k1", "k2", "k3", "k4", "k5", "k6", "k7"};
     QTest::newRow("ascending: null and missing first, numbers before texts, ties by key")
-        << sortedBy({SortOrder{"createdAt"}}) << QStringList{"k2", "k4", "k6", "k7", "k3", "k5", "k1"};
+        << sortedByOrders({SortOrder{"createdAt"}}) << QStringList{"k2", "k4", "k6", "k7", "k3", "k5", "k1"};
     QTest::newRow("descending: null and missing last, ties still by ascending key")
-        << sortedBy({SortOrder{"createdAt", false}}) << QStringList{"k1", "k3", "k5", "k7", "k2", "k4", "k6"};
+        << sortedByOrders({SortOrder{"createdAt", false}})
+        << QStringList{"k1", "k3", "k5", "k7", "k2", "k4", "k6"};
     QTest::newRow("second order decides ties of the first")
-        << sortedBy({SortOrder{"group"}, SortOrder{"createdAt", false}})
+        << sortedByOrders({SortOrder{"group"}, SortOrder{"createdAt", false}})
         << QStringList{"k6", "k5", "k2", "k4", "k1", "k3", "k7"};
-    QTest::newRow("key descending") << sortedBy({SortOrder{"_key", false}})
+    QTest::newRow("key descending") << sortedByOrders({SortOrder{"_key", false}})
                                     << QStringList{"k7", "k6", "k5", "k4", "k3", "k2", "k1"};
     QTest::newRow("whole value descending: maps, all equal, before texts")
-        << sortedBy({SortOrder{"_value", false}}) << QStringList{"k1", "k2", "k3", "k4", "k5", "k7", "k6"};
+        << sortedByOrders({SortOrder{"_value", false}})
+        << QStringList{"k1", "k2", "k3", "k4", "k5", "k7", "k6"};
 }
 
 void QueryMatchTest::sortOrder() {
@@ -165,7 +167,7 @@ void QueryMatchTest::sortOrder() {
 }
 
 void QueryMatchTest::sortOrderIsTotal() {
-    const Finder finder = sortedBy({SortOrder{"createdAt", false}, SortOrder{"group"}});
+    const Finder finder = sortedByOrders({SortOrder{"createdAt", false}, SortOrder{"group"}});
     const RecordOrder order(finder);
     for (const Record& a : unsorted) {
         for (const Record& b : unsorted) {

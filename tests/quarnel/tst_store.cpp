@@ -12,9 +12,7 @@ using namespace velto::test;
 
 namespace {
 
-const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
-
-struct Fixture : DatabaseFixture {
+struct DatabaseWithKeys : DatabaseFixture {
     void putAll(const StoreRef& store, const QStringList& keys) {
         db->transaction([&](Transaction& txn) {
             for (const QString& key : keys)
@@ -30,14 +28,14 @@ class StoreTest : public QObject {
 
 private slots:
     void putStoresItsOwnCopy() {
-        Fixture f;
+        DatabaseWithKeys f;
         Map value{{QStringLiteral("name"), QStringLiteral("Jabón")}, {QStringLiteral("tags"), makeList(1)}};
-        const Map stored = items.record(QStringLiteral("a")).put(*f.db, value);
+        const Map stored = itemsStore.record(QStringLiteral("a")).put(*f.db, value);
         value.insert(QStringLiteral("name"), QStringLiteral("changed"));
-        Map copy = *items.record(QStringLiteral("a")).get(*f.db);
+        Map copy = *itemsStore.record(QStringLiteral("a")).get(*f.db);
         copy.insert(QStringLiteral("extra"), 1);
 
-        const std::optional<Map> read = items.record(QStringLiteral("a")).get(*f.db);
+        const std::optional<Map> read = itemsStore.record(QStringLiteral("a")).get(*f.db);
         QCOMPARE(read->value(QStringLiteral("name")), Value(QStringLiteral("Jabón")));
         QVERIFY(!read->contains(QStringLiteral("extra")));
         QCOMPARE(stored, *read);
@@ -52,30 +50,32 @@ private slots:
 
     void valuesWithoutALineFormAreRefusedBeforeAnythingIsStaged() {
         QFETCH(Value, bad);
-        Fixture f;
+        DatabaseWithKeys f;
         const auto before = fileLines(f.path);
         QVERIFY_THROWS_EXCEPTION(
-            ArgumentError, items.record(QStringLiteral("a")).put(*f.db, Map{{QStringLiteral("v"), bad}}));
+            ArgumentError,
+            itemsStore.record(QStringLiteral("a")).put(*f.db, Map{{QStringLiteral("v"), bad}}));
         f.db->transaction([&](Transaction& txn) {
-            items.record(QStringLiteral("b")).put(txn, valueOf(1));
+            itemsStore.record(QStringLiteral("b")).put(txn, valueOf(1));
             QVERIFY_THROWS_EXCEPTION(
-                ArgumentError, items.record(QStringLiteral("a")).put(txn, Map{{QStringLiteral("v"), bad}}));
+                ArgumentError,
+                itemsStore.record(QStringLiteral("a")).put(txn, Map{{QStringLiteral("v"), bad}}));
         });
-        QVERIFY(!items.record(QStringLiteral("a")).get(*f.db).has_value());
+        QVERIFY(!itemsStore.record(QStringLiteral("a")).get(*f.db).has_value());
         QCOMPARE(fileLines(f.path).size(), before.size() + 1);
     }
 
     void keysAreTextsOrIntegers() {
-        QVERIFY_THROWS_EXCEPTION(ArgumentError, items.record(Value(1.5)));
-        QVERIFY_THROWS_EXCEPTION(ArgumentError, items.record(Value()));
-        QCOMPARE(items.record(7).key(), Value(7));
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, itemsStore.record(Value(1.5)));
+        QVERIFY_THROWS_EXCEPTION(ArgumentError, itemsStore.record(Value()));
+        QCOMPARE(itemsStore.record(7).key(), Value(7));
     }
 
     void readsThroughATransactionSeeItsStagedWrites() {
-        Fixture f;
-        f.putAll(items, {QStringLiteral("a"), QStringLiteral("b")});
-        const RecordRef a = items.record(QStringLiteral("a"));
-        const RecordRef b = items.record(QStringLiteral("b"));
+        DatabaseWithKeys f;
+        f.putAll(itemsStore, {QStringLiteral("a"), QStringLiteral("b")});
+        const RecordRef a = itemsStore.record(QStringLiteral("a"));
+        const RecordRef b = itemsStore.record(QStringLiteral("b"));
         f.db->transaction([&](Transaction& txn) {
             a.put(txn, valueOf(10));
             b.deleteRecord(txn);
@@ -90,16 +90,16 @@ private slots:
     }
 
     void deletingTwiceOrAfterAPutInOneTransaction() {
-        Fixture f;
-        f.putAll(items, {QStringLiteral("a")});
+        DatabaseWithKeys f;
+        f.putAll(itemsStore, {QStringLiteral("a")});
         const auto before = fileLines(f.path);
         std::vector<std::optional<Value>> results;
         f.db->transaction([&](Transaction& txn) {
-            results.push_back(items.record(QStringLiteral("a")).deleteRecord(txn));
-            results.push_back(items.record(QStringLiteral("a")).deleteRecord(txn));
-            items.record(QStringLiteral("n")).put(txn, valueOf(1));
-            results.push_back(items.record(QStringLiteral("n")).deleteRecord(txn));
-            results.push_back(items.record(QStringLiteral("none")).deleteRecord(txn));
+            results.push_back(itemsStore.record(QStringLiteral("a")).deleteRecord(txn));
+            results.push_back(itemsStore.record(QStringLiteral("a")).deleteRecord(txn));
+            itemsStore.record(QStringLiteral("n")).put(txn, valueOf(1));
+            results.push_back(itemsStore.record(QStringLiteral("n")).deleteRecord(txn));
+            results.push_back(itemsStore.record(QStringLiteral("none")).deleteRecord(txn));
         });
         QCOMPARE(results,
                  (std::vector<std::optional<Value>>{Value(QStringLiteral("a")), Value(QStringLiteral("a")),
@@ -109,35 +109,35 @@ private slots:
                  (QList<QByteArray>{"{\"version\":1,\"quarnel\":1,\"lines\":2}",
                                     "{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"n\",\"deleted\":true,\"store\":\"items\"}"}));
-        QVERIFY(items.find(*f.db).empty());
+        QVERIFY(itemsStore.find(*f.db).empty());
     }
 
     void dropDeletesEveryRecordThenRemovesTheStore() {
-        Fixture f;
-        f.putAll(items, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
+        DatabaseWithKeys f;
+        f.putAll(itemsStore, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("b")});
         const auto before = fileLines(f.path);
-        items.drop(*f.db);
+        itemsStore.drop(*f.db);
         QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         QCOMPARE(fileLines(f.path).mid(before.size()),
                  (QList<QByteArray>{"{\"version\":1,\"quarnel\":1,\"lines\":3}",
                                     "{\"key\":\"a\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"b\",\"deleted\":true,\"store\":\"items\"}",
                                     "{\"key\":\"c\",\"deleted\":true,\"store\":\"items\"}"}));
-        QVERIFY(!items.record(QStringLiteral("a")).get(*f.db).has_value());
+        QVERIFY(!itemsStore.record(QStringLiteral("a")).get(*f.db).has_value());
         QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
     }
 
     void dropThenPutInOneTransactionKeepsOnlyTheNewRecords() {
-        Fixture f;
-        f.putAll(items, {QStringLiteral("a"), QStringLiteral("b")});
+        DatabaseWithKeys f;
+        f.putAll(itemsStore, {QStringLiteral("a"), QStringLiteral("b")});
         f.db->transaction([&](Transaction& txn) {
-            items.drop(txn);
-            QVERIFY(items.find(txn).empty());
-            items.record(QStringLiteral("b")).put(txn, valueOf(20));
-            items.record(QStringLiteral("z")).put(txn, valueOf(26));
+            itemsStore.drop(txn);
+            QVERIFY(itemsStore.find(txn).empty());
+            itemsStore.record(QStringLiteral("b")).put(txn, valueOf(20));
+            itemsStore.record(QStringLiteral("z")).put(txn, valueOf(26));
         });
         QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
-        const auto found = items.find(*f.db);
+        const auto found = itemsStore.find(*f.db);
         QCOMPARE(found.size(), size_t(2));
         QCOMPARE(found[0].key(), Value(QStringLiteral("b")));
         QCOMPARE(found[0].value(), valueOf(20));
@@ -145,7 +145,7 @@ private slots:
     }
 
     void dropOfTheMainStoreEmptiesItAndKeepsIt() {
-        Fixture f;
+        DatabaseWithKeys f;
         f.putAll(mainStoreRef(), {QStringLiteral("a"), QStringLiteral("b")});
         mainStoreRef().drop(*f.db);
         QVERIFY(mainStoreRef().find(*f.db).empty());
@@ -155,36 +155,36 @@ private slots:
     }
 
     void dropOfUnknownOrEmptyStoresWritesNothing() {
-        Fixture f;
+        DatabaseWithKeys f;
         const auto before = fileLines(f.path);
         stringMapStoreFactory.store(QStringLiteral("never")).drop(*f.db);
         QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
-        QVERIFY(items.find(*f.db).empty());
+        QVERIFY(itemsStore.find(*f.db).empty());
         QCOMPARE(f.db->storeNames(), (std::vector<QString>{mainStoreName(), QStringLiteral("items")}));
-        items.drop(*f.db);
+        itemsStore.drop(*f.db);
         QCOMPARE(f.db->storeNames(), std::vector<QString>{mainStoreName()});
         QCOMPARE(fileLines(f.path), before);
     }
 
     void referencesCompareByStoreAndKeyAndHashByKey() {
-        const RecordRef a = items.record(QStringLiteral("k"));
+        const RecordRef a = itemsStore.record(QStringLiteral("k"));
         const RecordRef b = stringMapStoreFactory.store(QStringLiteral("other")).record(QStringLiteral("k"));
         QVERIFY(a != b);
         QCOMPARE(qHash(a), qHash(b));
-        QCOMPARE(a, items.record(QStringLiteral("k")));
-        QVERIFY(items == stringMapStoreFactory.store(QStringLiteral("items")));
+        QCOMPARE(a, itemsStore.record(QStringLiteral("k")));
+        QVERIFY(itemsStore == stringMapStoreFactory.store(QStringLiteral("items")));
         QCOMPARE(a.toString(), QStringLiteral("Record(items, k)"));
-        QCOMPARE(items.toString(), QStringLiteral("Store(items)"));
+        QCOMPARE(itemsStore.toString(), QStringLiteral("Store(items)"));
     }
 
     void snapshotsGiveFieldsByPath() {
-        Fixture f;
-        items.record(QStringLiteral("k"))
+        DatabaseWithKeys f;
+        itemsStore.record(QStringLiteral("k"))
             .put(*f.db, Map{{QStringLiteral("a"), Map{{QStringLiteral("b"), 1}}},
                             {QStringLiteral("a.b"), 2},
                             {QStringLiteral("list"), makeList(QStringLiteral("x"), QStringLiteral("y"))}});
-        const RecordSnapshot snapshot = *items.record(QStringLiteral("k")).getSnapshot(*f.db);
-        QCOMPARE(snapshot.ref(), items.record(QStringLiteral("k")));
+        const RecordSnapshot snapshot = *itemsStore.record(QStringLiteral("k")).getSnapshot(*f.db);
+        QCOMPARE(snapshot.ref(), itemsStore.record(QStringLiteral("k")));
         QCOMPARE(snapshot[u"_key"], Value(QStringLiteral("k")));
         QCOMPARE(snapshot[u"_value"], snapshot.rawValue());
         QCOMPARE(snapshot[u"a.b"], Value(1));
@@ -195,12 +195,12 @@ private slots:
     }
 
     void snapshotsKeepTheirValueAfterLaterCommits() {
-        Fixture f;
-        items.record(QStringLiteral("k")).put(*f.db, valueOf(1));
-        const RecordSnapshot snapshot = *items.record(QStringLiteral("k")).getSnapshot(*f.db);
-        const std::vector<RecordSnapshot> found = items.find(*f.db);
-        items.record(QStringLiteral("k")).put(*f.db, valueOf(2));
-        items.drop(*f.db);
+        DatabaseWithKeys f;
+        itemsStore.record(QStringLiteral("k")).put(*f.db, valueOf(1));
+        const RecordSnapshot snapshot = *itemsStore.record(QStringLiteral("k")).getSnapshot(*f.db);
+        const std::vector<RecordSnapshot> found = itemsStore.find(*f.db);
+        itemsStore.record(QStringLiteral("k")).put(*f.db, valueOf(2));
+        itemsStore.drop(*f.db);
         QCOMPARE(snapshot.value(), valueOf(1));
         QCOMPARE(found.front().value(), valueOf(1));
     }

@@ -8,13 +8,6 @@
 using namespace quarnel;
 using namespace velto::test;
 
-namespace {
-
-const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
-const StoreRef sales = stringMapStoreFactory.store(QStringLiteral("sales"));
-
-} // namespace
-
 class StoreRevisionTest : public QObject {
     Q_OBJECT
 
@@ -25,9 +18,9 @@ private slots:
         QCOMPARE(db->storeRevision(QStringLiteral("items")), 0);
         QCOMPARE(db->storeRevision(mainStoreName()), 0);
         // Reads and changes that change nothing leave it there.
-        QVERIFY(!items.record(QStringLiteral("a")).get(*db));
-        QVERIFY(items.find(*db).empty());
-        QVERIFY(!items.record(QStringLiteral("a")).deleteRecord(*db));
+        QVERIFY(!itemsStore.record(QStringLiteral("a")).get(*db));
+        QVERIFY(itemsStore.find(*db).empty());
+        QVERIFY(!itemsStore.record(QStringLiteral("a")).deleteRecord(*db));
         stringMapStoreFactory.store(QStringLiteral("never")).drop(*db);
         db->transaction([](Transaction&) {});
         QCOMPARE(db->storeRevision(QStringLiteral("items")), 0);
@@ -49,11 +42,11 @@ private slots:
         QFETCH(int, change);
         const MemoryFiles files;
         const auto db = files.open();
-        const StoreRef changed = change == 4 ? mainStoreRef() : items;
+        const StoreRef changed = change == 4 ? mainStoreRef() : itemsStore;
         changed.record(QStringLiteral("a")).put(*db, valueOf(1));
-        sales.record(QStringLiteral("s")).put(*db, valueOf(1));
+        salesStore.record(QStringLiteral("s")).put(*db, valueOf(1));
         const qint64 before = db->storeRevision(changed.name());
-        const qint64 salesBefore = db->storeRevision(sales.name());
+        const qint64 salesBefore = db->storeRevision(salesStore.name());
         QVERIFY(before > 0);
         switch (change) {
         case 0:
@@ -69,23 +62,24 @@ private slots:
             changed.drop(*db);
         }
         QVERIFY(db->storeRevision(changed.name()) > before);
-        QCOMPARE(db->storeRevision(sales.name()), salesBefore);
+        QCOMPARE(db->storeRevision(salesStore.name()), salesBefore);
     }
 
     void failedTransactionChangesNoRevision() {
         const MemoryFiles files;
         const auto db = files.open();
-        items.record(QStringLiteral("a")).put(*db, valueOf(1));
-        const qint64 before = db->storeRevision(items.name());
+        itemsStore.record(QStringLiteral("a")).put(*db, valueOf(1));
+        const qint64 before = db->storeRevision(itemsStore.name());
         QVERIFY_THROWS_EXCEPTION(StateError, db->transaction([&](Transaction& txn) {
-            items.record(QStringLiteral("b")).put(txn, valueOf(2));
-            sales.record(QStringLiteral("s")).put(txn, valueOf(3));
+            itemsStore.record(QStringLiteral("b")).put(txn, valueOf(2));
+            salesStore.record(QStringLiteral("s")).put(txn, valueOf(3));
             throw StateError(QStringLiteral("Sin existencias"));
         }));
         files.faulty->fail({.operation = FileOperation::write, .path = files.path});
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, items.record(QStringLiteral("c")).put(*db, valueOf(4)));
-        QCOMPARE(db->storeRevision(items.name()), before);
-        QCOMPARE(db->storeRevision(sales.name()), 0);
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 itemsStore.record(QStringLiteral("c")).put(*db, valueOf(4)));
+        QCOMPARE(db->storeRevision(itemsStore.name()), before);
+        QCOMPARE(db->storeRevision(salesStore.name()), 0);
     }
 
     // Revisions never go back while the database is open, across stores and drops.
@@ -94,12 +88,12 @@ private slots:
         const auto db = files.open();
         qint64 last = 0;
         for (int round = 0; round < 3; ++round) {
-            items.record(QStringLiteral("a")).put(*db, valueOf(round));
-            QVERIFY(db->storeRevision(items.name()) > last);
-            last = db->storeRevision(items.name());
-            items.drop(*db);
-            QVERIFY(db->storeRevision(items.name()) > last);
-            last = db->storeRevision(items.name());
+            itemsStore.record(QStringLiteral("a")).put(*db, valueOf(round));
+            QVERIFY(db->storeRevision(itemsStore.name()) > last);
+            last = db->storeRevision(itemsStore.name());
+            itemsStore.drop(*db);
+            QVERIFY(db->storeRevision(itemsStore.name()) > last);
+            last = db->storeRevision(itemsStore.name());
         }
     }
 
@@ -110,11 +104,11 @@ private slots:
                                                      "{\"key\":\"b\",\"store\":\"gone\",\"value\":{}}\n" +
                                                      "{\"key\":\"b\",\"deleted\":true,\"store\":\"gone\"}\n");
         const auto db = files.open();
-        QVERIFY(db->storeRevision(items.name()) > 0);
+        QVERIFY(db->storeRevision(itemsStore.name()) > 0);
         QCOMPARE(db->storeRevision(QStringLiteral("gone")), 0);
         QCOMPARE(db->storeRevision(mainStoreName()), 0);
         db->close();
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->storeRevision(items.name()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->storeRevision(itemsStore.name()));
     }
 };
 

@@ -10,7 +10,6 @@
 
 using namespace quarnel;
 using namespace velto::test;
-using Fixture = DatabaseFixture;
 
 namespace {
 
@@ -21,8 +20,6 @@ const QString inactiveMessage =
     QStringLiteral("The transaction is no longer active. Make sure you (a)wait all "
                    "pending operations in your transaction block");
 
-const StoreRef items = stringMapStoreFactory.store(QStringLiteral("items"));
-const StoreRef sales = stringMapStoreFactory.store(QStringLiteral("sales"));
 const StoreRef lines = stringMapStoreFactory.store(QStringLiteral("lines"));
 
 } // namespace
@@ -32,66 +29,66 @@ class TransactionTest : public QObject {
 
 private slots:
     void returnsTheResultAfterCommitAndAppend() {
-        Fixture f;
+        DatabaseFixture f;
         const QByteArray before = writtenBytes(f.path);
         std::optional<Map> seenByDatabase;
         std::optional<Map> seenByTransaction;
         const int result = f.db->transaction([&](Transaction& txn) {
-            items.record(QStringLiteral("a")).put(txn, valueOf(1));
-            seenByDatabase = items.record(QStringLiteral("a")).get(*f.db);
-            seenByTransaction = items.record(QStringLiteral("a")).get(txn);
+            itemsStore.record(QStringLiteral("a")).put(txn, valueOf(1));
+            seenByDatabase = itemsStore.record(QStringLiteral("a")).get(*f.db);
+            seenByTransaction = itemsStore.record(QStringLiteral("a")).get(txn);
             return 7;
         });
         QVERIFY(!seenByDatabase.has_value());
         QCOMPARE(seenByTransaction, std::optional<Map>(valueOf(1)));
         QCOMPARE(result, 7);
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
         QCOMPARE(writtenBytes(f.path), before + "{\"key\":\"a\",\"store\":\"items\",\"value\":{\"n\":1}}\n");
     }
 
     // A block may own what it captures, whether or not it returns something.
     void moveOnlyBlocksRunOnce() {
-        Fixture f;
+        DatabaseFixture f;
         auto owned = std::make_unique<int>(4);
         f.db->transaction([value = std::move(owned)](Transaction& txn) {
-            items.record(QStringLiteral("a")).put(txn, valueOf(*value));
+            itemsStore.record(QStringLiteral("a")).put(txn, valueOf(*value));
         });
         const int doubled = f.db->transaction([value = std::make_unique<int>(5)](Transaction& txn) {
-            return *value * 2 + int(items.find(txn).size());
+            return *value * 2 + int(itemsStore.find(txn).size());
         });
         QCOMPARE(doubled, 11);
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(4)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(4)));
     }
 
     void failedBlockLeavesMemoryAndFileUntouched() {
-        Fixture f;
-        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
+        DatabaseFixture f;
+        itemsStore.record(QStringLiteral("a")).put(*f.db, valueOf(1));
         const QByteArray before = fileBytes(f.path);
         const DatabaseExportStat statBefore = f.db->exportStat();
         try {
             f.db->transaction([&](Transaction& txn) {
-                items.record(QStringLiteral("a")).put(txn, valueOf(2));
-                sales.record(QStringLiteral("s")).put(txn, valueOf(3));
+                itemsStore.record(QStringLiteral("a")).put(txn, valueOf(2));
+                salesStore.record(QStringLiteral("s")).put(txn, valueOf(3));
                 lines.record(QStringLiteral("l")).put(txn, valueOf(4));
-                items.drop(txn);
+                itemsStore.drop(txn);
                 throw StateError(QStringLiteral("Sin existencias"));
             });
             QFAIL("the transaction succeeded");
         } catch (const StateError& error) {
             QCOMPARE(error.message(), QStringLiteral("Sin existencias"));
         }
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
-        QVERIFY(!sales.record(QStringLiteral("s")).get(*f.db).has_value());
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QVERIFY(!salesStore.record(QStringLiteral("s")).get(*f.db).has_value());
         QVERIFY(lines.find(*f.db).empty());
         QCOMPARE(fileBytes(f.path), before);
         QCOMPARE(f.db->exportStat().lineCount, statBefore.lineCount);
 
         f.db->transaction([&](Transaction& txn) {
-            QVERIFY(!sales.record(QStringLiteral("s")).get(txn).has_value());
-            sales.record(QStringLiteral("s")).put(txn, valueOf(5));
+            QVERIFY(!salesStore.record(QStringLiteral("s")).get(txn).has_value());
+            salesStore.record(QStringLiteral("s")).put(txn, valueOf(5));
         });
-        QCOMPARE(sales.record(QStringLiteral("s")).get(*f.db), std::optional<Map>(valueOf(5)));
-        QCOMPARE(items.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
+        QCOMPARE(salesStore.record(QStringLiteral("s")).get(*f.db), std::optional<Map>(valueOf(5)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*f.db), std::optional<Map>(valueOf(1)));
     }
 
     void failedAppendAppliesNothingAndRaises_data() {
@@ -104,20 +101,21 @@ private slots:
         QFETCH(FileOperation, failing);
         const MemoryFiles files;
         const auto db = files.open();
-        items.record(QStringLiteral("a")).put(*db, valueOf(1));
+        itemsStore.record(QStringLiteral("a")).put(*db, valueOf(1));
         const QByteArray before = files.written();
         const DatabaseExportStat statBefore = db->exportStat();
         qint64 failedId = 0;
         files.faulty->fail({.operation = failing, .times = 2, .path = files.path});
         QVERIFY_THROWS_EXCEPTION(DatabaseException, db->transaction([&](Transaction& txn) {
             failedId = txn.id();
-            items.record(QStringLiteral("a")).put(txn, valueOf(2));
-            items.record(QStringLiteral("b")).put(txn, valueOf(3));
+            itemsStore.record(QStringLiteral("a")).put(txn, valueOf(2));
+            itemsStore.record(QStringLiteral("b")).put(txn, valueOf(3));
         }));
-        QVERIFY_THROWS_EXCEPTION(DatabaseException, items.record(QStringLiteral("c")).put(*db, valueOf(4)));
-        QCOMPARE(items.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(1)));
-        QVERIFY(!items.record(QStringLiteral("b")).get(*db).has_value());
-        QVERIFY(!items.record(QStringLiteral("c")).get(*db).has_value());
+        QVERIFY_THROWS_EXCEPTION(DatabaseException,
+                                 itemsStore.record(QStringLiteral("c")).put(*db, valueOf(4)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(1)));
+        QVERIFY(!itemsStore.record(QStringLiteral("b")).get(*db).has_value());
+        QVERIFY(!itemsStore.record(QStringLiteral("c")).get(*db).has_value());
         QCOMPARE(files.written(), before);
         QCOMPARE(db->exportStat().lineCount, statBefore.lineCount);
         QCOMPARE(db->exportStat().obsoleteLineCount, statBefore.obsoleteLineCount);
@@ -127,10 +125,10 @@ private slots:
         QCOMPARE(nextId, failedId + 2);
         db->close();
         const auto reopened = files.open();
-        QCOMPARE(items.find(*reopened).size(), size_t(1));
-        QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(1)));
-        items.record(QStringLiteral("b")).put(*reopened, valueOf(5));
-        QCOMPARE(items.record(QStringLiteral("b")).get(*reopened), std::optional<Map>(valueOf(5)));
+        QCOMPARE(itemsStore.find(*reopened).size(), size_t(1));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(1)));
+        itemsStore.record(QStringLiteral("b")).put(*reopened, valueOf(5));
+        QCOMPARE(itemsStore.record(QStringLiteral("b")).get(*reopened), std::optional<Map>(valueOf(5)));
     }
 
     void failedCompactionKeepsTheCommittedTransaction() {
@@ -138,15 +136,15 @@ private slots:
         const auto db = files.open();
         // Six replaced lines: the seventh write of the key sets off a compaction.
         for (int i = 0; i < 6; ++i)
-            items.record(QStringLiteral("a")).put(*db, valueOf(i));
+            itemsStore.record(QStringLiteral("a")).put(*db, valueOf(i));
         files.faulty->fail({.operation = FileOperation::rename});
-        items.record(QStringLiteral("a")).put(*db, valueOf(99));
+        itemsStore.record(QStringLiteral("a")).put(*db, valueOf(99));
         QCOMPARE(files.faulty->calls(FileOperation::rename), 1);
         QCOMPARE(db->exportStat().compactCount, 0);
-        QCOMPARE(items.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(99)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*db), std::optional<Map>(valueOf(99)));
         db->close();
         const auto reopened = files.open();
-        QCOMPARE(items.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(99)));
+        QCOMPARE(itemsStore.record(QStringLiteral("a")).get(*reopened), std::optional<Map>(valueOf(99)));
     }
 
     void operationsGivenTheDatabaseInsideABlockRaise_data() {
@@ -162,16 +160,16 @@ private slots:
 
     void operationsGivenTheDatabaseInsideABlockRaise() {
         QFETCH(int, operation);
-        Fixture f;
-        items.record(QStringLiteral("a")).put(*f.db, valueOf(1));
+        DatabaseFixture f;
+        itemsStore.record(QStringLiteral("a")).put(*f.db, valueOf(1));
         const QByteArray before = writtenBytes(f.path);
-        const RecordRef a = items.record(QStringLiteral("a"));
+        const RecordRef a = itemsStore.record(QStringLiteral("a"));
         const std::vector<std::function<void()>> operations{
             [&] { f.db->transaction([](Transaction&) {}); },
             [&] { a.put(*f.db, valueOf(2)); },
             [&] { a.deleteRecord(*f.db); },
-            [&] { items.drop(*f.db); },
-            [&] { items.deleteRecords(*f.db); },
+            [&] { itemsStore.drop(*f.db); },
+            [&] { itemsStore.deleteRecords(*f.db); },
             [&] { f.db->compact(); },
             [&] { f.db->close(); },
         };
@@ -206,8 +204,8 @@ private slots:
 
     void transactionUsedAfterItsBlockRaises() {
         QFETCH(int, operation);
-        Fixture f;
-        const RecordRef a = items.record(QStringLiteral("a"));
+        DatabaseFixture f;
+        const RecordRef a = itemsStore.record(QStringLiteral("a"));
         a.put(*f.db, valueOf(1));
         Transaction* kept = nullptr;
         f.db->transaction([&](Transaction& txn) { kept = &txn; });
@@ -217,10 +215,10 @@ private slots:
             [&](Transaction& txn) { a.getSnapshot(txn); },
             [&](Transaction& txn) { a.put(txn, valueOf(2)); },
             [&](Transaction& txn) { a.deleteRecord(txn); },
-            [&](Transaction& txn) { items.drop(txn); },
+            [&](Transaction& txn) { itemsStore.drop(txn); },
             [&](Transaction& txn) { stringMapStoreFactory.store(QStringLiteral("never")).drop(txn); },
-            [&](Transaction& txn) { items.find(txn); },
-            [&](Transaction& txn) { items.count(txn); },
+            [&](Transaction& txn) { itemsStore.find(txn); },
+            [&](Transaction& txn) { itemsStore.count(txn); },
         };
         const auto expectInactive = [&] {
             try {
@@ -263,19 +261,19 @@ private slots:
             QCOMPARE(txn.toString(), QStringLiteral("txn %1").arg(txn.id()));
             QVERIFY_THROWS_EXCEPTION(StateError, db->transaction(record));
         });
-        items.record(QStringLiteral("x")).put(*db, valueOf(1));
+        itemsStore.record(QStringLiteral("x")).put(*db, valueOf(1));
         db->transaction(record);
         QCOMPARE(ids, (std::vector<qint64>{2, 1, 2, 3, 5}));
     }
 
     void blockThatStagesNothingWritesNothing() {
-        Fixture f;
+        DatabaseFixture f;
         const QByteArray before = fileBytes(f.path);
         f.db->transaction([&](Transaction& txn) {
-            items.record(QStringLiteral("missing")).deleteRecord(txn);
-            QVERIFY(!items.record(QStringLiteral("missing")).get(txn).has_value());
+            itemsStore.record(QStringLiteral("missing")).deleteRecord(txn);
+            QVERIFY(!itemsStore.record(QStringLiteral("missing")).get(txn).has_value());
         });
-        QCOMPARE(items.record(QStringLiteral("missing")).deleteRecord(*f.db), std::nullopt);
+        QCOMPARE(itemsStore.record(QStringLiteral("missing")).deleteRecord(*f.db), std::nullopt);
         QCOMPARE(fileBytes(f.path), before);
         QCOMPARE(f.db->exportStat().lineCount, 1);
     }
@@ -297,12 +295,12 @@ private slots:
         QFETCH(int, operation);
         QFETCH(qint64, addedLines);
         QFETCH(qint64, addedObsolete);
-        Fixture f;
-        items.record(QStringLiteral("old")).put(*f.db, valueOf(1));
+        DatabaseFixture f;
+        itemsStore.record(QStringLiteral("old")).put(*f.db, valueOf(1));
         const DatabaseExportStat before = f.db->exportStat();
         const QByteArray bytesBefore = writtenBytes(f.path);
-        const RecordRef old = items.record(QStringLiteral("old"));
-        const RecordRef fresh = items.record(QStringLiteral("new"));
+        const RecordRef old = itemsStore.record(QStringLiteral("old"));
+        const RecordRef fresh = itemsStore.record(QStringLiteral("new"));
         f.db->transaction([&](Transaction& txn) {
             switch (operation) {
             case 0:
@@ -350,11 +348,11 @@ private slots:
         QFETCH(int, newKeys);
         QFETCH(int, rewrites);
         QFETCH(bool, compacted);
-        Fixture f;
+        DatabaseFixture f;
         for (int i = 0; i < qMax(newKeys, 1); ++i)
-            items.record(QStringLiteral("k%1").arg(i)).put(*f.db, valueOf(i));
+            itemsStore.record(QStringLiteral("k%1").arg(i)).put(*f.db, valueOf(i));
         for (int i = 1; i <= rewrites; ++i)
-            items.record(QStringLiteral("k0")).put(*f.db, valueOf(100 + i));
+            itemsStore.record(QStringLiteral("k0")).put(*f.db, valueOf(100 + i));
 
         const DatabaseExportStat stat = f.db->exportStat();
         const qint64 live = qMax(newKeys, 1);
@@ -362,7 +360,8 @@ private slots:
         QCOMPARE(stat.lineCount, compacted ? 1 + live : 1 + live + rewrites);
         QCOMPARE(stat.obsoleteLineCount, compacted ? 0 : rewrites);
         QCOMPARE(qint64(fileBytes(f.path).count('\n')), stat.lineCount);
-        QCOMPARE(items.record(QStringLiteral("k0")).get(*f.db), std::optional<Map>(valueOf(100 + rewrites)));
+        QCOMPARE(itemsStore.record(QStringLiteral("k0")).get(*f.db),
+                 std::optional<Map>(valueOf(100 + rewrites)));
     }
 };
 

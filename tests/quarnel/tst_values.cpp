@@ -18,7 +18,7 @@ static_assert(!std::is_constructible_v<Value, const Map*>);
 static_assert(!std::is_constructible_v<Value, int*>);
 static_assert(std::is_constructible_v<Value, const char*>);
 
-Value nested(int depth) {
+Value nestedAroundNumber(int depth) {
     Value value = 1;
     for (int level = 0; level < depth; ++level)
         value = (level % 2 == 0) ? Value(List{value}) : Value(Map{{"x", value}});
@@ -288,7 +288,7 @@ void ValuesTest::writeCheckAcceptsEveryKindOfTheModel() {
                      {"text", "ñ"},
                      {"flag", false},
                      {"none", nullptr},
-                     {"deep", nested(maxValueDepth - 1)}};
+                     {"deep", nestedAroundNumber(maxValueDepth - 1)}};
     const Value checked = sanitizeInputValue(record);
     QCOMPARE(checked, Value(record));
     QVERIFY(checked.toMap().isSharedWith(record));
@@ -306,7 +306,7 @@ void ValuesTest::writeCheckRefusesValuesWithoutLineForm_data() {
     QTest::newRow("negative infinity")
         << Value(-infinity) << QStringLiteral("type double not supported: -Infinity");
     QTest::newRow("nested too deep")
-        << nested(maxValueDepth + 1)
+        << nestedAroundNumber(maxValueDepth + 1)
         << QStringLiteral("type List not supported: nested deeper than %1 levels").arg(maxValueDepth);
 }
 

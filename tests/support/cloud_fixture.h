@@ -10,6 +10,9 @@
 
 namespace velto::test {
 
+// The device token the API tests sign their calls with.
+inline const QString deviceToken = QStringLiteral("device-token");
+
 // The stand-in cloud and an HTTP client pointed at it. Calls give up quickly so that a request the
 // stand-in holds unanswered ends the test in a moment, not after the real 20 s.
 struct CloudFixture {

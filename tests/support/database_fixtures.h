@@ -1,11 +1,14 @@
 #pragma once
 
 #include "quarnel/api/database_factory.h"
+#include "quarnel/api/record_snapshot.h"
+#include "quarnel/api/store_ref.h"
 #include "support/temp_dir.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // A database opened in a fresh folder, the starting point of most storage tests.
@@ -13,6 +16,18 @@ namespace velto::test {
 
 // The first line of every database file this version writes.
 inline const QByteArray databaseHeader = "{\"version\":1,\"quarnel\":1}\n";
+
+// The two stores that the storage tests write records to.
+inline const quarnel::StoreRef itemsStore = quarnel::stringMapStoreFactory.store(QStringLiteral("items"));
+inline const quarnel::StoreRef salesStore = quarnel::stringMapStoreFactory.store(QStringLiteral("sales"));
+
+// The keys of records found, in the order found.
+inline QStringList snapshotKeys(const std::vector<quarnel::RecordSnapshot>& found) {
+    QStringList keys;
+    for (const quarnel::RecordSnapshot& snapshot : found)
+        keys << snapshot.key().toText();
+    return keys;
+}
 
 // A one-key record value that tells records apart by its number.
 inline quarnel::Map valueOf(int n) {

@@ -13,7 +13,8 @@ bool registerTest(const char* file, TestFactory factory);
 
 } // namespace velto::test
 
-// In place of QTEST_MAIN: the class joins its area's executable and CTest runs it as <area>_<name>.
+// In place of QTEST_MAIN: the class joins its area's executable and CTest runs it as <area>_<name>. The
+// flag is named after the class, as an area's files are compiled several to a unit.
 #define VELTO_TEST(TestClass)                                                                                \
-    [[maybe_unused]] static const bool veltoTestRegistered = ::velto::test::registerTest(                    \
+    [[maybe_unused]] static const bool veltoTestRegistered##TestClass = ::velto::test::registerTest(         \
         __FILE__, []() -> std::unique_ptr<QObject> { return std::make_unique<TestClass>(); });

@@ -9,6 +9,14 @@
 // Production batches of another till, as it sends them, over a small bakery's stock.
 namespace velto::test {
 
+// A line of a recipe: so much of an item, in a unit.
+inline RecipeLine recipeLine(const QString& itemId, const QString& name, double qty, const QString& unit) {
+    return RecipeLine{.itemId = itemId, .name = name, .qty = qty, .unit = unit};
+}
+
+// The day the production tests plan and cost their batches on.
+inline const DateTime productionDay = DateTime::local(2026, 3, 2, 9, 30);
+
 inline const QString flourKey = QStringLiteral("flour|wh_main|loc_main");
 inline const QString breadKey = QStringLiteral("bread|wh_main|loc_main");
 

@@ -114,4 +114,25 @@ struct StoreFixture {
     }
 };
 
+// The ids of records, in their order.
+QStringList idsOf(const auto& records) {
+    QStringList ids;
+    for (const auto& record : records)
+        ids.append(record.id);
+    return ids;
+}
+
+// A cart line of an article priced in one currency, its id, SKU and name made from `itemId`.
+inline CartLine cartLine(const QString& itemId, double qty, double price,
+                         MoneyCurrency currency = MoneyCurrency::mxn) {
+    CatalogItem item(itemId, itemId.toUpper(), itemId, ItemKind::product, price, BusinessKind::retail);
+    item.priceCurrency = currency;
+    return CartLine(item, qty);
+}
+
+// How many records one store of the fixture's database holds.
+inline qsizetype recordCount(const StoreFixture& fixture, const QString& storeName) {
+    return fixture.storeRef(storeName).count(*fixture.data.db);
+}
+
 } // namespace velto::test

@@ -24,4 +24,17 @@ template <> inline quarnel::Map sampleRecord<CatalogItem>(const QString& id) {
         .toMap();
 }
 
+// The store's queue of customer changes for the cloud.
+inline const QString customerOutbox = QStringLiteral("customer_outbox");
+
+// A customer as the sync tests store and send it, known since the sync moment.
+inline Customer syncedCustomer(const QString& id, const QString& name, bool isProspect = false) {
+    Customer record;
+    record.id = id;
+    record.name = name;
+    record.isProspect = isProspect;
+    record.relationshipStartedAt = syncMoment;
+    return record;
+}
+
 } // namespace velto::test

@@ -60,4 +60,12 @@ struct TicketScene {
     const std::vector<CartLine>& cart() { return store().state().ticket.cart; }
 };
 
+// A line of `sale` handed back: `qty` of its line `index`.
+inline SaleLine returning(const Sale& sale, qsizetype index, double qty) {
+    SaleLine line = sale.lines[std::size_t(index)];
+    line.qty = qty;
+    line.sourceLineIndex = index;
+    return line;
+}
+
 } // namespace velto::test

@@ -1,4 +1,5 @@
 #include "support/temp_dir.h"
+#include "support/value_metatypes.h"
 #include "theme/velto_theme.h"
 #include "widgets/picture_loader.h"
 #include "widgets/product_image.h"
@@ -34,7 +35,7 @@ QByteArray paddedPng(qint64 size) {
 }
 
 // The widget as it draws itself, without any background behind it.
-QImage drawn(QWidget& widget) {
+QImage drawnPicture(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -44,7 +45,6 @@ QImage drawn(QWidget& widget) {
 } // namespace
 
 Q_DECLARE_METATYPE(ItemKind)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TestProductImage : public QObject {
     Q_OBJECT
@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(image->state(), ProductImage::State::placeholder);
         QCOMPARE(ProductImage::placeholderIcon(kind), icon);
 
-        const QImage pixels = drawn(*image);
+        const QImage pixels = drawnPicture(*image);
         const velto::VeltoTheme& theme = velto::VeltoTheme::of(image.get());
         QCOMPARE(pixels.pixelColor(20, 2), theme.colors.surface);
         QCOMPARE(pixels.pixelColor(0, 0).alpha(), 0);
@@ -135,17 +135,17 @@ private slots:
         file.close();
         const auto image = shown(QUrl::fromLocalFile(path).toString());
         QCOMPARE(image->state(), ProductImage::State::placeholder);
-        QVERIFY(drawn(*image).pixel(20, 20) != red);
+        QVERIFY(drawnPicture(*image).pixel(20, 20) != red);
     }
 
     void loadsAPictureToCoverItsBox() {
         const QString url = address(QStringLiteral("/pictures/concha.png"));
         const auto image = shown(url);
         QCOMPARE(image->state(), ProductImage::State::loading);
-        QCOMPARE(drawn(*image).pixelColor(20, 2), velto::VeltoTheme::of(image.get()).colors.surface);
+        QCOMPARE(drawnPicture(*image).pixelColor(20, 2), velto::VeltoTheme::of(image.get()).colors.surface);
 
         QTRY_COMPARE(image->state(), ProductImage::State::picture);
-        const QImage pixels = drawn(*image);
+        const QImage pixels = drawnPicture(*image);
         QCOMPARE(pixels.pixel(20, 20), red);
         // The wide picture covers the square box: its top and bottom edges are picture too.
         QCOMPARE(pixels.pixel(20, 1), red);
@@ -164,7 +164,7 @@ private slots:
 
         const auto again = shown(QStringLiteral("  ") + url + QStringLiteral(" "));
         QCOMPARE(again->state(), ProductImage::State::picture);
-        QCOMPARE(drawn(*again).pixel(20, 20), red);
+        QCOMPARE(drawnPicture(*again).pixel(20, 20), red);
         QCOMPARE(picturesServed, servedBefore + 1);
     }
 
@@ -181,7 +181,7 @@ private slots:
         const auto image = shown(address(path), ItemKind::service);
         QCOMPARE(image->state(), ProductImage::State::loading);
         QTRY_COMPARE(image->state(), ProductImage::State::placeholder);
-        QCOMPARE(drawn(*image).pixelColor(20, 2), velto::VeltoTheme::of(image.get()).colors.surface);
+        QCOMPARE(drawnPicture(*image).pixelColor(20, 2), velto::VeltoTheme::of(image.get()).colors.surface);
     }
 
     void aPictureAtTheSizeLimitLoads() {

@@ -10,7 +10,7 @@ using velto::VeltoGradientButton;
 namespace {
 
 // The button as it draws itself, without any background behind it.
-QImage drawn(QWidget& widget) {
+QImage drawnButton(QWidget& widget) {
     QImage image(widget.size(), QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
@@ -63,7 +63,7 @@ private slots:
 
         // Left to right from cyan to magenta.
         button.setGraphicsEffect(nullptr);
-        const QImage pixels = drawn(button);
+        const QImage pixels = drawnButton(button);
         QVERIFY(near(pixels.pixelColor(2, 26), QColor(0x00, 0xC8, 0xFF)));
         QVERIFY(near(pixels.pixelColor(234, 26), QColor(0xD5, 0x1B, 0xFF)));
         QVERIFY(near(pixels.pixelColor(qRound(0.35 * 239), 4), QColor(0x16, 0x8B, 0xFF)));
@@ -89,7 +89,7 @@ private slots:
         QCOMPARE(pressed.count(), 0);
 
         // A faint flat fill: the same faded colour at both ends, no gradient.
-        const QImage pixels = drawn(button);
+        const QImage pixels = drawnButton(button);
         QCOMPARE(pixels.pixelColor(2, 26), pixels.pixelColor(237, 26));
         QVERIFY(pixels.pixelColor(2, 26).alpha() < 40);
         velto::test::saveShots(scene.window, QStringLiteral("velto_gradient_button_disabled"));

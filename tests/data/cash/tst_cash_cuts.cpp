@@ -1,6 +1,8 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "support/cash_fixtures.h"
 #include "support/store_fixtures.h"
+#include "support/value_metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -10,32 +12,27 @@ using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 using Payment = std::pair<PaymentMethod, double>;
+using test::ana;
+using test::beto;
+using test::cashDayNow;
+using test::cashDayStart;
+using test::numberedIds;
+using test::putRecord;
+using test::recordCount;
 
 Q_DECLARE_METATYPE(velto::CashCount)
 Q_DECLARE_METATYPE(velto::CashCutType)
-Q_DECLARE_METATYPE(velto::DateTime)
 Q_DECLARE_METATYPE(velto::PaymentAmounts)
 Q_DECLARE_METATYPE(std::vector<velto::Sale>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-const DateTime midnight = DateTime::local(2025, 9, 5);
-const DateTime fixedNow = DateTime::local(2025, 9, 5, 15, 0);
-
-DateTime at(int hour, int minute = 0) {
+DateTime cashDayAt(int hour, int minute = 0) {
     return DateTime::local(2025, 9, 5, hour, minute);
 }
 
-AppUser user(const QString& id, const QString& name, UserRole role) {
-    return AppUser(id, name, id, role, false);
-}
-
-const AppUser ana = user("u-ana", "Ana López", UserRole::admin);
-const AppUser beto = user("u-beto", "Beto Ruiz", UserRole::cashier);
-
 // "ana", "beto" or "" for nobody.
-std::optional<AppUser> byKey(const QString& key) {
+std::optional<AppUser> userByKey(const QString& key) {
     if (key == QStringLiteral("ana"))
         return ana;
     if (key == QStringLiteral("beto"))
@@ -43,8 +40,8 @@ std::optional<AppUser> byKey(const QString& key) {
     return std::nullopt;
 }
 
-CashSession shift(const QString& id, const AppUser& owner, const QString& deviceId, const DateTime& openedAt,
-                  double openingMxn = 0, double openingUsd = 0) {
+CashSession shiftWithOpening(const QString& id, const AppUser& owner, const QString& deviceId,
+                             const DateTime& openedAt, double openingMxn = 0, double openingUsd = 0) {
     CashSession session;
     session.id = id;
     session.openedAt = openedAt;
@@ -80,7 +77,7 @@ CashCut closingCut(const QString& id, CashCutType type, const DateTime& to, doub
     CashCut made;
     made.id = id;
     made.type = type;
-    made.from = midnight;
+    made.from = cashDayStart;
     made.to = to;
     made.createdAt = to;
     made.mxn.leftover = leftMxn;
@@ -128,19 +125,10 @@ Purchase purchase(const QString& id, const DateTime& createdAt, double total) {
     return made;
 }
 
-void put(const StoreFixture& fixture, const CashSession& session) {
-    fixture.put("cash_sessions", session.id, session.toMap());
-}
-void put(const StoreFixture& fixture, const CashMove& made) {
-    fixture.put("cash_moves", made.id, made.toMap());
-}
-void put(const StoreFixture& fixture, const CashCut& made) {
-    fixture.put("cash_cuts", made.id, made.toMap());
-}
-void put(const StoreFixture& fixture, const Sale& sale) {
+void putRecord(const StoreFixture& fixture, const Sale& sale) {
     fixture.put("sales", sale.id, sale.toMap());
 }
-void put(const StoreFixture& fixture, const Purchase& made) {
+void putRecord(const StoreFixture& fixture, const Purchase& made) {
     fixture.put("purchases", made.id, made.toMap());
 }
 
@@ -149,7 +137,7 @@ void putCuts(const StoreFixture& fixture, const QString& history) {
     for (const QString& entry : history.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const CashCutType type = cashCutTypeNames.parseStrict(entry.left(1));
         const int hour = entry.mid(1).toInt();
-        put(fixture, closingCut(entry, type, at(hour), hour * 100.0, hour));
+        putRecord(fixture, closingCut(entry, type, cashDayAt(hour), hour * 100.0, hour));
     }
 }
 
@@ -161,15 +149,7 @@ PaymentAmounts paid(std::initializer_list<Payment> amounts) {
     return made;
 }
 
-qsizetype countOf(const StoreFixture& fixture, const QString& storeName) {
-    return fixture.storeRef(storeName).count(*fixture.data.db);
-}
-
 // A sequence of ids "<prefix>-1", "<prefix>-2", ... in place of random UUIDs.
-std::function<QString()> numberedIds(const QString& prefix) {
-    return [prefix, next = 0]() mutable { return prefix + QLatin1Char('-') + QString::number(++next); };
-}
-
 } // namespace
 
 class CashCutsTest : public QObject {
@@ -188,19 +168,22 @@ private slots:
         const auto x = CashCutType::x;
         const auto y = CashCutType::y;
         const auto z = CashCutType::z;
-        QTest::newRow("no cuts: X at midnight") << "" << false << x << midnight << 0.0 << 0.0;
-        QTest::newRow("no cuts: Z at midnight") << "" << false << z << midnight << 0.0 << 0.0;
-        QTest::newRow("a cut X moves nothing") << "x11" << false << x << midnight << 0.0 << 0.0;
-        QTest::newRow("after Y: X starts at it") << "y11" << false << x << at(11) << 1100.0 << 11.0;
-        QTest::newRow("after Y: Y starts at it") << "y11" << false << y << at(11) << 1100.0 << 11.0;
-        QTest::newRow("after Y: Z still at midnight") << "y11" << false << z << midnight << 0.0 << 0.0;
-        QTest::newRow("after Z: X starts at it") << "z9" << false << x << at(9) << 900.0 << 9.0;
-        QTest::newRow("Z, Y, X: X starts at the Y") << "z9,y11,x13" << false << x << at(11) << 1100.0 << 11.0;
-        QTest::newRow("Z, Y: Z starts at the Z") << "z9,y11" << false << z << at(9) << 900.0 << 9.0;
-        QTest::newRow("Y, Z: X starts at the Z") << "y9,z11" << false << x << at(11) << 1100.0 << 11.0;
-        QTest::newRow("own shift: X at its opening") << "z9,y11" << true << x << at(12) << 300.0 << 20.0;
-        QTest::newRow("own shift: Y at its opening") << "z9,y11" << true << y << at(12) << 300.0 << 20.0;
-        QTest::newRow("own shift: Z ignores it") << "z9,y11" << true << z << at(9) << 900.0 << 9.0;
+        QTest::newRow("no cuts: X at midnight") << "" << false << x << cashDayStart << 0.0 << 0.0;
+        QTest::newRow("no cuts: Z at midnight") << "" << false << z << cashDayStart << 0.0 << 0.0;
+        QTest::newRow("a cut X moves nothing") << "x11" << false << x << cashDayStart << 0.0 << 0.0;
+        QTest::newRow("after Y: X starts at it") << "y11" << false << x << cashDayAt(11) << 1100.0 << 11.0;
+        QTest::newRow("after Y: Y starts at it") << "y11" << false << y << cashDayAt(11) << 1100.0 << 11.0;
+        QTest::newRow("after Y: Z still at midnight") << "y11" << false << z << cashDayStart << 0.0 << 0.0;
+        QTest::newRow("after Z: X starts at it") << "z9" << false << x << cashDayAt(9) << 900.0 << 9.0;
+        QTest::newRow("Z, Y, X: X starts at the Y")
+            << "z9,y11,x13" << false << x << cashDayAt(11) << 1100.0 << 11.0;
+        QTest::newRow("Z, Y: Z starts at the Z") << "z9,y11" << false << z << cashDayAt(9) << 900.0 << 9.0;
+        QTest::newRow("Y, Z: X starts at the Z") << "y9,z11" << false << x << cashDayAt(11) << 1100.0 << 11.0;
+        QTest::newRow("own shift: X at its opening")
+            << "z9,y11" << true << x << cashDayAt(12) << 300.0 << 20.0;
+        QTest::newRow("own shift: Y at its opening")
+            << "z9,y11" << true << y << cashDayAt(12) << 300.0 << 20.0;
+        QTest::newRow("own shift: Z ignores it") << "z9,y11" << true << z << cashDayAt(9) << 900.0 << 9.0;
     }
 
     void aCutStartsWhereThePeriodStarts() {
@@ -212,10 +195,11 @@ private slots:
         QFETCH(double, carriedUsd);
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         putCuts(fixture, history);
         if (ownShift)
-            put(fixture, shift("s-ana", ana, store.settings().deviceId, at(12), 300, 20));
+            putRecord(fixture,
+                      shiftWithOpening("s-ana", ana, store.settings().deviceId, cashDayAt(12), 300, 20));
         store.reload();
         store.setCurrentUser(ana);
 
@@ -223,8 +207,8 @@ private slots:
         QCOMPARE(draft.id, QStringLiteral("draft"));
         QCOMPARE(draft.type, type);
         QCOMPARE(draft.from, from);
-        QCOMPARE(draft.to, fixedNow);
-        QCOMPARE(draft.createdAt, fixedNow);
+        QCOMPARE(draft.to, cashDayNow);
+        QCOMPARE(draft.createdAt, cashDayNow);
         QCOMPARE(draft.mxn.carryOver, carriedMxn);
         QCOMPARE(draft.usd.carryOver, carriedUsd);
         const bool coversShift = ownShift && type != CashCutType::z;
@@ -248,7 +232,7 @@ private slots:
         const auto cash = PaymentMethod::cash;
         const auto debit = PaymentMethod::debitCard;
         const auto transfer = PaymentMethod::transfer;
-        const DateTime t = at(10);
+        const DateTime t = cashDayAt(10);
 
         QTest::newRow("peso ticket, two methods")
             << std::vector{ticket("a", t, mxn, 150, {payment(cash, 100), payment(debit, 50)})}
@@ -280,9 +264,9 @@ private slots:
             << std::vector{voided(ticket("v", t, mxn, 99, {payment(cash, 99), payment(cash, 5, usd)}))}
             << paid({}) << paid({}) << 0.0 << 0.0 << qint64(0) << qint64(0);
         QTest::newRow("from included, to excluded")
-            << std::vector{ticket("at-start", midnight, mxn, 10, {payment(cash, 10)}),
-                           ticket("at-end", fixedNow, mxn, 20, {payment(cash, 20)}),
-                           ticket("before", midnight.addMicroseconds(-1), mxn, 40, {payment(cash, 40)})}
+            << std::vector{ticket("at-start", cashDayStart, mxn, 10, {payment(cash, 10)}),
+                           ticket("at-end", cashDayNow, mxn, 20, {payment(cash, 20)}),
+                           ticket("before", cashDayStart.addMicroseconds(-1), mxn, 40, {payment(cash, 40)})}
             << paid({{cash, 10}}) << paid({}) << 10.0 << 0.0 << qint64(1) << qint64(0);
         QTest::newRow("without a shift every shift's tickets count")
             << std::vector{ticket("a", t, mxn, 10, {payment(cash, 10)}, QStringLiteral("s-1")),
@@ -300,9 +284,9 @@ private slots:
         QFETCH(qint64, dollarTickets);
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         for (const Sale& sale : tickets)
-            put(fixture, sale);
+            putRecord(fixture, sale);
         store.reload();
         store.setCurrentUser(beto);
 
@@ -322,27 +306,29 @@ private slots:
     void withoutAShiftTheDrawerTakesEveryMoveAndTheGoodsReceipts() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         const auto mxn = MoneyCurrency::mxn;
         const auto usd = MoneyCurrency::usd;
-        put(fixture, closingCut("c-y", CashCutType::y, at(9), 500, 20));
-        put(fixture, move("before", at(8), CashMoveKind::cashIn, mxn, 999));
-        put(fixture, move("fund", at(10), CashMoveKind::fund, mxn, 100));
-        put(fixture, move("fund-usd", at(10), CashMoveKind::fund, usd, 5));
-        put(fixture, move("in", at(11), CashMoveKind::cashIn, mxn, 30.004));
-        put(fixture, move("in-shift", at(11), CashMoveKind::cashIn, mxn, 10, QStringLiteral("s-old")));
-        put(fixture, move("out", at(12), CashMoveKind::cashOut, mxn, 20));
-        put(fixture, move("out-usd", at(12), CashMoveKind::cashOut, usd, 2));
-        put(fixture, purchase("p-before", at(8), 999));
-        put(fixture, purchase("p", at(13), 40));
-        put(fixture, ticket("t", at(10), mxn, 200,
-                            {payment(PaymentMethod::cash, 200), payment(PaymentMethod::cash, 10, usd)}));
+        putRecord(fixture, closingCut("c-y", CashCutType::y, cashDayAt(9), 500, 20));
+        putRecord(fixture, move("before", cashDayAt(8), CashMoveKind::cashIn, mxn, 999));
+        putRecord(fixture, move("fund", cashDayAt(10), CashMoveKind::fund, mxn, 100));
+        putRecord(fixture, move("fund-usd", cashDayAt(10), CashMoveKind::fund, usd, 5));
+        putRecord(fixture, move("in", cashDayAt(11), CashMoveKind::cashIn, mxn, 30.004));
+        putRecord(fixture,
+                  move("in-shift", cashDayAt(11), CashMoveKind::cashIn, mxn, 10, QStringLiteral("s-old")));
+        putRecord(fixture, move("out", cashDayAt(12), CashMoveKind::cashOut, mxn, 20));
+        putRecord(fixture, move("out-usd", cashDayAt(12), CashMoveKind::cashOut, usd, 2));
+        putRecord(fixture, purchase("p-before", cashDayAt(8), 999));
+        putRecord(fixture, purchase("p", cashDayAt(13), 40));
+        putRecord(fixture,
+                  ticket("t", cashDayAt(10), mxn, 200,
+                         {payment(PaymentMethod::cash, 200), payment(PaymentMethod::cash, 10, usd)}));
         store.reload();
         store.setCurrentUser(beto);
 
         const CashCut draft = store.draftCut(
             CashCutType::x, {.counted = 800, .countedUsd = 33, .withdrawal = 300, .withdrawalUsd = 30});
-        QCOMPARE(draft.from, at(9));
+        QCOMPARE(draft.from, cashDayAt(9));
         QCOMPARE(draft.purchasesTotal, 40.0);
         QVERIFY(!draft.cashSessionId);
         const CashSide& pesos = draft.mxn;
@@ -371,19 +357,21 @@ private slots:
     void aShiftCountsOnlyWhatIsItsOwn() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         const auto mxn = MoneyCurrency::mxn;
         const QString own = QStringLiteral("s-beto");
-        put(fixture, closingCut("c-y", CashCutType::y, at(9), 500, 20));
-        put(fixture, shift(own, beto, store.settings().deviceId, at(12), 300.125, 20));
-        put(fixture, move("fund", at(13), CashMoveKind::fund, mxn, 50, own));
-        put(fixture, move("other-shift", at(13), CashMoveKind::cashIn, mxn, 999, QStringLiteral("s-x")));
-        put(fixture, move("no-shift", at(13), CashMoveKind::cashIn, mxn, 999));
-        put(fixture, ticket("own", at(13), mxn, 100, {payment(PaymentMethod::cash, 100)}, own));
-        put(fixture,
-            ticket("other", at(13), mxn, 999, {payment(PaymentMethod::cash, 999)}, QStringLiteral("s-x")));
-        put(fixture, ticket("none", at(13), mxn, 999, {payment(PaymentMethod::cash, 999)}));
-        put(fixture, purchase("p", at(13), 40));
+        putRecord(fixture, closingCut("c-y", CashCutType::y, cashDayAt(9), 500, 20));
+        putRecord(fixture,
+                  shiftWithOpening(own, beto, store.settings().deviceId, cashDayAt(12), 300.125, 20));
+        putRecord(fixture, move("fund", cashDayAt(13), CashMoveKind::fund, mxn, 50, own));
+        putRecord(fixture,
+                  move("other-shift", cashDayAt(13), CashMoveKind::cashIn, mxn, 999, QStringLiteral("s-x")));
+        putRecord(fixture, move("no-shift", cashDayAt(13), CashMoveKind::cashIn, mxn, 999));
+        putRecord(fixture, ticket("own", cashDayAt(13), mxn, 100, {payment(PaymentMethod::cash, 100)}, own));
+        putRecord(fixture, ticket("other", cashDayAt(13), mxn, 999, {payment(PaymentMethod::cash, 999)},
+                                  QStringLiteral("s-x")));
+        putRecord(fixture, ticket("none", cashDayAt(13), mxn, 999, {payment(PaymentMethod::cash, 999)}));
+        putRecord(fixture, purchase("p", cashDayAt(13), 40));
         store.reload();
         store.setCurrentUser(beto);
 
@@ -446,13 +434,13 @@ private slots:
         TestStore& store = fixture.start();
         const QString here = store.settings().deviceId;
         if (shifts == "own")
-            put(fixture, shift("s-beto", beto, here, at(9)));
+            putRecord(fixture, shiftWithOpening("s-beto", beto, here, cashDayAt(9)));
         else if (shifts == "elsewhere")
-            put(fixture, shift("s-beto", beto, "otra-caja", at(9)));
+            putRecord(fixture, shiftWithOpening("s-beto", beto, "otra-caja", cashDayAt(9)));
         else if (shifts == "closed")
-            put(fixture, closed(shift("s-beto", beto, here, at(9))));
+            putRecord(fixture, closed(shiftWithOpening("s-beto", beto, here, cashDayAt(9))));
         store.reload();
-        store.setCurrentUser(byKey(signedIn));
+        store.setCurrentUser(userByKey(signedIn));
 
         QCOMPARE(store.canPerformCut(type), allowed);
     }
@@ -509,12 +497,12 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         if (shiftElsewhere)
-            put(fixture, shift("s-otra", beto, "otra-caja", at(9)));
+            putRecord(fixture, shiftWithOpening("s-otra", beto, "otra-caja", cashDayAt(9)));
         store.reload();
-        store.setCurrentUser(byKey(signedIn));
+        store.setCurrentUser(userByKey(signedIn));
 
         QCOMPARE(refusal([&] { store.performCut(type, count, notes); }), error);
-        QCOMPARE(countOf(fixture, "cash_cuts"), qsizetype(error.isEmpty() ? 1 : 0));
+        QCOMPARE(recordCount(fixture, "cash_cuts"), qsizetype(error.isEmpty() ? 1 : 0));
         QCOMPARE(store.lists().cashCuts.size(), std::size_t(error.isEmpty() ? 1 : 0));
     }
 
@@ -523,13 +511,13 @@ private slots:
         fixture.putSetting("usd_rate", 17.25);
         TestStore& store = fixture.start();
         const QString here = store.settings().deviceId;
-        put(fixture, shift("s-beto", beto, here, at(12), 300, 10));
-        put(fixture,
-            ticket("t", at(13), MoneyCurrency::mxn, 120, {payment(PaymentMethod::cash, 120)}, "s-beto"));
+        putRecord(fixture, shiftWithOpening("s-beto", beto, here, cashDayAt(12), 300, 10));
+        putRecord(fixture, ticket("t", cashDayAt(13), MoneyCurrency::mxn, 120,
+                                  {payment(PaymentMethod::cash, 120)}, "s-beto"));
         store.reload();
         store.setCurrentUser(beto);
         fixture.clearOutbox();
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         const ScopedIdSource ids(numberedIds("c"));
         const QSignalSpy notified(&store, &VeltoStore::changed);
 
@@ -542,9 +530,9 @@ private slots:
         QVERIFY(*map == made.toMap());
         const CashCut stored = CashCut::fromMap(*map);
         QCOMPARE(stored.type, CashCutType::y);
-        QCOMPARE(stored.from, at(12));
-        QCOMPARE(stored.to, fixedNow);
-        QCOMPARE(stored.createdAt, fixedNow);
+        QCOMPARE(stored.from, cashDayAt(12));
+        QCOMPARE(stored.to, cashDayNow);
+        QCOMPARE(stored.createdAt, cashDayNow);
         QCOMPARE(stored.mxn.calculated, 420.0);
         QCOMPARE(stored.mxn.difference, -20.0);
         QCOMPARE(stored.mxn.leftover, 50.0);
@@ -557,13 +545,13 @@ private slots:
         QCOMPARE(stored.exchangeRate, 17.25);
 
         const CashSession shut = CashSession::fromMap(*fixture.get("cash_sessions", "s-beto"));
-        QCOMPARE(shut.closedAt, std::optional(fixedNow));
+        QCOMPARE(shut.closedAt, std::optional(cashDayNow));
         QCOMPARE(shut.closingCutId, std::optional<QString>("c-1"));
         QVERIFY(!store.currentCashSession());
         QCOMPARE(store.lists().cashCuts.front().id, QStringLiteral("c-1"));
         QCOMPARE(notified.count(), 1);
         // Cuts stay on this device.
-        QCOMPARE(countOf(fixture, "outbox"), qsizetype(0));
+        QCOMPARE(recordCount(fixture, "outbox"), qsizetype(0));
     }
 
     void onlyACutYClosesAShift_data() {
@@ -579,14 +567,14 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         if (withShift)
-            put(fixture, shift("s-beto", beto, store.settings().deviceId, at(12)));
+            putRecord(fixture, shiftWithOpening("s-beto", beto, store.settings().deviceId, cashDayAt(12)));
         store.reload();
         store.setCurrentUser(beto);
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
 
         const CashCut made = store.performCut(type, {}, std::nullopt);
         QCOMPARE(made.cashSessionId, withShift ? std::optional<QString>("s-beto") : std::nullopt);
-        QCOMPARE(countOf(fixture, "cash_sessions"), qsizetype(withShift ? 1 : 0));
+        QCOMPARE(recordCount(fixture, "cash_sessions"), qsizetype(withShift ? 1 : 0));
         QCOMPARE(store.currentCashSession().has_value(), withShift);
     }
 
@@ -595,38 +583,38 @@ private slots:
         TestStore& store = fixture.start();
         store.setCurrentUser(ana);
         {
-            const ScopedNow fixed(at(12));
+            const ScopedNow fixed(cashDayAt(12));
             store.performCut(CashCutType::y, {.counted = 500, .withdrawal = 200},
                              QStringLiteral("Fondo sin registrar"));
         }
         {
-            const ScopedNow fixed(at(13));
+            const ScopedNow fixed(cashDayAt(13));
             const CashCut x = store.draftCut(CashCutType::x);
-            QCOMPARE(x.from, at(12));
+            QCOMPARE(x.from, cashDayAt(12));
             QCOMPARE(x.mxn.carryOver, 300.0);
             QCOMPARE(x.mxn.calculated, 300.0);
             const CashCut z = store.draftCut(CashCutType::z);
-            QCOMPARE(z.from, midnight);
+            QCOMPARE(z.from, cashDayStart);
             QCOMPARE(z.mxn.carryOver, 0.0);
             store.performCut(CashCutType::z, {.counted = 300, .withdrawal = 250}, QStringLiteral("Cierre"));
         }
-        const ScopedNow fixed(at(14));
+        const ScopedNow fixed(cashDayAt(14));
         const CashCut z = store.draftCut(CashCutType::z);
-        QCOMPARE(z.from, at(13));
+        QCOMPARE(z.from, cashDayAt(13));
         QCOMPARE(z.mxn.carryOver, 50.0);
-        QCOMPARE(store.draftCut(CashCutType::y).from, at(13));
+        QCOMPARE(store.draftCut(CashCutType::y).from, cashDayAt(13));
     }
 
     void purchasesAreTotalledOverThePeriod() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        put(fixture, purchase("p-start", at(9), 10.125));
-        put(fixture, purchase("p-in", at(10), 20.25));
-        put(fixture, purchase("p-end", at(11), 40));
+        putRecord(fixture, purchase("p-start", cashDayAt(9), 10.125));
+        putRecord(fixture, purchase("p-in", cashDayAt(10), 20.25));
+        putRecord(fixture, purchase("p-end", cashDayAt(11), 40));
         store.reload();
 
-        QCOMPARE(store.purchasesTotalBetween(at(9), at(11)), 30.38);
-        QCOMPARE(store.purchasesTotalBetween(at(11), at(11)), 0.0);
+        QCOMPARE(store.purchasesTotalBetween(cashDayAt(9), cashDayAt(11)), 30.38);
+        QCOMPARE(store.purchasesTotalBetween(cashDayAt(11), cashDayAt(11)), 0.0);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "support/cash_fixtures.h"
 #include "support/store_fixtures.h"
+#include "support/value_metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,35 +14,33 @@ using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 using MethodList = std::vector<PaymentMethodDefinition>;
+using test::ana;
+using test::beto;
+using test::cashDayNow;
+using test::cashDayStart;
+using test::cashUser;
+using test::numberedIds;
+using test::putRecord;
+using test::recordCount;
 
 Q_DECLARE_METATYPE(velto::CashMoveKind)
-Q_DECLARE_METATYPE(velto::DateTime)
 Q_DECLARE_METATYPE(std::vector<velto::PaymentMethodDefinition>)
 
 namespace {
 
-const DateTime fixedNow = DateTime::local(2025, 9, 5, 15, 0);
-const DateTime midnight = DateTime::local(2025, 9, 5);
 const DateTime tenOClock = DateTime::local(2025, 9, 5, 10, 0);
 
-AppUser user(const QString& id, const QString& name, UserRole role) {
-    return AppUser(id, name, id, role, false);
-}
-
-const AppUser ana = user("u-ana", "Ana López", UserRole::admin);
-const AppUser beto = user("u-beto", "Beto Ruiz", UserRole::cashier);
-
 // "ana", "beto" or "kiosk".
-AppUser byKey(const QString& key) {
+AppUser userOrKiosk(const QString& key) {
     if (key == QStringLiteral("ana"))
         return ana;
     if (key == QStringLiteral("beto"))
         return beto;
-    return user("u-kiosk", "Kiosco", UserRole::kiosk);
+    return cashUser("u-kiosk", "Kiosco", UserRole::kiosk);
 }
 
-CashSession shift(const QString& id, const AppUser& owner, const QString& deviceId, const DateTime& openedAt,
-                  bool open = true) {
+CashSession shiftOpenOrClosed(const QString& id, const AppUser& owner, const QString& deviceId,
+                              const DateTime& openedAt, bool open = true) {
     CashSession session;
     session.id = id;
     session.openedAt = openedAt;
@@ -72,26 +72,10 @@ CashCut cut(const QString& id, CashCutType type, const DateTime& to) {
     CashCut made;
     made.id = id;
     made.type = type;
-    made.from = midnight;
+    made.from = cashDayStart;
     made.to = to;
     made.createdAt = to;
     return made;
-}
-
-void put(const StoreFixture& fixture, const CashSession& session) {
-    fixture.put("cash_sessions", session.id, session.toMap());
-}
-
-void put(const StoreFixture& fixture, const CashMove& move) {
-    fixture.put("cash_moves", move.id, move.toMap());
-}
-
-void put(const StoreFixture& fixture, const CashCut& made) {
-    fixture.put("cash_cuts", made.id, made.toMap());
-}
-
-qsizetype countOf(const StoreFixture& fixture, const QString& storeName) {
-    return fixture.storeRef(storeName).count(*fixture.data.db);
 }
 
 QStringList idsOf(const std::vector<CashMove>& moves) {
@@ -109,10 +93,6 @@ QStringList idsOf(const std::vector<PaymentMethodDefinition>& methods) {
 }
 
 // A sequence of ids "<prefix>-1", "<prefix>-2", ... in place of random UUIDs.
-std::function<QString()> numberedIds(const QString& prefix) {
-    return [prefix, next = 0]() mutable { return prefix + QLatin1Char('-') + QString::number(++next); };
-}
-
 PaymentMethodDefinition method(const QString& id, const QString& name,
                                PaymentMethod legacy = PaymentMethod::transfer,
                                const QString& sat = QStringLiteral("03")) {
@@ -151,9 +131,9 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         const QString here = store.settings().deviceId;
-        put(fixture, shift("s-elsewhere", beto, "otra-caja", tenOClock.addSeconds(300)));
-        put(fixture, shift("s-closed", beto, here, tenOClock.addSeconds(200), false));
-        put(fixture, shift("s-ana", ana, here, tenOClock.addSeconds(100)));
+        putRecord(fixture, shiftOpenOrClosed("s-elsewhere", beto, "otra-caja", tenOClock.addSeconds(300)));
+        putRecord(fixture, shiftOpenOrClosed("s-closed", beto, here, tenOClock.addSeconds(200), false));
+        putRecord(fixture, shiftOpenOrClosed("s-ana", ana, here, tenOClock.addSeconds(100)));
         store.reload();
 
         QVERIFY(!store.currentCashSession());
@@ -170,7 +150,7 @@ private slots:
     void aShiftOpenedOnAnotherDeviceBlocksNothingHere() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        put(fixture, shift("s-restored", beto, "otra-caja", tenOClock));
+        putRecord(fixture, shiftOpenOrClosed("s-restored", beto, "otra-caja", tenOClock));
         store.reload();
         store.setCurrentUser(beto);
         QVERIFY(!store.openCashSessionOnThisDevice());
@@ -207,29 +187,30 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         if (!openShiftOf.isEmpty()) {
-            put(fixture, shift("s-open", byKey(openShiftOf), store.settings().deviceId, tenOClock));
+            putRecord(fixture, shiftOpenOrClosed("s-open", userOrKiosk(openShiftOf),
+                                                 store.settings().deviceId, tenOClock));
             store.reload();
         }
         if (!signedIn.isEmpty())
-            store.setCurrentUser(byKey(signedIn));
-        const qsizetype before = countOf(fixture, "cash_sessions");
+            store.setCurrentUser(userOrKiosk(signedIn));
+        const qsizetype before = recordCount(fixture, "cash_sessions");
 
         QCOMPARE(refusal([&] { store.openCashSession(100, 10); }), error);
-        QCOMPARE(countOf(fixture, "cash_sessions"), before);
+        QCOMPARE(recordCount(fixture, "cash_sessions"), before);
     }
 
     void openingAShiftStoresTheFloatsToCents() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
         store.setCurrentUser(beto);
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         const ScopedIdSource ids(numberedIds("s"));
 
         const CashSession opened = store.openCashSession(100.125, -0.125);
         const CashSession stored = CashSession::fromMap(*fixture.get("cash_sessions", "s-1"));
         QCOMPARE(stored.openingMxn, 100.13);
         QCOMPARE(stored.openingUsd, -0.13);
-        QCOMPARE(stored.openedAt, fixedNow);
+        QCOMPARE(stored.openedAt, cashDayNow);
         QCOMPARE(stored.deviceId, store.settings().deviceId);
         QCOMPARE(stored.userId, beto.id);
         QCOMPARE(stored.userName, beto.name);
@@ -267,7 +248,7 @@ private slots:
                      store.addCashMove(CashMoveKind::cashIn, MoneyCurrency::mxn, amount, "Cambio", "");
                  }),
                  error);
-        QCOMPARE(countOf(fixture, "cash_moves"), qsizetype(0));
+        QCOMPARE(recordCount(fixture, "cash_moves"), qsizetype(0));
     }
 
     void aCashMoveIsStoredUnderTheUsersOpenShift() {
@@ -275,7 +256,7 @@ private slots:
         TestStore& store = fixture.start();
         store.setCurrentUser(beto);
         const CashSession opened = store.openCashSession(500, 0);
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         const ScopedIdSource ids(numberedIds("m"));
 
         const CashMove made =
@@ -288,7 +269,7 @@ private slots:
         QCOMPARE(stored.amount, 0.13);
         QCOMPARE(stored.reason, QStringLiteral("Pago de gas"));
         QVERIFY(map.value(u"notes").isNull());
-        QCOMPARE(stored.createdAt, fixedNow);
+        QCOMPARE(stored.createdAt, cashDayNow);
         QCOMPARE(stored.userId, std::optional(beto.id));
         QCOMPARE(stored.userName, std::optional(beto.name));
         QCOMPARE(stored.cashSessionId, std::optional(opened.id));
@@ -319,7 +300,7 @@ private slots:
     void aMoveWithoutOwnShiftCarriesNone() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        put(fixture, shift("s-ana", ana, store.settings().deviceId, tenOClock));
+        putRecord(fixture, shiftOpenOrClosed("s-ana", ana, store.settings().deviceId, tenOClock));
         store.reload();
         store.setCurrentUser(beto);
 
@@ -332,11 +313,12 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         const DateTime t = tenOClock;
-        put(fixture, storedMove("m-early", t.addMicroseconds(-1), MoneyCurrency::usd));
-        put(fixture, storedMove("m-start", t, MoneyCurrency::mxn, CashMoveKind::fund));
-        put(fixture, storedMove("m-middle", t.addSeconds(60), MoneyCurrency::usd, CashMoveKind::cashOut));
-        put(fixture, storedMove("m-end", t.addSeconds(120)));
-        put(fixture, storedMove("m-last", t.addSeconds(120).addMicroseconds(-1)));
+        putRecord(fixture, storedMove("m-early", t.addMicroseconds(-1), MoneyCurrency::usd));
+        putRecord(fixture, storedMove("m-start", t, MoneyCurrency::mxn, CashMoveKind::fund));
+        putRecord(fixture,
+                  storedMove("m-middle", t.addSeconds(60), MoneyCurrency::usd, CashMoveKind::cashOut));
+        putRecord(fixture, storedMove("m-end", t.addSeconds(120)));
+        putRecord(fixture, storedMove("m-last", t.addSeconds(120).addMicroseconds(-1)));
         store.reload();
 
         QCOMPARE(idsOf(store.lists().cashMoves),
@@ -366,8 +348,8 @@ private slots:
         QFETCH(QString, error);
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        const ScopedNow fixed(fixedNow);
-        put(fixture, storedMove("m-1", tenOClock));
+        const ScopedNow fixed(cashDayNow);
+        putRecord(fixture, storedMove("m-1", tenOClock));
         store.reload();
         if (!role.isEmpty())
             store.signIn(userRoleNames.parseStrict(role));
@@ -383,9 +365,9 @@ private slots:
         QTest::newRow("own shift, opened after the last cut Z") << "shift" << tenOClock;
         QTest::newRow("the newest cut Y") << "cut y" << tenOClock;
         QTest::newRow("a cut Z") << "cut z" << tenOClock;
-        QTest::newRow("only a cut X: today") << "cut x" << midnight;
-        QTest::newRow("another user's shift: today") << "other shift" << midnight;
-        QTest::newRow("nothing: today") << "" << midnight;
+        QTest::newRow("only a cut X: today") << "cut x" << cashDayStart;
+        QTest::newRow("another user's shift: today") << "other shift" << cashDayStart;
+        QTest::newRow("nothing: today") << "" << cashDayStart;
     }
 
     void aMoveIsDeletedOnlyFromTheRunningPeriod() {
@@ -394,23 +376,23 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         const QString here = store.settings().deviceId;
-        const ScopedNow fixed(fixedNow);
+        const ScopedNow fixed(cashDayNow);
         if (period == "shift") {
-            put(fixture, cut("c-z", CashCutType::z, tenOClock.addSeconds(-3600)));
-            put(fixture, shift("s-ana", ana, here, tenOClock));
+            putRecord(fixture, cut("c-z", CashCutType::z, tenOClock.addSeconds(-3600)));
+            putRecord(fixture, shiftOpenOrClosed("s-ana", ana, here, tenOClock));
         } else if (period == "cut y") {
-            put(fixture, cut("c-z", CashCutType::z, tenOClock.addSeconds(-3600)));
-            put(fixture, cut("c-y", CashCutType::y, tenOClock));
-            put(fixture, cut("c-x", CashCutType::x, tenOClock.addSeconds(1800)));
+            putRecord(fixture, cut("c-z", CashCutType::z, tenOClock.addSeconds(-3600)));
+            putRecord(fixture, cut("c-y", CashCutType::y, tenOClock));
+            putRecord(fixture, cut("c-x", CashCutType::x, tenOClock.addSeconds(1800)));
         } else if (period == "cut z") {
-            put(fixture, cut("c-z", CashCutType::z, tenOClock));
+            putRecord(fixture, cut("c-z", CashCutType::z, tenOClock));
         } else if (period == "cut x") {
-            put(fixture, cut("c-x", CashCutType::x, tenOClock));
+            putRecord(fixture, cut("c-x", CashCutType::x, tenOClock));
         } else if (period == "other shift") {
-            put(fixture, shift("s-beto", beto, here, tenOClock));
+            putRecord(fixture, shiftOpenOrClosed("s-beto", beto, here, tenOClock));
         }
-        put(fixture, storedMove("m-at-limit", limit));
-        put(fixture, storedMove("m-before", limit.addMicroseconds(-1)));
+        putRecord(fixture, storedMove("m-at-limit", limit));
+        putRecord(fixture, storedMove("m-before", limit.addMicroseconds(-1)));
         store.reload();
         store.setCurrentUser(ana);
 
@@ -425,14 +407,14 @@ private slots:
     void deletingAnUnknownMoveChangesNothing() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        put(fixture, storedMove("m-1", now()));
+        putRecord(fixture, storedMove("m-1", now()));
         store.reload();
         store.signIn(UserRole::admin);
         const QSignalSpy notified(&store, &VeltoStore::changed);
 
         store.deleteCashMove("m-otro");
         QCOMPARE(notified.count(), 0);
-        QCOMPARE(countOf(fixture, "cash_moves"), qsizetype(1));
+        QCOMPARE(recordCount(fixture, "cash_moves"), qsizetype(1));
     }
 
     // --- Payment methods.

@@ -12,6 +12,7 @@
 #include <limits>
 
 using namespace velto;
+using test::recordCount;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
@@ -38,10 +39,6 @@ PriceListEntry entry(const QString& id, const QString& itemId, double price) {
     made.itemId = itemId;
     made.price = price;
     return made;
-}
-
-qsizetype recordCount(const StoreFixture& fixture, const QString& storeName) {
-    return fixture.storeRef(storeName).count(*fixture.data.db);
 }
 
 void signInAs(TestStore& store, const QString& who) {

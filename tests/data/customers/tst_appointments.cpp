@@ -4,6 +4,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::idsOf;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
@@ -55,13 +56,6 @@ QStringList times(const std::vector<DateTime>& starts) {
     for (const DateTime& start : starts)
         texts.append(start.qDateTime().toString(QStringLiteral("HH:mm")));
     return texts;
-}
-
-template <typename Record> QStringList idsOf(const std::vector<Record>& records) {
-    QStringList ids;
-    for (const Record& record : records)
-        ids.append(record.id);
-    return ids;
 }
 
 // Every half hour of the day from 00:00 whose appointment of that length ends by midnight, less some.

@@ -10,7 +10,9 @@
 
 using namespace velto;
 using test::CloudStandIn;
+using test::customerOutbox;
 using test::StoreFixture;
+using test::syncedCustomer;
 using test::TestStore;
 
 Q_DECLARE_METATYPE(ConflictResolutionChoice)
@@ -18,16 +20,7 @@ Q_DECLARE_METATYPE(std::optional<quarnel::Map>)
 
 namespace {
 
-const QString queue = QStringLiteral("customer_outbox");
 const QString auditStore = QStringLiteral("customer_conflict_audit");
-
-Customer customer(const QString& id, const QString& name) {
-    Customer record;
-    record.id = id;
-    record.name = name;
-    record.relationshipStartedAt = test::syncMoment;
-    return record;
-}
 
 // A change the cloud refused, as the flush leaves it in the queue.
 quarnel::Map queuedConflict(const QString& customerId, const QString& conflictId, const quarnel::Map& payload,
@@ -222,14 +215,14 @@ private slots:
     void withoutADeviceSessionTheQueuedConflictsAreListed() {
         ConflictScene scene;
         TestStore& store = scene.start();
-        const quarnel::Map ana = customer("c-ana", "Ana").toMap();
-        const quarnel::Map remote = customer("c-ana", "Ana (nube)").toMap();
-        scene.fixture.put(queue, "c-ana",
+        const quarnel::Map ana = syncedCustomer("c-ana", "Ana").toMap();
+        const quarnel::Map remote = syncedCustomer("c-ana", "Ana (nube)").toMap();
+        scene.fixture.put(customerOutbox, "c-ana",
                           queuedConflict("c-ana", "k-old", ana, remote, "2026-01-02T10:00:00.000"));
-        scene.fixture.put(queue, "c-beto",
-                          queuedConflict("c-beto", "k-new", customer("c-beto", "Beto").toMap(),
+        scene.fixture.put(customerOutbox, "c-beto",
+                          queuedConflict("c-beto", "k-new", syncedCustomer("c-beto", "Beto").toMap(),
                                          quarnel::Value(), "2026-01-03T10:00:00.000"));
-        store.saveCustomer(customer("c-carla", "Carla"));
+        store.saveCustomer(syncedCustomer("c-carla", "Carla"));
 
         const std::vector<CustomerSyncConflict> open = scene.list();
         QCOMPARE(idsOf(open), QStringList({"k-new", "k-old"}));
@@ -249,8 +242,8 @@ private slots:
     void aConflictKnownOnBothSidesIsListedOnceWithTheLocalDataFirst() {
         ConflictScene scene;
         scene.start();
-        const quarnel::Map cloudLocal = customer("c-ana", "Ana (según la nube)").toMap();
-        const quarnel::Map cloudRemote = customer("c-ana", "Ana (nube)").toMap();
+        const quarnel::Map cloudLocal = syncedCustomer("c-ana", "Ana (según la nube)").toMap();
+        const quarnel::Map cloudRemote = syncedCustomer("c-ana", "Ana (nube)").toMap();
         scene.cloud.addCustomerConflict("k-1", {{"customerId", "c-ana"},
                                                 {"recordLabel", "Ana N."},
                                                 {"localPayload", cloudLocal},
@@ -263,7 +256,7 @@ private slots:
         scene.cloud.addCustomerConflict("k-2",
                                         {{"customerId", "c-beto"}, {"createdAt", "2026-03-01T00:00:00Z"}});
         // The local record lost its payloads: the cloud's copy fills them.
-        scene.fixture.put(queue, "c-ana",
+        scene.fixture.put(customerOutbox, "c-ana",
                           queuedConflict("c-ana", "k-1", {}, quarnel::Map(), "2026-02-01T00:00:00.000"));
         scene.signInDevice();
 
@@ -287,9 +280,9 @@ private slots:
         scene.start();
         scene.cloud.answerWith("/v1/sync/customers/conflicts",
                                {.status = 500, .body = R"({"error":"Caído"})"});
-        scene.fixture.put(queue, "c-ana",
-                          queuedConflict("c-ana", "k-1", customer("c-ana", "Ana").toMap(), quarnel::Value(),
-                                         "2026-02-01T00:00:00.000"));
+        scene.fixture.put(customerOutbox, "c-ana",
+                          queuedConflict("c-ana", "k-1", syncedCustomer("c-ana", "Ana").toMap(),
+                                         quarnel::Value(), "2026-02-01T00:00:00.000"));
         scene.signInDevice();
         QCOMPARE(idsOf(scene.list()), QStringList({"k-1"}));
         QCOMPARE(scene.cloud.receivedOn(u"/v1/sync/customers/conflicts").size(), std::size_t(1));
@@ -317,12 +310,12 @@ private slots:
         ConflictScene scene;
         TestStore& store = scene.start();
         // The cloud's copy carries another id: the customer's own wins.
-        Customer remote = customer("c-nube", "Ana (nube)");
+        Customer remote = syncedCustomer("c-nube", "Ana (nube)");
         remote.city = QStringLiteral("Oaxaca");
-        const CustomerSyncConflict conflict = scene.openConflict(customer("c-ana", "Ana"), remote);
+        const CustomerSyncConflict conflict = scene.openConflict(syncedCustomer("c-ana", "Ana"), remote);
         QCOMPARE(conflict.id, QStringLiteral("conflict-1"));
         const quarnel::Map edited =
-            test::with(customer("c-ana", "Ana Editada").toMap(), "phone", "5500000000");
+            test::with(syncedCustomer("c-ana", "Ana Editada").toMap(), "phone", "5500000000");
         const bool isEdit = choice == ConflictResolutionChoice::edit;
         std::optional<quarnel::Map> given;
         if (isEdit)
@@ -338,7 +331,7 @@ private slots:
         const quarnel::Map expected = test::with(test::with(kept, "serverVersion", version), "id", "c-ana");
         QCOMPARE(scene.fixture.get("customers", "c-ana"), std::optional(expected));
         QCOMPARE(store.customerById(QStringLiteral("c-ana"))->name, name);
-        QVERIFY(!scene.fixture.get(queue, "c-ana"));
+        QVERIFY(!scene.fixture.get(customerOutbox, "c-ana"));
 
         const QString key = conflictResolutionIdempotencyKey(choice, "conflict-1", given);
         const quarnel::Map body =
@@ -380,8 +373,8 @@ private slots:
         ConflictScene scene;
         TestStore& store = scene.start();
         const CustomerSyncConflict conflict =
-            scene.openConflict(customer("c-ana", "Ana"), customer("c-ana", "Ana (nube)"));
-        const std::optional<quarnel::Map> queued = scene.fixture.get(queue, "c-ana");
+            scene.openConflict(syncedCustomer("c-ana", "Ana"), syncedCustomer("c-ana", "Ana (nube)"));
+        const std::optional<quarnel::Map> queued = scene.fixture.get(customerOutbox, "c-ana");
         const std::size_t requests = scene.cloud.received().size();
         if (step == u"no session")
             QCoro::waitFor(store.setDeviceSessionToken(QString()));
@@ -399,7 +392,7 @@ private slots:
                 conflict));
         QCOMPARE(refused, std::optional(message));
         QCOMPARE(scene.cloud.received().size(), requests);
-        QCOMPARE(scene.fixture.get(queue, "c-ana"), queued);
+        QCOMPARE(scene.fixture.get(customerOutbox, "c-ana"), queued);
         QCOMPARE(scene.fixture.get("customers", "c-ana")->value(u"name"), quarnel::Value("Ana"));
         QVERIFY(scene.audits().empty());
     }
@@ -408,14 +401,14 @@ private slots:
         ConflictScene scene;
         TestStore& store = scene.start();
         CustomerSyncConflict conflict =
-            scene.openConflict(customer("c-ana", "Ana"), customer("c-ana", "Ana (nube)"));
-        const std::optional<quarnel::Map> queued = scene.fixture.get(queue, "c-ana");
+            scene.openConflict(syncedCustomer("c-ana", "Ana"), syncedCustomer("c-ana", "Ana (nube)"));
+        const std::optional<quarnel::Map> queued = scene.fixture.get(customerOutbox, "c-ana");
         conflict.id = QStringLiteral("k-unknown");
 
         QCOMPARE(test::errorOf<cloud::CustomerSyncException>(
                      store.resolveCustomerSyncConflict(ConflictResolutionChoice::acceptRemote, conflict)),
                  std::optional<QString>("Conflicto no encontrado"));
-        QCOMPARE(scene.fixture.get(queue, "c-ana"), queued);
+        QCOMPARE(scene.fixture.get(customerOutbox, "c-ana"), queued);
         QCOMPARE(scene.fixture.get("customers", "c-ana")->value(u"name"), quarnel::Value("Ana"));
         QVERIFY(scene.audits().empty());
     }

@@ -11,7 +11,9 @@
 using namespace velto;
 using test::CannedAnswer;
 using test::CloudStandIn;
+using test::customerOutbox;
 using test::StoreFixture;
+using test::syncedCustomer;
 using test::TestStore;
 
 Q_DECLARE_METATYPE(CannedAnswer)
@@ -20,16 +22,7 @@ namespace {
 
 const QString pushPath = QStringLiteral("/v1/sync/customers/push");
 const QString pullPath = QStringLiteral("/v1/sync/customers/pull");
-const QString queue = QStringLiteral("customer_outbox");
 const QString cursorSetting = QStringLiteral("customer_sync_cursor");
-
-Customer customer(const QString& id, const QString& name) {
-    Customer record;
-    record.id = id;
-    record.name = name;
-    record.relationshipStartedAt = test::syncMoment;
-    return record;
-}
 
 CannedAnswer answerFor(const QString& key, const quarnel::Map& fields) {
     quarnel::Map result{{QStringLiteral("idempotencyKey"), key}};
@@ -47,7 +40,7 @@ struct CustomerScene : test::CloudStoreScene {
         return started;
     }
     int sync() { return QCoro::waitFor(store().syncCustomers()); }
-    std::optional<quarnel::Map> queued(const QString& id) const { return fixture.get(queue, id); }
+    std::optional<quarnel::Map> queued(const QString& id) const { return fixture.get(customerOutbox, id); }
     std::optional<quarnel::Map> stored(const QString& id) const { return fixture.get("customers", id); }
     quarnel::Value storedVersion(const QString& id) const {
         return stored(id).value_or(quarnel::Map()).value(u"serverVersion");
@@ -74,7 +67,7 @@ private slots:
         CustomerScene scene;
         scene.start();
         scene.signInDevice();
-        const Customer ana = customer("c-ana", "Ana");
+        const Customer ana = syncedCustomer("c-ana", "Ana");
         QSignalSpy changed(&scene.store(), &VeltoStore::changed);
 
         scene.store().saveCustomer(ana);
@@ -99,8 +92,8 @@ private slots:
     void withoutADeviceSessionNothingIsSentPulledOrCounted() {
         CustomerScene scene;
         scene.start();
-        scene.store().saveCustomer(customer("c-ana", "Ana"));
-        scene.store().saveCustomer(customer("c-beto", "Beto"));
+        scene.store().saveCustomer(syncedCustomer("c-ana", "Ana"));
+        scene.store().saveCustomer(syncedCustomer("c-beto", "Beto"));
 
         QCOMPARE(scene.sync(), 0);
         QVERIFY(scene.cloud.received().empty());
@@ -146,12 +139,12 @@ private slots:
         QFETCH(bool, pulled);
         CustomerScene scene;
         scene.start();
-        const Customer ana = customer("c-ana", "Ana");
+        const Customer ana = syncedCustomer("c-ana", "Ana");
         scene.store().saveCustomer(ana);
         // Two failed flushes before this one.
-        scene.fixture.put(queue, "c-ana", test::with(*scene.queued("c-ana"), "attempts", 2));
+        scene.fixture.put(customerOutbox, "c-ana", test::with(*scene.queued("c-ana"), "attempts", 2));
         const QString key = customerIdempotencyKey(0, "c-ana", ana.toMap());
-        const quarnel::Map remote = customer("c-ana", "Ana (nube)").toMap();
+        const quarnel::Map remote = syncedCustomer("c-ana", "Ana (nube)").toMap();
         if (answer == u"duplicate")
             scene.cloud.answerWith(pushPath, answerFor(key, {{"status", "duplicate"}, {"version", 4}}));
         else if (answer == u"accepted-unversioned")
@@ -189,12 +182,12 @@ private slots:
     void aChangeInConflictWaitsForItsResolution() {
         CustomerScene scene;
         scene.start();
-        scene.store().saveCustomer(customer("c-ana", "Ana"));
-        scene.cloud.putCustomer("c-ana", customer("c-ana", "Ana (nube)").toMap());
+        scene.store().saveCustomer(syncedCustomer("c-ana", "Ana"));
+        scene.cloud.putCustomer("c-ana", syncedCustomer("c-ana", "Ana (nube)").toMap());
         scene.signInDevice();
         QCOMPARE(scene.sync(), 1);
 
-        scene.cloud.putCustomer("c-ana", customer("c-ana", "Ana (otra vez)").toMap());
+        scene.cloud.putCustomer("c-ana", syncedCustomer("c-ana", "Ana (otra vez)").toMap());
         QCOMPARE(scene.sync(), 0);
         QCOMPARE(scene.pushedEvents().size(), std::size_t(1));
         QCOMPARE(scene.stored("c-ana")->value(u"name"), quarnel::Value("Ana"));
@@ -219,11 +212,11 @@ private slots:
         QFETCH(qint64, baseVersion);
         CustomerScene scene;
         scene.start();
-        const Customer ana = customer("c-ana", "Ana");
+        const Customer ana = syncedCustomer("c-ana", "Ana");
         scene.store().saveCustomer(ana);
         const QString firstKey = customerIdempotencyKey(0, "c-ana", ana.toMap());
         if (answer == u"conflict")
-            scene.cloud.putCustomer("c-ana", customer("c-ana", "Ana (nube)").toMap());
+            scene.cloud.putCustomer("c-ana", syncedCustomer("c-ana", "Ana (nube)").toMap());
         else if (answer == u"refused")
             scene.cloud.answerWith(pushPath, CannedAnswer{.status = 503});
         else if (answer == u"queued")
@@ -239,7 +232,7 @@ private slots:
         newerRecord.insert(QStringLiteral("idempotencyKey"),
                            customerIdempotencyKey(0, "c-ana", newer.toMap()));
         scene.fixture.put("customers", "c-ana", newer.toMap());
-        scene.fixture.put(queue, "c-ana", newerRecord);
+        scene.fixture.put(customerOutbox, "c-ana", newerRecord);
         QCoro::waitFor(std::move(flush));
 
         const quarnel::Map record = *scene.queued("c-ana");
@@ -289,13 +282,13 @@ private slots:
         QFETCH(QString, expected);
         CustomerScene scene;
         scene.start();
-        quarnel::Map local = customer("c-1", "Local").toMap();
+        quarnel::Map local = syncedCustomer("c-1", "Local").toMap();
         local.insert(QStringLiteral("serverVersion"), localVersion);
         if (localVersion >= 0)
             scene.fixture.put("customers", "c-1", local);
         if (queued.isMap())
-            scene.fixture.put(queue, "c-1", queued.toMap());
-        quarnel::Map remote = customer("c-1", "Nube").toMap();
+            scene.fixture.put(customerOutbox, "c-1", queued.toMap());
+        quarnel::Map remote = syncedCustomer("c-1", "Nube").toMap();
         remote.insert(QStringLiteral("city"), QStringLiteral("Oaxaca"));
         for (int change = 1; change <= cloudChanges; ++change)
             scene.cloud.putCustomer("c-1", remote, deleted && change == cloudChanges);
@@ -321,7 +314,7 @@ private slots:
         QFETCH(CannedAnswer, page);
         CustomerScene scene;
         scene.start();
-        scene.cloud.putCustomer("c-1", customer("c-1", "Nube").toMap());
+        scene.cloud.putCustomer("c-1", syncedCustomer("c-1", "Nube").toMap());
         scene.signInDevice();
         QCOMPARE(scene.sync(), 0);
         const std::optional<quarnel::Value> cursor = scene.fixture.setting(cursorSetting);
@@ -339,8 +332,8 @@ private slots:
     void theFullSyncEndsWithTheCustomers() {
         CustomerScene scene;
         scene.start();
-        scene.store().saveCustomer(customer("c-ana", "Ana"));
-        scene.store().saveCustomer(customer("c-beto", "Beto"));
+        scene.store().saveCustomer(syncedCustomer("c-ana", "Ana"));
+        scene.store().saveCustomer(syncedCustomer("c-beto", "Beto"));
         scene.fixture.clearOutbox();
         scene.signInDevice();
 

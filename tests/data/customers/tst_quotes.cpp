@@ -31,7 +31,7 @@ Quote quote(const QString& id, std::vector<QuoteLine> lines, MoneyCurrency curre
     return made;
 }
 
-Customer customer(const QString& id, const QString& name) {
+Customer quoteCustomer(const QString& id, const QString& name) {
     Customer made;
     made.id = id;
     made.name = name;
@@ -94,7 +94,7 @@ private slots:
         QFETCH(Quote, record);
         QFETCH(QString, expected);
         QuoteScene scene;
-        scene.put(customer("c1", "Ana López"));
+        scene.put(quoteCustomer("c1", "Ana López"));
         TestStore& store = scene.start();
         store.setBusinessName("Estética Luna");
         QCOMPARE(store.quoteShareText(record), expected);
@@ -198,7 +198,7 @@ private slots:
         QFETCH(double, price);
         QFETCH(FxBook, ticketBook);
         QuoteScene scene;
-        scene.put(customer("c1", "Ana López"));
+        scene.put(quoteCustomer("c1", "Ana López"));
         TestStore& store = scene.start();
         store.setInternalUsdRate(18.0);
         store.setDofUsdRate(QDate(2026, 3, 5), "banxico", std::nullopt, 17.25);

@@ -6,23 +6,14 @@
 #include <QtTest>
 
 using namespace velto;
+using test::customerOutbox;
 using test::StoreFixture;
+using test::syncedCustomer;
 using test::TestStore;
 
 namespace {
 
-const QString queue = QStringLiteral("customer_outbox");
-
-Customer customer(const QString& id, const QString& name, bool isProspect = false) {
-    Customer record;
-    record.id = id;
-    record.name = name;
-    record.isProspect = isProspect;
-    record.relationshipStartedAt = test::syncMoment;
-    return record;
-}
-
-SaleLine line(const QString& itemId, const QString& name, double qty, double unitPrice) {
+SaleLine customerSaleLine(const QString& itemId, const QString& name, double qty, double unitPrice) {
     SaleLine saleLine;
     saleLine.itemId = itemId;
     saleLine.name = name;
@@ -53,14 +44,14 @@ private slots:
         TestStore& store = fixture.start();
         store.signIn(UserRole::cashier);
         QSignalSpy changed(&store, &VeltoStore::changed);
-        Customer ana = customer("c-ana", "Ana", true);
+        Customer ana = syncedCustomer("c-ana", "Ana", true);
         ana.phone = QStringLiteral("5512345678");
 
         store.saveCustomer(ana);
 
         ana.isProspect = false;
         QCOMPARE(fixture.get("customers", "c-ana"), std::optional(ana.toMap()));
-        const auto queued = fixture.get(queue, "c-ana");
+        const auto queued = fixture.get(customerOutbox, "c-ana");
         QVERIFY(queued);
         QCOMPARE(queued->value(u"customerId"), quarnel::Value(QStringLiteral("c-ana")));
         QCOMPARE(queued->value(u"baseVersion"), quarnel::Value(0));
@@ -83,21 +74,21 @@ private slots:
     void aSecondSaveReplacesThePayloadAndKeepsTheFirstBase() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        Customer ana = customer("c-ana", "Ana");
+        Customer ana = syncedCustomer("c-ana", "Ana");
         ana.serverVersion = 3;
         store.saveCustomer(ana);
         // A failed flush counted one attempt meanwhile.
-        quarnel::Map record = *fixture.get(queue, "c-ana");
+        quarnel::Map record = *fixture.get(customerOutbox, "c-ana");
         record.insert(QStringLiteral("attempts"), 1);
-        fixture.put(queue, "c-ana", record);
+        fixture.put(customerOutbox, "c-ana", record);
 
         ana.name = QStringLiteral("Ana María");
         ana.serverVersion = 5;
         store.signIn(UserRole::admin);
         store.saveCustomer(ana);
 
-        QCOMPARE(fixture.storeRef(queue).find(*fixture.data.db).size(), size_t(1));
-        const quarnel::Map queued = *fixture.get(queue, "c-ana");
+        QCOMPARE(fixture.storeRef(customerOutbox).find(*fixture.data.db).size(), size_t(1));
+        const quarnel::Map queued = *fixture.get(customerOutbox, "c-ana");
         QCOMPARE(queued.value(u"payload"), quarnel::Value(ana.toMap()));
         QCOMPARE(queued.value(u"baseVersion"), quarnel::Value(3));
         QCOMPARE(queued.value(u"attempts"), quarnel::Value(1));
@@ -109,21 +100,21 @@ private slots:
     void aChangeInConflictStaysInConflictWithTheNewestData() {
         StoreFixture fixture;
         TestStore& store = fixture.start();
-        Customer ana = customer("c-ana", "Ana");
+        Customer ana = syncedCustomer("c-ana", "Ana");
         store.saveCustomer(ana);
-        quarnel::Map record = *fixture.get(queue, "c-ana");
+        quarnel::Map record = *fixture.get(customerOutbox, "c-ana");
         const quarnel::Map remote{{QStringLiteral("name"), QStringLiteral("Ana (nube)")}};
         record.insert(QStringLiteral("attempts"), 4);
         record.insert(QStringLiteral("conflictId"), QStringLiteral("k-1"));
         record.insert(QStringLiteral("remotePayload"), remote);
         record.insert(QStringLiteral("conflictCreatedAt"), QStringLiteral("2026-01-02T10:00:00.000"));
-        fixture.put(queue, "c-ana", record);
+        fixture.put(customerOutbox, "c-ana", record);
 
         ana.email = QStringLiteral("ana@example.com");
         ana.serverVersion = 8;
         store.saveCustomer(ana);
 
-        const quarnel::Map queued = *fixture.get(queue, "c-ana");
+        const quarnel::Map queued = *fixture.get(customerOutbox, "c-ana");
         QCOMPARE(queued.value(u"payload"), quarnel::Value(ana.toMap()));
         QCOMPARE(queued.value(u"conflictId"), quarnel::Value(QStringLiteral("k-1")));
         QCOMPARE(queued.value(u"remotePayload"), quarnel::Value(remote));
@@ -139,7 +130,7 @@ private slots:
         StoreFixture fixture;
         TestStore& store = fixture.start();
         fixture.clearOutbox();
-        store.saveCustomer(customer("c-ana", "Ana"));
+        store.saveCustomer(syncedCustomer("c-ana", "Ana"));
         QVERIFY(fixture.storeRef("outbox").find(*fixture.data.db).empty());
     }
 
@@ -147,8 +138,8 @@ private slots:
 
     void customersAreFoundByIdAndProspectsListedByName() {
         StoreFixture fixture;
-        for (const Customer& stored :
-             {customer("c-3", "Zoe", true), customer("c-1", "Beto"), customer("c-2", "Alma", true)})
+        for (const Customer& stored : {syncedCustomer("c-3", "Zoe", true), syncedCustomer("c-1", "Beto"),
+                                       syncedCustomer("c-2", "Alma", true)})
             fixture.put("customers", stored.id, stored.toMap());
         TestStore& store = fixture.start();
 
@@ -165,15 +156,17 @@ private slots:
 
     void favouritesAddEveryTicketOfTheCustomerThatWasNotVoided() {
         StoreFixture fixture;
-        Sale voided = sale("s-void", "c-ana", {line("i-a", "Pan", 50, 1)});
+        Sale voided = sale("s-void", "c-ana", {customerSaleLine("i-a", "Pan", 50, 1)});
         voided.voided = true;
-        Sale returned = sale("s-ret", "c-ana", {line("i-a", "Pan", 1, 10)});
+        Sale returned = sale("s-ret", "c-ana", {customerSaleLine("i-a", "Pan", 1, 10)});
         returned.isReturn = true;
         for (const Sale& ticket :
-             {sale("s-1", "c-ana", {line("i-a", "Pan", 3, 10), line("i-b", "Leche", 2, 25.5)}),
-              sale("s-2", "c-ana", {line("i-c", "", 1, 100), line("i-d", "Café", 5, 2)}), returned, voided,
-              sale("s-other", "c-beto", {line("i-c", "", 40, 1)}),
-              sale("s-none", std::nullopt, {line("i-b", "Leche", 9, 1)})})
+             {sale("s-1", "c-ana",
+                   {customerSaleLine("i-a", "Pan", 3, 10), customerSaleLine("i-b", "Leche", 2, 25.5)}),
+              sale("s-2", "c-ana",
+                   {customerSaleLine("i-c", "", 1, 100), customerSaleLine("i-d", "Café", 5, 2)}),
+              returned, voided, sale("s-other", "c-beto", {customerSaleLine("i-c", "", 40, 1)}),
+              sale("s-none", std::nullopt, {customerSaleLine("i-b", "Leche", 9, 1)})})
             fixture.put("sales", ticket.id, ticket.toMap());
         TestStore& store = fixture.start();
 

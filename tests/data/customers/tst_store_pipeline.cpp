@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::idsOf;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
@@ -77,13 +78,6 @@ std::vector<quarnel::Map> storedActivities(const StoreFixture& fixture) {
     for (const quarnel::RecordSnapshot& record : fixture.storeRef(activities).find(*fixture.data.db))
         maps.push_back(record.value());
     return maps;
-}
-
-QStringList idsOf(const auto& records) {
-    QStringList ids;
-    for (const auto& record : records)
-        ids.append(record.id);
-    return ids;
 }
 
 } // namespace

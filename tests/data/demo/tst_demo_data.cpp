@@ -1,10 +1,9 @@
 #include "core/clock.h"
 #include "data/demo/demo_people.h"
 #include "support/store_fixtures.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
-
-Q_DECLARE_METATYPE(velto::DateTime)
 
 using namespace velto;
 using test::StoreFixture;
@@ -45,7 +44,7 @@ struct DemoStart {
     }
 };
 
-CatalogItem article(const QString& id, const QString& sku, const QString& name, double price = 10) {
+CatalogItem demoArticle(const QString& id, const QString& sku, const QString& name, double price = 10) {
     return CatalogItem(id, sku, name, ItemKind::product, price, BusinessKind::retail);
 }
 
@@ -233,7 +232,7 @@ private slots:
         QFETCH(QString, sku);
         QFETCH(QStringList, added);
         DemoStart demo;
-        const CatalogItem own = article("own", sku, "Tacos al pastor", 60);
+        const CatalogItem own = demoArticle("own", sku, "Tacos al pastor", 60);
         demo.put(own);
         const TestStore& store = demo.start();
         QCOMPARE(sortedSkus(store.lists().items), sorted(added + QStringList{sku}));
@@ -324,7 +323,7 @@ private slots:
         QFETCH(bool, withPromo);
         DemoStart demo;
         for (const char* sku : {"COCA600", "SABRITAS", "DULCE"})
-            demo.put(article(sku, sku, sku));
+            demo.put(demoArticle(sku, sku, sku));
         if (withBundle)
             demo.put(
                 CatalogItem("own-pack", "PACK1", "Combo propio", ItemKind::bundle, 30, BusinessKind::retail));
@@ -363,7 +362,7 @@ private slots:
         const std::map<QString, std::pair<QString, double>> salon = {{"FACIAL", {"Facial", 450}},
                                                                      {"MANI", {"Manicure", 220}}};
         for (const QString& sku : skus)
-            demo.put(article(sku, sku, salon.at(sku).first, salon.at(sku).second));
+            demo.put(demoArticle(sku, sku, salon.at(sku).first, salon.at(sku).second));
         const TestStore& store = demo.start();
 
         QCOMPARE(store.lists().quotes.empty(), lines.isEmpty());

@@ -1,16 +1,16 @@
 #include "core/clock.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(velto::MoneyCurrency)
 Q_DECLARE_METATYPE(velto::InvoiceStatus)
 Q_DECLARE_METATYPE(velto::CfdiCancelReason)
-Q_DECLARE_METATYPE(velto::TicketFiscalStatus)
 Q_DECLARE_METATYPE(velto::SaleInvoiceStatus)
 
 using namespace velto;
+using test::idsOf;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
@@ -21,7 +21,8 @@ const DateTime saleTime = DateTime::local(2025, 9, 5, 10, 0);
 const DateTime invoiceTime = DateTime::local(2025, 9, 5, 12, 30);
 const QString businessName = QStringLiteral("Abarrotes Lupita");
 
-CatalogItem article(const QString& id, const QString& name, const std::optional<QString>& productCode) {
+CatalogItem invoicedArticle(const QString& id, const QString& name,
+                            const std::optional<QString>& productCode) {
     CatalogItem item(id, id.toUpper(), name, ItemKind::product, 50, BusinessKind::retail);
     item.cfdiProductServiceCode = productCode;
     return item;
@@ -29,7 +30,7 @@ CatalogItem article(const QString& id, const QString& name, const std::optional<
 
 // Coffee beans, invoiced at 16 % IVA.
 CatalogItem coffee() {
-    CatalogItem item = article(QStringLiteral("i-cafe"), QStringLiteral("Café molido"), "50201700");
+    CatalogItem item = invoicedArticle(QStringLiteral("i-cafe"), QStringLiteral("Café molido"), "50201700");
     item.cfdiUnitName = QStringLiteral("Pieza");
     item.cfdiTaxObject = QStringLiteral("02");
     item.cfdiIvaRate = 0.16;
@@ -44,7 +45,7 @@ CatalogItem bag() {
     return item;
 }
 
-SaleLine line(const QString& itemId, const QString& name, double qty, double unitPrice) {
+SaleLine invoicedLine(const QString& itemId, const QString& name, double qty, double unitPrice) {
     SaleLine saleLine;
     saleLine.itemId = itemId;
     saleLine.name = name;
@@ -67,7 +68,7 @@ Sale ticket(const QString& id, double total = 91, const DateTime& at = saleTime)
     sale.id = id;
     sale.createdAt = at;
     sale.ticketNo = 1;
-    sale.lines = {line("i-cafe", "Café molido", 2, 45.5)};
+    sale.lines = {invoicedLine("i-cafe", "Café molido", 2, 45.5)};
     sale.payments = {payment(total, MoneyCurrency::mxn, QStringLiteral("01"))};
     sale.total = total;
     sale.totalMxn = total;
@@ -134,13 +135,6 @@ Invoice storedInvoice(const StoreFixture& fixture, const QString& id) {
 const Sale& listedSale(const TestStore& store, const QString& id) {
     const auto& sales = store.lists().sales;
     return *std::ranges::find(sales, id, &Sale::id);
-}
-
-QStringList idsOf(const auto& records) {
-    QStringList ids;
-    for (const auto& record : records)
-        ids.append(record.id);
-    return ids;
 }
 
 qsizetype storedCount(const StoreFixture& fixture, const QString& storeName) {
@@ -416,15 +410,16 @@ private slots:
     void eachInvoicedLineBecomesAConceptWithItsOwnCodesFirst() {
         StoreFixture fixture;
         Sale sale = ticket("s-open");
-        SaleLine gone = line("i-gone", "Pan dulce", 3, 12.5);
+        SaleLine gone = invoicedLine("i-gone", "Pan dulce", 3, 12.5);
         gone.cfdiProductServiceCode = QStringLiteral(" 50181900 ");
         gone.cfdiUnitCode = QStringLiteral("H87");
         gone.cfdiTaxObject = QStringLiteral("01");
-        SaleLine byWeight = line("i-cafe", "Café a granel", 0.5, 180);
+        SaleLine byWeight = invoicedLine("i-cafe", "Café a granel", 0.5, 180);
         byWeight.cfdiUnitCode = QStringLiteral("KGM");
         byWeight.cfdiUnitName = QStringLiteral("Kilogramo");
         byWeight.cfdiIvaRate = 0.08;
-        sale.lines = {line("i-cafe", "Café molido", 2, 45.5), line("i-bolsa", "Bolsa", 1, 0), gone, byWeight};
+        sale.lines = {invoicedLine("i-cafe", "Café molido", 2, 45.5), invoicedLine("i-bolsa", "Bolsa", 1, 0),
+                      gone, byWeight};
         putAll(fixture, {sale});
         TestStore& store = startSignedIn(fixture);
 
@@ -469,13 +464,14 @@ private slots:
         putIssuer(fixture, "");
         fixture.putSetting("issuer_zip", "066");
         Sale sale = ticket("s-open");
-        SaleLine gone = line("i-gone", "Pan dulce", 1, 10);
+        SaleLine gone = invoicedLine("i-gone", "Pan dulce", 1, 10);
         gone.cfdiProductServiceCode = QStringLiteral("5018190");
         gone.cfdiUnitCode = QStringLiteral("PZA");
         gone.cfdiTaxObject = QStringLiteral(" ");
-        SaleLine oddTax = line("i-cafe", "Café molido", 1, 45.5);
+        SaleLine oddTax = invoicedLine("i-cafe", "Café molido", 1, 45.5);
         oddTax.cfdiTaxObject = QStringLiteral("07");
-        sale.lines = {line("i-cafe", "Café molido", 2, 45.5), line("i-bolsa", "Bolsa", 1, 0), gone, oddTax};
+        sale.lines = {invoicedLine("i-cafe", "Café molido", 2, 45.5), invoicedLine("i-bolsa", "Bolsa", 1, 0),
+                      gone, oddTax};
         putAll(fixture, {sale});
         TestStore& store = startSignedIn(fixture);
 
@@ -505,7 +501,7 @@ private slots:
         StoreFixture fixture;
         putIssuer(fixture);
         Sale sale = ticket("s-open");
-        sale.lines = {line("i-gone", "Pan dulce", 1, 10)};
+        sale.lines = {invoicedLine("i-gone", "Pan dulce", 1, 10)};
         putAll(fixture, {sale});
         TestStore& store = startSignedIn(fixture);
 
@@ -974,13 +970,14 @@ private slots:
 
     void theReadinessListSaysWhatBlocksInvoicing() {
         StoreFixture fixture;
-        CatalogItem otherKind = article("i-corte", "Corte", std::nullopt);
+        CatalogItem otherKind = invoicedArticle("i-corte", "Corte", std::nullopt);
         otherKind.giro = BusinessKind::salon;
-        CatalogItem inactive = article("i-viejo", "Viejo", std::nullopt);
+        CatalogItem inactive = invoicedArticle("i-viejo", "Viejo", std::nullopt);
         inactive.active = false;
         putAll(fixture, {}, {},
-               {article("i-sal", "Sal", std::nullopt), article("i-azucar", "Azúcar", QStringLiteral("  ")),
-                coffee(), bag(), otherKind, inactive});
+               {invoicedArticle("i-sal", "Sal", std::nullopt),
+                invoicedArticle("i-azucar", "Azúcar", QStringLiteral("  ")), coffee(), bag(), otherKind,
+                inactive});
         TestStore& store = startSignedIn(fixture);
 
         QCOMPARE(

@@ -1,24 +1,21 @@
 #include "support/list_snapshot.h"
 #include "support/memory_files.h"
+#include "support/production_samples.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::productionDay;
+using test::recipeLine;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
 namespace {
 
-const DateTime today = DateTime::local(2026, 3, 2, 9, 30);
-
 DateTime inDays(qint64 days) {
-    return today.addSeconds(days * 24 * 3600);
-}
-
-RecipeLine line(const QString& itemId, const QString& name, double qty, const QString& unit) {
-    return {.itemId = itemId, .name = name, .qty = qty, .unit = unit};
+    return productionDay.addSeconds(days * 24 * 3600);
 }
 
 // A kitchen with three warehouses (one closed), ingredients kept in every way stock is kept, and the
@@ -110,14 +107,14 @@ struct Kitchen {
                             .lines = lines,
                             .fixedOverheadCost = fixedOverhead,
                             .ingredientPercentOverhead = percentOverhead,
-                            .createdAt = today};
+                            .createdAt = productionDay};
         fixture.put("recipes", id, stored.toMap());
     }
     void receipt(const QString& id, const std::optional<QString>& orderId, const QString& itemId,
                  double baseQty, double unitCostBase) const {
         Purchase purchase;
         purchase.id = id;
-        purchase.createdAt = today;
+        purchase.createdAt = productionDay;
         purchase.purchaseOrderId = orderId;
         PurchaseLine received;
         received.itemId = itemId;
@@ -202,8 +199,8 @@ struct Kitchen {
         balance("importado", "wh_main", "loc_main", 10);
         PurchaseOrder dollars;
         dollars.id = "po-usd";
-        dollars.createdAt = today;
-        dollars.updatedAt = today;
+        dollars.createdAt = productionDay;
+        dollars.updatedAt = productionDay;
         dollars.currency = MoneyCurrency::usd;
         fixture.put("purchase_orders", dollars.id, dollars.toMap());
         receipt("rc-importado", "po-usd", "importado", 10, 1.5);
@@ -212,53 +209,54 @@ struct Kitchen {
     void writeProducts() const {
         const auto finished = InventoryClass::finishedGood;
         put(article("pan", "Pan", "pza", finished));
-        recipe("rec-pan-v1", "pan", 10, {line("harina", "Harina de trigo", 1, "kg")}, 0, 0, false);
+        recipe("rec-pan-v1", "pan", 10, {recipeLine("harina", "Harina de trigo", 1, "kg")}, 0, 0, false);
         recipe("rec-pan", "pan", 10,
-               {line("harina", "Harina de trigo", 2, "kg"), line("azucar", "Azúcar", 1000, "g")});
+               {recipeLine("harina", "Harina de trigo", 2, "kg"), recipeLine("azucar", "Azúcar", 1000, "g")});
         put(article("chocolate", "Chocolate", "pza", finished));
-        recipe("rec-chocolate", "chocolate", 10, {line("cacao", "Cacao en polvo", 2000, "g")});
+        recipe("rec-chocolate", "chocolate", 10, {recipeLine("cacao", "Cacao en polvo", 2000, "g")});
         put(article("bomba", "Bomba", "pza", finished));
         recipe("rec-fantasma", "bomba", 1,
-               {line("fantasma", "Fantasma", 1, "pza"), line("harina", "Harina", 1, "kg")});
+               {recipeLine("fantasma", "Fantasma", 1, "pza"), recipeLine("harina", "Harina", 1, "kg")});
         put(article("cajeta", "Cajeta", "pza", finished));
-        recipe("rec-cajas", "cajeta", 1, {line("harina", "Harina", 1, "caja")});
+        recipe("rec-cajas", "cajeta", 1, {recipeLine("harina", "Harina", 1, "caja")});
         put(article("cero", "Cero", "pza", finished));
-        recipe("rec-cero", "cero", 0, {line("harina", "Harina", 1, "kg")});
-        recipe("rec-azucar", "azucar", 1, {line("harina", "Harina", 1, "kg")});
+        recipe("rec-cero", "cero", 0, {recipeLine("harina", "Harina", 1, "kg")});
+        recipe("rec-azucar", "azucar", 1, {recipeLine("harina", "Harina", 1, "kg")});
 
         put(article("queso", "Queso", "pza", finished, StockMode::normal, true));
-        recipe("rec-queso", "queso", 1, {line("harina", "Harina", 0.5, "kg")});
+        recipe("rec-queso", "queso", 1, {recipeLine("harina", "Harina", 0.5, "kg")});
         put(article("radio", "Radio", "pza", finished, StockMode::serial));
         serial("radio", "R-OLD", false);
         serial("radio", "R-SOLD", true);
-        recipe("rec-radio", "radio", 1, {line("harina", "Harina", 0.1, "kg")});
+        recipe("rec-radio", "radio", 1, {recipeLine("harina", "Harina", 0.1, "kg")});
         put(article("bascula", "Báscula", "pza", finished, StockMode::serial, true));
-        recipe("rec-bascula", "bascula", 1, {line("harina", "Harina", 0.1, "kg")});
+        recipe("rec-bascula", "bascula", 1, {recipeLine("harina", "Harina", 0.1, "kg")});
 
         put(article("mermelada", "Mermelada", "pza", finished));
-        recipe("rec-mermelada", "mermelada", 1, {line("fresa", "Fresa", 1, "kg")});
+        recipe("rec-mermelada", "mermelada", 1, {recipeLine("fresa", "Fresa", 1, "kg")});
         put(article("yogur", "Yogur", "pza", finished));
-        recipe("rec-yogur", "yogur", 1, {line("cultivo", "Cultivo", 2, "pza")});
+        recipe("rec-yogur", "yogur", 1, {recipeLine("cultivo", "Cultivo", 2, "pza")});
         put(article("ensamble", "Ensamble", "pza", finished));
-        recipe("rec-ensamble", "ensamble", 1, {line("chip", "Chip", 2, "pza")});
+        recipe("rec-ensamble", "ensamble", 1, {recipeLine("chip", "Chip", 2, "pza")});
         put(article("flan", "Flan", "pza", finished));
-        recipe("rec-flan", "flan", 1, {line("leche", "Leche", 1, "l")});
+        recipe("rec-flan", "flan", 1, {recipeLine("leche", "Leche", 1, "l")});
         put(article("natilla", "Natilla", "pza", finished));
-        recipe("rec-natilla", "natilla", 1, {line("crema", "Crema", 1, "l")});
+        recipe("rec-natilla", "natilla", 1, {recipeLine("crema", "Crema", 1, "l")});
         put(article("bollo", "Bollo", "pza", finished, StockMode::lot));
         lot("bollo", "B-OLD", 2, std::nullopt);
-        recipe("rec-bollo", "bollo", 2, {line("levadura", "Levadura", 1, "pza")});
+        recipe("rec-bollo", "bollo", 2, {recipeLine("levadura", "Levadura", 1, "pza")});
         put(article("tortilla", "Tortilla", "pza", finished));
-        recipe("rec-tortilla", "tortilla", 4, {line("maiz", "Maíz", 1, "kg")});
+        recipe("rec-tortilla", "tortilla", 4, {recipeLine("maiz", "Maíz", 1, "kg")});
         put(article("galleta", "Galleta", "pza", finished));
-        recipe("rec-galleta", "galleta", 1, {line("sal", "Sal", 10, "g"), line("harina", "Harina", 1, "kg")});
+        recipe("rec-galleta", "galleta", 1,
+               {recipeLine("sal", "Sal", 10, "g"), recipeLine("harina", "Harina", 1, "kg")});
 
         put(article("costeado", "Costeado", "pza", finished));
-        recipe("rec-costo", "costeado", 4, {line("pieza", "Pieza", 10, "pza")}, 2, 15);
+        recipe("rec-costo", "costeado", 4, {recipeLine("pieza", "Pieza", 10, "pza")}, 2, 15);
         put(article("paella", "Paella", "pza", finished));
-        recipe("rec-paella", "paella", 1, {line("azafran", "Azafrán", 500, "g")});
+        recipe("rec-paella", "paella", 1, {recipeLine("azafran", "Azafrán", 500, "g")});
         put(article("ensamblado", "Ensamblado", "pza", finished));
-        recipe("rec-importado", "ensamblado", 1, {line("importado", "Importado", 2, "pza")});
+        recipe("rec-importado", "ensamblado", 1, {recipeLine("importado", "Importado", 2, "pza")});
     }
 
     // --- Asking and reading back.
@@ -382,7 +380,7 @@ class ProductionBatchesTest : public QObject {
     std::optional<ScopedNow> fixedNow;
 
 private slots:
-    void init() { fixedNow.emplace(today); }
+    void init() { fixedNow.emplace(productionDay); }
     void cleanup() { fixedNow.reset(); }
 
     void productionSourceLabelShowsEightCharactersOfTheDevice_data() {

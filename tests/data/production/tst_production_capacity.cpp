@@ -1,8 +1,10 @@
+#include "support/production_samples.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::recipeLine;
 using test::StoreFixture;
 
 namespace {
@@ -59,10 +61,6 @@ struct BakeryWriter {
     }
 };
 
-RecipeLine line(const QString& itemId, const QString& name, double qty, const QString& unit) {
-    return RecipeLine{.itemId = itemId, .name = name, .qty = qty, .unit = unit};
-}
-
 void writeBakery(const StoreFixture& fixture) {
     const BakeryWriter bakery{fixture};
     fixture.put("warehouses", "wh_main",
@@ -76,35 +74,36 @@ void writeBakery(const StoreFixture& fixture) {
 
     bakery.product("pan");
     bakery.recipe("pan", 12,
-                  {line("harina", "Harina de trigo", 2000, "g"), line("azucar", "Azúcar", 500, "g"),
-                   line("sal", "Sal", 10, "pza")});
+                  {recipeLine("harina", "Harina de trigo", 2000, "g"),
+                   recipeLine("azucar", "Azúcar", 500, "g"), recipeLine("sal", "Sal", 10, "pza")});
     bakery.product("empate");
-    bakery.recipe("empate", 1,
-                  {line("huevo", "Huevos", 10, "pza"), line("mantequilla", "Mantequilla", 2, "pza")});
+    bakery.recipe(
+        "empate", 1,
+        {recipeLine("huevo", "Huevos", 10, "pza"), recipeLine("mantequilla", "Mantequilla", 2, "pza")});
     bakery.product("omitido");
     bakery.recipe("omitido", 4,
-                  {line("harina", "Harina", 0, "kg"), line("fantasma", "Fantasma", 1, "pza"),
-                   line("sal", "Sal", 1, "pza")});
+                  {recipeLine("harina", "Harina", 0, "kg"), recipeLine("fantasma", "Fantasma", 1, "pza"),
+                   recipeLine("sal", "Sal", 1, "pza")});
     bakery.product("cajas");
     bakery.recipe("cajas", 6,
-                  {line("mantequilla", "Mantequilla", 6, "pza"), line("leche", "Leche en caja", 1, "caja"),
-                   line("azucar", "Azúcar", 1, "kg")});
+                  {recipeLine("mantequilla", "Mantequilla", 6, "pza"),
+                   recipeLine("leche", "Leche en caja", 1, "caja"), recipeLine("azucar", "Azúcar", 1, "kg")});
     bakery.product("docena");
-    bakery.recipe("docena", 1, {line("huevo", "Huevos", 1, "caja")});
+    bakery.recipe("docena", 1, {recipeLine("huevo", "Huevos", 1, "caja")});
     bakery.product("tercio");
-    bakery.recipe("tercio", 1, {line("mantequilla", "Mantequilla", 18, "pza")});
+    bakery.recipe("tercio", 1, {recipeLine("mantequilla", "Mantequilla", 18, "pza")});
     bakery.product("sin-receta");
     bakery.product("rendimiento-cero");
-    bakery.recipe("rendimiento-cero", 0, {line("huevo", "Huevos", 1, "pza")});
+    bakery.recipe("rendimiento-cero", 0, {recipeLine("huevo", "Huevos", 1, "pza")});
     bakery.product("inactiva");
-    bakery.recipe("inactiva", 1, {line("huevo", "Huevos", 1, "pza")}, 1, false);
+    bakery.recipe("inactiva", 1, {recipeLine("huevo", "Huevos", 1, "pza")}, 1, false);
     bakery.product("versiones");
-    bakery.recipe("versiones", 1, {line("huevo", "Huevos", 10, "pza")}, 1);
-    bakery.recipe("versiones", 1, {line("huevo", "Huevos", 5, "pza")}, 2);
-    bakery.recipe("versiones", 1, {line("huevo", "Huevos", 1, "pza")}, 3, false);
-    bakery.recipe("borrado", 1, {line("huevo", "Huevos", 1, "pza")});
+    bakery.recipe("versiones", 1, {recipeLine("huevo", "Huevos", 10, "pza")}, 1);
+    bakery.recipe("versiones", 1, {recipeLine("huevo", "Huevos", 5, "pza")}, 2);
+    bakery.recipe("versiones", 1, {recipeLine("huevo", "Huevos", 1, "pza")}, 3, false);
+    bakery.recipe("borrado", 1, {recipeLine("huevo", "Huevos", 1, "pza")});
     // Only finished articles count among the capacities, whatever has a recipe.
-    bakery.recipe("leche", 1, {line("azucar", "Azúcar", 1, "kg")});
+    bakery.recipe("leche", 1, {recipeLine("azucar", "Azúcar", 1, "kg")});
     fixture.putSetting("prepares_products", QStringLiteral("1"));
 
     bakery.batch("prd-old", 3, ProductionBatchStatus::applied);

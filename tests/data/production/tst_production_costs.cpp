@@ -1,13 +1,13 @@
+#include "support/production_samples.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::productionDay;
 using test::StoreFixture;
 
 namespace {
-
-const DateTime today = DateTime::local(2026, 3, 2, 9, 30);
 
 CatalogItem ingredient(const QString& id, const QString& unit) {
     CatalogItem item(id, id.toUpper(), "Insumo " + id, ItemKind::product, 1, BusinessKind::retail,
@@ -49,15 +49,15 @@ struct Pantry {
     void order(const QString& id, MoneyCurrency currency) const {
         PurchaseOrder order;
         order.id = id;
-        order.createdAt = today;
-        order.updatedAt = today;
+        order.createdAt = productionDay;
+        order.updatedAt = productionDay;
         order.currency = currency;
         fixture.put("purchase_orders", id, order.toMap());
     }
     void receipt(const std::optional<QString>& orderId, const std::vector<PurchaseLine>& lines) {
         Purchase purchase;
         purchase.id = QStringLiteral("rc-%1").arg(++receipts);
-        purchase.createdAt = today;
+        purchase.createdAt = productionDay;
         purchase.purchaseOrderId = orderId;
         purchase.lines = lines;
         fixture.put("purchases", purchase.id, purchase.toMap());
@@ -188,7 +188,7 @@ private slots:
     void theSuggestedLotCodeIsTheSkuAndTheDay() {
         QFETCH(QString, sku);
         QFETCH(QString, code);
-        const ScopedNow fixed(today);
+        const ScopedNow fixed(productionDay);
         CatalogItem item = ingredient("pt", "pza");
         item.sku = sku;
         QCOMPARE(store->suggestFinishedLotCode(item), code);

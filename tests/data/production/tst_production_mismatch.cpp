@@ -1,6 +1,7 @@
 #include "data/production/production_mismatch.h"
 #include "data/sync/remote_change.h"
 #include "support/production_samples.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
 
@@ -10,7 +11,6 @@ using test::productionMovement;
 using test::remoteBatch;
 using test::with;
 
-Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<InventoryConflictKind>)
 
 namespace {

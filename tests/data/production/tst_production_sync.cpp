@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "data/production/production_payload.h"
 #include "support/production_samples.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
 
@@ -14,9 +15,6 @@ using test::remoteBatch;
 using test::storedBalance;
 using test::StoreFixture;
 using test::with;
-
-Q_DECLARE_METATYPE(std::optional<double>)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QUuid>
@@ -18,8 +19,8 @@ using Lines = std::vector<RecipeLine>;
 
 const DateTime savedAt = DateTime::local(2025, 6, 2, 8, 15);
 
-RecipeLine line(const QString& itemId, double qty, const QString& unit = QStringLiteral("kg"),
-                const QString& name = QStringLiteral("Renglón")) {
+RecipeLine recipeLineInKg(const QString& itemId, double qty, const QString& unit = QStringLiteral("kg"),
+                          const QString& name = QStringLiteral("Renglón")) {
     return RecipeLine{.itemId = itemId, .name = name, .qty = qty, .unit = unit};
 }
 
@@ -65,12 +66,12 @@ struct Bakery {
         for (const CatalogItem& item : items)
             fixture.put("items", item.id, item.toMap());
 
-        put(storedRecipe("rcp_pan_1", "pan", 1, true, {line("harina", 1)}));
+        put(storedRecipe("rcp_pan_1", "pan", 1, true, {recipeLineInKg("harina", 1)}));
         // Crema is made with relleno, so relleno cannot be made with crema.
-        put(storedRecipe("rcp_crema_1", "crema", 1, true, {line("relleno", 1, "pza")}));
-        put(storedRecipe("rcp_galleta_1", "galleta", 1, false, {line("harina", 1)}));
-        put(storedRecipe("rcp_galleta_2", "galleta", 2, true, {line("harina", 2)}));
-        put(storedRecipe("rcp_galleta_3", "galleta", 3, false, {line("harina", 3)}));
+        put(storedRecipe("rcp_crema_1", "crema", 1, true, {recipeLineInKg("relleno", 1, "pza")}));
+        put(storedRecipe("rcp_galleta_1", "galleta", 1, false, {recipeLineInKg("harina", 1)}));
+        put(storedRecipe("rcp_galleta_2", "galleta", 2, true, {recipeLineInKg("harina", 2)}));
+        put(storedRecipe("rcp_galleta_3", "galleta", 3, false, {recipeLineInKg("harina", 3)}));
         fixture.putSetting("prepares_products", prepares ? QStringLiteral("1") : QStringLiteral("0"));
 
         store = &fixture.start();
@@ -114,7 +115,6 @@ struct Bakery {
 } // namespace
 
 Q_DECLARE_METATYPE(Lines)
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 Q_DECLARE_METATYPE(std::vector<UnitFactor>)
 
 class RecipesTest : public QObject {
@@ -130,7 +130,7 @@ private slots:
         QTest::addColumn<QString>("error");
 
         const auto admin = std::optional(UserRole::admin);
-        const Lines flour{line("harina", 2)};
+        const Lines flour{recipeLineInKg("harina", 2)};
         const QString adminOnly = "Sólo el administrador puede configurar recetas.";
         const QString noStock = "Elige un producto con inventario.";
         const QString noLines = "Agrega al menos un ingrediente, empaque o subproducto válido.";
@@ -150,52 +150,59 @@ private slots:
         QTest::newRow("a service") << admin << true << "decorado" << 10.0 << flour << noStock;
         QTest::newRow("an article without stock control")
             << admin << true << "vela" << 10.0 << flour << noStock;
-        QTest::newRow("a raw material") << admin << true << "harina" << 10.0 << Lines{line("azucar", 1)}
-                                        << "Sólo un producto terminado puede tener receta.";
+        QTest::newRow("a raw material")
+            << admin << true << "harina" << 10.0 << Lines{recipeLineInKg("azucar", 1)}
+            << "Sólo un producto terminado puede tener receta.";
         QTest::newRow("yield 0") << admin << true << "pan" << 0.0 << flour
                                  << "Indica el rendimiento esperado del lote.";
         QTest::newRow("no lines") << admin << true << "pan" << 10.0 << Lines{} << noLines;
         QTest::newRow("a line of 0 units before any line is checked")
-            << admin << true << "pan" << 10.0 << Lines{line("refresco", 1), line("harina", 0)} << noLines;
+            << admin << true << "pan" << 10.0
+            << Lines{recipeLineInKg("refresco", 1), recipeLineInKg("harina", 0)} << noLines;
         QTest::newRow("a line without article")
-            << admin << true << "pan" << 10.0 << Lines{line("", 1)} << noLines;
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("", 1)} << noLines;
         QTest::newRow("the same flour in two units")
             << admin << true << "pan" << 10.0
-            << Lines{line("harina", 1), line("azucar", 1), line("harina", 500, "g")}
+            << Lines{recipeLineInKg("harina", 1), recipeLineInKg("azucar", 1),
+                     recipeLineInKg("harina", 500, "g")}
             << "Hay renglones duplicados del mismo artículo. Consolida cantidades en uno solo.";
         QTest::newRow("a component not in the catalogue")
-            << admin << true << "pan" << 10.0 << Lines{line("polvo", 1, "pza", "Polvo mágico")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("polvo", 1, "pza", "Polvo mágico")}
             << "Insumo no válido: Polvo mágico";
         QTest::newRow("a service component")
-            << admin << true << "pan" << 10.0 << Lines{line("decorado", 1, "pza", "Decoración")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("decorado", 1, "pza", "Decoración")}
             << "Insumo no válido: Decoración";
         QTest::newRow("a component without stock control")
-            << admin << true << "pan" << 10.0 << Lines{line("sal", 1, "pza", "Sal de mar")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("sal", 1, "pza", "Sal de mar")}
             << "Insumo no válido: Sal de mar";
         QTest::newRow("an inactive raw material")
-            << admin << true << "pan" << 10.0 << Lines{line("harina-vieja", 1)}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("harina-vieja", 1)}
             << "Clasifica Harina vieja como materia prima, empaque o subproducto.";
         QTest::newRow("a commercial article")
-            << admin << true << "pan" << 10.0 << Lines{line("refresco", 1, "pza")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("refresco", 1, "pza")}
             << "Clasifica Refresco como materia prima, empaque o subproducto.";
         QTest::newRow("a finished good not made a sub-product")
-            << admin << true << "pan" << 10.0 << Lines{line("betun", 1, "pza")} << "Betún" + notFinished;
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("betun", 1, "pza")}
+            << "Betún" + notFinished;
         QTest::newRow("an inactive sub-product")
-            << admin << true << "pan" << 10.0 << Lines{line("relleno-viejo", 1, "pza")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("relleno-viejo", 1, "pza")}
             << "Relleno viejo" + notFinished;
         QTest::newRow("boxes of eggs kept in pieces")
-            << admin << true << "pan" << 10.0 << Lines{line("harina", 1), line("huevo", 2, "caja")}
+            << admin << true << "pan" << 10.0
+            << Lines{recipeLineInKg("harina", 1), recipeLineInKg("huevo", 2, "caja")}
             << "Huevo: No hay conversión de Caja a Pieza. Configura el factor en el artículo (por ejemplo "
                "cuántas piezas hay en una caja).";
         QTest::newRow("the business's own unit by its label")
-            << admin << true << "pan" << 10.0 << Lines{line("huevo", 2, "bandeja")}
+            << admin << true << "pan" << 10.0 << Lines{recipeLineInKg("huevo", 2, "bandeja")}
             << "Huevo: No hay conversión de Bandeja a Pieza. Configura el factor en el artículo (por ejemplo "
                "cuántas piezas hay en una caja).";
         QTest::newRow("its own ingredient")
-            << admin << true << "relleno" << 10.0 << Lines{line("harina", 1), line("relleno", 1, "pza")}
+            << admin << true << "relleno" << 10.0
+            << Lines{recipeLineInKg("harina", 1), recipeLineInKg("relleno", 1, "pza")}
             << "Un artículo no puede ser ingrediente de sí mismo (Relleno).";
         QTest::newRow("back to itself through another recipe")
-            << admin << true << "relleno" << 10.0 << Lines{line("harina", 1), line("crema", 1, "pza")}
+            << admin << true << "relleno" << 10.0
+            << Lines{recipeLineInKg("harina", 1), recipeLineInKg("crema", 1, "pza")}
             << "Ciclo de recetas detectado: Relleno → Crema → Relleno.";
     }
 
@@ -218,8 +225,9 @@ private slots:
 
     void aSubProductAndPackagingAreValidComponents() {
         Bakery bakery;
-        const Recipe saved = bakery.store->saveRecipe(draftFor(
-            "pastel", {line("relleno", 1, "pza"), line("caja-pastel", 1, "pza"), line("harina", 250, "g")}));
+        const Recipe saved = bakery.store->saveRecipe(
+            draftFor("pastel", {recipeLineInKg("relleno", 1, "pza"), recipeLineInKg("caja-pastel", 1, "pza"),
+                                recipeLineInKg("harina", 250, "g")}));
         QCOMPARE(saved.lines.size(), std::size_t(3));
         QCOMPARE(bakery.store->activeRecipeFor("pastel")->id, saved.id);
     }
@@ -231,7 +239,7 @@ private slots:
         const ScopedIdSource ids(idsInOrder({"zz-first", "aa-second"}));
 
         std::optional<ScopedNow> clock(std::in_place, savedAt);
-        const Recipe first = store.saveRecipe(draftFor("pastel", {line("harina", 2)}, 12));
+        const Recipe first = store.saveRecipe(draftFor("pastel", {recipeLineInKg("harina", 2)}, 12));
         QCOMPARE(first.id, QString("rcp_zz-first"));
         QCOMPARE(first.version, qint64(1));
         QVERIFY(first.active);
@@ -244,7 +252,7 @@ private slots:
         QVERIFY(bakery.event("recipe-rcp_zz-first")->value(u"payload") == quarnel::Value(first.toMap()));
 
         clock.emplace(savedAt.addSeconds(3600));
-        const Recipe second = store.saveRecipe(draftFor("pastel", {line("harina", 3)}, 12));
+        const Recipe second = store.saveRecipe(draftFor("pastel", {recipeLineInKg("harina", 3)}, 12));
         QCOMPARE(second.version, qint64(2));
         QCOMPARE(second.supersedesRecipeId, first.id);
         QCOMPARE(bakery.eventIdsInPushOrder(),
@@ -269,7 +277,7 @@ private slots:
     void theNextVersionFollowsTheHighestAndSwitchesOffTheActiveOne() {
         Bakery bakery;
         TestStore& store = *bakery.store;
-        const Recipe saved = store.saveRecipe(draftFor("galleta", {line("azucar", 1)}));
+        const Recipe saved = store.saveRecipe(draftFor("galleta", {recipeLineInKg("azucar", 1)}));
 
         QCOMPARE(saved.version, qint64(4));
         QCOMPARE(saved.supersedesRecipeId, QString("rcp_galleta_2"));
@@ -289,7 +297,7 @@ private slots:
     void aFailedWriteLeavesThePreviousVersionActive() {
         Bakery bakery;
         TestStore& store = *bakery.store;
-        RecipeDraft unstorable = draftFor("pan", {line("harina", 2)});
+        RecipeDraft unstorable = draftFor("pan", {recipeLineInKg("harina", 2)});
         // No stored number can hold it: the new version's write fails after the old one's.
         unstorable.fixedOverheadCost = std::numeric_limits<double>::infinity();
 
@@ -319,7 +327,7 @@ private slots:
         QFETCH(double, storedFixed);
         QFETCH(double, storedPercent);
         Bakery bakery;
-        RecipeDraft draft = draftFor("pastel", {line("harina", 1)}, 8);
+        RecipeDraft draft = draftFor("pastel", {recipeLineInKg("harina", 1)}, 8);
         draft.fixedOverheadCost = fixed;
         draft.ingredientPercentOverhead = percent;
         draft.yieldUnit = "rebanada";

@@ -1,3 +1,4 @@
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 
@@ -18,8 +19,8 @@ PurchaseLine orderLine(double qty, double received = 0) {
         .itemId = "a", .name = "Aceite", .qty = qty, .unitCost = 10, .receivedQty = received, .baseQty = qty};
 }
 
-PurchaseOrder order(const QString& id, PurchaseOrderStatus status = PurchaseOrderStatus::draft,
-                    std::vector<PurchaseLine> lines = {orderLine(5)}) {
+PurchaseOrder orderWithId(const QString& id, PurchaseOrderStatus status = PurchaseOrderStatus::draft,
+                          std::vector<PurchaseLine> lines = {orderLine(5)}) {
     PurchaseOrder made;
     made.id = id;
     made.createdAt = now();
@@ -110,8 +111,6 @@ QStringList idsOf(const std::vector<PurchaseOrder>& orders) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(UserRole)
-Q_DECLARE_METATYPE(PurchaseOrderStatus)
 Q_DECLARE_METATYPE(PurchaseOrderFilter)
 
 class PurchaseOrdersTest : public QObject {
@@ -141,14 +140,14 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, error);
         Purchasing purchasing({article("a")});
-        PurchaseOrder stored = order("po-1");
+        PurchaseOrder stored = orderWithId("po-1");
         purchasing.put(stored);
         TestStore& store = purchasing.start(role);
         PurchasePlan drafted = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
 
         QCOMPARE(refusal([&] {
                      if (operation == "save") {
-                         PurchaseOrder fresh = order("po-2");
+                         PurchaseOrder fresh = orderWithId("po-2");
                          store.savePurchaseOrder(fresh);
                      } else if (operation == "send") {
                          store.markPurchaseOrderSent(stored);
@@ -181,7 +180,7 @@ private slots:
         QFETCH(QString, fault);
         Purchasing purchasing;
         TestStore& store = purchasing.start();
-        std::vector<PurchaseOrder> orders{order("po-1"), order("po-2")};
+        std::vector<PurchaseOrder> orders{orderWithId("po-1"), orderWithId("po-2")};
         if (fault == "empty")
             orders.clear();
         else if (fault == "supplier")
@@ -199,7 +198,7 @@ private slots:
     void savingAnOrderAgainQueuesItAgain() {
         Purchasing purchasing;
         TestStore& store = purchasing.start();
-        std::vector<PurchaseOrder> orders{order("po-1"), order("po-2")};
+        std::vector<PurchaseOrder> orders{orderWithId("po-1"), orderWithId("po-2")};
         QCOMPARE(store.savePurchaseOrders(orders), qsizetype(2));
         QCOMPARE(purchasing.storedOrders().size(), size_t(2));
         QCOMPARE(store.lists().purchaseOrders.size(), size_t(2));
@@ -240,7 +239,7 @@ private slots:
         QFETCH(QString, error);
         QFETCH(bool, queued);
         Purchasing purchasing;
-        PurchaseOrder stored = order("po-1", status, {orderLine(5, 2)});
+        PurchaseOrder stored = orderWithId("po-1", status, {orderLine(5, 2)});
         purchasing.put(stored);
         TestStore& store = purchasing.start();
 
@@ -281,7 +280,7 @@ private slots:
         QFETCH(QString, storedNotes);
         const ScopedNow fixed(at("2025-03-10T09:30:00"));
         Purchasing purchasing;
-        PurchaseOrder stored = order("po-1", status, {orderLine(5, 5), orderLine(10, 3)});
+        PurchaseOrder stored = orderWithId("po-1", status, {orderLine(5, 5), orderLine(10, 3)});
         stored.notes = notes;
         purchasing.put(stored);
         TestStore& store = purchasing.start();
@@ -321,13 +320,13 @@ private slots:
         QFETCH(PurchaseOrderFilter, filter);
         QFETCH(QStringList, ids);
         Purchasing purchasing;
-        PurchaseOrder early = order("po-early");
+        PurchaseOrder early = orderWithId("po-early");
         early.createdAt = early.updatedAt = at("2025-03-01T10:00:00");
-        PurchaseOrder late = order("po-late", PurchaseOrderStatus::partial);
+        PurchaseOrder late = orderWithId("po-late", PurchaseOrderStatus::partial);
         late.createdAt = late.updatedAt = at("2025-03-31T23:59:00");
         late.supplierName = "Abarrotes Sur";
         late.supplierId = "s-2";
-        PurchaseOrder april = order("po-april");
+        PurchaseOrder april = orderWithId("po-april");
         april.createdAt = april.updatedAt = at("2025-04-01T00:00:00");
         for (const PurchaseOrder& stored : {early, late, april})
             purchasing.put(stored);
@@ -450,9 +449,9 @@ private slots:
 
     void confirmingReusesOrdersMadeUnderThePlansKey() {
         Purchasing purchasing({article("a"), article("b")});
-        PurchaseOrder earlier = order("po-earlier", PurchaseOrderStatus::cancelled);
+        PurchaseOrder earlier = orderWithId("po-earlier", PurchaseOrderStatus::cancelled);
         earlier.notes = "idem:key-1:s-Norte|mxn";
-        PurchaseOrder changed = order("po-changed");
+        PurchaseOrder changed = orderWithId("po-changed");
         changed.notes = "idem:key-1:s-Sur|mxn\nRemanente cancelado";
         purchasing.put(earlier);
         purchasing.put(changed);

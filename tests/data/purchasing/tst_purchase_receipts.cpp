@@ -1,3 +1,4 @@
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -20,8 +21,8 @@ CatalogItem product(const QString& id, StockMode mode = StockMode::normal, bool 
     return item;
 }
 
-PurchaseLine line(const QString& itemId, double qty, double unitCost, double factor = 1,
-                  const QString& unit = "pza") {
+PurchaseLine receivedLine(const QString& itemId, double qty, double unitCost, double factor = 1,
+                          const QString& unit = "pza") {
     return {.itemId = itemId,
             .name = "Línea " + itemId,
             .qty = qty,
@@ -41,7 +42,8 @@ Purchase directReceipt(std::vector<PurchaseLine> lines) {
     return receipt;
 }
 
-PurchaseOrder order(std::vector<PurchaseLine> lines, PurchaseOrderStatus status = PurchaseOrderStatus::sent) {
+PurchaseOrder orderOfLines(std::vector<PurchaseLine> lines,
+                           PurchaseOrderStatus status = PurchaseOrderStatus::sent) {
     PurchaseOrder made;
     made.id = "po-1";
     made.createdAt = now();
@@ -105,9 +107,6 @@ struct Receiving {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::optional<UserRole>)
-Q_DECLARE_METATYPE(PurchaseOrderStatus)
-
 class PurchaseReceiptsTest : public QObject {
     Q_OBJECT
 
@@ -130,7 +129,7 @@ private slots:
         Receiving receiving({product("a")});
         TestStore& store = receiving.start(role);
 
-        QCOMPARE(refusal([&] { store.savePurchase(directReceipt({line("a", 4, 5)})); }), error);
+        QCOMPARE(refusal([&] { store.savePurchase(directReceipt({receivedLine("a", 4, 5)})); }), error);
         QCOMPARE(receiving.fixture.get("purchases", "p-1").has_value(), error.isEmpty());
         QCOMPARE(receiving.balance("a" + mainKey), error.isEmpty() ? std::optional(4.0) : std::nullopt);
         if (!error.isEmpty())
@@ -140,7 +139,7 @@ private slots:
     void directReceiptRaisesStockAtTheDefaultPlace() {
         Receiving receiving({product("a"), product("lot", StockMode::lot)});
         TestStore& store = receiving.start(UserRole::wms);
-        store.savePurchase(directReceipt({line("a", 2, 30, 12, "caja"), line("lot", 3, 4)}));
+        store.savePurchase(directReceipt({receivedLine("a", 2, 30, 12, "caja"), receivedLine("lot", 3, 4)}));
 
         QCOMPARE(receiving.balance("a" + mainKey), 24.0);
         QCOMPARE(receiving.balance("lot" + mainKey), 3.0);
@@ -170,7 +169,7 @@ private slots:
         CatalogItem service("svc", "S", "Servicio", ItemKind::service, 10.0, BusinessKind::retail);
         Receiving receiving({service, product("none", StockMode::none)});
         TestStore& store = receiving.start(UserRole::admin);
-        Purchase receipt = directReceipt({line("svc", 1, 50), line("none", 2, 10)});
+        Purchase receipt = directReceipt({receivedLine("svc", 1, 50), receivedLine("none", 2, 10)});
         receipt.total = 70;
         store.savePurchase(receipt);
 
@@ -182,7 +181,7 @@ private slots:
     void directReceiptAtAWarehouseWithoutLocations() {
         Receiving receiving({product("a")});
         TestStore& store = receiving.start(UserRole::admin);
-        Purchase receipt = directReceipt({line("a", 5, 1)});
+        Purchase receipt = directReceipt({receivedLine("a", 5, 1)});
         receipt.warehouseId = "wh_bare";
         store.savePurchase(receipt);
 
@@ -195,7 +194,7 @@ private slots:
         TestStore& store = receiving.start(UserRole::admin);
         // The second line would leave its place below zero: nothing of the receipt may stay.
         QCOMPARE(refusal([&] {
-                     store.savePurchase(directReceipt({line("a", 4, 5), line("b", -2, 5)}));
+                     store.savePurchase(directReceipt({receivedLine("a", 4, 5), receivedLine("b", -2, 5)}));
                  }),
                  QString("No hay suficiente existencia en esa bodega/ubicación."));
 
@@ -252,7 +251,8 @@ private slots:
         QFETCH(QString, error);
         Receiving receiving(
             {product("a"), product("lot", StockMode::lot, true), product("ser", StockMode::serial)});
-        PurchaseOrder given = order({line("a", 10, 2), line("lot", 2, 2), line("ser", 3, 2)});
+        PurchaseOrder given =
+            orderOfLines({receivedLine("a", 10, 2), receivedLine("lot", 2, 2), receivedLine("ser", 3, 2)});
         given.lines[0].receivedQty = 8;
         receiving.put(given);
         receiving.put(StockSerial{.id = "old", .itemId = "ser", .serial = "B9"});
@@ -296,7 +296,7 @@ private slots:
 
     void receivingInBoxesCountsBaseUnitsInStock() {
         Receiving receiving({product("lot", StockMode::lot)});
-        const PurchaseOrder given = order({line("lot", 5, 120, 12, "caja")});
+        const PurchaseOrder given = orderOfLines({receivedLine("lot", 5, 120, 12, "caja")});
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::wms);
         const Purchase receipt = store.receiveAgainstOrder(
@@ -347,7 +347,8 @@ private slots:
         QFETCH(double, second);
         QFETCH(PurchaseOrderStatus, status);
         Receiving receiving({product("a"), product("b")});
-        const PurchaseOrder given = order({line("a", 4, 1), line("b", 1, 1)}, PurchaseOrderStatus::draft);
+        const PurchaseOrder given =
+            orderOfLines({receivedLine("a", 4, 1), receivedLine("b", 1, 1)}, PurchaseOrderStatus::draft);
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::admin);
         store.receiveAgainstOrder(given, {.warehouseId = "wh_main", .quantities = {{0, first}, {1, second}}});
@@ -358,7 +359,7 @@ private slots:
 
     void twoLinesOfOneArticleAreReceivedApart() {
         Receiving receiving({product("a")});
-        const PurchaseOrder given = order({line("a", 5, 1), line("a", 5, 1)});
+        const PurchaseOrder given = orderOfLines({receivedLine("a", 5, 1), receivedLine("a", 5, 1)});
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::admin);
         store.receiveAgainstOrder(given, {.warehouseId = "wh_main", .quantities = {{0, 3}}});
@@ -388,7 +389,7 @@ private slots:
         QFETCH(bool, flag);
         QFETCH(bool, stored);
         Receiving receiving({product("a")});
-        PurchaseOrder given = order({line("a", 10, 1)});
+        PurchaseOrder given = orderOfLines({receivedLine("a", 10, 1)});
         given.lines[0].receivedQty = 8;
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::admin);
@@ -402,7 +403,7 @@ private slots:
 
     void serialsInBoxesAreCountedInBaseUnits() {
         Receiving receiving({product("ser", StockMode::serial)});
-        const PurchaseOrder given = order({line("ser", 1, 100, 3, "caja")});
+        const PurchaseOrder given = orderOfLines({receivedLine("ser", 1, 100, 3, "caja")});
         receiving.put(given);
         receiving.put(StockSerial{.id = "gone", .itemId = "ser", .serial = "S1", .sold = true});
         TestStore& store = receiving.start(UserRole::admin);
@@ -430,7 +431,7 @@ private slots:
 
     void articleGoneFromTheCatalogueStillAdvancesTheOrder() {
         Receiving receiving({});
-        const PurchaseOrder given = order({line("gone", 2, 1)});
+        const PurchaseOrder given = orderOfLines({receivedLine("gone", 2, 1)});
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::admin);
         const Purchase receipt =
@@ -445,7 +446,7 @@ private slots:
 
     void receivingAtAWarehouseWithoutLocations() {
         Receiving receiving({product("a")});
-        const PurchaseOrder given = order({line("a", 2, 1)});
+        const PurchaseOrder given = orderOfLines({receivedLine("a", 2, 1)});
         receiving.put(given);
         TestStore& store = receiving.start(UserRole::admin);
         store.receiveAgainstOrder(given, {.warehouseId = "wh_bare", .quantities = {{0, 2}}});

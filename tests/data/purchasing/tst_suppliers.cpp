@@ -1,3 +1,4 @@
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -47,8 +48,6 @@ struct Suppliers {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 
 class SuppliersTest : public QObject {
     Q_OBJECT

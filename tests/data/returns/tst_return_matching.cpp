@@ -1,4 +1,5 @@
 #include "data/returns/return_matching.h"
+#include "support/domain_metatypes.h"
 #include "support/grouped_test.h"
 
 #include <QtTest>
@@ -7,8 +8,8 @@ using namespace velto;
 
 namespace {
 
-SaleLine line(const QString& itemId, double qty, std::optional<qint64> sourceLineIndex = std::nullopt,
-              std::optional<QString> lotId = std::nullopt) {
+SaleLine matchedLine(const QString& itemId, double qty, std::optional<qint64> sourceLineIndex = std::nullopt,
+                     std::optional<QString> lotId = std::nullopt) {
     SaleLine made;
     made.itemId = itemId;
     made.name = itemId;
@@ -54,21 +55,19 @@ QString described(const std::vector<LotAllocation>& allocations) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(SaleLine)
-
 class ReturnMatchingTest : public QObject {
     Q_OBJECT
 
 private slots:
     void returnedQuantitiesCountOnlyLiveReturns() {
-        const Sale sold = ticket({line("a", 3), line("b", 2), line("a", 4)});
+        const Sale sold = ticket({matchedLine("a", 3), matchedLine("b", 2), matchedLine("a", 4)});
         const std::vector<Sale> sales{
             sold,
-            returnOf("r1", {line("a", 1, 0)}),
-            returnOf("r2", {line("b", 5, 1)}, true),
+            returnOf("r1", {matchedLine("a", 1, 0)}),
+            returnOf("r2", {matchedLine("b", 5, 1)}, true),
             // Without a position: fills the first line of the article with room, then the next.
-            returnOf("r3", {line("a", 4)}),
-            returnOf("r4", {line("b", 1, 7)}),
+            returnOf("r3", {matchedLine("a", 4)}),
+            returnOf("r4", {matchedLine("b", 1, 7)}),
         };
         const ReturnedQty returned = TicketReturns(sold, sales).returnedQtyBySourceLine();
         QCOMPARE(returned, (ReturnedQty{{0, 3.0}, {1, 1.0}, {2, 2.0}}));
@@ -78,28 +77,28 @@ private slots:
         QTest::addColumn<SaleLine>("requested");
         QTest::addColumn<int>("expected"); // -1: none
 
-        QTest::newRow("what is left") << line("a", 2, 0) << 0;
-        QTest::newRow("within a thousandth") << line("a", 2.0009, 0) << 0;
-        QTest::newRow("beyond what is left") << line("a", 2.01, 0) << -1;
-        QTest::newRow("a named line is the only one tried") << line("a", 3, 0) << -1;
-        QTest::newRow("without a position: the first line with room") << line("a", 3) << 2;
-        QTest::newRow("a position beyond the ticket counts as none") << line("a", 3, 9) << 2;
-        QTest::newRow("lots must agree") << line("a", 1, std::nullopt, "L9") << 0;
-        QTest::newRow("another lot") << line("c", 1, std::nullopt, "L2") << -1;
-        QTest::newRow("the same lot") << line("c", 1, std::nullopt, "L1") << 3;
+        QTest::newRow("what is left") << matchedLine("a", 2, 0) << 0;
+        QTest::newRow("within a thousandth") << matchedLine("a", 2.0009, 0) << 0;
+        QTest::newRow("beyond what is left") << matchedLine("a", 2.01, 0) << -1;
+        QTest::newRow("a named line is the only one tried") << matchedLine("a", 3, 0) << -1;
+        QTest::newRow("without a position: the first line with room") << matchedLine("a", 3) << 2;
+        QTest::newRow("a position beyond the ticket counts as none") << matchedLine("a", 3, 9) << 2;
+        QTest::newRow("lots must agree") << matchedLine("a", 1, std::nullopt, "L9") << 0;
+        QTest::newRow("another lot") << matchedLine("c", 1, std::nullopt, "L2") << -1;
+        QTest::newRow("the same lot") << matchedLine("c", 1, std::nullopt, "L1") << 3;
     }
     void aRequestedLineResolvesToALineWithRoom() {
         QFETCH(SaleLine, requested);
         QFETCH(int, expected);
-        const Sale sold =
-            ticket({line("a", 3), line("b", 1), line("a", 5), line("c", 2, std::nullopt, "L1")});
+        const Sale sold = ticket({matchedLine("a", 3), matchedLine("b", 1), matchedLine("a", 5),
+                                  matchedLine("c", 2, std::nullopt, "L1")});
         const ReturnedQty running{{0, 1.0}};
         const auto index = TicketReturns(sold, {}).resolveSourceLineIndex(requested, running);
         QCOMPARE(index ? int(*index) : -1, expected);
     }
 
     void lotsComeBackTheLastTakenFirst() {
-        SaleLine lotLine = line("a", 5);
+        SaleLine lotLine = matchedLine("a", 5);
         lotLine.lotAllocations = {allocation("L1", 3), allocation("L2", 2)};
         const Sale sold = ticket({lotLine});
 
@@ -107,7 +106,7 @@ private slots:
             takeAllocationsLifo(TicketReturns(sold, {}).remainingLotAllocations(lotLine, 0), 1);
         QCOMPARE(described(first), QStringLiteral("L2 1"));
 
-        SaleLine back = line("a", 1, 0);
+        SaleLine back = matchedLine("a", 1, 0);
         back.lotAllocations = first;
         const std::vector<Sale> sales{sold, returnOf("r1", {back})};
         const auto remaining = TicketReturns(sold, sales).remainingLotAllocations(lotLine, 0);
@@ -117,11 +116,11 @@ private slots:
     }
 
     void serialsOfLiveReturnsAreReturned() {
-        SaleLine serialLine = line("s", 2);
+        SaleLine serialLine = matchedLine("s", 2);
         serialLine.serialIds = {QStringLiteral("S1"), QStringLiteral("S2")};
-        SaleLine first = line("s", 1, 0);
+        SaleLine first = matchedLine("s", 1, 0);
         first.serialIds = {QStringLiteral("S1")};
-        SaleLine voided = line("s", 1, 0);
+        SaleLine voided = matchedLine("s", 1, 0);
         voided.serialIds = {QStringLiteral("S2")};
         const Sale sold = ticket({serialLine});
         const std::vector<Sale> sales{sold, returnOf("r1", {first}), returnOf("r2", {voided}, true)};

@@ -5,6 +5,7 @@
 
 using namespace velto;
 using test::article;
+using test::returning;
 using test::TestStore;
 using test::TicketScene;
 
@@ -19,7 +20,7 @@ SaleLine priced(const QString& itemId, double qty, double unitPrice) {
     return line;
 }
 
-Sale ticketOf(std::vector<SaleLine> lines, double total) {
+Sale refundTicket(std::vector<SaleLine> lines, double total) {
     Sale sale;
     sale.id = QStringLiteral("t1");
     sale.createdAt = DateTime::local(2026, 3, 2, 10, 0);
@@ -31,13 +32,6 @@ Sale ticketOf(std::vector<SaleLine> lines, double total) {
 }
 
 // The sold line at `index` with `qty` of it coming back.
-SaleLine returning(const Sale& sale, qsizetype index, double qty) {
-    SaleLine line = sale.lines[std::size_t(index)];
-    line.qty = qty;
-    line.sourceLineIndex = index;
-    return line;
-}
-
 using Returned = QList<QPair<qsizetype, double>>;
 
 std::vector<SaleLine> returnedOf(const Sale& sale, const Returned& returned) {
@@ -79,13 +73,13 @@ private slots:
         QFETCH(std::vector<SaleLine>, sold);
         QFETCH(double, total);
         QFETCH(Returned, returned);
-        const Sale sale = ticketOf(sold, total);
+        const Sale sale = refundTicket(sold, total);
 
         QTEST(returnRefund(sale, returnedOf(sale, returned)), "refund");
     }
 
     void paidPricesCarryTheDiscount() {
-        const Sale sale = ticketOf({priced("a", 2, 10), priced("b", 1, 30)}, 40);
+        const Sale sale = refundTicket({priced("a", 2, 10), priced("b", 1, 30)}, 40);
 
         const std::vector<SaleLine> paid = atPaidPrices(sale, {returning(sale, 1, 1), returning(sale, 0, 2)});
 
@@ -107,7 +101,7 @@ private slots:
         TicketScene scene;
         scene.put(article("a", "Clavo"));
         scene.put(article("b", "Pala"));
-        const Sale sale = ticketOf(sold, total);
+        const Sale sale = refundTicket(sold, total);
         scene.fixture.put("sales", sale.id, sale.toMap());
         TestStore& store = scene.start();
         const std::vector<SaleLine> lines = returnedOf(sale, returned);

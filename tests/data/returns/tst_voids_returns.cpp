@@ -6,6 +6,7 @@
 using namespace velto;
 using test::article;
 using test::refusal;
+using test::returning;
 using test::TestStore;
 using test::TicketScene;
 
@@ -20,7 +21,7 @@ SaleLine soldLine(const QString& itemId, double qty, double unitPrice) {
     return line;
 }
 
-Sale ticketOf(const QString& id, std::vector<SaleLine> lines, DateTime createdAt = now()) {
+Sale ticketWithLines(const QString& id, std::vector<SaleLine> lines, DateTime createdAt = now()) {
     Sale sale;
     sale.id = id;
     sale.createdAt = createdAt;
@@ -30,13 +31,6 @@ Sale ticketOf(const QString& id, std::vector<SaleLine> lines, DateTime createdAt
     sale.totalMxn = sale.total;
     sale.lines = std::move(lines);
     return sale;
-}
-
-SaleLine returning(const Sale& source, qsizetype index, double qty) {
-    SaleLine line = source.lines[index];
-    line.qty = qty;
-    line.sourceLineIndex = index;
-    return line;
 }
 
 // Article "a" (normal) with 8 left at the till after a ticket "t1" sold 2; article "s" keeps serials.
@@ -53,49 +47,49 @@ struct ReturnScene : TicketScene {
     }
 };
 
-using Setup = std::function<void(ReturnScene&)>;
+using ReturnSetup = std::function<void(ReturnScene&)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(ReturnSetup)
 
 class VoidsReturnsTest : public QObject {
     Q_OBJECT
 
 private slots:
     void voidRefusals_data() {
-        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<ReturnSetup>("setup");
         QTest::addColumn<QString>("message");
 
         QTest::newRow("a cashier, even for no ticket")
-            << Setup([](ReturnScene& scene) { scene.store().signIn(UserRole::cashier); })
+            << ReturnSetup([](ReturnScene& scene) { scene.store().signIn(UserRole::cashier); })
             << "Solo el admin puede anular un ticket";
-        QTest::newRow("no such ticket") << Setup([](ReturnScene&) {}) << "No encuentro ese ticket";
-        QTest::newRow("already voided") << Setup([](ReturnScene& scene) {
-            Sale sale = ticketOf("t1", {soldLine("a", 2, 10)});
+        QTest::newRow("no such ticket") << ReturnSetup([](ReturnScene&) {}) << "No encuentro ese ticket";
+        QTest::newRow("already voided") << ReturnSetup([](ReturnScene& scene) {
+            Sale sale = ticketWithLines("t1", {soldLine("a", 2, 10)});
             sale.voided = true;
             scene.save(sale);
         }) << "Ese ticket ya esta anulado";
-        QTest::newRow("yesterday's, with no cut made") << Setup([](ReturnScene& scene) {
-            scene.save(ticketOf("t1", {soldLine("a", 2, 10)}, now().addDays(-1)));
+        QTest::newRow("yesterday's, with no cut made") << ReturnSetup([](ReturnScene& scene) {
+            scene.save(ticketWithLines("t1", {soldLine("a", 2, 10)}, now().addDays(-1)));
         }) << "Ese ticket ya entro a un corte Y o Z. Anula antes de cerrar turno.";
-        QTest::newRow("a ticket with a live return") << Setup([](ReturnScene& scene) {
-            const Sale sale = ticketOf("t1", {soldLine("a", 2, 10)});
+        QTest::newRow("a ticket with a live return") << ReturnSetup([](ReturnScene& scene) {
+            const Sale sale = ticketWithLines("t1", {soldLine("a", 2, 10)});
             scene.save(sale);
-            Sale back = ticketOf("r1", {returning(sale, 0, 1)});
+            Sale back = ticketWithLines("r1", {returning(sale, 0, 1)});
             back.isReturn = true;
             back.originalSaleId = sale.id;
             scene.save(back);
         }) << "La venta ya tiene devoluciones; usa la devolución registrada como corrección.";
-        QTest::newRow("a return") << Setup([](ReturnScene& scene) {
-            Sale back = ticketOf("t1", {soldLine("a", 1, 10)});
+        QTest::newRow("a return") << ReturnSetup([](ReturnScene& scene) {
+            Sale back = ticketWithLines("t1", {soldLine("a", 1, 10)});
             back.isReturn = true;
             back.originalSaleId = QStringLiteral("t0");
             scene.save(back);
         }) << "Una devolución no se puede anular.";
     }
     void voidRefusals() {
-        QFETCH(Setup, setup);
+        QFETCH(ReturnSetup, setup);
         ReturnScene scene;
         TestStore& store = scene.start();
         setup(scene);
@@ -109,7 +103,7 @@ private slots:
 
     void aVoidPutsTheStockBackAndCancelsTheInvoiceInOneChange() {
         ReturnScene scene;
-        scene.save(ticketOf("t1", {soldLine("a", 2, 10)}));
+        scene.save(ticketWithLines("t1", {soldLine("a", 2, 10)}));
         Invoice invoice;
         invoice.id = QStringLiteral("inv1");
         invoice.saleId = QStringLiteral("t1");
@@ -146,7 +140,7 @@ private slots:
         scene.serial("sn1", "s"); // still available: it cannot come back a second time
         SaleLine serialLine = soldLine("s", 1, 100);
         serialLine.serialIds = {QStringLiteral("sn1")};
-        scene.save(ticketOf("t1", {soldLine("a", 2, 10), serialLine}));
+        scene.save(ticketWithLines("t1", {soldLine("a", 2, 10), serialLine}));
         Invoice invoice;
         invoice.id = QStringLiteral("inv1");
         invoice.saleId = QStringLiteral("t1");
@@ -164,15 +158,15 @@ private slots:
     }
 
     void returnRefusals_data() {
-        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<ReturnSetup>("setup");
         QTest::addColumn<std::vector<SaleLine>>("lines");
         QTest::addColumn<QString>("message");
 
-        const Sale sale = ticketOf("t1", {soldLine("a", 3, 10)});
-        const Setup none = [](ReturnScene&) {};
+        const Sale sale = ticketWithLines("t1", {soldLine("a", 3, 10)});
+        const ReturnSetup none = [](ReturnScene&) {};
         QTest::newRow("nobody signed in")
-            << Setup([](ReturnScene& scene) { scene.store().lock(); }) << std::vector{returning(sale, 0, 1)}
-            << "Inicia sesión para registrar una devolución";
+            << ReturnSetup([](ReturnScene& scene) { scene.store().lock(); })
+            << std::vector{returning(sale, 0, 1)} << "Inicia sesión para registrar una devolución";
         QTest::newRow("no line") << none << std::vector<SaleLine>{} << "Elige al menos un artículo";
         QTest::newRow("a quantity of 0")
             << none << std::vector{returning(sale, 0, 0)} << "Cantidad inválida para Clavo";
@@ -188,10 +182,10 @@ private slots:
         }() << "La línea de devolución no coincide con el ticket.";
     }
     void returnRefusals() {
-        QFETCH(Setup, setup);
+        QFETCH(ReturnSetup, setup);
         QFETCH(std::vector<SaleLine>, lines);
         ReturnScene scene;
-        const Sale sale = ticketOf("t1", {soldLine("a", 3, 10)});
+        const Sale sale = ticketWithLines("t1", {soldLine("a", 3, 10)});
         scene.save(sale);
         TestStore& store = scene.start();
         setup(scene);
@@ -205,9 +199,9 @@ private slots:
         ReturnScene scene;
         SaleLine serialLine = soldLine("s", 2, 100);
         serialLine.serialIds = {QStringLiteral("sn1"), QStringLiteral("sn2")};
-        const Sale sale = ticketOf("t1", {serialLine});
+        const Sale sale = ticketWithLines("t1", {serialLine});
         scene.save(sale);
-        Sale earlier = ticketOf("r1", {returning(sale, 0, 1)});
+        Sale earlier = ticketWithLines("r1", {returning(sale, 0, 1)});
         earlier.lines[0].serialIds = {QStringLiteral("sn1")};
         earlier.isReturn = true;
         earlier.originalSaleId = sale.id;
@@ -228,7 +222,7 @@ private slots:
         ReturnScene scene;
         scene.put(article("b", "Pala"));
         // 50.00 of goods, 10.00 off the ticket: every peso of a line was paid 0.80.
-        Sale sale = ticketOf("t1", {soldLine("a", 2, 10), soldLine("b", 1, 30)});
+        Sale sale = ticketWithLines("t1", {soldLine("a", 2, 10), soldLine("b", 1, 30)});
         sale.total = 40;
         sale.totalMxn = 40;
         scene.save(sale);
@@ -269,7 +263,7 @@ private slots:
         buyer.name = QStringLiteral("Ana");
         buyer.loyaltyPoints = points;
         scene.fixture.put("customers", buyer.id, buyer.toMap());
-        Sale sale = ticketOf("t1", {soldLine("a", 1, 10)});
+        Sale sale = ticketWithLines("t1", {soldLine("a", 1, 10)});
         sale.currency = MoneyCurrency::usd;
         sale.exchangeRate = 17.5;
         sale.totalMxn = 175;
@@ -290,7 +284,7 @@ private slots:
         scene.serial("sn1", "s"); // available: it was never marked sold
         SaleLine serialLine = soldLine("s", 1, 100);
         serialLine.serialIds = {QStringLiteral("sn1")};
-        const Sale sale = ticketOf("t1", {serialLine});
+        const Sale sale = ticketWithLines("t1", {serialLine});
         scene.save(sale);
         TestStore& store = scene.start();
 

@@ -1,20 +1,16 @@
 #include "core/clock.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::cartLine;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
 
 namespace {
-
-CartLine line(const QString& itemId, double qty, double price, MoneyCurrency currency = MoneyCurrency::mxn) {
-    CatalogItem item(itemId, itemId.toUpper(), itemId, ItemKind::product, price, BusinessKind::retail);
-    item.priceCurrency = currency;
-    return CartLine(item, qty);
-}
 
 // A store with the business's dollar at 17.00 and the official one at 20.00 unless a test says otherwise.
 TestStore& startWithRates(StoreFixture& fixture, double usdRate = 17.0, double dofRate = 20.0) {
@@ -27,7 +23,6 @@ const QString noRate = QStringLiteral("Falta el tipo de cambio");
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<CartLine>)
 Q_DECLARE_METATYPE(FxBook)
 
 class CartTotalsTest : public QObject {
@@ -41,16 +36,19 @@ private slots:
         QTest::addColumn<double>("inDollars");
         const auto usd = MoneyCurrency::usd;
 
-        QTest::newRow("dollar and peso lines") << std::vector{line("a", 2, 10.00, usd), line("b", 1, 50.00)}
-                                               << FxBook::internal << 390.0 << 22.94;
+        QTest::newRow("dollar and peso lines")
+            << std::vector{cartLine("a", 2, 10.00, usd), cartLine("b", 1, 50.00)} << FxBook::internal << 390.0
+            << 22.94;
         QTest::newRow("the official book")
-            << std::vector{line("a", 2, 10.00, usd), line("b", 1, 50.00)} << FxBook::dof << 450.0 << 22.5;
+            << std::vector{cartLine("a", 2, 10.00, usd), cartLine("b", 1, 50.00)} << FxBook::dof << 450.0
+            << 22.5;
         // 0.555 × 17 = 9.435 → 9.44 a unit, × 7 = 66.08 (not 66.05 of one rounding).
         QTest::newRow("the unit price is rounded before the quantity")
-            << std::vector{line("a", 7, 0.555, usd)} << FxBook::internal << 66.08 << 3.89;
+            << std::vector{cartLine("a", 7, 0.555, usd)} << FxBook::internal << 66.08 << 3.89;
         // 2.5 × 0.07 = 0.175 → 0.18 a line, two lines 0.36 (not 0.35 of one rounding).
         QTest::newRow("each line is rounded before the sum")
-            << std::vector{line("a", 2.5, 0.07), line("b", 2.5, 0.07)} << FxBook::internal << 0.36 << 0.02;
+            << std::vector{cartLine("a", 2.5, 0.07), cartLine("b", 2.5, 0.07)} << FxBook::internal << 0.36
+            << 0.02;
         QTest::newRow("empty") << std::vector<CartLine>() << FxBook::internal << 0.0 << 0.0;
     }
 
@@ -85,7 +83,7 @@ private slots:
         fixture.put("promos", tenPercent.id, tenPercent.toMap());
         TestStore& store = startWithRates(fixture);
         OpenTicket& ticket = store.ticket();
-        ticket.cart = {line("a", 2, 100.00)};
+        ticket.cart = {cartLine("a", 2, 100.00)};
         ticket.cartManualDiscountMxn = 30.0;
         ticket.loyaltyRedeem = 50;
         ticket.ticketCurrency = MoneyCurrency::usd;
@@ -106,7 +104,7 @@ private slots:
         QFETCH(double, dofRate);
         StoreFixture fixture;
         TestStore& store = startWithRates(fixture, 17.0, dofRate);
-        store.ticket().cart = {line("b", 2, 50.00)};
+        store.ticket().cart = {cartLine("b", 2, 50.00)};
         store.ticket().ticketCurrency = MoneyCurrency::usd;
         store.ticket().ticketFxBook = FxBook::dof;
 
@@ -123,7 +121,7 @@ private slots:
     void aDollarLineWithoutARateIsRefusedAsTheTotalIs() {
         StoreFixture fixture;
         TestStore& store = startWithRates(fixture, 17.0, 0.0);
-        store.ticket().cart = {line("a", 1, 10.00, MoneyCurrency::usd), line("b", 1, 50.00)};
+        store.ticket().cart = {cartLine("a", 1, 10.00, MoneyCurrency::usd), cartLine("b", 1, 50.00)};
         store.ticket().ticketFxBook = FxBook::dof;
 
         QCOMPARE(refusal([&] { store.cartGrossMxn(); }), noRate);

@@ -28,7 +28,7 @@ std::vector<SalePayment> cash(double amount) {
     return {paid(PaymentMethod::cash, amount)};
 }
 
-Customer customer(const QString& id, qint64 points = 0, bool prospect = false) {
+Customer loyaltyCustomer(const QString& id, qint64 points = 0, bool prospect = false) {
     Customer made;
     made.id = id;
     made.name = QStringLiteral("Cliente ") + id;
@@ -74,11 +74,11 @@ struct SaleScene : TicketScene {
     qsizetype outboxSize() const { return stored(QStringLiteral("outbox")).size(); }
 };
 
-using Setup = std::function<void(SaleScene&)>;
+using SaleSetup = std::function<void(SaleScene&)>;
 
 } // namespace
 
-Q_DECLARE_METATYPE(Setup)
+Q_DECLARE_METATYPE(SaleSetup)
 Q_DECLARE_METATYPE(SalesOpportunity)
 
 class CheckoutTest : public QObject {
@@ -132,16 +132,16 @@ private slots:
     }
 
     void refusalsLeaveTheTicketAsItWas_data() {
-        QTest::addColumn<Setup>("setup");
+        QTest::addColumn<SaleSetup>("setup");
         QTest::addColumn<std::vector<SalePayment>>("payments");
         QTest::addColumn<QString>("message");
 
-        const Setup none = [](SaleScene&) {};
-        QTest::newRow("nobody signed in") << Setup([](SaleScene& scene) { scene.store().lock(); }) << cash(10)
-                                          << "Inicia sesión para cobrar";
-        QTest::newRow("kiosk") << Setup([](SaleScene& scene) { scene.store().signIn(UserRole::kiosk); })
+        const SaleSetup none = [](SaleScene&) {};
+        QTest::newRow("nobody signed in") << SaleSetup([](SaleScene& scene) { scene.store().lock(); })
+                                          << cash(10) << "Inicia sesión para cobrar";
+        QTest::newRow("kiosk") << SaleSetup([](SaleScene& scene) { scene.store().signIn(UserRole::kiosk); })
                                << cash(10) << "El usuario kiosco no puede registrar cobros";
-        QTest::newRow("another cashier's shift") << Setup([](SaleScene& scene) {
+        QTest::newRow("another cashier's shift") << SaleSetup([](SaleScene& scene) {
             CashSession shift;
             shift.id = "s1";
             shift.openedAt = now();
@@ -153,11 +153,13 @@ private slots:
         }) << cash(10)
                                                  << "Esta caja tiene un turno abierto por Lupita. Cierra ese "
                                                     "turno antes de cobrar con otro cajero.";
-        QTest::newRow("a bundle needing more of a part than the place holds") << Setup([](SaleScene& scene) {
-            scene.store().ticket().cart.emplace_back(bundle("kit", "Kit", {part("a", 6)}), 2, std::nullopt,
-                                                     QStringList{}, 50.0);
-        }) << cash(100) << "Sin existencias de Clavo";
-        QTest::newRow("a dollar ticket without an official rate") << Setup([](SaleScene& scene) {
+        QTest::newRow("a bundle needing more of a part than the place holds")
+            << SaleSetup([](SaleScene& scene) {
+                   scene.store().ticket().cart.emplace_back(bundle("kit", "Kit", {part("a", 6)}), 2,
+                                                            std::nullopt, QStringList{}, 50.0);
+               })
+            << cash(100) << "Sin existencias de Clavo";
+        QTest::newRow("a dollar ticket without an official rate") << SaleSetup([](SaleScene& scene) {
             scene.store().ticket().ticketFxBook = FxBook::dof;
             scene.store().ticket().ticketCurrency = MoneyCurrency::usd;
         }) << cash(10) << "Falta el tipo de cambio del dólar";
@@ -167,11 +169,11 @@ private slots:
         QTest::newRow("change from a card") << none << std::vector{paid(PaymentMethod::debitCard, 12)}
                                             << "Solo el efectivo puede generar cambio";
         QTest::newRow("an empty ticket")
-            << Setup([](SaleScene& scene) { scene.store().ticket().cart.clear(); }) << cash(10)
+            << SaleSetup([](SaleScene& scene) { scene.store().ticket().cart.clear(); }) << cash(10)
             << "El ticket está vacío";
     }
     void refusalsLeaveTheTicketAsItWas() {
-        QFETCH(Setup, setup);
+        QFETCH(SaleSetup, setup);
         QFETCH(std::vector<SalePayment>, payments);
         SaleScene scene;
         scene.fixture.putSetting("dof_rate", 0.0); // only a ticket on the official book needs it
@@ -194,7 +196,7 @@ private slots:
         CatalogItem madeToOrder = article("m", "Pastel", StockMode::none, 30.0);
         madeToOrder.sellFulfillment = SellFulfillmentMode::makeToOrder;
         scene.put(madeToOrder);
-        scene.fixture.put("customers", "c1", customer("c1", 0, true).toMap());
+        scene.fixture.put("customers", "c1", loyaltyCustomer("c1", 0, true).toMap());
         scene.fixture.putSetting("last_ticket_no", "7");
         TestStore& store = scene.start();
         store.selectTicketCustomer(*store.customerById(QStringLiteral("c1")));
@@ -221,11 +223,11 @@ private slots:
 
     void theBuyerIsSettledAsStoredNow() {
         SaleScene scene;
-        scene.fixture.put("customers", "c1", customer("c1", 5, true).toMap());
+        scene.fixture.put("customers", "c1", loyaltyCustomer("c1", 5, true).toMap());
         TestStore& store = scene.start();
         store.selectTicketCustomer(*store.customerById(QStringLiteral("c1")));
         // Another screen changes the customer after it was chosen for the ticket.
-        Customer newer = customer("c1", 100, true);
+        Customer newer = loyaltyCustomer("c1", 100, true);
         newer.phone = QStringLiteral("5551234567");
         scene.fixture.put("customers", "c1", newer.toMap());
         store.reload();
@@ -284,7 +286,7 @@ private slots:
 
     void anOpportunityIsChargedAtItsAgreedPrices() {
         SaleScene scene;
-        scene.fixture.put("customers", "c1", customer("c1").toMap());
+        scene.fixture.put("customers", "c1", loyaltyCustomer("c1").toMap());
         scene.fixture.putSetting("usd_rate", 20.0);
         TestStore& store = scene.start();
         store.addToCart(scene.item("b"));
@@ -321,7 +323,7 @@ private slots:
     void anOpportunityThatCannotBeChargedSaysWhy() {
         QFETCH(SalesOpportunity, deal);
         SaleScene scene;
-        scene.fixture.put("customers", "c1", customer("c1").toMap());
+        scene.fixture.put("customers", "c1", loyaltyCustomer("c1").toMap());
         TestStore& store = scene.start();
         QTEST(refusal([&] { store.chargeOpportunity(deal); }), "message");
     }

@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "data/cloud/banxico_fx.h"
 #include "support/cloud_fixture.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -31,8 +32,6 @@ struct RatesFixture {
 };
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 
 class ExchangeRatesTest : public QObject {
     Q_OBJECT

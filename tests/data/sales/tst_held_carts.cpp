@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "quarnel/api/record_snapshot.h"
 #include "support/ticket_scene.h"
+#include "support/value_metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -18,7 +19,7 @@ CatalogItem article(const QString& id, const QString& name, double price,
     return item;
 }
 
-Customer marta() {
+Customer martaCustomer() {
     Customer customer;
     customer.id = QStringLiteral("c-marta");
     customer.name = QStringLiteral("Marta");
@@ -54,7 +55,7 @@ struct HeldScene : test::TicketScene {
         lot("L2", "l", 5);
         serial("s1", "s");
         serial("s2", "s");
-        fixture.put("customers", marta().id, marta().toMap());
+        fixture.put("customers", martaCustomer().id, martaCustomer().toMap());
     }
 
     using TicketScene::put;
@@ -87,7 +88,6 @@ std::vector<HeldCartLine> linesOf(const OpenTicket& ticket) {
 } // namespace
 
 Q_DECLARE_METATYPE(HeldCartLine)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 class HeldCartsTest : public QObject {
     Q_OBJECT
@@ -99,7 +99,7 @@ private slots:
         store.addToCart(scene.item("a"), 2);
         store.addToCart(scene.item("l"), 1, QStringLiteral("L2"));
         store.addToCart(scene.item("s"), 1);
-        store.selectTicketCustomer(marta());
+        store.selectTicketCustomer(martaCustomer());
         store.setCartManualDiscountMxn(25);
         store.ticket().loyaltyRedeem = 3;
         store.setTicketCurrency(MoneyCurrency::usd);
@@ -110,7 +110,7 @@ private slots:
         const HeldCart held = store.suspendCart();
         QCOMPARE(scene.fixture.get("held_carts", held.id), std::optional(held.toMap()));
         QCOMPARE(held.label, QStringLiteral("Marta"));
-        QCOMPARE(held.customerId, std::optional<QString>(marta().id));
+        QCOMPARE(held.customerId, std::optional<QString>(martaCustomer().id));
         QCOMPARE(held.lines, lines);
         QCOMPARE(held.lines[2].serialIds, QStringList{"s1"});
         QCOMPARE(held.manualDiscountMxn, 25.0);
@@ -130,7 +130,7 @@ private slots:
         store.resumeHeldCart(held.id);
         QVERIFY(changes.size() > 0);
         QCOMPARE(linesOf(scene.ticket()), lines);
-        QCOMPARE(scene.ticket().ticketCustomer->id, marta().id);
+        QCOMPARE(scene.ticket().ticketCustomer->id, martaCustomer().id);
         QCOMPARE(scene.ticket().cartManualDiscountMxn, 25.0);
         QCOMPARE(scene.ticket().loyaltyRedeem, qint64(3));
         QCOMPARE(scene.ticket().ticketCurrency, MoneyCurrency::usd);
@@ -173,7 +173,7 @@ private slots:
         TestStore& store = scene.start();
         store.addToCart(scene.item("a"));
         if (withCustomer)
-            store.selectTicketCustomer(marta());
+            store.selectTicketCustomer(martaCustomer());
 
         const HeldCart held = store.suspendCart(kioskOrder, label);
         QCOMPARE(held.label, expected);
@@ -231,7 +231,7 @@ private slots:
         const HeldCart chosen = store.suspendCart(false, QStringLiteral("Mesa 1"));
         store.addToCart(scene.item("b"), 3);
         if (withCustomer)
-            store.selectTicketCustomer(marta());
+            store.selectTicketCustomer(martaCustomer());
 
         store.resumeHeldCart(chosen.id);
         QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("a", 2)});
@@ -240,7 +240,8 @@ private slots:
         QCOMPARE(held.size(), std::size_t(1));
         QCOMPARE(held[0].label, parkedLabel);
         QCOMPARE(held[0].lines, std::vector{heldLine("b", 3)});
-        QCOMPARE(held[0].customerId, withCustomer ? std::optional(marta().id) : std::optional<QString>());
+        QCOMPARE(held[0].customerId,
+                 withCustomer ? std::optional(martaCustomer().id) : std::optional<QString>());
         QVERIFY(!scene.fixture.get("held_carts", chosen.id));
     }
 
@@ -293,14 +294,14 @@ private slots:
         scene.put(held);
         TestStore& store = scene.start();
         store.addToCart(scene.item("a"), 3);
-        store.selectTicketCustomer(marta());
+        store.selectTicketCustomer(martaCustomer());
         store.setCartManualDiscountMxn(10);
         const std::vector<HeldCartLine> open = linesOf(scene.ticket());
 
         QSignalSpy changes(&store, &VeltoStore::changed);
         QCOMPARE(refusal([&] { store.resumeHeldCart(held.id); }), error);
         QCOMPARE(linesOf(scene.ticket()), open);
-        QCOMPARE(scene.ticket().ticketCustomer->id, marta().id);
+        QCOMPARE(scene.ticket().ticketCustomer->id, martaCustomer().id);
         QCOMPARE(scene.ticket().cartManualDiscountMxn, 10.0);
         QCOMPARE(scene.fixture.get("held_carts", held.id), std::optional(held.toMap()));
         QCOMPARE(scene.storedHeldCarts(), std::size_t(1));

@@ -31,7 +31,7 @@ SalePayment dollars(double amount) {
 }
 
 // "cash 150.00 MXN | card 200.00 MXN": the booked payments, comparable in one line.
-QString described(const Payments& payments) {
+QString describedPayments(const Payments& payments) {
     QStringList parts;
     for (const SalePayment& payment : payments) {
         parts << QStringLiteral("%1 %2 %3")
@@ -86,7 +86,7 @@ private slots:
         QFETCH(double, rate);
         const PaymentSettlement settled = settlePayments(payments, totalMxn, rate);
         QTEST(settled.changeMxn, "changeMxn");
-        QTEST(described(settled.payments), "booked");
+        QTEST(describedPayments(settled.payments), "booked");
     }
 
     void refusals_data() {

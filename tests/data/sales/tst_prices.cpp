@@ -1,3 +1,4 @@
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -71,8 +72,8 @@ CustomerProductPriceRule percentRule(double percent, const QString& forItem = it
     return rule;
 }
 
-std::optional<Customer> marta(std::vector<CustomerProductPriceRule> rules,
-                              std::optional<QString> defaultList = std::nullopt) {
+std::optional<Customer> martaWithRules(std::vector<CustomerProductPriceRule> rules,
+                                       std::optional<QString> defaultList = std::nullopt) {
     Customer customer;
     customer.id = QStringLiteral("c-marta");
     customer.name = QStringLiteral("Marta");
@@ -86,10 +87,6 @@ int outboxSize(const StoreFixture& fixture) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(std::optional<Customer>)
-Q_DECLARE_METATYPE(MoneyCurrency)
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 
 class PricesTest : public QObject {
     Q_OBJECT
@@ -105,41 +102,44 @@ private slots:
         const auto usd = MoneyCurrency::usd;
 
         QTest::newRow("no customer") << std::optional<Customer>() << usd << 100.0 << mxn << "Precio base";
-        QTest::newRow("customer without rules or list") << marta({}) << mxn << 100.0 << mxn << "Precio base";
+        QTest::newRow("customer without rules or list")
+            << martaWithRules({}) << mxn << 100.0 << mxn << "Precio base";
         QTest::newRow("fixed price keeps its own currency, to cents")
-            << marta({fixedRule(4.999, usd)}, "L1") << mxn << 5.0 << usd << "Precio especial · Marta";
+            << martaWithRules({fixedRule(4.999, usd)}, "L1") << mxn << 5.0 << usd
+            << "Precio especial · Marta";
         QTest::newRow("fixed price without currency falls through to the default list")
-            << marta({fixedRule(50.0, std::nullopt)}, "L1") << mxn << 80.0 << mxn << "Mayoreo · MXN";
+            << martaWithRules({fixedRule(50.0, std::nullopt)}, "L1") << mxn << 80.0 << mxn << "Mayoreo · MXN";
         QTest::newRow("list rule with an entry in the requested currency")
-            << marta({listRule("L1")}) << usd << 4.5 << usd << "Mayoreo · USD";
+            << martaWithRules({listRule("L1")}) << usd << 4.5 << usd << "Mayoreo · USD";
         QTest::newRow("list rule wins over the default list")
-            << marta({listRule("L3")}, "L1") << mxn << 100.0 << mxn << "Precio base";
+            << martaWithRules({listRule("L3")}, "L1") << mxn << 100.0 << mxn << "Precio base";
         QTest::newRow("list rule priced only in the other currency")
-            << marta({listRule("L2")}) << mxn << 100.0 << mxn << "Precio base";
-        QTest::newRow("default list") << marta({}, "L1") << mxn << 80.0 << mxn << "Mayoreo · MXN";
+            << martaWithRules({listRule("L2")}) << mxn << 100.0 << mxn << "Precio base";
+        QTest::newRow("default list") << martaWithRules({}, "L1") << mxn << 80.0 << mxn << "Mayoreo · MXN";
         QTest::newRow("entry without currency takes its list's, inactive list still prices")
-            << marta({}, "L2") << usd << 4.25 << usd << "Distribuidor · USD";
+            << martaWithRules({}, "L2") << usd << 4.25 << usd << "Distribuidor · USD";
         QTest::newRow("default list that is gone")
-            << marta({}, "gone") << mxn << 100.0 << mxn << "Precio base";
+            << martaWithRules({}, "gone") << mxn << 100.0 << mxn << "Precio base";
         QTest::newRow("percentage on the base price")
-            << marta({percentRule(10)}) << mxn << 90.0 << mxn << "10% especial · Marta";
+            << martaWithRules({percentRule(10)}) << mxn << 90.0 << mxn << "10% especial · Marta";
         QTest::newRow("percentage on the default list's price")
-            << marta({percentRule(10)}, "L1") << mxn << 72.0 << mxn << "10% especial · Marta";
+            << martaWithRules({percentRule(10)}, "L1") << mxn << 72.0 << mxn << "10% especial · Marta";
         QTest::newRow("percentage on the list's dollar price, to cents")
-            << marta({percentRule(10)}, "L1") << usd << 4.05 << usd << "10% especial · Marta";
+            << martaWithRules({percentRule(10)}, "L1") << usd << 4.05 << usd << "10% especial · Marta";
         QTest::newRow("percentage written without decimals")
-            << marta({percentRule(12.4)}) << mxn << 87.6 << mxn << "12% especial · Marta";
+            << martaWithRules({percentRule(12.4)}) << mxn << 87.6 << mxn << "12% especial · Marta";
         QTest::newRow("150 percent is 100")
-            << marta({percentRule(150)}) << mxn << 0.0 << mxn << "100% especial · Marta";
+            << martaWithRules({percentRule(150)}) << mxn << 0.0 << mxn << "100% especial · Marta";
         QTest::newRow("-5 percent is 0")
-            << marta({percentRule(-5)}, "L1") << mxn << 80.0 << mxn << "0% especial · Marta";
+            << martaWithRules({percentRule(-5)}, "L1") << mxn << 80.0 << mxn << "0% especial · Marta";
         QTest::newRow("a later rule replaces an earlier one")
-            << marta({fixedRule(50.0, mxn), percentRule(20)}) << mxn << 80.0 << mxn << "20% especial · Marta";
+            << martaWithRules({fixedRule(50.0, mxn), percentRule(20)}) << mxn << 80.0 << mxn
+            << "20% especial · Marta";
         QTest::newRow("an earlier rule is replaced by a later one")
-            << marta({percentRule(20), fixedRule(50.0, mxn)}) << mxn << 50.0 << mxn
+            << martaWithRules({percentRule(20), fixedRule(50.0, mxn)}) << mxn << 50.0 << mxn
             << "Precio especial · Marta";
         QTest::newRow("another article's rule does not apply")
-            << marta({percentRule(20, "other")}) << mxn << 100.0 << mxn << "Precio base";
+            << martaWithRules({percentRule(20, "other")}) << mxn << 100.0 << mxn << "Precio base";
     }
 
     void aCustomersRulesAndListsDecideThePrice() {
@@ -164,7 +164,7 @@ private slots:
         StoreFixture fixture;
         putPriceLists(fixture);
         TestStore& store = fixture.start();
-        const Customer customer = *marta({}, "L1");
+        const Customer customer = *martaWithRules({}, "L1");
 
         store.ticket().ticketCurrency = MoneyCurrency::usd;
         const ResolvedPrice resolved = store.resolvePrice(soap(), &customer);
@@ -210,7 +210,7 @@ private slots:
         QTest::newRow("pesos to dollars, to cents") << false << nobody << mxn << usd << 17.0 << 5.88 << "";
         QTest::newRow("dollars to pesos") << true << nobody << mxn << mxn << 17.0 << 42.5 << "";
         QTest::newRow("resolved in the ticket's currency, then converted")
-            << false << marta({}, "L1") << usd << mxn << 17.0 << 76.5 << "";
+            << false << martaWithRules({}, "L1") << usd << mxn << 17.0 << 76.5 << "";
         QTest::newRow("no conversion needs no rate") << false << nobody << mxn << mxn << 0.0 << 100.0 << "";
         QTest::newRow("pesos to dollars at rate 0") << false << nobody << mxn << usd << 0.0 << 0.0 << noRate;
         QTest::newRow("pesos to dollars at a negative rate")

@@ -1,10 +1,12 @@
 #include "core/clock.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace velto;
+using test::cartLine;
 using test::refusal;
 using test::StoreFixture;
 using test::TestStore;
@@ -12,12 +14,6 @@ using test::TestStore;
 namespace {
 
 const DateTime noon = DateTime::local(2026, 12, 14, 12, 0);
-
-CartLine line(const QString& itemId, double qty, double price, MoneyCurrency currency = MoneyCurrency::mxn) {
-    CatalogItem item(itemId, itemId.toUpper(), itemId, ItemKind::product, price, BusinessKind::retail);
-    item.priceCurrency = currency;
-    return CartLine(item, qty);
-}
 
 Promo promo(const QString& id, PromoKind kind, bool exclusive = true) {
     Promo made;
@@ -69,11 +65,8 @@ struct TicketFixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<CartLine>)
 Q_DECLARE_METATYPE(std::vector<Promo>)
 Q_DECLARE_METATYPE(std::optional<DateTime>)
-Q_DECLARE_METATYPE(std::optional<UserRole>)
-Q_DECLARE_METATYPE(std::optional<Customer>)
 
 class PromosLoyaltyTest : public QObject {
     Q_OBJECT
@@ -107,7 +100,7 @@ private slots:
         windowed.endsAt = endsAt;
         TicketFixture fixture;
         TestStore& store = fixture.start(
-            {windowed, percentOff("p-always", PromoKind::percentTicket, 5, false)}, {line("a", 1, 100)});
+            {windowed, percentOff("p-always", PromoKind::percentTicket, 5, false)}, {cartLine("a", 1, 100)});
 
         QStringList ids;
         for (const Promo& found : store.activePromos())
@@ -123,50 +116,52 @@ private slots:
         const auto usd = MoneyCurrency::usd;
 
         QTest::newRow("3-for-2 on 7 units")
-            << std::vector{buyPay("p", 3, 2)} << std::vector{line("a", 7, 10)} << 20.0;
+            << std::vector{buyPay("p", 3, 2)} << std::vector{cartLine("a", 7, 10)} << 20.0;
         QTest::newRow("3-for-2 on 7.5 units: the half unit is paid")
-            << std::vector{buyPay("p", 3, 2)} << std::vector{line("a", 7.5, 10)} << 20.0;
+            << std::vector{buyPay("p", 3, 2)} << std::vector{cartLine("a", 7.5, 10)} << 20.0;
         QTest::newRow("2-for-1 on half a kilo")
-            << std::vector{buyPay("p", 2, 1)} << std::vector{line("a", 0.5, 30)} << 0.0;
+            << std::vector{buyPay("p", 2, 1)} << std::vector{cartLine("a", 0.5, 30)} << 0.0;
         QTest::newRow("2-for-1 on a dollar line")
-            << std::vector{buyPay("p", 2, 1)} << std::vector{line("a", 2, 2.00, usd)} << 35.0;
+            << std::vector{buyPay("p", 2, 1)} << std::vector{cartLine("a", 2, 2.00, usd)} << 35.0;
         QTest::newRow("2-for-1 only on its article")
-            << std::vector{buyPay("p", 2, 1, "a")} << std::vector{line("a", 2, 10), line("b", 4, 3)} << 10.0;
+            << std::vector{buyPay("p", 2, 1, "a")} << std::vector{cartLine("a", 2, 10), cartLine("b", 4, 3)}
+            << 10.0;
         QTest::newRow("2-for-1 on every line")
-            << std::vector{buyPay("p", 2, 1)} << std::vector{line("a", 2, 10), line("b", 4, 3)} << 16.0;
+            << std::vector{buyPay("p", 2, 1)} << std::vector{cartLine("a", 2, 10), cartLine("b", 4, 3)}
+            << 16.0;
         QTest::newRow("buying 0 gives nothing")
-            << std::vector{buyPay("p", 0, 1)} << std::vector{line("a", 7, 10)} << 0.0;
+            << std::vector{buyPay("p", 0, 1)} << std::vector{cartLine("a", 7, 10)} << 0.0;
         QTest::newRow("percent of the article's lines") << std::vector{[] {
             Promo item = percentOff("p", PromoKind::percentItem, 10);
             item.itemId = QStringLiteral("a");
             return item;
-        }()} << std::vector{line("a", 3, 9.99), line("b", 1, 50)}
+        }()} << std::vector{cartLine("a", 3, 9.99), cartLine("b", 1, 50)}
                                                         << 3.0;
         QTest::newRow("percent of a dollar line in pesos")
             << std::vector{percentOff("p", PromoKind::percentItem, 10)}
-            << std::vector{line("a", 1, 3.00, usd)} << 5.25;
+            << std::vector{cartLine("a", 1, 3.00, usd)} << 5.25;
         QTest::newRow("percent of the ticket, to cents")
-            << std::vector{percentOff("p", PromoKind::percentTicket, 10)} << std::vector{line("a", 1, 99.99)}
-            << 10.0;
+            << std::vector{percentOff("p", PromoKind::percentTicket, 10)}
+            << std::vector{cartLine("a", 1, 99.99)} << 10.0;
         QTest::newRow("two exclusive never add up")
             << std::vector{percentOff("p1", PromoKind::percentTicket, 30),
                            percentOff("p2", PromoKind::percentTicket, 50),
                            percentOff("p3", PromoKind::percentTicket, 20, false)}
-            << std::vector{line("a", 1, 100)} << 70.0;
+            << std::vector{cartLine("a", 1, 100)} << 70.0;
         QTest::newRow("the sum stops at the gross")
             << std::vector{percentOff("p1", PromoKind::percentTicket, 50),
                            percentOff("p2", PromoKind::percentTicket, 40, false),
                            percentOff("p3", PromoKind::percentTicket, 30, false)}
-            << std::vector{line("a", 1, 60)} << 60.0;
+            << std::vector{cartLine("a", 1, 60)} << 60.0;
         QTest::newRow("paying more than buying lowers the others")
             << std::vector{percentOff("p1", PromoKind::percentTicket, 10, false),
                            buyPay("p2", 2, 3, "a", false)}
-            << std::vector{line("a", 2, 4), line("b", 1, 92)} << 6.0;
+            << std::vector{cartLine("a", 2, 4), cartLine("b", 1, 92)} << 6.0;
         QTest::newRow("a negative exclusive score counts as none")
             << std::vector{buyPay("p1", 2, 3), percentOff("p2", PromoKind::percentTicket, 10, false)}
-            << std::vector{line("a", 2, 4), line("b", 1, 92)} << 10.0;
+            << std::vector{cartLine("a", 2, 4), cartLine("b", 1, 92)} << 10.0;
         QTest::newRow("never below 0")
-            << std::vector{buyPay("p", 2, 3, std::nullopt, false)} << std::vector{line("a", 2, 4)} << 0.0;
+            << std::vector{buyPay("p", 2, 3, std::nullopt, false)} << std::vector{cartLine("a", 2, 4)} << 0.0;
     }
 
     void eachKindScoresTheTicket() {
@@ -182,7 +177,7 @@ private slots:
     void aDollarLineScoresAtTheTicketsBook() {
         TicketFixture fixture;
         fixture.data.putSetting("dof_rate", 20.0);
-        TestStore& store = fixture.start({buyPay("p", 2, 1)}, {line("a", 2, 2.00, MoneyCurrency::usd)});
+        TestStore& store = fixture.start({buyPay("p", 2, 1)}, {cartLine("a", 2, 2.00, MoneyCurrency::usd)});
 
         store.ticket().ticketFxBook = FxBook::dof;
         QCOMPARE(store.cartDiscountMxn(), 40.0);
@@ -198,7 +193,7 @@ private slots:
     void onlyAnAdministratorSavesPromotions() {
         QFETCH(std::optional<UserRole>, role);
         TicketFixture fixture;
-        TestStore& store = fixture.start({}, {line("a", 1, 100)});
+        TestStore& store = fixture.start({}, {cartLine("a", 1, 100)});
         if (role)
             store.signIn(*role);
         fixture.data.clearOutbox();
@@ -294,7 +289,7 @@ private slots:
         QFETCH(qint64, requested);
         QFETCH(qint64, redeemed);
         TicketFixture fixture;
-        TestStore& store = fixture.start(promos, {line("a", 1, 120.40)});
+        TestStore& store = fixture.start(promos, {cartLine("a", 1, 120.40)});
         store.ticket().ticketCustomer = customer;
         store.ticket().cartManualDiscountMxn = manualDiscount;
         QSignalSpy notified(&store, &VeltoStore::changed);
@@ -323,7 +318,7 @@ private slots:
         QFETCH(double, loyaltyDiscount);
         QFETCH(double, net);
         TicketFixture fixture;
-        TestStore& store = fixture.start({}, {line("a", 1, 120.40)});
+        TestStore& store = fixture.start({}, {cartLine("a", 1, 120.40)});
         // Set directly: lines and discounts change after the points were chosen.
         store.ticket().loyaltyRedeem = redeemed;
         store.ticket().cartManualDiscountMxn = manualDiscount;

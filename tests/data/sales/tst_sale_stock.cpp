@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/rounding.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -244,7 +245,7 @@ LotAllocation allocation(const QString& lotId, double qty, const QString& wareho
 }
 
 // "lot-A 3 @wh_main/loc_main", with " for huevo" when the allocation names an ingredient.
-QStringList described(const std::vector<LotAllocation>& allocations) {
+QStringList describedAllocations(const std::vector<LotAllocation>& allocations) {
     QStringList texts;
     for (const LotAllocation& a : allocations)
         texts.append(QStringLiteral("%1 %2 @%3/%4%5")
@@ -318,7 +319,6 @@ const QString noLotForQueso = QStringLiteral("Sin lote suficiente de Queso en la
 } // namespace
 
 Q_DECLARE_METATYPE(Effect)
-Q_DECLARE_METATYPE(SaleLine)
 Q_DECLARE_METATYPE(StockMovement)
 
 class SaleStockTest : public QObject {
@@ -450,7 +450,7 @@ private slots:
         const auto taken = consume(
             fixture, lineOf(store, itemId, qty, lotId.isEmpty() ? std::nullopt : std::optional(lotId)));
 
-        QCOMPARE(described(taken), allocations);
+        QCOMPARE(describedAllocations(taken), allocations);
         QStringList lots;
         for (const StockLot& lot : store.lists().stockLots) {
             if (lot.itemId == itemId)
@@ -514,13 +514,13 @@ private slots:
         TestStore& store = startShop(fixture);
 
         // Kit: 2 clavos, 1 queso and a part deleted from the catalogue.
-        QCOMPARE(described(consume(fixture, lineOf(store, "kit", 3))),
+        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "kit", 3))),
                  QStringList{"lot-A 3 @wh_main/loc_main"});
         QCOMPARE(storedBalance(fixture, "clavo"), 4.0);
         QCOMPARE(storedBalance(fixture, "queso"), 9.0);
 
         // Combo: 1 leche, then a kit inside it.
-        QCOMPARE(described(consume(fixture, lineOf(store, "combo", 1))),
+        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "combo", 1))),
                  (QStringList{"lot-L2 1 @wh_main/loc_main", "lot-B 1 @wh_main/loc_main"}));
         QCOMPARE(storedBalance(fixture, "clavo"), 2.0);
         QCOMPARE(storedBalance(fixture, "leche"), 10.0);
@@ -542,7 +542,7 @@ private slots:
         TestStore& store = startShop(fixture);
 
         // Yield 2, 1 kg of flour kept in grams and 2 eggs per batch, sold 3 times.
-        QCOMPARE(described(consume(fixture, lineOf(store, "pastel", 3))),
+        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "pastel", 3))),
                  QStringList{"lot-H1 3 @wh_main/loc_main for huevo"});
         QCOMPARE(storedBalance(fixture, "harina"), 500.0);
         QCOMPARE(storedBalance(fixture, "huevo"), 11.0);

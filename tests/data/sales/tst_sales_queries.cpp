@@ -1,5 +1,7 @@
 #include "quarnel/api/record_snapshot.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
+#include "support/value_metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -24,8 +26,8 @@ Sale ticket(const QString& id, const DateTime& createdAt, double total,
     return sale;
 }
 
-SaleLine line(const QString& name, double qty, double unitPrice,
-              std::optional<QString> priceSource = std::nullopt) {
+SaleLine namedLine(const QString& name, double qty, double unitPrice,
+                   std::optional<QString> priceSource = std::nullopt) {
     SaleLine made;
     made.itemId = "item-" + name;
     made.name = name;
@@ -53,7 +55,7 @@ Invoice invoice(const QString& id, const QString& saleId, const DateTime& create
     return made;
 }
 
-Customer marta() {
+Customer martaMorningCustomer() {
     Customer customer;
     customer.id = QStringLiteral("c-marta");
     customer.name = QStringLiteral("Marta");
@@ -101,10 +103,6 @@ QStringList idsOf(const std::vector<Sale>& sales) {
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(velto::DateTime)
-Q_DECLARE_METATYPE(std::optional<MoneyCurrency>)
-Q_DECLARE_METATYPE(Sale)
 
 class SalesQueriesTest : public QObject {
     Q_OBJECT
@@ -193,8 +191,8 @@ private slots:
         Sale pesos = ticket("p-1", at(14, 30), 30);
         pesos.ticketNo = 12;
         pesos.userName = QStringLiteral("Ana");
-        pesos.lines = {line("Clavo", 2, 10.5, QStringLiteral("Precio base")),
-                       line("Tornillo", 2.5, 4, QStringLiteral("Mayoreo · MXN"))};
+        pesos.lines = {namedLine("Clavo", 2, 10.5, QStringLiteral("Precio base")),
+                       namedLine("Tornillo", 2.5, 4, QStringLiteral("Mayoreo · MXN"))};
         pesos.lines[1].listedUnitPrice = 4;
         pesos.lines[1].listedCurrency = MoneyCurrency::mxn;
         pesos.discountMxn = 1;
@@ -223,13 +221,13 @@ private slots:
                                                                   "Gracias."};
 
         Sale dollars = ticket("abcdef12-3456-4789-8abc-def012345678", at(14, 30), 3749.5, MoneyCurrency::usd);
-        dollars.customerId = marta().id;
+        dollars.customerId = martaMorningCustomer().id;
         dollars.exchangeRate = 18;
         dollars.exchangeBook = FxBook::dof;
         dollars.dofRate = 18;
         dollars.totalMxn = 67491;
-        dollars.lines = {line("Taladro", 1, 150),
-                         line("Lámpara", 3, 1200.5, QStringLiteral("Precio especial · Marta"))};
+        dollars.lines = {namedLine("Taladro", 1, 150),
+                         namedLine("Lámpara", 3, 1200.5, QStringLiteral("Precio especial · Marta"))};
         dollars.lines[1].listedUnitPrice = 21609;
         dollars.lines[1].listedCurrency = MoneyCurrency::mxn;
         dollars.discountMxn = 36;
@@ -271,7 +269,7 @@ private slots:
         voidedReturn.customerId = QStringLiteral("c-gone");
         voidedReturn.exchangeRate = 18.25;
         voidedReturn.dofRate = 17.5;
-        voidedReturn.lines = {line("Clavo", 1, 10.5)};
+        voidedReturn.lines = {namedLine("Clavo", 1, 10.5)};
         QTest::newRow("a voided return without payments")
             << voidedReturn
             << QStringList{"Ferretería Sol",
@@ -295,7 +293,7 @@ private slots:
         pendingReturn.ticketNo = 14;
         pendingReturn.isReturn = true;
         pendingReturn.fiscalStatus = TicketFiscalStatus::pendingCfdi;
-        pendingReturn.lines = {line("Clavo", 0.5, 10)};
+        pendingReturn.lines = {namedLine("Clavo", 0.5, 10)};
         pendingReturn.payments = {payment(PaymentMethod::clip, 5)};
         QTest::newRow("a return awaiting its CFDI")
             << pendingReturn
@@ -364,7 +362,7 @@ private slots:
         QFETCH(QStringList, expected);
         StoreFixture fixture;
         fixture.putSetting(QStringLiteral("business_name"), QStringLiteral("Ferretería Sol"));
-        fixture.put("customers", marta().id, marta().toMap());
+        fixture.put("customers", martaMorningCustomer().id, martaMorningCustomer().toMap());
         const auto putInvoice = [&](const Invoice& made) { fixture.put("invoices", made.id, made.toMap()); };
         putInvoice(invoice("i-1", "abcdef12-3456-4789-8abc-def012345678", at(15), "6F1C-UUID"));
         putInvoice(invoice("i-2", "u-1", at(15), "6F1C-OLD"));

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "data/stock/low_stock_count.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -10,7 +11,7 @@ using test::TestStore;
 
 namespace {
 
-CatalogItem article(const QString& id, double stock, BusinessKind kind = BusinessKind::retail) {
+CatalogItem stockedArticle(const QString& id, double stock, BusinessKind kind = BusinessKind::retail) {
     CatalogItem item(id, "SKU-" + id, "Artículo " + id, ItemKind::product, 10.0, kind);
     item.stock = stock;
     return item;
@@ -90,9 +91,6 @@ struct Shop {
 
 } // namespace
 
-Q_DECLARE_METATYPE(BusinessKind)
-Q_DECLARE_METATYPE(StockAlertLevel)
-
 class StockAlertsTest : public QObject {
     Q_OBJECT
 
@@ -124,7 +122,7 @@ private slots:
         QFETCH(StockAlertLevel, level);
         Shop shop;
         shop.fixture.putSetting("business_kind", QString(businessKindNames.name(kind)));
-        CatalogItem item = article("a", available, kind);
+        CatalogItem item = stockedArticle("a", available, kind);
         if (safety > 0)
             item.replenishment.safetyStock = safety;
         shop.put(item);
@@ -151,20 +149,20 @@ private slots:
 
     void onlyAlertingArticlesAreConsidered() {
         Shop shop;
-        CatalogItem off = article("off", 0);
+        CatalogItem off = stockedArticle("off", 0);
         off.replenishment.alertsEnabled = false;
-        CatalogItem inactive = article("inactive", 0);
+        CatalogItem inactive = stockedArticle("inactive", 0);
         inactive.active = false;
         CatalogItem service("service", "S", "Servicio", ItemKind::service, 1, BusinessKind::retail);
         CatalogItem bundle("bundle", "B", "Paquete", ItemKind::bundle, 1, BusinessKind::retail);
-        CatalogItem noStock = article("noStock", 0);
+        CatalogItem noStock = stockedArticle("noStock", 0);
         noStock.sellFulfillment = SellFulfillmentMode::serviceNoStock;
-        CatalogItem untracked = article("untracked", 0);
+        CatalogItem untracked = stockedArticle("untracked", 0);
         untracked.stockMode = StockMode::none;
-        const CatalogItem otherKind = article("otherKind", 0, BusinessKind::cafe);
+        const CatalogItem otherKind = stockedArticle("otherKind", 0, BusinessKind::cafe);
         for (const CatalogItem& item : {off, inactive, service, bundle, noStock, untracked, otherKind})
             shop.put(item);
-        shop.put(article("out", 0));
+        shop.put(stockedArticle("out", 0));
         shop.putSale("t-1", "off", 3, now());
         TestStore& store = shop.start();
 
@@ -192,7 +190,7 @@ private slots:
         QFETCH(bool, attended);
         QFETCH(bool, shown);
         Shop shop;
-        shop.put(article("a", 3));
+        shop.put(stockedArticle("a", 3));
         const auto silenced =
             silencedDays == 0 ? std::nullopt : std::optional(now().addSeconds(silencedDays * 24 * 3600));
         shop.putAlertState("st-1", "a", stateLevel, silenced, attended);
@@ -227,7 +225,7 @@ private slots:
         QFETCH(double, received);
         QFETCH(double, pending);
         Shop shop;
-        shop.put(article("a", 3));
+        shop.put(stockedArticle("a", 3));
         shop.putOrder("po-1", status, "a", 10, received);
         shop.putOrder("po-2", PurchaseOrderStatus::sent, "b", 2, 0);
         TestStore& store = shop.start();
@@ -261,8 +259,8 @@ private slots:
         QFETCH(bool, suggested);
         Shop shop;
         // Above the minimum 5 and below the target 10: normal, but short.
-        shop.put(article("a", 8));
-        shop.put(article("b", 8));
+        shop.put(stockedArticle("a", 8));
+        shop.put(stockedArticle("b", 8));
         TestStore& store = shop.start();
         const DateTime at = store.startOfToday().addSeconds(-daysBefore * 24 * 3600);
         shop.putSale("t-1", "a", 7, at, voided, isReturn);
@@ -280,7 +278,7 @@ private slots:
 
     void expiringLotsCountAgainstWhatToBuy() {
         Shop shop;
-        CatalogItem item = article("a", 0);
+        CatalogItem item = stockedArticle("a", 0);
         item.stockMode = StockMode::lot;
         shop.put(item);
         const auto put = [&](const QString& id, double qty, qint64 days) {
@@ -306,10 +304,10 @@ private slots:
     void suggestionsComeExcessFirstUpToTheLimit() {
         Shop shop;
         for (int n = 0; n < 10; ++n)
-            shop.put(article(QStringLiteral("low-%1").arg(n), 1 + n * 0.1));
-        shop.put(article("out", 0));
-        shop.put(article("excess-1", 20));
-        shop.put(article("excess-2", 30));
+            shop.put(stockedArticle(QStringLiteral("low-%1").arg(n), 1 + n * 0.1));
+        shop.put(stockedArticle("out", 0));
+        shop.put(stockedArticle("excess-1", 20));
+        shop.put(stockedArticle("excess-2", 30));
         TestStore& store = shop.start();
 
         const auto all = store.buildReplenishmentSuggestions(100);

@@ -6,11 +6,11 @@ using namespace velto;
 
 namespace {
 
-CatalogItem article(const QString& id) {
+CatalogItem indexedArticle(const QString& id) {
     return CatalogItem(id, id.toUpper(), "Artículo " + id, ItemKind::product, 1, BusinessKind::retail);
 }
 
-StockBalance balance(const QString& itemId, const QString& warehouseId) {
+StockBalance warehouseBalance(const QString& itemId, const QString& warehouseId) {
     return StockBalance{.id = StockBalance::keyFor(itemId, warehouseId, ""),
                         .itemId = itemId,
                         .warehouseId = warehouseId,
@@ -26,9 +26,11 @@ QString readId(const char* text) {
 // "art-1" is a prefix of "art-10", so a shorter text at the same place must not pass for it.
 StoreLists lists() {
     StoreLists lists;
-    lists.items = {article(readId("art-10")), article(readId("art-1")), article(readId("art-10"))};
-    lists.stockBalances = {balance(readId("art-1"), "wh_a"), balance(readId("art-10"), "wh_a"),
-                           balance(readId("art-10"), "wh_b")};
+    lists.items = {indexedArticle(readId("art-10")), indexedArticle(readId("art-1")),
+                   indexedArticle(readId("art-10"))};
+    lists.stockBalances = {warehouseBalance(readId("art-1"), "wh_a"),
+                           warehouseBalance(readId("art-10"), "wh_a"),
+                           warehouseBalance(readId("art-10"), "wh_b")};
     lists.stockLots = {StockLot{.id = "lot-1", .itemId = readId("art-10")}};
     lists.stockSerials = {StockSerial{.id = "ser-1", .itemId = readId("art-1")},
                           StockSerial{.id = "ser-2", .itemId = readId("art-1")}};
@@ -93,9 +95,9 @@ private slots:
         StoreLists held = lists();
         StockIndex index;
         index.rebuild(held);
-        held.stockBalances.push_back(balance(readId("art-1"), "wh_b"));
+        held.stockBalances.push_back(warehouseBalance(readId("art-1"), "wh_b"));
         index.balanceAppended(held);
-        held.stockBalances.push_back(balance(readId("art-new"), "wh_a"));
+        held.stockBalances.push_back(warehouseBalance(readId("art-new"), "wh_a"));
         index.balanceAppended(held);
         QCOMPARE(positions(index.balancesOf(held.items[1].id)), std::vector<std::size_t>({0, 3}));
         QCOMPARE(positions(index.balancesOf("art-new")), std::vector<std::size_t>({4}));

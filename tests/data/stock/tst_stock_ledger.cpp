@@ -1,27 +1,28 @@
 #include "data/store/unique_micros.h"
+#include "support/stock_samples.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::mainStockKey;
+using test::notEnoughStock;
 using test::refusal;
+using test::stockItemId;
 using test::StoreFixture;
 using test::TestStore;
 
 namespace {
 
-const QString itemId = QStringLiteral("i-1");
-const QString mainKey = QStringLiteral("i-1|wh_main|loc_main");
-
-CatalogItem product(StockMode mode = StockMode::normal, double legacyStock = 0) {
-    CatalogItem item(itemId, "SKU-1", "Clavo", ItemKind::product, 1.0, BusinessKind::retail);
+CatalogItem ledgerProduct(StockMode mode = StockMode::normal, double legacyStock = 0) {
+    CatalogItem item(stockItemId, "SKU-1", "Clavo", ItemKind::product, 1.0, BusinessKind::retail);
     item.stockMode = mode;
     item.stock = legacyStock;
     return item;
 }
 
 // The store started over one article, with the built-in place.
-TestStore& startWith(StoreFixture& fixture, const CatalogItem& item = product()) {
+TestStore& startWith(StoreFixture& fixture, const CatalogItem& item = ledgerProduct()) {
     fixture.put("items", item.id, item.toMap());
     return fixture.start();
 }
@@ -32,10 +33,8 @@ std::optional<StockBalance> storedBalance(const StoreFixture& fixture, const QSt
 }
 
 double storedStock(const StoreFixture& fixture) {
-    return CatalogItem::fromMap(*fixture.get("items", itemId)).stock;
+    return CatalogItem::fromMap(*fixture.get("items", stockItemId)).stock;
 }
-
-const QString notEnough = QStringLiteral("No hay suficiente existencia en esa bodega/ubicación.");
 
 } // namespace
 
@@ -53,7 +52,7 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("rounded to cents") << 0.0 << 0.125 << false << 0.13 << "";
         QTest::newRow("rounds to zero") << 1.0 << -1.004 << false << 0.0 << "";
-        QTest::newRow("a cent short") << 1.0 << -1.006 << false << 1.0 << notEnough;
+        QTest::newRow("a cent short") << 1.0 << -1.006 << false << 1.0 << notEnoughStock;
         QTest::newRow("authorised negative") << 1.0 << -1.006 << true << -0.01 << "";
     }
 
@@ -65,16 +64,16 @@ private slots:
         QFETCH(QString, error);
         StoreFixture fixture;
         TestStore& store = startWith(fixture);
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", start);
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", start);
         const auto eventsBefore = fixture.outboxOfType("stock_balance.saved").size();
 
         QCOMPARE(refusal([&] {
-                     store.applyBalanceDelta(itemId, "loc_main", "wh_main", delta,
+                     store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", delta,
                                              {.allowNegative = allowNegative});
                  }),
                  error);
-        QCOMPARE(store.stockAtBalanceKey(mainKey), qty);
-        const auto balance = storedBalance(fixture, mainKey);
+        QCOMPARE(store.stockAtBalanceKey(mainStockKey), qty);
+        const auto balance = storedBalance(fixture, mainStockKey);
         QCOMPARE(balance.value_or(StockBalance{}).qty, qty);
         QCOMPARE(balance.value_or(StockBalance{}).negativeException, qty < 0);
         QCOMPARE(storedStock(fixture), qty);
@@ -85,23 +84,25 @@ private slots:
     void aLaterDeltaClearsTheNegativeException() {
         StoreFixture fixture;
         TestStore& store = startWith(fixture);
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", -2, {.allowNegative = true});
-        QVERIFY(storedBalance(fixture, mainKey)->negativeException);
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", 2);
-        QCOMPARE(storedBalance(fixture, mainKey)->qty, 0.0);
-        QVERIFY(!storedBalance(fixture, mainKey)->negativeException);
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", -2, {.allowNegative = true});
+        QVERIFY(storedBalance(fixture, mainStockKey)->negativeException);
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 2);
+        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 0.0);
+        QVERIFY(!storedBalance(fixture, mainStockKey)->negativeException);
     }
 
     void aZeroDeltaChangesNothing() {
         StoreFixture fixture;
-        fixture.put(
-            "stock_balances", mainKey,
-            StockBalance{
-                .id = mainKey, .itemId = itemId, .warehouseId = "wh_main", .locationId = "loc_main", .qty = 5}
-                .toMap());
-        TestStore& store = startWith(fixture, product(StockMode::normal, 7));
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", 0.0);
-        QCOMPARE(storedBalance(fixture, mainKey)->qty, 5.0);
+        fixture.put("stock_balances", mainStockKey,
+                    StockBalance{.id = mainStockKey,
+                                 .itemId = stockItemId,
+                                 .warehouseId = "wh_main",
+                                 .locationId = "loc_main",
+                                 .qty = 5}
+                        .toMap());
+        TestStore& store = startWith(fixture, ledgerProduct(StockMode::normal, 7));
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 0.0);
+        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 5.0);
         QVERIFY(fixture.outboxOfType("stock_balance.saved").empty());
         QCOMPARE(storedStock(fixture), 7.0);
     }
@@ -109,11 +110,11 @@ private slots:
     void theArticleStockIsTheSumOfItsBalances() {
         StoreFixture fixture;
         TestStore& store = startWith(fixture);
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", 1.5);
-        store.applyBalanceDelta(itemId, "", "wh_2", 2.25);
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 1.5);
+        store.applyBalanceDelta(stockItemId, "", "wh_2", 2.25);
 
         QCOMPARE(storedStock(fixture), 3.75);
-        QCOMPARE(store.itemById(itemId)->stock, 3.75);
+        QCOMPARE(store.itemById(stockItemId)->stock, 3.75);
         const auto placeWithoutLocation = storedBalance(fixture, "i-1|wh_2|");
         QVERIFY(placeWithoutLocation);
         QCOMPARE(placeWithoutLocation->locationId, QString());
@@ -122,7 +123,7 @@ private slots:
         QCOMPARE(events.size(), std::size_t(2));
         QStringList entities{events[0].value(u"entityId").toText(), events[1].value(u"entityId").toText()};
         entities.sort();
-        QCOMPARE(entities, (QStringList{"i-1|wh_2|", mainKey}));
+        QCOMPARE(entities, (QStringList{"i-1|wh_2|", mainStockKey}));
         for (const quarnel::Map& event : events)
             QVERIFY(
                 event.value(u"id").toText().startsWith("balance-" + event.value(u"entityId").toText() + "-"));
@@ -130,10 +131,10 @@ private slots:
 
     void anArticleWithoutStockControlKeepsItsStock() {
         StoreFixture fixture;
-        CatalogItem untracked = product(StockMode::none, 7);
+        CatalogItem untracked = ledgerProduct(StockMode::none, 7);
         TestStore& store = startWith(fixture, untracked);
-        store.applyBalanceDelta(itemId, "loc_main", "wh_main", 2);
-        QCOMPARE(storedBalance(fixture, mainKey)->qty, 2.0);
+        store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 2);
+        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 2.0);
         QCOMPARE(storedStock(fixture), 7.0);
     }
 
@@ -141,9 +142,10 @@ private slots:
         StoreFixture fixture;
         TestStore& store = startWith(fixture);
         fixture.data.db->transaction([&](quarnel::Transaction& txn) {
-            store.applyBalanceDelta(itemId, "loc_main", "wh_main", 4, {.client = &txn, .enqueueSync = false});
+            store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 4,
+                                    {.client = &txn, .enqueueSync = false});
         });
-        QCOMPARE(storedBalance(fixture, mainKey)->qty, 4.0);
+        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 4.0);
         QCOMPARE(storedStock(fixture), 4.0);
         QVERIFY(fixture.outboxOfType("stock_balance.saved").empty());
     }
@@ -166,11 +168,11 @@ private slots:
         fixture.put("warehouses", "w-2", Warehouse{.id = "w-2", .name = "Patio", .isDefault = true}.toMap());
         fixture.put("stock_balances", "other|w-2|",
                     StockBalance{.id = "other|w-2|", .itemId = "other", .warehouseId = "w-2"}.toMap());
-        TestStore& store = startWith(fixture, product(mode, legacy));
+        TestStore& store = startWith(fixture, ledgerProduct(mode, legacy));
         const QString key = QStringLiteral("i-1|w-2|");
 
-        store.seedLegacyStockIfNeeded(*store.itemById(itemId), "", "w-2");
-        store.seedLegacyStockIfNeeded(*store.itemById(itemId), "", "w-2");
+        store.seedLegacyStockIfNeeded(*store.itemById(stockItemId), "", "w-2");
+        store.seedLegacyStockIfNeeded(*store.itemById(stockItemId), "", "w-2");
 
         QCOMPARE(storedBalance(fixture, key).has_value(), seeded);
         const auto events = fixture.outboxOfType("stock_balance.saved");
@@ -188,7 +190,7 @@ private slots:
         StockMovement movement;
         movement.id = "mv-1";
         movement.createdAt = now();
-        movement.itemId = itemId;
+        movement.itemId = stockItemId;
         movement.itemName = "Clavo";
         movement.qty = -2;
         store.appendStockMovement(movement);
@@ -203,16 +205,17 @@ private slots:
 
     void savingALotQueuesTheArticlesWholeStockPicture() {
         StoreFixture fixture;
-        TestStore& store = startWith(fixture, product(StockMode::lot));
-        const StockLot lot{.id = "lot-1", .itemId = itemId, .code = "A1", .qty = 6, .warehouseId = "wh_main"};
+        TestStore& store = startWith(fixture, ledgerProduct(StockMode::lot));
+        const StockLot lot{
+            .id = "lot-1", .itemId = stockItemId, .code = "A1", .qty = 6, .warehouseId = "wh_main"};
         store.saveLot(lot);
-        store.saveSerial(StockSerial{.id = "s-1", .itemId = itemId, .serial = "X1"});
+        store.saveSerial(StockSerial{.id = "s-1", .itemId = stockItemId, .serial = "X1"});
 
         const auto events = fixture.outboxOfType("inventory.saved");
         QCOMPARE(events.size(), std::size_t(2));
         const quarnel::Map first = events[0].value(u"payload").toMap();
         QCOMPARE(first.keys(), (std::vector<QString>{"itemId", "stock", "lots", "serials", "balances"}));
-        QCOMPARE(first.value(u"itemId"), quarnel::Value(itemId));
+        QCOMPARE(first.value(u"itemId"), quarnel::Value(stockItemId));
         QCOMPARE(first.value(u"stock").toDouble(), 6.0);
         QCOMPARE(first.value(u"lots").toList(), quarnel::List({lot.toMap()}));
         QCOMPARE(first.value(u"serials").toList().size(), 0);

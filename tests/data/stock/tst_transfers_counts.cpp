@@ -1,30 +1,32 @@
+#include "support/domain_metatypes.h"
+#include "support/stock_samples.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using test::mainStockKey;
+using test::notEnoughStock;
 using test::refusal;
+using test::stockItemId;
 using test::StoreFixture;
 using test::TestStore;
 
 namespace {
 
-const QString itemId = QStringLiteral("i-1");
-const QString mainKey = QStringLiteral("i-1|wh_main|loc_main");
 const QString branchKey = QStringLiteral("i-1|wh_2|loc_2");
-const QString notEnough = QStringLiteral("No hay suficiente existencia en esa bodega/ubicación.");
 const QString adminOnly = QStringLiteral("Sólo el administrador puede autorizar este ajuste.");
 
-CatalogItem product(StockMode mode = StockMode::normal, bool perishable = false) {
-    CatalogItem item(itemId, "SKU-1", "Jarabe", ItemKind::product, 10.0, BusinessKind::retail);
+CatalogItem transferProduct(StockMode mode = StockMode::normal, bool perishable = false) {
+    CatalogItem item(stockItemId, "SKU-1", "Jarabe", ItemKind::product, 10.0, BusinessKind::retail);
     item.stockMode = mode;
     item.perishable = perishable;
     return item;
 }
 
-StockBalance balance(const QString& warehouseId, const QString& locationId, double qty) {
-    return {.id = StockBalance::keyFor(itemId, warehouseId, locationId),
-            .itemId = itemId,
+StockBalance locationBalance(const QString& warehouseId, const QString& locationId, double qty) {
+    return {.id = StockBalance::keyFor(stockItemId, warehouseId, locationId),
+            .itemId = stockItemId,
             .warehouseId = warehouseId,
             .locationId = locationId,
             .qty = qty};
@@ -33,7 +35,7 @@ StockBalance balance(const QString& warehouseId, const QString& locationId, doub
 StockLot lot(const QString& id, const QString& code, double qty, std::optional<DateTime> expiresAt,
              const QString& warehouseId = "wh_main") {
     return {.id = id,
-            .itemId = itemId,
+            .itemId = stockItemId,
             .code = code,
             .qty = qty,
             .expiresAt = expiresAt,
@@ -43,14 +45,14 @@ StockLot lot(const QString& id, const QString& code, double qty, std::optional<D
 
 StockSerial serial(const QString& id, const QString& text, const QString& warehouseId = "wh_main",
                    bool sold = false) {
-    return {.id = id, .itemId = itemId, .serial = text, .sold = sold, .warehouseId = warehouseId};
+    return {.id = id, .itemId = stockItemId, .serial = text, .sold = sold, .warehouseId = warehouseId};
 }
 
 // Two warehouses, each with one default location: the main one and a branch.
 struct Places {
     StoreFixture fixture;
 
-    explicit Places(const CatalogItem& item = product()) {
+    explicit Places(const CatalogItem& item = transferProduct()) {
         fixture.put("warehouses", "wh_main",
                     Warehouse{.id = "wh_main", .name = "Bodega principal", .isDefault = true}.toMap());
         fixture.put("warehouses", "wh_2", Warehouse{.id = "wh_2", .name = "Sucursal"}.toMap());
@@ -119,7 +121,6 @@ DateTime inDays(qint64 days) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(UserRole)
 Q_DECLARE_METATYPE(InventoryAdjustReason)
 Q_DECLARE_METATYPE(StockMovementType)
 
@@ -159,9 +160,9 @@ private slots:
         QFETCH(QString, operation);
         QFETCH(QString, error);
         Places places;
-        places.put(balance("wh_main", "loc_main", 10));
+        places.put(locationBalance("wh_main", "loc_main", 10));
         TestStore& store = places.start(role);
-        const CatalogItem item = *store.itemById(itemId);
+        const CatalogItem item = *store.itemById(stockItemId);
 
         const QString refused = refusal([&] {
             if (operation == "transfer") {
@@ -181,21 +182,21 @@ private slots:
         QCOMPARE(refused, error);
         QCOMPARE(places.movements().empty(), !error.isEmpty());
         if (!error.isEmpty())
-            QCOMPARE(places.stored(mainKey), 10.0);
+            QCOMPARE(places.stored(mainStockKey), 10.0);
     }
 
     // --- Transfers.
 
     void aTransferMovesTheBalanceWithTwoMovements() {
         Places places;
-        places.put(balance("wh_main", "loc_main", 10));
+        places.put(locationBalance("wh_main", "loc_main", 10));
         TestStore& store = places.start(UserRole::wms);
 
-        store.transferStock("wh_main", *store.itemById(itemId), std::nullopt, {}, "wh_2", 4);
+        store.transferStock("wh_main", *store.itemById(stockItemId), std::nullopt, {}, "wh_2", 4);
 
-        QCOMPARE(places.stored(mainKey), 6.0);
+        QCOMPARE(places.stored(mainStockKey), 6.0);
         QCOMPARE(places.stored(branchKey), 4.0);
-        QCOMPARE(store.itemById(itemId)->stock, 10.0);
+        QCOMPARE(store.itemById(stockItemId)->stock, 10.0);
         const auto moves = places.movements();
         QCOMPARE(moves.size(), std::size_t(2));
         const StockMovement& out = moves[0];
@@ -256,18 +257,19 @@ private slots:
         QFETCH(QString, error);
         QFETCH(double, arrived);
         Places places;
-        places.put(balance("wh_main", "loc_main", origin));
+        places.put(locationBalance("wh_main", "loc_main", origin));
         TestStore& store = places.start(UserRole::admin);
 
-        QCOMPARE(refusal([&] { store.transferStock("wh_main", *store.itemById(itemId), {}, {}, to, qty); }),
-                 error);
+        QCOMPARE(
+            refusal([&] { store.transferStock("wh_main", *store.itemById(stockItemId), {}, {}, to, qty); }),
+            error);
         QCOMPARE(places.stored(branchKey), arrived);
-        QCOMPARE(places.stored(mainKey), error.isEmpty() ? 0.0 : origin);
+        QCOMPARE(places.stored(mainStockKey), error.isEmpty() ? 0.0 : origin);
         QCOMPARE(places.movements().size(), std::size_t(error.isEmpty() ? 2 : 0));
     }
 
     void legacyStockIsSeededAtTheOriginFirst() {
-        CatalogItem legacy = product();
+        CatalogItem legacy = transferProduct();
         legacy.stock = 12;
         Places places(legacy);
         // Another article's balance keeps the start-up migration from seeding.
@@ -279,15 +281,15 @@ private slots:
                                .toMap());
         TestStore& store = places.start(UserRole::wms);
 
-        store.transferStock("wh_main", *store.itemById(itemId), {}, {}, "wh_2", 5);
+        store.transferStock("wh_main", *store.itemById(stockItemId), {}, {}, "wh_2", 5);
 
-        QCOMPARE(places.stored(mainKey), 7.0);
+        QCOMPARE(places.stored(mainStockKey), 7.0);
         QCOMPARE(places.stored(branchKey), 5.0);
         const auto events = places.fixture.outboxOfType("stock_balance.saved");
         QCOMPARE(std::ranges::count_if(events,
                                        [](const quarnel::Map& event) {
                                            return event.value(u"id").toText() ==
-                                                  "balance-" + mainKey + "-seed";
+                                                  "balance-" + mainStockKey + "-seed";
                                        }),
                  1);
     }
@@ -309,8 +311,8 @@ private slots:
         QFETCH(double, leftInC);
         QFETCH(double, leftInB);
         QFETCH(double, leftInA);
-        Places places(product(StockMode::lot, perishable));
-        places.put(balance("wh_main", "loc_main", 20));
+        Places places(transferProduct(StockMode::lot, perishable));
+        places.put(locationBalance("wh_main", "loc_main", 20));
         places.put(lot("l-c", "C", 4, inDays(7)));
         places.put(lot("l-b", "B", 5, inDays(30)));
         places.put(lot("l-a", "A", 2, std::nullopt));
@@ -323,7 +325,7 @@ private slots:
             store.reload();
         }
 
-        store.transferStock("wh_main", *store.itemById(itemId), {}, {}, "wh_2", 7);
+        store.transferStock("wh_main", *store.itemById(stockItemId), {}, {}, "wh_2", 7);
 
         QCOMPARE(places.storedLot("l-c").qty, leftInC);
         QCOMPARE(places.storedLot("l-b").qty, leftInB);
@@ -350,22 +352,24 @@ private slots:
     }
 
     void aLotTransferBeyondTheLotsChangesNoLot() {
-        Places places(product(StockMode::lot));
-        places.put(balance("wh_main", "loc_main", 20));
+        Places places(transferProduct(StockMode::lot));
+        places.put(locationBalance("wh_main", "loc_main", 20));
         places.put(lot("l-a", "A", 2, std::nullopt));
         places.put(lot("l-b", "B", 5, std::nullopt));
         TestStore& store = places.start(UserRole::wms);
 
-        QCOMPARE(refusal([&] { store.transferStock("wh_main", *store.itemById(itemId), {}, {}, "wh_2", 8); }),
-                 "No hay lote suficiente en el origen.");
+        QCOMPARE(
+            refusal([&] { store.transferStock("wh_main", *store.itemById(stockItemId), {}, {}, "wh_2", 8); }),
+            "No hay lote suficiente en el origen.");
         QCOMPARE(places.storedLot("l-a").qty, 2.0);
         QCOMPARE(places.storedLot("l-b").qty, 5.0);
-        QCOMPARE(places.stored(mainKey), 20.0);
+        QCOMPARE(places.stored(mainStockKey), 20.0);
         // The lot asked for is the only one taken.
-        QCOMPARE(
-            refusal([&] { store.transferStock("wh_main", *store.itemById(itemId), "l-a", {}, "wh_2", 3); }),
-            "No hay lote suficiente en el origen.");
-        store.transferStock("wh_main", *store.itemById(itemId), "l-b", {}, "wh_2", 3);
+        QCOMPARE(refusal([&] {
+                     store.transferStock("wh_main", *store.itemById(stockItemId), "l-a", {}, "wh_2", 3);
+                 }),
+                 "No hay lote suficiente en el origen.");
+        store.transferStock("wh_main", *store.itemById(stockItemId), "l-b", {}, "wh_2", 3);
         QCOMPARE(places.storedLot("l-a").qty, 2.0);
         QCOMPARE(places.storedLot("l-b").qty, 2.0);
     }
@@ -395,8 +399,8 @@ private slots:
         QFETCH(double, qty);
         QFETCH(QString, error);
         QFETCH(QStringList, moved);
-        Places places(product(StockMode::serial));
-        places.put(balance("wh_main", "loc_main", 3));
+        Places places(transferProduct(StockMode::serial));
+        places.put(locationBalance("wh_main", "loc_main", 3));
         places.put(serial("s-0", "A-0", "wh_main", true));
         places.put(serial("s-1", "A-1"));
         places.put(serial("s-2", "A-2"));
@@ -404,9 +408,10 @@ private slots:
         places.put(serial("s-9", "B-9", "wh_2"));
         TestStore& store = places.start(UserRole::wms);
 
-        QCOMPARE(
-            refusal([&] { store.transferStock("wh_main", *store.itemById(itemId), {}, codes, "wh_2", qty); }),
-            error);
+        QCOMPARE(refusal([&] {
+                     store.transferStock("wh_main", *store.itemById(stockItemId), {}, codes, "wh_2", qty);
+                 }),
+                 error);
         for (const QString id : {"s-1", "s-2", "s-3"}) {
             const StockSerial stored = places.storedSerial(id);
             QCOMPARE(stored.warehouseId, moved.contains(id) ? "wh_2" : "wh_main");
@@ -436,18 +441,19 @@ private slots:
         QFETCH(InventoryAdjustReason, reason);
         QFETCH(StockMovementType, type);
         Places places;
-        places.put(balance("wh_main", "loc_main", 10));
+        places.put(locationBalance("wh_main", "loc_main", 10));
         TestStore& store = places.start(UserRole::admin);
 
-        const StockMovement movement = store.adjustInventory(
-            *store.itemById(itemId), {.warehouseId = "wh_main", .qty = -2.5, .reason = reason, .notes = "x"});
+        const StockMovement movement =
+            store.adjustInventory(*store.itemById(stockItemId),
+                                  {.warehouseId = "wh_main", .qty = -2.5, .reason = reason, .notes = "x"});
 
         QCOMPARE(movement.type, type);
         QCOMPARE(movement.reason, reason);
         QCOMPARE(movement.qty, -2.5);
         QCOMPARE(movement.locationId, "loc_main");
         QCOMPARE(movement.notes, "x");
-        QCOMPARE(places.stored(mainKey), 7.5);
+        QCOMPARE(places.stored(mainStockKey), 7.5);
         QCOMPARE(*places.fixture.get("stock_movements", movement.id), movement.toMap());
         QCOMPARE(places.fixture.outboxOfType("stock_balance.saved").size(), std::size_t(1));
         QVERIFY(places.fixture.outboxOfType("inventory.saved").empty());
@@ -472,7 +478,7 @@ private slots:
         QTest::newRow("unknown warehouse") << StockMode::normal << 1.0 << "wh_x" << false << ""
                                            << "Bodega no válida.";
         QTest::newRow("more than there is")
-            << StockMode::normal << -10.01 << "wh_main" << false << "" << notEnough;
+            << StockMode::normal << -10.01 << "wh_main" << false << "" << notEnoughStock;
         QTest::newRow("authorised negative") << StockMode::normal << -12.0 << "wh_main" << true << "Robo"
                                              << "";
     }
@@ -484,20 +490,21 @@ private slots:
         QFETCH(bool, negative);
         QFETCH(QString, notes);
         QFETCH(QString, error);
-        Places places(product(mode));
-        places.put(balance("wh_main", "loc_main", 10));
+        Places places(transferProduct(mode));
+        places.put(locationBalance("wh_main", "loc_main", 10));
         TestStore& store = places.start(UserRole::admin);
 
         QCOMPARE(refusal([&] {
                      store.adjustInventory(
-                         *store.itemById(itemId),
+                         *store.itemById(stockItemId),
                          {.warehouseId = warehouse, .qty = qty, .notes = notes, .allowNegative = negative});
                  }),
                  error);
-        QCOMPARE(places.stored(mainKey), error.isEmpty() ? 10 + qty : 10.0);
+        QCOMPARE(places.stored(mainStockKey), error.isEmpty() ? 10 + qty : 10.0);
         QCOMPARE(places.movements().size(), std::size_t(error.isEmpty() ? 1 : 0));
         if (error.isEmpty()) {
-            QVERIFY(StockBalance::fromMap(*places.fixture.get("stock_balances", mainKey)).negativeException);
+            QVERIFY(
+                StockBalance::fromMap(*places.fixture.get("stock_balances", mainStockKey)).negativeException);
         }
     }
 
@@ -540,8 +547,8 @@ private slots:
         QFETCH(bool, negative);
         QFETCH(QString, error);
         QFETCH(double, lotQty);
-        Places places(product(StockMode::lot, perishable));
-        places.put(balance("wh_main", "loc_main", 2));
+        Places places(transferProduct(StockMode::lot, perishable));
+        places.put(locationBalance("wh_main", "loc_main", 2));
         places.put(lot("l-1", "L1", 2, std::nullopt));
         places.put(lot("l-far", "LF", 2, std::nullopt, "wh_2"));
         StockLot other = lot("l-other", "LO", 2, std::nullopt);
@@ -552,7 +559,7 @@ private slots:
         std::optional<StockMovement> movement;
         QCOMPARE(refusal([&] {
                      movement = store.adjustInventory(
-                         *store.itemById(itemId),
+                         *store.itemById(stockItemId),
                          {.warehouseId = "wh_main",
                           .qty = qty,
                           .notes = "Conteo de lote",
@@ -572,19 +579,19 @@ private slots:
         QCOMPARE(movement->lotCode, changed.code);
         QCOMPARE(changed.warehouseId, "wh_main");
         QCOMPARE(changed.locationId, "loc_main");
-        QCOMPARE(places.stored(mainKey), 2 + qty);
+        QCOMPARE(places.stored(mainStockKey), 2 + qty);
         if (lotId == "l-none")
             QCOMPARE(changed.code, "A1");
     }
 
     void aSerialWriteOffMarksTheSerialSold() {
-        Places places(product(StockMode::serial));
-        places.put(balance("wh_main", "loc_main", 2));
+        Places places(transferProduct(StockMode::serial));
+        places.put(locationBalance("wh_main", "loc_main", 2));
         places.put(serial("s-0", "A-0", "wh_main", true));
         places.put(serial("s-1", "A-1"));
         TestStore& store = places.start(UserRole::wms);
         const auto writeOff = [&](const QString& code) {
-            return store.adjustInventory(*store.itemById(itemId),
+            return store.adjustInventory(*store.itemById(stockItemId),
                                          {.warehouseId = "wh_main", .qty = -1, .serialCode = code});
         };
 
@@ -596,12 +603,12 @@ private slots:
         QCOMPARE(places.storedSerial("s-1").saleId, std::nullopt);
         QCOMPARE(movement.serialId, "s-1");
         QCOMPARE(movement.serial, "A-1");
-        QCOMPARE(places.stored(mainKey), 1.0);
+        QCOMPARE(places.stored(mainStockKey), 1.0);
         // An entry adds to the balance only: serials are made in the catalogue.
-        store.adjustInventory(*store.itemById(itemId),
+        store.adjustInventory(*store.itemById(stockItemId),
                               {.warehouseId = "wh_main", .qty = 1, .serialCode = "A-1"});
         QVERIFY(places.storedSerial("s-1").sold);
-        QCOMPARE(places.stored(mainKey), 2.0);
+        QCOMPARE(places.stored(mainStockKey), 2.0);
     }
 
     // --- Physical counts.
@@ -618,7 +625,7 @@ private slots:
         QTest::newRow("from nothing") << UserRole::wms << 0.0 << 5.0 << "";
         QTest::newRow("as it is") << UserRole::admin << 10.0 << 10.004
                                   << "El conteo coincide con la existencia de esta ubicación.";
-        QTest::newRow("below zero") << UserRole::admin << 10.0 << -1.0 << notEnough;
+        QTest::newRow("below zero") << UserRole::admin << 10.0 << -1.0 << notEnoughStock;
     }
 
     void aCountSetsTheCountedQuantity() {
@@ -627,15 +634,15 @@ private slots:
         QFETCH(double, counted);
         QFETCH(QString, error);
         Places places;
-        places.put(balance("wh_main", "loc_main", system));
+        places.put(locationBalance("wh_main", "loc_main", system));
         TestStore& store = places.start(role);
 
         std::optional<StockMovement> movement;
         QCOMPARE(refusal([&] {
-                     movement = store.applyPhysicalCount(*store.itemById(itemId), "wh_main", counted);
+                     movement = store.applyPhysicalCount(*store.itemById(stockItemId), "wh_main", counted);
                  }),
                  error);
-        QCOMPARE(places.stored(mainKey), error.isEmpty() ? counted : system);
+        QCOMPARE(places.stored(mainStockKey), error.isEmpty() ? counted : system);
         if (!error.isEmpty()) {
             QVERIFY(places.movements().empty());
             return;
@@ -652,7 +659,7 @@ private slots:
     void aCountMayNameALocationOfItsWarehouse() {
         Places places;
         TestStore& store = places.start(UserRole::admin);
-        const CatalogItem item = *store.itemById(itemId);
+        const CatalogItem item = *store.itemById(stockItemId);
 
         const StockMovement movement =
             store.applyPhysicalCount(item, "wh_main", 3, QString("loc_back"), "Rack 2");
@@ -673,10 +680,10 @@ private slots:
 
     void lotAndSerialArticlesAreNotCountedHere() {
         QFETCH(StockMode, mode);
-        Places places(product(mode));
+        Places places(transferProduct(mode));
         TestStore& store = places.start(UserRole::admin);
         QCOMPARE(
-            refusal([&] { store.applyPhysicalCount(*store.itemById(itemId), "wh_main", 3); }),
+            refusal([&] { store.applyPhysicalCount(*store.itemById(stockItemId), "wh_main", 3); }),
             "El conteo físico simple no aplica a productos por lote o serie. Usa ajustes por lote/serie o "
             "un conteo especializado para no desalinearlo.");
     }

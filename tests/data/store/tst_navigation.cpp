@@ -1,5 +1,6 @@
 #include "data/store/giro_config.h"
 #include "data/store/navigation.h"
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 
 #include <QtTest>
@@ -7,8 +8,6 @@
 using namespace velto;
 using Sections = std::vector<VeltoSection>;
 
-Q_DECLARE_METATYPE(std::optional<UserRole>)
-Q_DECLARE_METATYPE(BusinessKind)
 Q_DECLARE_METATYPE(Sections)
 
 class NavigationTest : public QObject {

@@ -1,3 +1,4 @@
+#include "support/domain_metatypes.h"
 #include "support/store_fixtures.h"
 #include "support/value_metatypes.h"
 
@@ -6,8 +7,6 @@
 using namespace velto;
 using test::StoreFixture;
 using test::TestStore;
-
-Q_DECLARE_METATYPE(std::optional<UserRole>)
 
 class StoreSettingsTest : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace velto;
+using test::recordCount;
 using test::sampleRecord;
 using test::StoreFixture;
 using test::with;
@@ -17,10 +18,6 @@ namespace {
 RemoteChange change(const QString& type, const QString& entityId, const quarnel::Map& payload) {
     return RemoteChange{
         .type = type, .entityId = entityId, .eventId = QStringLiteral("ev-") + entityId, .payload = payload};
-}
-
-qsizetype countOf(const StoreFixture& fixture, const QString& storeName) {
-    return fixture.storeRef(storeName).count(*fixture.data.db);
 }
 
 quarnel::Map userMap(const QString& id, const QString& role, qint64 version) {
@@ -75,10 +72,10 @@ private slots:
         QFETCH(QString, storeName);
         StoreFixture fixture;
         test::TestStore& store = fixture.start();
-        const qsizetype before = countOf(fixture, storeName);
+        const qsizetype before = recordCount(fixture, storeName);
         QVERIFY(store.applyRemoteChange(change(type, QStringLiteral("r-1"), payload)));
         QCOMPARE(fixture.get(storeName, QStringLiteral("r-1")), std::optional<quarnel::Map>(payload));
-        QCOMPARE(countOf(fixture, storeName), before + 1);
+        QCOMPARE(recordCount(fixture, storeName), before + 1);
     }
 
     void typesNobodyAppliesAreSkipped_data() {
@@ -95,10 +92,10 @@ private slots:
         QFETCH(QString, storeName);
         StoreFixture fixture;
         test::TestStore& store = fixture.start();
-        const qsizetype before = countOf(fixture, storeName);
+        const qsizetype before = recordCount(fixture, storeName);
         QVERIFY(
             !store.applyRemoteChange(change(type, QStringLiteral("r-1"), sampleRecord<CatalogItem>("r-1"))));
-        QCOMPARE(countOf(fixture, storeName), before);
+        QCOMPARE(recordCount(fixture, storeName), before);
     }
 
     void aPayloadItsReaderRefusesIsLoggedByIdAndNeverStored_data() {
@@ -236,7 +233,7 @@ private slots:
         const QString copyId = QStringLiteral("m-1_conflict_1765000000123456");
         const std::optional<quarnel::Map> copy = fixture.get(QStringLiteral("stock_movements"), copyId);
         QCOMPARE(copy.has_value(), copied);
-        QCOMPARE(countOf(fixture, QStringLiteral("stock_movements")), copied ? 2 : 1);
+        QCOMPARE(recordCount(fixture, QStringLiteral("stock_movements")), copied ? 2 : 1);
         if (copied) {
             QCOMPARE(copy->value(u"id"), quarnel::Value(copyId));
             QCOMPARE(copy->value(u"conflict"), quarnel::Value(true));

@@ -15,8 +15,6 @@ using test::StoreFixture;
 using test::with;
 using test::without;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 const QString balanceKey = QStringLiteral("i-1|wh_main|loc_main");

@@ -9,8 +9,6 @@
 using namespace velto;
 using test::StoreFixture;
 
-Q_DECLARE_METATYPE(std::optional<QString>)
-
 namespace {
 
 quarnel::Map outboxRecord(const StoreFixture& fixture, const QString& eventId) {

@@ -16,8 +16,6 @@ using test::StoreFixture;
 using test::TestStore;
 using test::with;
 
-Q_DECLARE_METATYPE(std::optional<CannedAnswer>)
-
 namespace {
 
 const QString pullPath = QStringLiteral("/v1/sync/pull");

@@ -13,8 +13,6 @@ using test::CloudStandIn;
 using test::StoreFixture;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(std::optional<CannedAnswer>)
-
 namespace {
 
 const QString pushPath = QStringLiteral("/v1/sync/push");

@@ -22,7 +22,7 @@ AppUser administrator(const QString& id, const QString& username, bool owner) {
 }
 
 // Two administrators, the second one the owner, and a cashier.
-std::vector<AppUser> staff() {
+std::vector<AppUser> staffWithOwner() {
     return {administrator("u-ana", "ana", false), administrator("u-zoe", "zoe", true),
             userWithPin("u-beto", "beto", UserRole::cashier, "5930")};
 }
@@ -60,7 +60,7 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, sent);
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
 
@@ -82,7 +82,7 @@ private slots:
 
     void anAcceptedRequestMovesToTheCodeStep() {
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         QCOMPARE(scene.text("recoveryExplanation"),
@@ -119,7 +119,7 @@ private slots:
     // Busy from the press until the answer is in; the answers are canned so none is ever waited out.
     void theEmailStepIsBusyUntilTheAnswerComes() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         scene.cloud.cloud.answerWith(requestPath, {.status = 429, .body = R"({"error":"Espera un minuto"})"});
@@ -142,7 +142,7 @@ private slots:
 
     void whileTheResetRunsTheConfirmationSendsNothingMore() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         QVERIFY(requestCode(scene, ownerEmail));
@@ -183,7 +183,7 @@ private slots:
         QFETCH(CannedAnswer, answer);
         QFETCH(QString, shown);
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         scene.cloud.cloud.answerWith(requestPath, answer);
@@ -248,7 +248,7 @@ private slots:
         QFETCH(QString, keptCode);
         QFETCH(QString, problem);
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         QVERIFY(requestCode(scene, ownerEmail));
@@ -273,9 +273,9 @@ private slots:
         QTest::addColumn<QString>("shown");
         const std::vector<AppUser> cashierOnly{userWithPin("u-beto", "beto", UserRole::cashier, "5930")};
         QTest::newRow("a code the cloud does not know")
-            << staff() << std::optional<CannedAnswer>() << false << "Código inválido o vencido";
+            << staffWithOwner() << std::optional<CannedAnswer>() << false << "Código inválido o vencido";
         QTest::newRow("the service's text")
-            << staff()
+            << staffWithOwner()
             << std::optional(CannedAnswer{.status = 410, .body = R"({"error":"El código venció"})"}) << true
             << "El código venció";
         QTest::newRow("no administrator here") << cashierOnly << std::optional<CannedAnswer>() << true
@@ -311,7 +311,7 @@ private slots:
 
     void aNewPasswordClosesThePageAndSignsTheOwnerIn() {
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithOwner());
         // The owner had locked itself out.
         for (int attempt = 0; attempt < 5; ++attempt)
             QVERIFY(!store.unlockWithCredentials("zoe", "0000"));
@@ -338,7 +338,7 @@ private slots:
 
     void anotherAddressEmptiesOnlyTheCode() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithOwner());
         QVERIFY(scene.show());
         QVERIFY(openRecovery(scene));
         QVERIFY(requestCode(scene, ownerEmail));

@@ -18,7 +18,7 @@ const QString refused = QStringLiteral("Usuario o contraseña incorrectos");
 const QString pullPath = QStringLiteral("/v1/sync/pull");
 
 // An administrator, a cashier and a kiosk, all with PINs, and a former administrator.
-std::vector<AppUser> staff() {
+std::vector<AppUser> staffWithFormerAdmin() {
     AppUser gone = userWithPin("u-gone", "carla", UserRole::admin, "1234");
     gone.active = false;
     return {userWithPin("u-admin", "ana.lopez", UserRole::admin, "4821"),
@@ -39,7 +39,7 @@ private slots:
     void opensOnTheUserNameWithTheBusinessNameAndAHiddenPassword() {
         LoginScene scene;
         scene.cloud.fixture.putSetting("business_name", "Panadería La Espiga");
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
 
         QCOMPARE(scene.text("businessName"), QStringLiteral("Panadería La Espiga"));
@@ -80,7 +80,7 @@ private slots:
         QFETCH(QString, user);
         QFETCH(VeltoSection, section);
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         // The last session ended elsewhere than where the next one lands.
         QVERIFY(store.unlockWithCredentials("ana.lopez", "4821"));
         store.setSection(VeltoSection::clientes);
@@ -115,7 +115,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, credential);
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
 
         scene.type("userName", typed);
@@ -144,7 +144,7 @@ private slots:
     void typingInEitherFieldClearsTheError() {
         QFETCH(QString, fieldName);
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
         scene.type("userName", "beto");
         scene.type("password", "0000");
@@ -158,7 +158,7 @@ private slots:
 
     void fiveRefusalsInARowLockTheUserForThirtySeconds() {
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         DateTime clock = DateTime::local(2025, 9, 5, 9, 0);
         const ScopedNow fixed([&clock] { return clock; });
         QVERIFY(scene.show());
@@ -211,7 +211,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(bool, signsIn);
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
         scene.type("userName", "beto");
         scene.type("password", "5930");
@@ -241,7 +241,7 @@ private slots:
         LoginScene scene;
         if (setting)
             scene.cloud.fixture.putSetting("pos_directory_cloud", *setting);
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
 
         QCOMPARE(scene.button("recoveryLink")->text(),
@@ -273,7 +273,7 @@ private slots:
 
     void comingBackFromRecoveryTheUserNameHasTheFocus() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
         scene.click("recoveryLink");
         QCOMPARE(scene.navigator->depth(), 1);
@@ -286,7 +286,7 @@ private slots:
 
     void whatTheStoreHoldsIsShownAgainOnEveryChange() {
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         QVERIFY(scene.show());
         scene.type("userName", "beto");
         QCOMPARE(scene.button("recoveryLink")->text(), QStringLiteral("Olvidé mi contraseña"));
@@ -302,7 +302,7 @@ private slots:
 
     void aPullOfDirectoryUsersTurnsTheLinkToThePortal() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         scene.cloud.signInDevice();
         const AppUser remote("u-remote", "Rosa", "rosa", UserRole::cashier, false);
         scene.cloud.cloud.addPullChanges(quarnel::List{
@@ -317,7 +317,7 @@ private slots:
     // The cloud's refusals are canned: a pull is never waited out here.
     void theRefreshIsBusyWhileItsPullRunsAndComesBackWhenTheCloudFails() {
         LoginScene scene;
-        scene.start(staff());
+        scene.start(staffWithFormerAdmin());
         scene.cloud.signInDevice();
         scene.cloud.cloud.answerWith(pullPath, {.status = 503, .body = R"({"error":"caído"})"});
         QVERIFY(scene.show());
@@ -342,7 +342,7 @@ private slots:
 
     void aPullThatEndsAfterThePageIsGoneTouchesNothing() {
         LoginScene scene;
-        test::TestStore& store = scene.start(staff());
+        test::TestStore& store = scene.start(staffWithFormerAdmin());
         scene.cloud.signInDevice();
         QVERIFY(scene.show());
         QTRY_COMPARE(scene.cloud.cloud.receivedOn(pullPath).size(), std::size_t(1));

@@ -1,11 +1,11 @@
 #include "data/store/giro_config.h"
 #include "features/caja/catalog_filter.h"
+#include "support/domain_metatypes.h"
 
 #include <QtTest>
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(BusinessKind)
 Q_DECLARE_METATYPE(KindFilter)
 
 namespace {

@@ -1,4 +1,5 @@
 #include "features/caja/efectivo/denom_pad.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 
 #include <QLabel>
@@ -8,7 +9,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(MoneyCurrency)
 Q_DECLARE_METATYPE(DenomCounts)
 
 namespace {

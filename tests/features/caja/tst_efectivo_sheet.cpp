@@ -1,5 +1,6 @@
 #include "caja_scene.h"
 #include "features/caja/efectivo/efectivo_sheet.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@ using namespace velto;
 using test::CajaScene;
 
 Q_DECLARE_METATYPE(CashMoveKind)
-Q_DECLARE_METATYPE(MoneyCurrency)
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "caja_scene.h"
 #include "features/caja/payment_dialog.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -9,8 +10,6 @@
 using namespace velto;
 using test::CajaScene;
 using test::goods;
-
-Q_DECLARE_METATYPE(MoneyCurrency)
 
 namespace {
 

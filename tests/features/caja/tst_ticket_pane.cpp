@@ -2,6 +2,7 @@
 #include "features/caja/ticket_line_delegate.h"
 #include "features/caja/ticket_lines_model.h"
 #include "features/caja/ticket_pane.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 
 #include <QListView>
@@ -14,9 +15,6 @@ using test::CajaScene;
 using test::customer;
 using test::goods;
 
-Q_DECLARE_METATYPE(std::optional<Customer>)
-Q_DECLARE_METATYPE(UserRole)
-Q_DECLARE_METATYPE(MoneyCurrency)
 Q_DECLARE_METATYPE(FxBook)
 
 namespace {

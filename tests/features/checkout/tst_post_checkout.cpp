@@ -1,6 +1,7 @@
 #include "../caja/caja_scene.h"
 #include "checkout_scene.h"
 #include "features/caja/post_checkout_flow.h"
+#include "support/domain_metatypes.h"
 #include "support/failing_platform.h"
 #include "support/pdf_probe.h"
 #include "support/screen_shots.h"
@@ -14,7 +15,6 @@ using test::CheckoutScene;
 
 Q_DECLARE_METATYPE(TicketPrintStatus)
 Q_DECLARE_METATYPE(SaleInvoiceStatus)
-Q_DECLARE_METATYPE(TicketFiscalStatus)
 
 namespace {
 

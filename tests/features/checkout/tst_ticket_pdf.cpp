@@ -1,5 +1,6 @@
 #include "checkout_scene.h"
 #include "documents/ticket_pdf.h"
+#include "support/domain_metatypes.h"
 #include "support/pdf_probe.h"
 
 #include <QtTest>
@@ -10,8 +11,6 @@ using test::pdfInfo;
 using test::pdfLines;
 using test::savePdfShot;
 
-Q_DECLARE_METATYPE(MoneyCurrency)
-Q_DECLARE_METATYPE(TicketFiscalStatus)
 Q_DECLARE_METATYPE(PrintOutcome)
 Q_DECLARE_METATYPE(std::vector<SalePayment>)
 Q_DECLARE_METATYPE(std::vector<Invoice>)

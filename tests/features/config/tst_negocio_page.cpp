@@ -1,5 +1,6 @@
 #include "domain/enums/business_kind_labels.h"
 #include "features/config/negocio_page.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "widgets/message_bar.h"
@@ -13,8 +14,6 @@
 #include <QtTest>
 
 using namespace velto;
-
-Q_DECLARE_METATYPE(UserRole)
 
 namespace {
 

@@ -81,6 +81,9 @@ inline Invoice documentOf(const Sale& sale, qint64 folio, InvoiceStatus status) 
     return invoice;
 }
 
+// The object name of the invoice's actions dialog, which both the sheet's and the actions' tests open.
+inline const QString invoiceActionsSheet = QStringLiteral("invoiceActionsSheet");
+
 struct InvoiceScene {
     StoreFixture fixture;
     QWidget window;

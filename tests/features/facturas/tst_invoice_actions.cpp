@@ -1,6 +1,7 @@
 #include "features/facturas/invoice_actions.h"
 #include "features/facturas/invoice_sheet.h"
 #include "invoice_scene.h"
+#include "support/domain_metatypes.h"
 #include "support/failing_platform.h"
 #include "support/screen_shots.h"
 
@@ -10,18 +11,17 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(velto::UserRole)
 Q_DECLARE_METATYPE(velto::InvoiceStatus)
 Q_DECLARE_METATYPE(std::vector<velto::SalePayment>)
 
 using namespace velto;
 using test::FailingPlatform;
+using test::invoiceActionsSheet;
 using test::InvoiceScene;
 using test::TestStore;
 
 namespace {
 
-const QString actionsSheet = QStringLiteral("invoiceActionsSheet");
 const QString cancelDialog = QStringLiteral("cancelInvoiceDialog");
 
 QStringList shownButtons(const ResponsiveDialog& sheet) {
@@ -49,7 +49,7 @@ struct OpenSheet {
 
     OpenSheet(InvoiceScene& scene, const Invoice& invoice, Platform& platform)
         : task(showInvoiceActions(scene.window, scene.store(), platform, invoice))
-        , sheet(scene.dialog(actionsSheet)) {}
+        , sheet(scene.dialog(invoiceActionsSheet)) {}
     OpenSheet(InvoiceScene& scene, const Invoice& invoice)
         : OpenSheet(scene, invoice, scene.platform()) {}
 
@@ -313,7 +313,7 @@ private slots:
         form->findChild<QLineEdit*>(QStringLiteral("receptorRfcField"))
             ->setText(QStringLiteral("XAXX010101000"));
         InvoiceScene::confirm(*form);
-        ResponsiveDialog* sheet = scene.dialog(actionsSheet);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
         QVERIFY(sheet != nullptr);
         QCOMPARE(sheet->windowTitle(), QStringLiteral("Documento interno F8"));
         sheet->reject();

@@ -10,12 +10,12 @@
 #include <QtTest>
 
 using namespace velto;
+using test::invoiceActionsSheet;
 using test::InvoiceScene;
 using test::TestStore;
 
 namespace {
 
-const QString actionsSheet = QStringLiteral("invoiceActionsSheet");
 const QString receptorDialog = QStringLiteral("invoiceReceptorDialog");
 const QString confirmDialog = QStringLiteral("invoiceConfirmDialog");
 
@@ -67,10 +67,11 @@ private slots:
         const int cancelled = int(InvoiceStatus::cancelled);
         const int failed = int(InvoiceStatus::validationFailed);
         QTest::newRow("a live document opens its sheet at once")
-            << test::issuerRfc << "" << draft << actionsSheet;
-        QTest::newRow("also one that failed validation") << test::issuerRfc << "" << failed << actionsSheet;
+            << test::issuerRfc << "" << draft << invoiceActionsSheet;
+        QTest::newRow("also one that failed validation")
+            << test::issuerRfc << "" << failed << invoiceActionsSheet;
         QTest::newRow("a live document even without an issuer RFC") << "EKU900317"
-                                                                    << "" << draft << actionsSheet;
+                                                                    << "" << draft << invoiceActionsSheet;
         QTest::newRow("only a cancelled document asks again")
             << test::issuerRfc << "" << cancelled << receptorDialog;
         QTest::newRow("an issuer RFC of 12 characters asks")
@@ -114,7 +115,7 @@ private slots:
         ResponsiveDialog* dialog = scene.dialog(opens);
         QVERIFY(dialog != nullptr);
         QCOMPARE(scene.shownDialogs(), QStringList{opens});
-        if (opens == actionsSheet)
+        if (opens == invoiceActionsSheet)
             QVERIFY(dialog->windowTitle().endsWith(QStringLiteral(" F3")));
         QVERIFY(road.finishWith(dialog));
         QCOMPARE(qsizetype(store.lists().invoices.size()), documentsBefore);
@@ -135,7 +136,7 @@ private slots:
         typeInto(field(*form, "receptorRfcField"), QStringLiteral("XAXX010101000"));
         InvoiceScene::confirm(*form);
 
-        ResponsiveDialog* sheet = scene.dialog(actionsSheet);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
         QVERIFY(sheet != nullptr);
         QCOMPARE(sheet->windowTitle(), QStringLiteral("Documento interno F4"));
         const Invoice* made = scene.store().invoiceForSale(sale.id);
@@ -173,7 +174,7 @@ private slots:
         test::saveShots(*dialog, QStringLiteral("invoice-confirm"));
         InvoiceScene::confirm(*dialog);
 
-        ResponsiveDialog* sheet = scene.dialog(actionsSheet);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
         QVERIFY(sheet != nullptr);
         const Invoice* made = scene.store().invoiceForSale(sale.id);
         QCOMPARE(made->currency, MoneyCurrency::usd);
@@ -211,7 +212,7 @@ private slots:
         QCOMPARE(field(*form, "receptorRfcField")->text(), QStringLiteral("XAXX010101000"));
         QTest::keyClick(field(*form, "receptorRfcField"), Qt::Key_Return);
 
-        ResponsiveDialog* sheet = scene.dialog(actionsSheet);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
         QVERIFY(sheet != nullptr);
         const Invoice* made = scene.store().invoiceForSale(sale.id);
         QCOMPARE(made->receptorName, QStringLiteral("PUBLICO EN GENERAL"));
@@ -278,7 +279,7 @@ private slots:
         choice(*form, "invoiceCurrencyChoice")->setCurrentIndex(1);
         InvoiceScene::confirm(*form);
 
-        ResponsiveDialog* sheet = scene.dialog(actionsSheet);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
         QVERIFY(sheet != nullptr);
         const Invoice* made = store.invoiceForSale(sale.id);
         QCOMPARE(made->receptorRfc, QStringLiteral("GODE561231GR8"));

@@ -1,5 +1,6 @@
 #include "widgets/tiles/metric_tile.h"
 #include "home_scene.h"
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "widgets/page_navigator.h"
 
@@ -9,8 +10,6 @@
 
 using namespace velto;
 using test::HomeScene;
-
-Q_DECLARE_METATYPE(BusinessKind)
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "home_scene.h"
+#include "support/domain_metatypes.h"
 
 #include <QtTest>
 
 using namespace velto;
 using test::HomeScene;
-
-Q_DECLARE_METATYPE(Sale)
 
 namespace {
 

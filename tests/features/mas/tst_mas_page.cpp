@@ -23,8 +23,8 @@ using Id = VeltoMenuItemId;
 namespace {
 
 // The application's root on the "Más" page, with `role` signed in, in a window of the given size.
-struct MasScene : test::AppScene {
-    explicit MasScene(UserRole role, QSize window = {1200, 800})
+struct MasLayoutScene : test::AppScene {
+    explicit MasLayoutScene(UserRole role, QSize window = {1200, 800})
         : AppScene(role, window, BusinessKind::retail, VeltoSection::more) {}
 
     MasPage& page() { return *qobject_cast<MasPage*>(app->shell().pageOf(VeltoSection::more)); }
@@ -55,7 +55,7 @@ class MasPageTest : public QObject {
 
 private slots:
     void aCashierSeesSalesAndTheDeviceGroup() {
-        MasScene scene(UserRole::cashier);
+        MasLayoutScene scene(UserRole::cashier);
         QCOMPARE(scene.app->shell().currentPage(), &scene.page());
         QCOMPARE(scene.page().findChild<QLabel*>(QStringLiteral("masTitle"))->text(), QStringLiteral("Más"));
         QCOMPARE(scene.groupTitles(), (QStringList{QStringLiteral("Ventas"), deviceGroupTitle()}));
@@ -74,7 +74,7 @@ private slots:
     }
 
     void anAdminSeesEveryGroup() {
-        MasScene scene(UserRole::admin);
+        MasLayoutScene scene(UserRole::admin);
         QCOMPARE(scene.groupTitles(),
                  (QStringList{QStringLiteral("Ventas"), QStringLiteral("Reportes"),
                               QStringLiteral("Inventario y precios"), QStringLiteral("Producción"),
@@ -84,7 +84,7 @@ private slots:
     }
 
     void aCardOpensItsPage() {
-        MasScene scene(UserRole::cashier);
+        MasLayoutScene scene(UserRole::cashier);
         QTest::mouseClick(scene.row(Id::corteCaja), Qt::LeftButton);
         QCOMPARE(scene.app->navigator().depth(), 1);
         QCOMPARE(scene.app->navigator().top()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(),
@@ -98,7 +98,7 @@ private slots:
     }
 
     void theThemeSwitchFlipsTheThemeAndItsSubtitle() {
-        MasScene scene(UserRole::cashier);
+        MasLayoutScene scene(UserRole::cashier);
         QCOMPARE(scene.row(Id::apariencia)->subtitle(), QStringLiteral("Modo oscuro"));
         QVERIFY(scene.switchRow(Id::apariencia)->isOn());
         QTest::mouseClick(scene.switchRow(Id::apariencia)->switchBox(), Qt::LeftButton);
@@ -114,7 +114,7 @@ private slots:
     }
 
     void theProductionSwitchAddsRecipesAndTheProductionReports() {
-        MasScene scene(UserRole::admin);
+        MasLayoutScene scene(UserRole::admin);
         QVERIFY(scene.row(Id::recetas) == nullptr);
         QVERIFY(scene.row(Id::reporteProduccion) == nullptr);
         QTest::mouseClick(scene.switchRow(Id::preparaProductos)->switchBox(), Qt::LeftButton);
@@ -131,7 +131,7 @@ private slots:
     }
 
     void aHiddenPageCatchesUpWhenShownAgain() {
-        MasScene scene(UserRole::admin);
+        MasLayoutScene scene(UserRole::admin);
         scene.store().setSection(VeltoSection::home);
         QVERIFY(!scene.page().isVisible());
         scene.store().setBusinessName(QStringLiteral("La Espiga"));
@@ -143,7 +143,7 @@ private slots:
     }
 
     void aRebuildKeepsTheScrollPositionAndTheFocusedRow() {
-        MasScene scene(UserRole::admin, {1200, 420});
+        MasLayoutScene scene(UserRole::admin, {1200, 420});
         auto* bar = scene.page().findChild<QScrollArea*>(QStringLiteral("masScroll"))->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 300);
         bar->setValue(300);
@@ -158,7 +158,7 @@ private slots:
     }
 
     void theSideNavigationShowsTheGroupsWithoutTheDeviceGroup() {
-        MasScene scene(UserRole::admin);
+        MasLayoutScene scene(UserRole::admin);
         QVERIFY(scene.sideNav().isExpanded());
         QCOMPARE(scene.sideNavGroupTitles(),
                  (QStringList{QStringLiteral("VENTAS"), QStringLiteral("REPORTES"),
@@ -176,7 +176,7 @@ private slots:
     }
 
     void theSideNavigationUpdatesInPlaceUntilTheEntriesChange() {
-        MasScene scene(UserRole::admin, {1200, 500});
+        MasLayoutScene scene(UserRole::admin, {1200, 500});
         auto* bar =
             scene.sideNav().findChild<QScrollArea*>(QStringLiteral("sideNavScroll"))->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 200);
@@ -205,7 +205,7 @@ private slots:
     }
 
     void theCollapsedSideNavigationOffersPreparar() {
-        MasScene scene(UserRole::admin, {900, 800});
+        MasLayoutScene scene(UserRole::admin, {900, 800});
         QVERIFY(!scene.sideNav().isExpanded());
         QVERIFY(scene.sideNavGroupTitles().isEmpty());
         NavTile* prepare = scene.menuTile(Id::preparaProductos);

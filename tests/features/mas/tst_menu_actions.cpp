@@ -21,8 +21,8 @@ using Id = VeltoMenuItemId;
 namespace {
 
 // The application's root on the "Más" page, with `role` signed in.
-struct MasScene : test::AppScene {
-    explicit MasScene(UserRole role = UserRole::admin, BusinessKind kind = BusinessKind::retail)
+struct MasActionsScene : test::AppScene {
+    explicit MasActionsScene(UserRole role = UserRole::admin, BusinessKind kind = BusinessKind::retail)
         : AppScene(role, {1200, 800}, kind, VeltoSection::more) {}
 
     MasPage& page() { return *qobject_cast<MasPage*>(app->shell().pageOf(VeltoSection::more)); }
@@ -66,7 +66,7 @@ private slots:
     void renamingStoresTheTrimmedNameOrTheDefault() {
         QFETCH(QString, typed);
         QFETCH(QString, stored);
-        MasScene scene;
+        MasActionsScene scene;
         scene.store().setBusinessName(QStringLiteral("La Espiga"));
         ResponsiveDialog* dialog = scene.open(Id::nombreNegocio, QStringLiteral("renameBusinessDialog"));
         QVERIFY(dialog != nullptr);
@@ -82,7 +82,7 @@ private slots:
     }
 
     void cancellingTheRenameKeepsTheName() {
-        MasScene scene;
+        MasActionsScene scene;
         ResponsiveDialog* dialog = scene.open(Id::nombreNegocio, QStringLiteral("renameBusinessDialog"));
         QVERIFY(dialog != nullptr);
         dialog->findChild<QLineEdit*>(QStringLiteral("businessNameField"))->setText(QStringLiteral("Otro"));
@@ -102,7 +102,7 @@ private slots:
     void theKindSheetSavesTheChosenKindEvenTheSameOne() {
         QFETCH(QString, choice);
         QFETCH(QString, label);
-        MasScene scene;
+        MasActionsScene scene;
         ResponsiveDialog* sheet = scene.open(Id::tipoEmpresa, QStringLiteral("businessKindSheet"));
         QVERIFY(sheet != nullptr);
         auto* current = sheet->findChild<QPushButton*>(QStringLiteral("businessKindRow-retail"));
@@ -125,7 +125,7 @@ private slots:
     }
 
     void dismissingTheKindSheetChangesNothing() {
-        MasScene scene;
+        MasActionsScene scene;
         ResponsiveDialog* sheet = scene.open(Id::tipoEmpresa, QStringLiteral("businessKindSheet"));
         QVERIFY(sheet != nullptr);
         QSignalSpy changes(&scene.store(), &VeltoStore::changed);
@@ -136,7 +136,7 @@ private slots:
     }
 
     void aSalonTurnedRetailLeavesTheAgendaForHome() {
-        MasScene scene(UserRole::admin, BusinessKind::salon);
+        MasActionsScene scene(UserRole::admin, BusinessKind::salon);
         QVERIFY(scene.row(Id::agenda) != nullptr);
         scene.store().setSection(VeltoSection::citas);
         ResponsiveDialog* sheet = scene.open(Id::tipoEmpresa, QStringLiteral("businessKindSheet"));
@@ -165,14 +165,14 @@ private slots:
     void typedCopies() {
         QFETCH(QString, typed);
         QFETCH(qint64, saved);
-        MasScene scene;
+        MasActionsScene scene;
         scene.store().setPosPrintSettings(TicketPrintMode::ask, 2, {}, true);
         ResponsiveDialog* dialog = scene.open(Id::impresionTickets, QStringLiteral("printSettingsDialog"));
         QVERIFY(dialog != nullptr);
         auto* copies = dialog->findChild<QLineEdit*>(QStringLiteral("printCopiesField"));
         QCOMPARE(copies->text(), QStringLiteral("2"));
         copies->setText(typed);
-        MasScene::press(dialog, QStringLiteral("Guardar"));
+        MasActionsScene::press(dialog, QStringLiteral("Guardar"));
         QTRY_COMPARE(scene.message(), QStringLiteral("Impresión: Preguntar antes de imprimir"));
         QCOMPARE(scene.store().settings().ticketPrintCopies, saved);
         QCOMPARE(scene.fixture.setting(QStringLiteral("ticket_print_copies")),
@@ -192,7 +192,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, storedName);
         QFETCH(QString, storedId);
-        MasScene scene;
+        MasActionsScene scene;
         scene.store().setPosPrintSettings(TicketPrintMode::ask, 2, QStringLiteral("Térmica"), false);
         scene.fixture.putSetting(QStringLiteral("preferred_printer_id"), QStringLiteral("p-7"));
         ResponsiveDialog* dialog = scene.open(Id::impresionTickets, QStringLiteral("printSettingsDialog"));
@@ -205,7 +205,7 @@ private slots:
         auto* mode = dialog->findChild<QComboBox*>(QStringLiteral("printModeField"));
         QCOMPARE(mode->currentText(), QStringLiteral("Preguntar antes de imprimir"));
         mode->setCurrentIndex(2);
-        MasScene::press(dialog, QStringLiteral("Guardar"));
+        MasActionsScene::press(dialog, QStringLiteral("Guardar"));
 
         QTRY_COMPARE(scene.message(), QStringLiteral("Impresión: Imprimir automáticamente"));
         QCOMPARE(scene.store().settings().ticketPrintMode, TicketPrintMode::always);
@@ -218,13 +218,13 @@ private slots:
     }
 
     void cancellingThePrintSettingsSavesAndSaysNothing() {
-        MasScene scene;
+        MasActionsScene scene;
         ResponsiveDialog* dialog = scene.open(Id::impresionTickets, QStringLiteral("printSettingsDialog"));
         QVERIFY(dialog != nullptr);
         dialog->findChild<QComboBox*>(QStringLiteral("printModeField"))->setCurrentIndex(0);
         dialog->findChild<QLineEdit*>(QStringLiteral("printCopiesField"))->setText(QStringLiteral("5"));
         QSignalSpy changes(&scene.store(), &VeltoStore::changed);
-        MasScene::press(dialog, QStringLiteral("Cancelar"));
+        MasActionsScene::press(dialog, QStringLiteral("Cancelar"));
         QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("printSettingsDialog")) ==
                     nullptr);
         QCOMPARE(changes.count(), 0);
@@ -234,13 +234,13 @@ private slots:
     }
 
     void printSettingsAreNotSavedOnceTheMenuIsGone() {
-        MasScene scene;
+        MasActionsScene scene;
         ResponsiveDialog* dialog = scene.open(Id::impresionTickets, QStringLiteral("printSettingsDialog"));
         QVERIFY(dialog != nullptr);
         dialog->findChild<QComboBox*>(QStringLiteral("printModeField"))->setCurrentIndex(2);
         scene.app->navigator().push(new QWidget, QStringLiteral("Tickets"));
         QVERIFY(!scene.page().isVisible());
-        MasScene::press(dialog, QStringLiteral("Guardar"));
+        MasActionsScene::press(dialog, QStringLiteral("Guardar"));
         QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("printSettingsDialog")) ==
                     nullptr);
         QCOMPARE(scene.store().settings().ticketPrintMode, TicketPrintMode::ask);
@@ -248,12 +248,12 @@ private slots:
     }
 
     void anAdminsDeviceChangeShowsTheNewIdAtOnce() {
-        MasScene scene;
+        MasActionsScene scene;
         const QString before = scene.store().settings().deviceId;
         QCOMPARE(scene.row(Id::dispositivo)->subtitle(), before);
         ResponsiveDialog* dialog = scene.open(Id::cambiarDispositivo, QStringLiteral("deviceChangeDialog"));
         QVERIFY(dialog != nullptr);
-        MasScene::press(dialog, QStringLiteral("Generar nuevo ID"));
+        MasActionsScene::press(dialog, QStringLiteral("Generar nuevo ID"));
         QTRY_VERIFY(scene.store().settings().deviceId != before);
         const QString after = scene.store().settings().deviceId;
         QTRY_COMPARE(scene.row(Id::dispositivo)->subtitle(), after);
@@ -263,14 +263,14 @@ private slots:
     }
 
     void aNonAdminKeepsTheDeviceIdAndSeesWhy() {
-        MasScene scene(UserRole::cashier);
+        MasActionsScene scene(UserRole::cashier);
         QVERIFY(scene.row(Id::cambiarDispositivo) == nullptr);
         const QString before = scene.store().settings().deviceId;
         const QCoro::Task<> done = changeDeviceIdentity(scene.page(), scene.store());
         auto* dialog = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("deviceChangeDialog"));
         QVERIFY(dialog != nullptr);
         QTRY_VERIFY(dialog->isVisible());
-        MasScene::press(dialog, QStringLiteral("Generar nuevo ID"));
+        MasActionsScene::press(dialog, QStringLiteral("Generar nuevo ID"));
         QTRY_VERIFY(done.isReady());
         QCOMPARE(scene.message(), QStringLiteral("Solo el admin puede cambiar el dispositivo"));
         QCOMPARE(scene.store().settings().deviceId, before);

@@ -3,11 +3,8 @@
 #include "core/clock.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_pipeline.h"
+#include "report_metatypes.h"
 #include "support/store_fixtures.h"
-
-#include <QMetaType>
-
-Q_DECLARE_METATYPE(velto::ReportKind)
 
 namespace velto::test {
 

@@ -4,6 +4,7 @@
 #include "support/failing_platform.h"
 #include "support/pdf_probe.h"
 #include "support/store_fixtures.h"
+#include "support/value_metatypes.h"
 
 #include <QtTest>
 
@@ -14,7 +15,6 @@ using test::popplerOutput;
 
 Q_DECLARE_METATYPE(CashCutType)
 Q_DECLARE_METATYPE(PrintOutcome)
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 

@@ -4,14 +4,13 @@
 #include "features/reportes/report_kinds.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_pipeline.h"
+#include "report_metatypes.h"
 
 #include <QTest>
 #include <cmath>
 #include <limits>
 
 using namespace velto;
-
-Q_DECLARE_METATYPE(velto::ReportKind)
 
 // The shared value rules of the reports: quantity texts, the period, paging, the kinds offered and the
 // column choice.

@@ -1,4 +1,5 @@
 #include "features/tickets/ticket_actions.h"
+#include "support/domain_metatypes.h"
 #include "support/failing_platform.h"
 #include "support/screen_shots.h"
 #include "tickets_scene.h"
@@ -9,8 +10,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(velto::UserRole)
-Q_DECLARE_METATYPE(velto::Sale)
 Q_DECLARE_METATYPE(velto::PrintOutcome)
 
 using namespace velto;

@@ -1,11 +1,10 @@
+#include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "tickets_scene.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
-
-Q_DECLARE_METATYPE(velto::Sale)
 
 using namespace velto;
 using test::TicketsScene;
