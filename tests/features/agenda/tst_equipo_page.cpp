@@ -25,7 +25,7 @@ StaffMember member(const QString& id, const QString& name, std::optional<QString
     return made;
 }
 
-QLineEdit* nameField(ResponsiveDialog* dialog) {
+QLineEdit* staffNameField(ResponsiveDialog* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("staffName"));
 }
 
@@ -124,13 +124,13 @@ private slots:
         ResponsiveDialog* dialog = scene.openFrom(scene.addButton(), staffDialog);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Estilista"));
-        QCOMPARE(dialog->focusWidget(), nameField(dialog));
-        QVERIFY(nameField(dialog)->text().isEmpty());
+        QCOMPARE(dialog->focusWidget(), staffNameField(dialog));
+        QVERIFY(staffNameField(dialog)->text().isEmpty());
         QVERIFY(activeSwitch(dialog)->isChecked());
         test::saveShots(*dialog, QStringLiteral("equipo-dialog"));
-        QTest::keyClicks(nameField(dialog), QStringLiteral("  Ana Ruiz "));
+        QTest::keyClicks(staffNameField(dialog), QStringLiteral("  Ana Ruiz "));
         QTest::keyClicks(titleField(dialog), QStringLiteral("   "));
-        QTest::keyClick(nameField(dialog), Qt::Key_Return);
+        QTest::keyClick(staffNameField(dialog), Qt::Key_Return);
 
         QTRY_COMPARE(scene.names(), QStringList{"Ana Ruiz"});
         const std::optional<quarnel::Map> stored = scene.storedStaff("new-member");
@@ -159,10 +159,10 @@ private slots:
         QVERIFY(dialog->isPage());
         test::saveShots(*dialog, QStringLiteral("equipo-dialog-narrow"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Especialista"));
-        QCOMPARE(nameField(dialog)->text(), QStringLiteral("Dra. Peña"));
+        QCOMPARE(staffNameField(dialog)->text(), QStringLiteral("Dra. Peña"));
         QCOMPARE(titleField(dialog)->text(), QStringLiteral("Pediatra"));
         QVERIFY(activeSwitch(dialog)->isChecked());
-        nameField(dialog)->setText(QStringLiteral(" Dra. Laura Peña "));
+        staffNameField(dialog)->setText(QStringLiteral(" Dra. Laura Peña "));
         titleField(dialog)->clear();
         activeSwitch(dialog)->setChecked(false);
         RosterScene::press(dialog, QStringLiteral("Guardar"));
@@ -194,7 +194,7 @@ private slots:
              {static_cast<QWidget*>(scene.addButton()), static_cast<QWidget*>(scene.card("staff-s-1"))}) {
             ResponsiveDialog* dialog = scene.openFrom(opener, staffDialog);
             QVERIFY(dialog != nullptr);
-            nameField(dialog)->setText(name);
+            staffNameField(dialog)->setText(name);
             titleField(dialog)->setText(QStringLiteral("Colorista"));
             RosterScene::press(dialog, action);
             QVERIFY(scene.noDialogLeft(staffDialog));
@@ -222,7 +222,7 @@ private slots:
         scene.open<EquipoPage>();
         ResponsiveDialog* dialog = scene.openFrom(scene.addButton(), staffDialog);
         QVERIFY(dialog != nullptr);
-        nameField(dialog)->setText(QStringLiteral("Ana"));
+        staffNameField(dialog)->setText(QStringLiteral("Ana"));
         // The administrator's session gives way to a cashier's while the dialog is open.
         scene.store().signIn(UserRole::cashier);
         emit scene.store().changed();
@@ -249,8 +249,8 @@ private slots:
         QTest::keyClick(card, Qt::Key_Return);
         dialog = scene.dialog(staffDialog);
         QVERIFY(dialog != nullptr);
-        nameField(dialog)->setText(QStringLiteral("Alberto"));
-        QTest::keyClick(nameField(dialog), Qt::Key_Return);
+        staffNameField(dialog)->setText(QStringLiteral("Alberto"));
+        QTest::keyClick(staffNameField(dialog), Qt::Key_Return);
         QTRY_COMPARE(scene.names(), QStringList{"Alberto"});
         QCOMPARE(scene.app->window()->focusWidget(), scene.card("staff-s-1"));
     }

@@ -36,7 +36,7 @@ void putEveryKind(RosterScene& scene) {
     scene.put(place("p-cabin", "Cabina 1", PlaceKind::station, QStringLiteral("Av. Juárez 12")));
 }
 
-QLineEdit* nameField(ResponsiveDialog* dialog) {
+QLineEdit* placeNameField(ResponsiveDialog* dialog) {
     return dialog->findChild<QLineEdit*>(QStringLiteral("placeName"));
 }
 
@@ -129,15 +129,15 @@ private slots:
         ResponsiveDialog* dialog = scene.openFrom(scene.addButton(), placeDialog);
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Bahía"));
-        QCOMPARE(dialog->focusWidget(), nameField(dialog));
+        QCOMPARE(dialog->focusWidget(), placeNameField(dialog));
         auto* kind = dialog->findChild<QComboBox*>(QStringLiteral("placeKind"));
         QCOMPARE(kind->count(), 1);
         QCOMPARE(kind->currentText(), QStringLiteral("Bahía"));
         QVERIFY(dialog->findChild<ToggleSwitch*>(QStringLiteral("rosterActive"))->isChecked());
         test::saveShots(*dialog, QStringLiteral("espacios-dialog"));
-        nameField(dialog)->insert(QStringLiteral(" Bahía 3 "));
+        placeNameField(dialog)->insert(QStringLiteral(" Bahía 3 "));
         QTest::keyClicks(addressField(dialog), QStringLiteral("  Calle 5 #20  "));
-        QTest::keyClick(nameField(dialog), Qt::Key_Return);
+        QTest::keyClick(placeNameField(dialog), Qt::Key_Return);
 
         QTRY_COMPARE(scene.names(), QStringList{"Bahía 3"});
         QCOMPARE(ServicePlace::fromMap(*scene.storedPlace("new-place")),
@@ -185,7 +185,7 @@ private slots:
              {static_cast<QWidget*>(scene.addButton()), static_cast<QWidget*>(scene.card("place-p-cabin"))}) {
             ResponsiveDialog* dialog = scene.openFrom(opener, placeDialog);
             QVERIFY(dialog != nullptr);
-            nameField(dialog)->setText(name);
+            placeNameField(dialog)->setText(name);
             addressField(dialog)->setText(QStringLiteral("Sur"));
             RosterScene::press(dialog, action);
             QVERIFY(scene.noDialogLeft(placeDialog));
@@ -212,7 +212,7 @@ private slots:
         scene.open<EspaciosPage>();
         ResponsiveDialog* dialog = scene.openFrom(scene.addButton(), placeDialog);
         QVERIFY(dialog != nullptr);
-        nameField(dialog)->setText(QStringLiteral("Cabina 2"));
+        placeNameField(dialog)->setText(QStringLiteral("Cabina 2"));
         scene.store().signIn(UserRole::cashier);
         emit scene.store().changed();
         RosterScene::press(dialog, QStringLiteral("Guardar"));

@@ -14,7 +14,7 @@ using test::EditorScene;
 
 namespace {
 
-CatalogItem product(const QString& id, const QString& name, StockMode mode = StockMode::normal) {
+CatalogItem editorProduct(const QString& id, const QString& name, StockMode mode = StockMode::normal) {
     CatalogItem item(id, QStringLiteral("SKU-") + id, name, ItemKind::product, 10, BusinessKind::retail);
     item.stockMode = mode;
     return item;
@@ -53,7 +53,7 @@ private slots:
 
     void thePushedPageIsTitledByTheNameAndClosesAfterSaving() {
         EditorScene scene;
-        scene.store().saveItem(product("a", "Clavo"));
+        scene.store().saveItem(editorProduct("a", "Clavo"));
         PageNavigator navigator;
         navigator.setBase(new QWidget);
         navigator.resize(1200, 800);
@@ -94,7 +94,7 @@ private slots:
 
     void unitRowsFollowTheirConversion() {
         EditorScene scene;
-        CatalogItem item = product("g1", "Harina");
+        CatalogItem item = editorProduct("g1", "Harina");
         item.inventoryUnit = QStringLiteral("g");
         scene.open(item);
         scene.click(QStringLiteral("editorAddUnitFactor"));
@@ -131,7 +131,7 @@ private slots:
 
     void aConflictingFactorIsShownAndSaved() {
         EditorScene scene;
-        CatalogItem item = product("g1", "Harina");
+        CatalogItem item = editorProduct("g1", "Harina");
         item.inventoryUnit = QStringLiteral("g");
         item.unitFactors = {UnitFactor{.fromUnit = QStringLiteral("kg"), .factor = 1200}};
         scene.open(item);
@@ -145,7 +145,7 @@ private slots:
 
     void withoutPreparedProductsClassAndUnitsHideAndStay() {
         EditorScene scene(BusinessKind::retail, false);
-        CatalogItem item = product("p1", "Pan");
+        CatalogItem item = editorProduct("p1", "Pan");
         item.inventoryClass = InventoryClass::finishedGood;
         item.inventoryUnit = QStringLiteral("kg");
         item.unitFactors = {UnitFactor{.fromUnit = QStringLiteral("costal"), .factor = 25}};
@@ -201,8 +201,8 @@ private slots:
 
     void theBundleCardAddsComponentsInPlace() {
         EditorScene scene;
-        scene.store().saveItem(product("c1", "Refresco"));
-        scene.store().saveItem(product("c2", "Papas"));
+        scene.store().saveItem(editorProduct("c1", "Refresco"));
+        scene.store().saveItem(editorProduct("c2", "Papas"));
         scene.open();
         scene.click(QStringLiteral("editorKind") + QString::number(int(ItemKind::bundle)));
 
@@ -343,7 +343,7 @@ private slots:
         list.id = QStringLiteral("may");
         list.name = QStringLiteral("Mayoreo");
         scene.store().savePriceList(list);
-        scene.store().saveItem(product("c1", "Refresco"));
+        scene.store().saveItem(editorProduct("c1", "Refresco"));
         CatalogItem item(QStringLiteral("x1"), QStringLiteral("X-1"), QStringLiteral("Artículo de muestra"),
                          ItemKind(kind), 35, BusinessKind::retail);
         item.stockMode = StockMode(mode);

@@ -35,7 +35,7 @@ PriceListEntry listEntry(const QString& id, const QString& listId, const QString
     return entry;
 }
 
-CatalogItem product(const QString& id, const QString& name, BusinessKind giro = BusinessKind::retail) {
+CatalogItem savedProduct(const QString& id, const QString& name, BusinessKind giro = BusinessKind::retail) {
     CatalogItem item(id, QStringLiteral("SKU-") + id, name, ItemKind::product, 10, giro);
     return item;
 }
@@ -156,7 +156,7 @@ private slots:
 
     void anExistingArticleKeepsWhatNoCardShows() {
         EditorScene scene;
-        CatalogItem stored = product(QStringLiteral("a"), QStringLiteral("Clavo"));
+        CatalogItem stored = savedProduct(QStringLiteral("a"), QStringLiteral("Clavo"));
         stored.stock = 14;
         stored.replenishment.leadTimeDays = 3;
         stored.replenishment.preferredSupplierId = QStringLiteral("sup-1");
@@ -192,7 +192,7 @@ private slots:
         QFETCH(double, saved);
         EditorScene scene;
         scene.store().savePriceList(priceList(QStringLiteral("may"), QStringLiteral("Mayoreo")));
-        const CatalogItem stored = product(QStringLiteral("a"), QStringLiteral("Clavo"));
+        const CatalogItem stored = savedProduct(QStringLiteral("a"), QStringLiteral("Clavo"));
         scene.store().saveItem(stored, {.savedPrices = {listEntry("e-1", "may", "a", 25, MoneyCurrency::mxn)},
                                         .deletedPriceEntryIds = {},
                                         .initialLots = {},
@@ -218,7 +218,7 @@ private slots:
 
     void aListMadeLaterIsFilledFromTheStore() {
         EditorScene scene;
-        const CatalogItem stored = product(QStringLiteral("a"), QStringLiteral("Clavo"));
+        const CatalogItem stored = savedProduct(QStringLiteral("a"), QStringLiteral("Clavo"));
         scene.store().saveItem(stored);
         ArticuloEditorState state = ArticuloEditorState::load(stored, QString());
         fillListPrices(state, scene.store());
@@ -386,19 +386,19 @@ private slots:
     void componentSuggestionsOfferOnlyOtherActiveProductsOfTheBusiness() {
         EditorScene scene;
         test::TestStore& store = scene.store();
-        store.saveItem(product("self", "Agua propia"));
-        store.saveItem(product("p1", "Agua natural"));
+        store.saveItem(savedProduct("self", "Agua propia"));
+        store.saveItem(savedProduct("p1", "Agua natural"));
         CatalogItem service(QStringLiteral("s1"), QStringLiteral("SRV"), QStringLiteral("Agua servicio"),
                             ItemKind::service, 5, BusinessKind::retail);
         store.saveItem(service);
         CatalogItem bundle(QStringLiteral("b1"), QStringLiteral("PAQ"), QStringLiteral("Agua paquete"),
                            ItemKind::bundle, 5, BusinessKind::retail);
         store.saveItem(bundle);
-        CatalogItem inactive = product("i1", "Agua vieja");
+        CatalogItem inactive = savedProduct("i1", "Agua vieja");
         inactive.active = false;
         store.saveItem(inactive);
-        store.saveItem(product("o1", "Agua ajena", BusinessKind::pharmacy));
-        CatalogItem bySku = product("k1", "Garrafón");
+        store.saveItem(savedProduct("o1", "Agua ajena", BusinessKind::pharmacy));
+        CatalogItem bySku = savedProduct("k1", "Garrafón");
         bySku.sku = QStringLiteral("AGUA-20L");
         store.saveItem(bySku);
 
@@ -411,7 +411,7 @@ private slots:
                  QStringLiteral("SKU-p1 · Agua natural"));
         QVERIFY(componentSuggestions(store, QStringLiteral(" "), "self").empty());
         for (int at = 0; at < 60; ++at)
-            store.saveItem(product(QStringLiteral("m%1").arg(at), QStringLiteral("Agua %1").arg(at)));
+            store.saveItem(savedProduct(QStringLiteral("m%1").arg(at), QStringLiteral("Agua %1").arg(at)));
         QCOMPARE(componentSuggestions(store, QStringLiteral("agua"), "self").size(), std::size_t(50));
     }
 };
