@@ -9,6 +9,7 @@
 #include "widgets/page_navigator.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace velto;
@@ -52,6 +53,22 @@ class VeltoMenuActionsTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void theCatalogueOpensTheArticleEditorAndItsPriceListsOverIt() {
+        MenuScene scene(UserRole::admin);
+        scene.store().setSection(VeltoSection::catalogo);
+        QCoreApplication::processEvents();
+        auto* newArticle = scene.app->findChild<QPushButton*>(QStringLiteral("catalogNewArticle"));
+        QVERIFY(newArticle);
+        newArticle->click();
+        QCOMPARE(scene.pushedTitle(), QStringLiteral("Nuevo artículo"));
+        PushedPage* editor = scene.app->navigator().top();
+        editor->findChild<QPushButton*>(QStringLiteral("editorManageLists"))->click();
+        QCOMPARE(scene.app->navigator().depth(), 2);
+        QCOMPARE(scene.pushedTitle(), QStringLiteral("Listas de precios"));
+        scene.app->navigator().top()->dismiss();
+        QCOMPARE(scene.app->navigator().top(), editor);
+    }
+
     void sectionEntriesChangeTheSection_data() {
         QTest::addColumn<UserRole>("role");
         QTest::addColumn<Id>("id");
