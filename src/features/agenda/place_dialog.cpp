@@ -1,8 +1,10 @@
 #include "features/agenda/place_dialog.h"
 
+#include "core/blank_text.h"
 #include "core/ids.h"
 #include "data/store/giro_config.h"
 #include "features/agenda/place_kinds.h"
+#include "features/agenda/roster_dialog.h"
 #include "features/agenda/roster_switch.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/responsive_dialog.h"
@@ -10,7 +12,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -51,18 +52,9 @@ QCoro::Task<std::optional<ServicePlace>> askServicePlace(QWidget& context, const
     column->addWidget(captionedField(QStringLiteral("Dirección (sucursal o visita)"), address, body));
     ToggleSwitch* active = activeInAgendaSwitch(existing ? existing->active : true, *column, body);
 
-    const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, vocab.placeSingular, body);
-    dialog->setObjectName(QStringLiteral("placeDialog"));
-    dialog->addAction(QStringLiteral("Cerrar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
-    QCoro::Task<std::optional<int>> asking = dialog->ask();
-    name->setFocus();
-    const std::optional<int> answer = co_await asking;
-    if (dialog == nullptr)
-        co_return std::nullopt;
-    dialog->deleteLater();
-    const QString trimmedName = name->text().trimmed();
-    if (answer != dialogConfirmed || trimmedName.isEmpty())
+    const std::optional<QString> trimmedName =
+        co_await askRosterName(context, vocab.placeSingular, QStringLiteral("placeDialog"), body, *name);
+    if (!trimmedName)
         co_return std::nullopt;
 
     ServicePlace place;
@@ -70,11 +62,10 @@ QCoro::Task<std::optional<ServicePlace>> askServicePlace(QWidget& context, const
         place = *existing;
     else
         place.id = newUuid();
-    place.name = trimmedName;
+    place.name = *trimmedName;
     place.kind = static_cast<PlaceKind>(kind->currentData().toInt());
     place.active = active->isChecked();
-    const QString trimmedAddress = address->text().trimmed();
-    place.address = trimmedAddress.isEmpty() ? std::nullopt : std::optional<QString>(trimmedAddress);
+    place.address = trimmedOrNone(address->text());
     co_return place;
 }
 

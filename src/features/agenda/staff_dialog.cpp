@@ -1,14 +1,15 @@
 #include "features/agenda/staff_dialog.h"
 
+#include "core/blank_text.h"
 #include "core/ids.h"
 #include "data/store/giro_config.h"
+#include "features/agenda/roster_dialog.h"
 #include "features/agenda/roster_switch.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLineEdit>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -16,10 +17,6 @@ namespace velto {
 namespace {
 
 constexpr int staffDialogWidth = 440;
-
-std::optional<QString> unlessEmpty(const QString& text) {
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
 
 } // namespace
 
@@ -39,18 +36,9 @@ QCoro::Task<std::optional<StaffMember>> askStaffMember(QWidget& context, const G
     column->addWidget(captionedField(QStringLiteral("Puesto (médico, estilista, técnico…)"), job, body));
     ToggleSwitch* active = activeInAgendaSwitch(existing ? existing->active : true, *column, body);
 
-    const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(&context, vocab.staffSingular, body);
-    dialog->setObjectName(QStringLiteral("staffDialog"));
-    dialog->addAction(QStringLiteral("Cerrar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
-    QCoro::Task<std::optional<int>> asking = dialog->ask();
-    name->setFocus();
-    const std::optional<int> answer = co_await asking;
-    if (dialog == nullptr)
-        co_return std::nullopt;
-    dialog->deleteLater();
-    const QString trimmedName = name->text().trimmed();
-    if (answer != dialogConfirmed || trimmedName.isEmpty())
+    const std::optional<QString> trimmedName =
+        co_await askRosterName(context, vocab.staffSingular, QStringLiteral("staffDialog"), body, *name);
+    if (!trimmedName)
         co_return std::nullopt;
 
     StaffMember member;
@@ -60,8 +48,8 @@ QCoro::Task<std::optional<StaffMember>> askStaffMember(QWidget& context, const G
         member.id = newUuid();
         member.color = StaffMember::defaultColor;
     }
-    member.name = trimmedName;
-    member.title = unlessEmpty(job->text().trimmed());
+    member.name = *trimmedName;
+    member.title = trimmedOrNone(job->text());
     member.active = active->isChecked();
     co_return member;
 }

@@ -1,18 +1,13 @@
 #include "features/clientes/customer_form.h"
 
+#include "core/blank_text.h"
+
 namespace velto {
 
 namespace {
 
 QString textOf(const std::optional<QString>& value) {
     return value.value_or(QString());
-}
-
-std::optional<QString> trimmedOrNone(const QString& text) {
-    QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    return trimmed;
 }
 
 } // namespace

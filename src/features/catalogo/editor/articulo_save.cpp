@@ -1,5 +1,6 @@
 #include "features/catalogo/editor/articulo_save.h"
 
+#include "core/blank_text.h"
 #include "core/decimal_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
@@ -19,11 +20,6 @@ bool isWebLink(const QString& text) {
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
-}
-
-std::optional<QString> trimmedOrNone(const QString& text) {
-    const QString trimmed = text.trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional(trimmed);
 }
 
 std::vector<UnitFactor> savedUnitFactors(const ArticuloEditorState& state) {
