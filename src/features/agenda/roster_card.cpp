@@ -1,11 +1,7 @@
 #include "features/agenda/roster_card.h"
 
-#include "widgets/focus_ring.h"
-
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -18,15 +14,10 @@ constexpr double cardCornerRadius = 20;
 
 RosterCard::RosterCard(QWidget* badge, const QString& name, const QString& detail, bool openable,
                        QWidget* parent)
-    : QFrame(parent)
+    : ChoosableCard(openable, cardCornerRadius, parent)
     , nameLabel(new QLabel(name, this))
-    , detailLabel(new QLabel(detail, this))
-    , openable(openable) {
+    , detailLabel(new QLabel(detail, this)) {
     setProperty("veltoRole", QStringLiteral("card"));
-    if (openable) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
     setAccessibleName(name);
     QFont bold = nameLabel->font();
     bold.setWeight(QFont::Bold);
@@ -54,28 +45,6 @@ QString RosterCard::name() const {
 
 QString RosterCard::detail() const {
     return detailLabel->text();
-}
-
-void RosterCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (openable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        emit chosen();
-        return;
-    }
-    QFrame::mouseReleaseEvent(event);
-}
-
-void RosterCard::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (openable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        emit chosen();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void RosterCard::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    paintFocusRing(*this, cardCornerRadius);
 }
 
 } // namespace velto

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QFrame>
+#include "widgets/buttons/choosable_card.h"
 
 class QLabel;
 
@@ -8,7 +8,7 @@ namespace velto {
 
 // One staff member or place as a card: its badge, the name in bold over a muted detail line. An
 // openable card takes the focus, and a click, Enter or Space chooses it; any other card ignores them.
-class RosterCard : public QFrame {
+class RosterCard : public ChoosableCard {
     Q_OBJECT
 
 public:
@@ -18,20 +18,11 @@ public:
 
     QString name() const;
     QString detail() const;
-    bool isOpenable() const { return openable; }
-
-signals:
-    void chosen();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    bool isOpenable() const { return isChoosable(); }
 
 private:
     QLabel* nameLabel;
     QLabel* detailLabel;
-    bool openable;
 };
 
 } // namespace velto

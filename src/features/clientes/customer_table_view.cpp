@@ -4,6 +4,7 @@
 #include "features/clientes/customer_row_painting.h"
 #include "theme/velto_theme.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>

@@ -1,26 +1,18 @@
 #include "features/usuarios/user_card.h"
 
 #include "features/usuarios/user_role_labels.h"
-#include "widgets/focus_ring.h"
 #include "widgets/round_avatar.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QVBoxLayout>
 
 namespace velto {
 
 UserCard::UserCard(const AppUser& user, bool choosable, QWidget* parent)
-    : QFrame(parent)
-    , choosable(choosable) {
+    : ChoosableCard(choosable, 20, parent) {
     setObjectName(objectNameFor(user.id));
     setProperty("veltoRole", QStringLiteral("card"));
-    if (choosable) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
-    }
     auto* name = new QLabel(user.name, this);
     name->setObjectName(QStringLiteral("userCardName"));
     QFont bold = name->font();
@@ -56,25 +48,6 @@ QString UserCard::detailLine(const AppUser& user) {
 
 QString UserCard::objectNameFor(const QString& userId) {
     return QStringLiteral("userCard-") + userId;
-}
-
-void UserCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (choosable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit chosen();
-}
-
-void UserCard::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (choosable && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        emit chosen();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void UserCard::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    paintFocusRing(*this, 20);
 }
 
 } // namespace velto
