@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    g++ cmake ninja-build ccache python3
+    g++ lld cmake ninja-build ccache python3
     qt6-base-dev qt6-svg-dev qt6-translations-l10n qcoro-qt6-dev libsimdjson-dev qtkeychain-qt6-dev qt6-httpserver-dev
     fonts-material-design-icons-iconfont
     libbenchmark-dev libsqlite3-dev poppler-utils
