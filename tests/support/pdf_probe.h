@@ -69,4 +69,13 @@ inline void savePdfShot(const QByteArray& pdf, const QString& name) {
                    QStringLiteral("-singlefile"), QStringLiteral("%pdf"), QDir(folder).filePath(name)});
 }
 
+// The document without its creation time, which the writer takes from the clock: the same document built a
+// second later differs only there.
+inline QByteArray withoutCreationDate(QByteArray pdf) {
+    const qsizetype start = pdf.indexOf("/CreationDate (");
+    if (start >= 0)
+        pdf.remove(start, pdf.indexOf(')', start) + 1 - start);
+    return pdf;
+}
+
 } // namespace velto::test

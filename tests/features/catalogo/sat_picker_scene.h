@@ -13,6 +13,8 @@
 namespace velto::test {
 
 inline const QString satPickerPath = QStringLiteral("/v1/catalogs/product-service");
+// Long enough for the stand-in's first answer on a loaded two-core machine; a wait, not a measure.
+inline constexpr int answerWait = 20000;
 
 // A window over a store pointed at the stand-in cloud, which holds a few product and service keys.
 struct SatPickerScene {
@@ -55,10 +57,10 @@ struct SatPickerScene {
         return titles;
     }
     bool waitForTitles(const QStringList& expected) const {
-        return QTest::qWaitFor([&] { return shownTitles() == expected; });
+        return QTest::qWaitFor([&] { return shownTitles() == expected; }, answerWait);
     }
     bool waitForMessage(const QString& text) const {
-        return QTest::qWaitFor([&] { return message().isVisible() && message().text() == text; });
+        return QTest::qWaitFor([&] { return message().isVisible() && message().text() == text; }, answerWait);
     }
     // Types each text as one keystroke after the last, each well inside the typing pause.
     void type(const QString& text) const { QTest::keyClicks(&query(), text); }

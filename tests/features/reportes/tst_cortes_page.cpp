@@ -1,6 +1,7 @@
 #include "cortes_scene.h"
 #include "features/reportes/cortes/corte_pdf.h"
 #include "navigation/velto_menu_actions.h"
+#include "support/pdf_probe.h"
 #include "support/screen_shots.h"
 
 #include <QPushButton>
@@ -283,7 +284,9 @@ private slots:
         QCOMPARE(requests.size(), std::size_t(1));
         QCOMPARE(requests.front().kind, QStringLiteral("sharePdf"));
         QCOMPARE(requests.front().texts.value(0), QStringLiteral("corte-y-2026-12-13.pdf"));
-        QCOMPARE(requests.front().bytes, buildCutPdf(scene.store(), scene.store().lists().cashCuts.front()));
+        QCOMPARE(
+            test::withoutCreationDate(requests.front().bytes),
+            test::withoutCreationDate(buildCutPdf(scene.store(), scene.store().lists().cashCuts.front())));
         // It stays until dismissed.
         QVERIFY(scene.shown("cutDoneBanner"));
         scene.click(QStringLiteral("cutDoneDismiss"));
@@ -343,8 +346,9 @@ private slots:
         scene.click(QStringLiteral("appBarPdf"));
         QCOMPARE(scene.documents().size(), std::size_t(1));
         QCOMPARE(scene.documents().front().texts.value(0), QStringLiteral("corte-x-2026-12-13.pdf"));
-        QCOMPARE(scene.documents().front().bytes,
-                 buildCutPdf(scene.store(), scene.store().lists().cashCuts.front()));
+        QCOMPARE(
+            test::withoutCreationDate(scene.documents().front().bytes),
+            test::withoutCreationDate(buildCutPdf(scene.store(), scene.store().lists().cashCuts.front())));
         test::saveShots(*scene.window, "cortes-past-cut");
 
         scene.click(QStringLiteral("backToLiveButton"));
