@@ -29,7 +29,9 @@ public:
     static constexpr int twoColumnsFrom = 980;
     static constexpr int widest = 1180;
 
-    ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item, QWidget* parent = nullptr);
+    // Without `createSupplier` the supplier card offers no "Nuevo".
+    ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item,
+                       SupplierCreator createSupplier = {}, QWidget* parent = nullptr);
 
     // "Nuevo artículo", or the name as typed.
     QString title() const;
@@ -70,6 +72,6 @@ private:
 
 // Pushes the editor over the window's pages, titled by it and with "Guardar" in its title bar.
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
-                                        std::optional<CatalogItem> item);
+                                        std::optional<CatalogItem> item, SupplierCreator createSupplier);
 
 } // namespace velto
