@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QCoro/QCoroSignal>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace velto;
@@ -391,6 +393,26 @@ private slots:
         QCOMPARE(
             scene.error(),
             QStringLiteral("Indica cuántas Gramo equivalen a 1 Caja (depende de este artículo/proveedor)."));
+    }
+
+    void aRefusalFarDownTheFormIsBroughtIntoView() {
+        EditorScene scene;
+        openOffers(scene, QStringLiteral("pza"));
+        scene.page->resize(800, 600);
+        QCoreApplication::processEvents();
+        auto* bar = scene.page->findChild<QScrollArea*>()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        QVERIFY(bar->value() > 0);
+        scene.click(QStringLiteral("supplierAdd"));
+        QTRY_COMPARE(bar->value(), 0);
+        QVERIFY(scene.find<QLabel>(QStringLiteral("editorError"))->isVisible());
+
+        // Once shown, the same refusal leaves the place the user scrolled to.
+        bar->setValue(bar->maximum());
+        const int down = bar->value();
+        scene.click(QStringLiteral("supplierCurrency") + QString::number(int(MoneyCurrency::usd)));
+        QTest::qWait(50);
+        QCOMPARE(bar->value(), down);
     }
 
     void theSearchSuggestsActiveSuppliersAndKeepsAPick() {

@@ -176,6 +176,9 @@ void ArticuloEditorPage::rebuild() {
                                       withOpacity(theme.colors.error, 0.5).name(QColor::HexArgb)));
     errorCard->setText(state.error.value_or(QString()));
     errorCard->setVisible(state.error.has_value());
+    // A refusal of a card far down the form shows above it, where the user would not see it appear.
+    const bool newError = state.error.has_value() && state.error != shownError;
+    shownError = state.error;
     showSaving(state.saving);
     setUpdatesEnabled(true);
 
@@ -188,9 +191,9 @@ void ArticuloEditorPage::rebuild() {
     }
     QMetaObject::invokeMethod(
         scroll,
-        [bar = QPointer(scroll->verticalScrollBar()), scrolled] {
+        [bar = QPointer(scroll->verticalScrollBar()), scrolled, newError] {
             if (bar)
-                bar->setValue(scrolled);
+                bar->setValue(newError ? 0 : scrolled);
         },
         Qt::QueuedConnection);
 }

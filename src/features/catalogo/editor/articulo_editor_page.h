@@ -65,6 +65,8 @@ private:
     QScrollArea* scroll;
     QWidget* form;
     QLabel* errorCard;
+    // The error the card showed at the last rebuild: a new one is scrolled into view.
+    std::optional<QString> shownError;
     QBoxLayout* columns;
     QVBoxLayout* leftGroup;
     QVBoxLayout* rightGroup;

@@ -10,9 +10,9 @@
 #include "widgets/still_shown.h"
 
 #include <QComboBox>
-#include <QLocale>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "widgets/labels/text_labels.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,12 +15,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
 namespace {
 
-constexpr int supplierListHeight = 220;
+constexpr int supplierListRows = 6;
 
 QString pickedText(const std::optional<Supplier>& supplier) {
     return supplier ? QStringLiteral("Seleccionado: ") + supplier->name : QString();
@@ -45,7 +47,11 @@ void fillSuggestions(const VeltoStore& store, QListWidget& list, const QString& 
         auto* row = new QListWidgetItem(supplier.name, &list);
         row->setData(Qt::UserRole, supplier.id);
     }
-    list.setVisible(list.count() > 0);
+    // As tall as its rows, up to a few of them.
+    const int shownRows = std::min(list.count(), supplierListRows);
+    if (shownRows > 0)
+        list.setFixedHeight(shownRows * list.sizeHintForRow(0) + 2 * list.frameWidth());
+    list.setVisible(shownRows > 0);
 }
 
 } // namespace
@@ -80,7 +86,6 @@ QWidget* supplierSearch(EditorContext& context, bool anySupplier, QWidget* paren
     picked->setVisible(state.supplier.has_value());
     auto* list = new QListWidget(box);
     list->setObjectName(QStringLiteral("supplierSuggestions"));
-    list->setMaximumHeight(supplierListHeight);
     list->setUniformItemSizes(true);
     list->hide();
 
@@ -114,6 +119,11 @@ QWidget* supplierSearch(EditorContext& context, bool anySupplier, QWidget* paren
                          field->setFocus();
                      });
     QObject::connect(list, &QListWidget::itemClicked, list, &QListWidget::itemActivated);
+    // The suggestions close once the focus leaves the field and them.
+    QObject::connect(qApp, &QApplication::focusChanged, list, [field, list](QWidget*, QWidget* now) {
+        if (now != nullptr && now != field && now != list)
+            list->hide();
+    });
     return box;
 }
 
