@@ -71,7 +71,8 @@ QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) 
                 PageNavigator* navigator = PageNavigator::of(*shown);
                 if (navigator == nullptr)
                     return;
-                const QPointer<PushedPage> pushed = pushArticuloEditor(*navigator, store, item);
+                // No supplier editor is built yet, so the editor offers no "Nuevo" supplier.
+                const QPointer<PushedPage> pushed = pushArticuloEditor(*navigator, store, item, {});
                 // "Administrar" of the editor's price card opens the price lists over it.
                 QObject::connect(qobject_cast<ArticuloEditorPage*>(pushed->content()),
                                  &ArticuloEditorPage::priceListsRequested, pushed,

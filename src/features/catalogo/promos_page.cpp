@@ -111,7 +111,7 @@ void PromosPage::rebuildRows(bool admin) {
     }
     for (const Promo& promo : promos) {
         auto* row = new PromoRow(promo, promoSubtitle(store, promo), admin);
-        connect(row, &PromoRow::opened, this, [this, promo] { edit(promo); });
+        connect(row, &PromoRow::chosen, this, [this, promo] { edit(promo); });
         connect(row, &PromoRow::activeToggled, this, [this, promo](bool on) { setActive(promo, on); });
         rows->addWidget(row);
         if (row->objectName() == focusedRow)

@@ -3,14 +3,11 @@
 #include "features/catalogo/promos_rules.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
-#include "widgets/focus_ring.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/elided_label.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -64,10 +61,9 @@ private:
 } // namespace
 
 PromoRow::PromoRow(const Promo& promo, const QString& subtitle, bool admin, QWidget* parent)
-    : QFrame(parent)
+    : ChoosableCard(admin, promoCardRadius, parent)
     , name(new QLabel(promo.name, this))
-    , detail(new ElidedLabel(this))
-    , admin(admin) {
+    , detail(new ElidedLabel(this)) {
     setObjectName(QStringLiteral("promo-") + promo.id);
     setProperty("veltoRole", QStringLiteral("card"));
     QFont bold = name->font();
@@ -88,8 +84,6 @@ PromoRow::PromoRow(const Promo& promo, const QString& subtitle, bool admin, QWid
     row->addWidget(new PromoKindBadge(promoKindIcon(promo.kind), promoIsLive(promo), this));
     row->addLayout(texts, 1);
     if (admin) {
-        setFocusPolicy(Qt::StrongFocus);
-        setCursor(Qt::PointingHandCursor);
         toggle = new ToggleSwitch(this);
         toggle->setObjectName(QStringLiteral("promoActive"));
         toggle->setAccessibleName(QStringLiteral("Activa: ") + promo.name);
@@ -112,25 +106,6 @@ QString PromoRow::title() const {
 
 QString PromoRow::subtitle() const {
     return detail->toolTip();
-}
-
-void PromoRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (admin && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit opened();
-}
-
-void PromoRow::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (admin && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
-        emit opened();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void PromoRow::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    paintFocusRing(*this, promoCardRadius);
 }
 
 } // namespace velto

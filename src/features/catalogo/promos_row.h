@@ -1,8 +1,7 @@
 #pragma once
 
 #include "domain/models/catalog/promo.h"
-
-#include <QFrame>
+#include "widgets/buttons/choosable_card.h"
 
 class QLabel;
 
@@ -13,8 +12,8 @@ class ToggleSwitch;
 
 // A promotion in the list: its kind's icon, tinted while it is live, its name over its subtitle and at
 // the end, for an administrator, the switch of its active flag, else a mark of whether it is live.
-// Only an administrator's row opens the promotion.
-class PromoRow : public QFrame {
+// Only an administrator's row is chosen, which opens the promotion.
+class PromoRow : public ChoosableCard {
     Q_OBJECT
 
 public:
@@ -28,20 +27,13 @@ public:
     QString liveMark() const { return mark; }
 
 signals:
-    void opened();
     void activeToggled(bool active);
-
-protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     QLabel* name;
     ElidedLabel* detail;
     ToggleSwitch* toggle = nullptr;
     QString mark;
-    bool admin;
 };
 
 } // namespace velto

@@ -19,7 +19,15 @@ struct EditorScene {
     StoreFixture fixture;
     std::unique_ptr<ArticuloEditorPage> page;
 
-    explicit EditorScene(BusinessKind kind = BusinessKind::retail, bool preparesProducts = true) {
+    // "Nuevo" of the supplier card, when set before the editor opens.
+    SupplierCreator createSupplier;
+
+    explicit EditorScene(BusinessKind kind = BusinessKind::retail, bool preparesProducts = true,
+                         std::optional<QUrl> cloudOrigin = std::nullopt) {
+        if (cloudOrigin) {
+            fixture.cloudOrigin = *cloudOrigin;
+            fixture.cloudCallTimeout = std::chrono::milliseconds(400);
+        }
         fixture.start();
         store().signIn(UserRole::admin);
         store().setBusinessKind(kind);
@@ -29,7 +37,7 @@ struct EditorScene {
     TestStore& store() { return *fixture.store; }
 
     ArticuloEditorPage& open(std::optional<CatalogItem> item = std::nullopt, QSize size = {1280, 900}) {
-        page = std::make_unique<ArticuloEditorPage>(store(), std::move(item));
+        page = std::make_unique<ArticuloEditorPage>(store(), std::move(item), createSupplier);
         VeltoTheme::dark().applyToApplication();
         page->resize(size);
         page->show();
@@ -62,6 +70,16 @@ struct EditorScene {
         QVERIFY2(box != nullptr, qPrintable(name));
         const int at = box->findData(value);
         QVERIFY(at >= 0);
+        box->setCurrentIndex(at);
+        emit box->activated(at);
+        QCoreApplication::processEvents();
+    }
+    // Picks the entry of a drop-down whose value is `value`, as a user would.
+    void chooseValue(const QString& name, const QVariant& value) {
+        auto* box = find<QComboBox>(name);
+        QVERIFY2(box != nullptr, qPrintable(name));
+        const int at = box->findData(value);
+        QVERIFY2(at >= 0, qPrintable(value.toString()));
         box->setCurrentIndex(at);
         emit box->activated(at);
         QCoreApplication::processEvents();

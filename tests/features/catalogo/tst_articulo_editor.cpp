@@ -59,7 +59,7 @@ private slots:
         navigator.resize(1200, 800);
         navigator.show();
         const QPointer<PushedPage> pushed =
-            pushArticuloEditor(navigator, scene.store(), *scene.store().itemById("a"));
+            pushArticuloEditor(navigator, scene.store(), *scene.store().itemById("a"), {});
         auto* title = pushed->findChild<QLabel*>(QStringLiteral("pageTitle"));
         QCOMPARE(title->text(), QStringLiteral("Clavo"));
         auto* name = pushed->findChild<QLineEdit*>(QStringLiteral("editorName"));

@@ -3,11 +3,13 @@
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "features/catalogo/editor/articulo_save.h"
+#include "features/catalogo/editor/fiscal_card.h"
 #include "features/catalogo/editor/identidad_card.h"
 #include "features/catalogo/editor/inventario_card.h"
 #include "features/catalogo/editor/inventory_draft.h"
 #include "features/catalogo/editor/paquete_card.h"
 #include "features/catalogo/editor/precios_card.h"
+#include "features/catalogo/editor/proveedores_card.h"
 #include "features/catalogo/editor/reabasto_estado_cards.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
@@ -50,7 +52,8 @@ QVBoxLayout* groupColumn(QWidget* holder) {
 
 } // namespace
 
-ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item, QWidget* parent)
+ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item,
+                                       SupplierCreator createSupplier, QWidget* parent)
     : QWidget(parent)
     , store(store)
     , state(ArticuloEditorState::load(item, newUuid()))
@@ -64,7 +67,8 @@ ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogI
                       components.emplace(this->store);
                   return *components;
               },
-              .managePriceLists = [this] { emit priceListsRequested(); }} {
+              .managePriceLists = [this] { emit priceListsRequested(); },
+              .createSupplier = std::move(createSupplier)} {
     setObjectName(QStringLiteral("articuloEditorPage"));
     saveButton =
         new QPushButton(materialIcon(QStringLiteral("save"), Qt::white), QStringLiteral("Guardar"), this);
@@ -160,6 +164,9 @@ void ArticuloEditorPage::rebuild() {
     if (state.kind == ItemKind::bundle)
         leftGroup->addWidget(paqueteCard(context, nullptr));
     rightGroup->addWidget(preciosCard(context, nullptr));
+    rightGroup->addWidget(fiscalCard(context, nullptr));
+    if (product)
+        rightGroup->addWidget(proveedoresCard(context, nullptr));
     rightGroup->addWidget(estadoCard(context, nullptr));
     // The error container's tint, in the theme shown now.
     const VeltoTheme& theme = VeltoTheme::of(this);
@@ -169,6 +176,9 @@ void ArticuloEditorPage::rebuild() {
                                       withOpacity(theme.colors.error, 0.5).name(QColor::HexArgb)));
     errorCard->setText(state.error.value_or(QString()));
     errorCard->setVisible(state.error.has_value());
+    // A refusal of a card far down the form shows above it, where the user would not see it appear.
+    const bool newError = state.error.has_value() && state.error != shownError;
+    shownError = state.error;
     showSaving(state.saving);
     setUpdatesEnabled(true);
 
@@ -181,9 +191,9 @@ void ArticuloEditorPage::rebuild() {
     }
     QMetaObject::invokeMethod(
         scroll,
-        [bar = QPointer(scroll->verticalScrollBar()), scrolled] {
+        [bar = QPointer(scroll->verticalScrollBar()), scrolled, newError] {
             if (bar)
-                bar->setValue(scrolled);
+                bar->setValue(newError ? 0 : scrolled);
         },
         Qt::QueuedConnection);
 }
@@ -223,8 +233,8 @@ void ArticuloEditorPage::save() {
 }
 
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
-                                        std::optional<CatalogItem> item) {
-    auto* editor = new ArticuloEditorPage(store, std::move(item));
+                                        std::optional<CatalogItem> item, SupplierCreator createSupplier) {
+    auto* editor = new ArticuloEditorPage(store, std::move(item), std::move(createSupplier));
     editor->setWindowTitle(editor->title());
     QObject::connect(editor, &ArticuloEditorPage::titleChanged, editor, &QWidget::setWindowTitle);
     QPointer<PushedPage> pushed = navigator.push(editor, editor->title());

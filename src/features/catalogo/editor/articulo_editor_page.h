@@ -29,7 +29,9 @@ public:
     static constexpr int twoColumnsFrom = 980;
     static constexpr int widest = 1180;
 
-    ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item, QWidget* parent = nullptr);
+    // Without `createSupplier` the supplier card offers no "Nuevo".
+    ArticuloEditorPage(VeltoStore& store, std::optional<CatalogItem> item,
+                       SupplierCreator createSupplier = {}, QWidget* parent = nullptr);
 
     // "Nuevo artículo", or the name as typed.
     QString title() const;
@@ -63,6 +65,8 @@ private:
     QScrollArea* scroll;
     QWidget* form;
     QLabel* errorCard;
+    // The error the card showed at the last rebuild: a new one is scrolled into view.
+    std::optional<QString> shownError;
     QBoxLayout* columns;
     QVBoxLayout* leftGroup;
     QVBoxLayout* rightGroup;
@@ -70,6 +74,6 @@ private:
 
 // Pushes the editor over the window's pages, titled by it and with "Guardar" in its title bar.
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
-                                        std::optional<CatalogItem> item);
+                                        std::optional<CatalogItem> item, SupplierCreator createSupplier);
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/models/catalog/catalog_item.h"
+#include "domain/models/purchasing/supplier.h"
 #include "domain/models/stock/stock_lot.h"
 #include "domain/models/stock/stock_serial.h"
 
@@ -91,6 +92,20 @@ struct ArticuloEditorState {
     double cfdiIvaRate = 0;
     bool sellable = true;
     std::vector<ItemSupplierPrice> supplierPrices;
+
+    // The offer being typed: it keeps its values across rebuilds until an offer is added, and the
+    // currency after that too.
+    std::optional<Supplier> supplier;
+    QString supplierSearch;
+    QString supplierPrice;
+    QString supplierSku;
+    MoneyCurrency supplierCurrency = MoneyCurrency::mxn;
+    bool supplierPreferred = false;
+    // The purchase unit's code; empty for the inventory unit.
+    QString supplierUnit;
+    QString supplierFactor;
+    // The factor was filled by the unit picked, not typed: the next unit's conversion ignores it.
+    bool supplierFactorFilled = false;
 
     std::optional<QString> error;
     bool saving = false;

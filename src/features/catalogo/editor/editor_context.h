@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/catalogo/editor/articulo_editor_state.h"
+#include "features/catalogo/editor/supplier_creator.h"
 
 #include <functional>
 
@@ -26,6 +27,8 @@ struct EditorContext {
     std::function<const ComponentIndex&()> componentIndex;
     // "Administrar": the price lists screen.
     std::function<void()> managePriceLists;
+    // "Nuevo" of the supplier card; none hides it.
+    SupplierCreator createSupplier;
 };
 
 } // namespace velto

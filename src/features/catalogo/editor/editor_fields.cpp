@@ -1,15 +1,48 @@
 #include "features/catalogo/editor/editor_fields.h"
 
 #include "widgets/labels/text_labels.h"
+#include "widgets/segment_choice.h"
 #include "widgets/toggle_switch.h"
 
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace velto {
+
+namespace {
+
+class DownIntoList : public QObject {
+public:
+    DownIntoList(QListWidget& list, std::function<void()> fill, QObject* parent)
+        : QObject(parent)
+        , list(list)
+        , fill(std::move(fill)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Down)
+            return QObject::eventFilter(watched, event);
+        if (!list.isVisible() && fill)
+            fill();
+        if (!list.isVisible() || list.count() == 0)
+            return QObject::eventFilter(watched, event);
+        list.setFocus();
+        list.setCurrentRow(0);
+        return true;
+    }
+
+private:
+    QListWidget& list;
+    std::function<void()> fill;
+};
+
+} // namespace
 
 QLineEdit* boundLine(QString& value, const QString& objectName, QWidget* parent,
                      const std::function<void()>& edited) {
@@ -62,6 +95,22 @@ QWidget* switchRow(const QString& title, const QString& subtitle, bool on, const
     layout->addWidget(toggle, 0, Qt::AlignVCenter);
     QObject::connect(toggle, &ToggleSwitch::toggled, row, [toggled](bool checked) { toggled(checked); });
     return row;
+}
+
+QWidget* currencyChoice(const QString& name, MoneyCurrency shown, QWidget* parent,
+                        const std::function<void(MoneyCurrency)>& chosen) {
+    QButtonGroup* group = nullptr;
+    QWidget* row = segmentRow(group, name,
+                              {{.text = QStringLiteral("MXN"), .id = int(MoneyCurrency::mxn)},
+                               {.text = QStringLiteral("USD"), .id = int(MoneyCurrency::usd)}},
+                              parent);
+    showChosenSegment(*group, int(shown));
+    QObject::connect(group, &QButtonGroup::idClicked, row, [chosen](int id) { chosen(MoneyCurrency(id)); });
+    return row;
+}
+
+void downIntoSuggestions(QLineEdit& field, QListWidget& list, const std::function<void()>& fill) {
+    field.installEventFilter(new DownIntoList(list, fill, &field));
 }
 
 QComboBox* choiceBox(const std::vector<Choice>& choices, int current, const QString& objectName,

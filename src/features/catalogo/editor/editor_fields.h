@@ -1,11 +1,14 @@
 #pragma once
 
+#include "domain/enums/money_currency.h"
+
 #include <QString>
 #include <functional>
 #include <vector>
 
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QWidget;
 
 namespace velto {
@@ -21,6 +24,14 @@ QWidget* fieldBox(const QString& caption, QWidget* field, QWidget* parent, const
 // A switch with its title and subtitle, showing `on`; `toggled` gets the new value.
 QWidget* switchRow(const QString& title, const QString& subtitle, bool on, const QString& objectName,
                    QWidget* parent, const std::function<void(bool)>& toggled);
+
+// "MXN" | "USD", showing `shown`; `chosen` gets the currency picked.
+QWidget* currencyChoice(const QString& name, MoneyCurrency shown, QWidget* parent,
+                        const std::function<void(MoneyCurrency)>& chosen);
+
+// The down arrow in the field moves the focus into its suggestions, once `fill` (when given) has filled
+// them while they were hidden.
+void downIntoSuggestions(QLineEdit& field, QListWidget& list, const std::function<void()>& fill = {});
 
 struct Choice {
     QString label;

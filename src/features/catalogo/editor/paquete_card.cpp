@@ -12,7 +12,6 @@
 #include "widgets/responsive_form_row.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -54,28 +53,6 @@ QWidget* partRow(EditorContext& context, int index, QWidget* parent) {
     return row;
 }
 
-// Moves the focus from the search field into its suggestions with the down arrow.
-class DownIntoList : public QObject {
-public:
-    DownIntoList(QListWidget* list, QObject* parent)
-        : QObject(parent)
-        , list(list) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down &&
-            list->isVisible() && list->count() > 0) {
-            list->setFocus();
-            list->setCurrentRow(0);
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QListWidget* list;
-};
-
 // The search field over its list of suggestions, refilled on every keystroke and shown while it has any.
 QWidget* componentSearch(EditorContext& context, QWidget* parent) {
     ArticuloEditorState& state = context.state;
@@ -91,7 +68,7 @@ QWidget* componentSearch(EditorContext& context, QWidget* parent) {
     list->setMaximumHeight(suggestionsHeight);
     list->setUniformItemSizes(true);
     list->hide();
-    field->installEventFilter(new DownIntoList(list, field));
+    downIntoSuggestions(*field, *list);
     box->setFocusProxy(field);
     column->addWidget(field);
     column->addWidget(list);

@@ -8,9 +8,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/responsive_form_row.h"
-#include "widgets/segment_choice.h"
 
-#include <QButtonGroup>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,18 +19,6 @@
 namespace velto {
 
 namespace {
-
-QWidget* currencyToggle(const QString& name, MoneyCurrency shown, QWidget* parent,
-                        const std::function<void(MoneyCurrency)>& chosen) {
-    QButtonGroup* group = nullptr;
-    QWidget* row = segmentRow(group, name,
-                              {{.text = QStringLiteral("MXN"), .id = int(MoneyCurrency::mxn)},
-                               {.text = QStringLiteral("USD"), .id = int(MoneyCurrency::usd)}},
-                              parent);
-    showChosenSegment(*group, int(shown));
-    QObject::connect(group, &QButtonGroup::idClicked, row, [chosen](int id) { chosen(MoneyCurrency(id)); });
-    return row;
-}
 
 QWidget* listPriceField(EditorContext& context, const PriceList& list, QWidget* parent) {
     ArticuloEditorState& state = context.state;
@@ -77,7 +63,7 @@ QWidget* preciosCard(EditorContext& context, QWidget* parent) {
                             boundNumber(state.price, QStringLiteral("editorPrice"), content), content),
                    1);
     base->addGap(12);
-    base->addField(currencyToggle(QStringLiteral("editorPriceCurrency"), state.priceCurrency, content,
+    base->addField(currencyChoice(QStringLiteral("editorPriceCurrency"), state.priceCurrency, content,
                                   [&context](MoneyCurrency chosen) {
                                       context.state.priceCurrency = chosen;
                                       context.rebuild();
@@ -115,7 +101,7 @@ QWidget* preciosCard(EditorContext& context, QWidget* parent) {
         none->setObjectName(QStringLiteral("editorNoLists"));
         column->addWidget(none);
     } else {
-        column->addWidget(currencyToggle(QStringLiteral("editorListCurrency"), state.priceListCurrency,
+        column->addWidget(currencyChoice(QStringLiteral("editorListCurrency"), state.priceListCurrency,
                                          content, [&context](MoneyCurrency chosen) {
                                              context.state.priceListCurrency = chosen;
                                              context.rebuild();
