@@ -8,6 +8,7 @@
 #include "features/oportunidades/opportunity_history_page.h"
 #include "platform/platform.h"
 #include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
@@ -111,7 +112,7 @@ void OpportunityActivityCard::refresh() {
     for (const ActivityKind& kind : loggedActivityKinds()) {
         auto* button = new QPushButton(kind.button, buttons);
         button->setObjectName(QStringLiteral("activityAdd_") + opportunityActivityTypeNames.name(kind.type));
-        button->setIcon(materialIcon(kind.icon, palette().color(QPalette::ButtonText)));
+        button->setIcon(materialIcon(kind.icon, VeltoTheme::of(this).colors.primary));
         const OpportunityActivityType type = kind.type;
         connect(button, &QPushButton::clicked, this, [this, type] { addActivity(type); });
         flow->addWidget(button);
@@ -128,7 +129,7 @@ void OpportunityActivityCard::refresh() {
         auto* more = new QPushButton(QStringLiteral("Ver historial completo (%1)").arg(all.size()), body);
         more->setObjectName(QStringLiteral("activityHistory"));
         more->setProperty("veltoRole", QStringLiteral("text"));
-        more->setIcon(materialIcon(QStringLiteral("history"), palette().color(QPalette::ButtonText)));
+        more->setIcon(materialIcon(QStringLiteral("history"), VeltoTheme::of(this).colors.primary));
         connect(more, &QPushButton::clicked, this, &OpportunityActivityCard::openHistory);
         bodyColumn->addWidget(more, 0, Qt::AlignLeft);
     }

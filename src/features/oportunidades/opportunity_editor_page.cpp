@@ -10,6 +10,7 @@
 #include "features/oportunidades/opportunity_search.h"
 #include "features/oportunidades/search_completer.h"
 #include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 #include "widgets/adaptive_action.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"
@@ -150,8 +151,9 @@ QWidget* OpportunityEditorPage::detailsCard(QWidget* parent) {
     searchField = new QLineEdit(searchBox);
     searchField->setObjectName(QStringLiteral("opportunityCustomerSearch"));
     searchField->setPlaceholderText(QStringLiteral("Buscar cliente"));
-    searchField->addAction(materialIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText)),
-                           QLineEdit::LeadingPosition);
+    searchField->addAction(
+        materialIcon(QStringLiteral("search"), VeltoTheme::of(this).colors.onSurfaceVariant),
+        QLineEdit::LeadingPosition);
     searchOptions = new QStandardItemModel(this);
     attachSearchCompleter(
         *searchField, *searchOptions, [this](const QString& typed) { searchCustomers(typed); },
@@ -178,8 +180,7 @@ QWidget* OpportunityEditorPage::detailsCard(QWidget* parent) {
     row->addLayout(texts, 1);
     changeCustomer = new QPushButton(QStringLiteral("Cambiar cliente"), customerRow);
     changeCustomer->setObjectName(QStringLiteral("opportunityChangeCustomer"));
-    changeCustomer->setIcon(
-        materialIcon(QStringLiteral("swap_horiz"), palette().color(QPalette::ButtonText)));
+    changeCustomer->setIcon(materialIcon(QStringLiteral("swap_horiz"), VeltoTheme::of(this).colors.primary));
     changeCustomer->setProperty("veltoRole", QStringLiteral("text"));
     changeCustomer->setVisible(!givenCustomerId);
     connect(changeCustomer, &QPushButton::clicked, this, &OpportunityEditorPage::clearCustomer);
@@ -199,7 +200,7 @@ QWidget* OpportunityEditorPage::detailsCard(QWidget* parent) {
     nextContactButton = new QPushButton(card);
     nextContactButton->setObjectName(QStringLiteral("opportunityNextContact"));
     nextContactButton->setProperty("veltoRole", QStringLiteral("text"));
-    nextContactButton->setIcon(materialIcon(QStringLiteral("event"), palette().color(QPalette::ButtonText)));
+    nextContactButton->setIcon(materialIcon(QStringLiteral("event"), VeltoTheme::of(this).colors.primary));
     nextContactButton->setStyleSheet(QStringLiteral("text-align: left;"));
     connect(nextContactButton, &QPushButton::clicked, this, [this] { pickNextContact(); });
     column->addWidget(nextContactButton);

@@ -10,6 +10,7 @@
 #include "features/oportunidades/search_completer.h"
 #include "platform/platform.h"
 #include "theme/material_icons.h"
+#include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_button.h"
 #include "widgets/labels/text_labels.h"
@@ -71,8 +72,9 @@ OpportunityProductsCard::OpportunityProductsCard(OpportunityEditorPage& editor, 
     searchField = new QLineEdit(this);
     searchField->setObjectName(QStringLiteral("opportunityItemSearch"));
     searchField->setPlaceholderText(QStringLiteral("Agregar producto o servicio"));
-    searchField->addAction(materialIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText)),
-                           QLineEdit::LeadingPosition);
+    searchField->addAction(
+        materialIcon(QStringLiteral("search"), VeltoTheme::of(this).colors.onSurfaceVariant),
+        QLineEdit::LeadingPosition);
     searchOptions = new QStandardItemModel(this);
     attachSearchCompleter(
         *searchField, *searchOptions, [this](const QString& typed) { searchItems(typed); },
@@ -104,7 +106,7 @@ OpportunityProductsCard::OpportunityProductsCard(OpportunityEditorPage& editor, 
     sharing = new QPushButton(QStringLiteral("Compartir por WhatsApp"), this);
     sharing->setObjectName(QStringLiteral("opportunityShare"));
     sharing->setProperty("veltoRole", QStringLiteral("text"));
-    sharing->setIcon(materialIcon(QStringLiteral("chat"), palette().color(QPalette::ButtonText)));
+    sharing->setIcon(materialIcon(QStringLiteral("chat"), VeltoTheme::of(this).colors.primary));
     connect(sharing, &QPushButton::clicked, this, &OpportunityProductsCard::sendProposal);
     column->addWidget(sharing, 0, Qt::AlignRight);
     column->addStretch(1);

@@ -114,7 +114,7 @@ private slots:
         QTEST(dialog->findChild<QLineEdit*>(QStringLiteral("activitySubject"))->text(), "subject");
         dialog->findChild<QPlainTextEdit*>(QStringLiteral("activityDetails"))->setPlainText(details);
         if (kind == QStringLiteral("call"))
-            saveShots(*scene.app, QStringLiteral("opportunity-activity-dialog"));
+            saveShots(*dialog, QStringLiteral("opportunity-activity-dialog"));
         OpportunityScene::press(*dialog, confirm);
 
         QTRY_COMPARE(scene.logged().size(), 1u);

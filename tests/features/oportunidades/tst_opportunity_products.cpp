@@ -134,7 +134,7 @@ private slots:
         QCOMPARE(qtyField->text(), QStringLiteral("1"));
         QCOMPARE(priceField->text(), QStringLiteral("150.00"));
         if (QTest::currentDataTag() == QByteArrayLiteral("commas"))
-            saveShots(*scene.app, QStringLiteral("opportunity-line-dialog"));
+            saveShots(*dialog, QStringLiteral("opportunity-line-dialog"));
         qtyField->setText(qty);
         priceField->setText(price);
         OpportunityScene::press(*dialog, QStringLiteral("Aplicar"));
