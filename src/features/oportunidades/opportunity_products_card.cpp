@@ -65,6 +65,7 @@ OpportunityProductsCard::OpportunityProductsCard(OpportunityEditorPage& editor, 
                                      heading);
     currencies->setMinimumWidth(160);
     heading->addField(currencies);
+    connect(&editor.veltoStore(), &VeltoStore::changed, this, [this] { searchIndexStale = true; });
     connect(currencyGroup, &QButtonGroup::idClicked, this,
             [this](int id) { changeCurrency(static_cast<MoneyCurrency>(id)); });
     column->addWidget(heading);
@@ -178,10 +179,15 @@ QWidget* OpportunityProductsCard::lineRow(int index, QWidget* parent) {
 void OpportunityProductsCard::searchItems(const QString& typed) {
     searchOptions->clear();
     const VeltoStore& store = editor.veltoStore();
-    for (const CatalogItem* item :
-         matchingItems(store.lists().items, store.state().settings.businessKind, typed)) {
-        auto* option = new QStandardItem(item->name + QStringLiteral(" · ") + item->sku);
-        option->setData(item->id, searchIdRole);
+    const std::vector<CatalogItem>& items = store.lists().items;
+    if (searchIndexStale) {
+        searchIndex.rebuild(items, store.state().settings.businessKind);
+        searchIndexStale = false;
+    }
+    for (const std::size_t at : searchIndex.match(typed)) {
+        const CatalogItem& item = items[at];
+        auto* option = new QStandardItem(item.name + QStringLiteral(" · ") + item.sku);
+        option->setData(item.id, searchIdRole);
         searchOptions->appendRow(option);
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/enums/money_currency.h"
+#include "features/oportunidades/opportunity_search.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
@@ -44,6 +45,9 @@ private:
     QWidget* lineRow(int index, QWidget* parent);
 
     OpportunityEditorPage& editor;
+    // Made again on the first keystroke after the store changed.
+    ItemSearchIndex searchIndex;
+    bool searchIndexStale = true;
     QButtonGroup* currencyGroup = nullptr;
     QLineEdit* searchField = nullptr;
     QStandardItemModel* searchOptions = nullptr;

@@ -29,19 +29,25 @@ std::vector<const Customer*> matchingCustomers(const std::vector<Customer>& cust
     return found;
 }
 
-std::vector<const CatalogItem*> matchingItems(const std::vector<CatalogItem>& items, BusinessKind kind,
-                                              const QString& typed, std::size_t limit) {
-    std::vector<const CatalogItem*> found;
+void ItemSearchIndex::rebuild(const std::vector<CatalogItem>& items, BusinessKind kind) {
+    entries.clear();
+    for (std::size_t at = 0; at < items.size(); ++at) {
+        const CatalogItem& item = items[at];
+        if (item.active && item.giro == kind)
+            entries.push_back({at, item.name.toLower(), item.sku.toLower()});
+    }
+}
+
+std::vector<std::size_t> ItemSearchIndex::match(const QString& typed, std::size_t limit) const {
+    std::vector<std::size_t> found;
     const std::optional<QString> query = opportunitySearchQuery(typed);
     if (!query)
         return found;
-    for (const CatalogItem& item : items) {
+    for (const Entry& entry : entries) {
         if (found.size() >= limit)
             break;
-        if (!item.active || item.giro != kind)
-            continue;
-        if (item.name.contains(*query, Qt::CaseInsensitive) || item.sku.contains(*query, Qt::CaseInsensitive))
-            found.push_back(&item);
+        if (entry.name.contains(*query) || entry.sku.contains(*query))
+            found.push_back(entry.position);
     }
     return found;
 }

@@ -17,10 +17,24 @@ inline constexpr std::size_t itemSearchLimit = 40;
 // order, at most `limit`.
 std::vector<const Customer*> matchingCustomers(const std::vector<Customer>& customers, const QString& typed,
                                                std::size_t limit = customerSearchLimit);
-// The active items of the business kind whose lower-cased name or SKU holds the trimmed, lower-cased
-// query, in list order, at most `limit`. Filters the store's list in place: the catalogue is not copied
-// on each keystroke.
-std::vector<const CatalogItem*> matchingItems(const std::vector<CatalogItem>& items, BusinessKind kind,
-                                              const QString& typed, std::size_t limit = itemSearchLimit);
+// The active items of the business kind with their lower-cased names and SKUs, made once per change of
+// the catalogue so that a keystroke compares plain texts instead of folding every article's case again.
+class ItemSearchIndex {
+public:
+    // Takes the active items of the business kind; positions refer to `items` until it changes.
+    void rebuild(const std::vector<CatalogItem>& items, BusinessKind kind);
+    bool isEmpty() const { return entries.empty(); }
+    // The positions in `items`, in list order, of the first items whose name or SKU holds the trimmed,
+    // lower-cased query; none below two characters.
+    std::vector<std::size_t> match(const QString& typed, std::size_t limit = itemSearchLimit) const;
+
+private:
+    struct Entry {
+        std::size_t position;
+        QString name;
+        QString sku;
+    };
+    std::vector<Entry> entries;
+};
 
 } // namespace velto
