@@ -2,6 +2,7 @@
 
 #include "data/store/velto_store.h"
 #include "features/oportunidades/activity_kinds.h"
+#include "features/oportunidades/activity_row_delegate.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/page_navigator.h"
@@ -56,7 +57,9 @@ OpportunityHistoryPage::OpportunityHistoryPage(VeltoStore& store, QString opport
     view->setWordWrap(true);
     view->setUniformItemSizes(false);
     view->setIconSize(QSize(24, 24));
-    view->setSpacing(6);
+    view->setItemDelegate(new ActivityRowDelegate(view));
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setResizeMode(QListView::Adjust);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setProperty("veltoRole", QStringLiteral("dividedList"));
     column->addWidget(view, 1);
