@@ -252,7 +252,7 @@ QCoro::Task<> OpportunityProductsCard::editLine(int index) {
         captionedField(QStringLiteral("Precio ") + opportunityCurrencyCode(editor.currency()), price, row),
         1);
     column->addWidget(row);
-    reserveDialogWidth(*column, 420);
+    reserveDialogWidth(*column, 520);
     ResponsiveDialog dialog(this, line.name, body);
     dialog.setObjectName(QStringLiteral("lineEditDialog"));
     dialog.addAction(QStringLiteral("Cancelar"), dialogCancelled);
