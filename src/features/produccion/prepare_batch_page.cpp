@@ -162,6 +162,7 @@ PrepareBatchPage::PrepareBatchPage(VeltoStore& store, QWidget* parent)
     auto* lots = new QVBoxLayout(lotBox);
     lots->setContentsMargins(0, 0, 0, 0);
     lots->setSpacing(4);
+    lots->addWidget(batchText(QStringLiteral("Lote del terminado"), QStringLiteral("muted")));
     lots->addWidget(lotCode);
     lots->addWidget(batchText(QStringLiteral("Sugerido; puedes editarlo"), QStringLiteral("muted")));
     lots->addWidget(expiryButton, 0, Qt::AlignLeft);
@@ -185,9 +186,11 @@ PrepareBatchPage::PrepareBatchPage(VeltoStore& store, QWidget* parent)
     column->addWidget(warehouses);
     column->addWidget(batchText(QStringLiteral("Ubicación destino"), QStringLiteral("muted")));
     column->addWidget(locations);
+    column->addWidget(batchText(QStringLiteral("Cantidad a preparar"), QStringLiteral("muted")));
     column->addWidget(planned);
     column->addWidget(
         batchText(QStringLiteral("Según la receta se calcularán los insumos."), QStringLiteral("muted")));
+    column->addWidget(batchText(QStringLiteral("Cantidad realmente obtenida"), QStringLiteral("muted")));
     column->addWidget(actual);
     column->addWidget(
         batchText(QStringLiteral("Si rindió menos o más, ajústalo aquí."), QStringLiteral("muted")));
@@ -208,7 +211,9 @@ PrepareBatchPage::PrepareBatchPage(VeltoStore& store, QWidget* parent)
     stack->setContentsMargins(0, 0, 0, 0);
     stack->addWidget(offNotice, 1);
     auto* centred = new QHBoxLayout;
-    centred->addWidget(form, 1, Qt::AlignHCenter | Qt::AlignTop);
+    centred->addStretch(1);
+    centred->addWidget(form, 100);
+    centred->addStretch(1);
     stack->addLayout(centred, 1);
     scrollPageOver(*this, page);
 

@@ -119,7 +119,9 @@ RecetasPage::RecetasPage(VeltoStore& store, QWidget* parent)
     column->addStretch(1);
     auto* centred = new QHBoxLayout(list);
     centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(content, 1, Qt::AlignHCenter | Qt::AlignTop);
+    centred->addStretch(1);
+    centred->addWidget(content, 100);
+    centred->addStretch(1);
 
     auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);

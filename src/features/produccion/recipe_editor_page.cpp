@@ -82,7 +82,6 @@ RecipeEditorPage::RecipeEditorPage(VeltoStore& store, std::optional<QString> pro
     , store(store)
     , productId(std::move(product))
     , save(new QPushButton(QStringLiteral("Guardar versión")))
-    , heading(editorText({}, QStringLiteral("muted"), QStringLiteral("recipeHeading")))
     , products(new QComboBox)
     , yield(editorField(QStringLiteral("recipeYield"), QStringLiteral("1"), QStringLiteral("Rendimiento")))
     , units(new QComboBox)
@@ -223,7 +222,6 @@ RecipeEditorPage::RecipeEditorPage(VeltoStore& store, std::optional<QString> pro
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 8, 12, 0);
     layout->setSpacing(8);
-    layout->addWidget(heading);
     layout->addWidget(card);
     layout->addWidget(columnTitles);
     layout->addWidget(lineScroll, 1);
@@ -291,7 +289,6 @@ void RecipeEditorPage::refresh() {
     const qsizetype chosen =
         std::ranges::count_if(lines, [](const DraftLine& line) { return line.item.has_value(); });
     setWindowTitle(QStringLiteral("Receta · Ingredientes: %1").arg(chosen));
-    heading->setText(windowTitle());
     save->setText(busy ? QStringLiteral("Guardando…") : QStringLiteral("Guardar versión"));
     save->setEnabled(!busy);
     const UnitLabels& labels = store.state().unitLabels;

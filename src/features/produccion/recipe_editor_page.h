@@ -65,7 +65,6 @@ private:
     std::vector<IngredientRow*> rows;
 
     QPushButton* save;
-    QLabel* heading;
     QComboBox* products;
     QLineEdit* yield;
     QComboBox* units;

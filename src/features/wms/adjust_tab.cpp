@@ -219,7 +219,9 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
     auto* centred = new QWidget;
     auto* row = new QHBoxLayout(centred);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(form, 1, Qt::AlignTop | Qt::AlignHCenter);
+    row->addStretch(1);
+    row->addWidget(form, 100);
+    row->addStretch(1);
     scrollPageOver(*this, centred);
 
     connect(&store, &VeltoStore::changed, this, &AdjustTab::refresh);

@@ -97,7 +97,9 @@ BusinessUnitsPage::BusinessUnitsPage(VeltoStore& store, QWidget* parent)
     auto* centred = new QWidget;
     auto* line = new QHBoxLayout(centred);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(content, 1, Qt::AlignHCenter | Qt::AlignTop);
+    line->addStretch(1);
+    line->addWidget(content, 100);
+    line->addStretch(1);
     scrollPageOver(*this, centred);
 
     connect(&store, &VeltoStore::changed, this, &BusinessUnitsPage::refresh);

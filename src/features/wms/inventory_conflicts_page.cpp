@@ -87,7 +87,9 @@ InventoryConflictsPage::InventoryConflictsPage(VeltoStore& store, QWidget* paren
     column->addStretch(1);
     auto* centred = new QHBoxLayout(review);
     centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(content, 1, Qt::AlignHCenter | Qt::AlignTop);
+    centred->addStretch(1);
+    centred->addWidget(content, 100);
+    centred->addStretch(1);
 
     auto* page = new QWidget;
     auto* stack = new QVBoxLayout(page);
