@@ -8,7 +8,9 @@
 #include "features/clientes/clientes_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
+#include "features/produccion/prepare_batch_page.h"
 #include "features/reportes/reportes_page.h"
+#include "features/wms/wms_hub_page.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -62,6 +64,15 @@ void pushPriceLists(PageNavigator& navigator, VeltoStore& store) {
                    fixed("Listas de precios"));
 }
 
+QWidget* warehousePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    auto* hub = new WmsHubPage(store, parent);
+    QObject::connect(hub, &WmsHubPage::prepareRequested, hub, [&store, hub] {
+        if (PageNavigator* navigator = PageNavigator::of(hub))
+            navigator->push(new PrepareBatchPage(store), fixed("Preparar lote"));
+    });
+    return hub;
+}
+
 QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     // The openers push from the page, which exists only once they are handed over.
     const auto shown = std::make_shared<QPointer<QWidget>>();
@@ -112,10 +123,8 @@ const std::vector<SectionRow>& sectionRows() {
          QStringLiteral("local_shipping"),
          [](const VeltoStore&) { return fixed("Compras"); },
          {}},
-        {VeltoSection::wms,
-         QStringLiteral("warehouse"),
-         [](const VeltoStore&) { return fixed("Almacén"); },
-         {}},
+        {VeltoSection::wms, QStringLiteral("warehouse"), [](const VeltoStore&) { return fixed("Almacén"); },
+         warehousePage},
         {VeltoSection::citas,
          QStringLiteral("event"),
          [](const VeltoStore& store) { return store.vocab().agendaLabel; },

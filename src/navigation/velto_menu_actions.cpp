@@ -4,6 +4,7 @@
 #include "data/store/velto_store.h"
 #include "features/agenda/equipo_page.h"
 #include "features/agenda/espacios_page.h"
+#include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/catalogo/lealtad_page.h"
 #include "features/catalogo/listas_precios_page.h"
 #include "features/catalogo/promos_page.h"
@@ -12,11 +13,15 @@
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
+#include "features/produccion/recetas_page.h"
+#include "features/produccion/recipe_editor_page.h"
 #include "features/reportes/cortes/cortes_page.h"
 #include "features/reportes/reportes_page.h"
 #include "features/sync/sync_conflicts_page.h"
 #include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"
+#include "features/wms/business_units_page.h"
+#include "features/wms/inventory_conflicts_page.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
@@ -50,6 +55,23 @@ QWidget* untitledPage(VeltoStore&, std::optional<ReportKind>) {
 // The reports page on the entry's kind, the overview when the entry has none.
 QWidget* reportsPage(VeltoStore& store, std::optional<ReportKind> kind) {
     return new ReportesPage(store, kind.value_or(ReportKind::overview));
+}
+
+// The recipes, whose cards open the recipe editor over them.
+QWidget* recipesPage(VeltoStore& store, std::optional<ReportKind>) {
+    auto* page = new RecetasPage(store);
+    QObject::connect(
+        page, &RecetasPage::editorRequested, page, [&store, page](const std::optional<QString>& productId) {
+            PageNavigator* navigator = PageNavigator::of(page);
+            if (navigator == nullptr)
+                return;
+            auto* editor = new RecipeEditorPage(store, productId);
+            navigator->push(editor, editor->windowTitle())->addBarAction(editor->saveButton());
+            // "Clasificar artículo" writes a new article over the editor.
+            QObject::connect(editor, &RecipeEditorPage::newArticleRequested, editor,
+                             [&store, navigator] { pushArticuloEditor(*navigator, store, std::nullopt); });
+        });
+    return page;
 }
 
 // A page built from the store alone.
@@ -87,10 +109,10 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::listasPrecios, PageMaker(pageOf<ListasPreciosPage>)},
         {Id::equipo, PageMaker(pageOf<EquipoPage>)},
         {Id::espacios, PageMaker(pageOf<EspaciosPage>)},
-        {Id::recetas, PageMaker(untitledPage)},
-        {Id::unidadesMedida, PageMaker(untitledPage)},
+        {Id::recetas, PageMaker(recipesPage)},
+        {Id::unidadesMedida, PageMaker(pageOf<BusinessUnitsPage>)},
         {Id::datosNegocio, PageMaker(pageOf<NegocioPage>)},
-        {Id::conflictosInventario, PageMaker(untitledPage)},
+        {Id::conflictosInventario, PageMaker(pageOf<InventoryConflictsPage>)},
         {Id::conflictosSync, PageMaker(pageOf<SyncConflictsPage>)},
         {Id::tipoCambio, PageMaker(pageOf<TipoCambioPage>)},
         {Id::facturacion, PageMaker(pageOf<FacturacionPage>)},

@@ -1,0 +1,112 @@
+#include "features/wms/wms_hub_page.h"
+
+#include "data/store/velto_store.h"
+#include "features/wms/adjust_tab.h"
+#include "features/wms/hub_list_tabs.h"
+#include "features/wms/warehouses_tab.h"
+#include "features/wms/wms_texts.h"
+
+#include <QLabel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace velto {
+
+WmsHubPage::WmsHubPage(VeltoStore& store, QWidget* parent)
+    : QWidget(parent)
+    , store(store)
+    , notice(new QLabel(QStringLiteral("Este negocio no tiene capacidades de almacén activas. Activa "
+                                       "inventario, compras o preparación en la configuración del giro.")))
+    , tabs(new QTabWidget) {
+    setObjectName(QStringLiteral("wmsHubPage"));
+    auto* title = new QLabel(QStringLiteral("Almacén"));
+    title->setObjectName(QStringLiteral("wmsTitle"));
+    title->setProperty("veltoRole", QStringLiteral("pageTitle"));
+    notice->setObjectName(QStringLiteral("wmsNotice"));
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setProperty("veltoRole", QStringLiteral("muted"));
+    tabs->setObjectName(QStringLiteral("wmsTabs"));
+    tabs->setDocumentMode(true);
+    tabs->tabBar()->setUsesScrollButtons(true);
+    tabs->tabBar()->setExpanding(false);
+    connect(tabs, &QTabWidget::currentChanged, this, &WmsHubPage::followCurrentTab);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 12, 0, 0);
+    layout->setSpacing(8);
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(16, 0, 16, 0);
+    heading->addWidget(title);
+    layout->addLayout(heading);
+    layout->addWidget(notice, 1);
+    layout->addWidget(tabs, 1);
+
+    connect(&store, &VeltoStore::changed, this, &WmsHubPage::refresh);
+    refresh();
+}
+
+void WmsHubPage::refresh() {
+    const QStringList wanted = wmsHubTabs(store.inventoryCapabilities(), store.settings().preparesProducts);
+    if (wanted != shownTabs || !built) {
+        built = true;
+        shownTabs = wanted;
+        rebuildTabs();
+        return;
+    }
+    for (int index = 0; index < tabs->count(); ++index) {
+        if (auto* list = qobject_cast<HubListTab*>(tabs->widget(index)))
+            list->refresh();
+        else if (auto* places = qobject_cast<WarehousesTab*>(tabs->widget(index)))
+            places->refresh();
+    }
+}
+
+void WmsHubPage::rebuildTabs() {
+    notice->setVisible(shownTabs.isEmpty());
+    tabs->setVisible(!shownTabs.isEmpty());
+    const QSignalBlocker quiet(tabs);
+    while (tabs->count() > 0) {
+        QWidget* page = tabs->widget(0);
+        tabs->removeTab(0);
+        page->deleteLater();
+    }
+    adjustHolder = nullptr;
+    for (const QString& name : shownTabs) {
+        QWidget* page = nullptr;
+        if (name == QStringLiteral("Movimientos"))
+            page = new MovementsTab(store);
+        else if (name == QStringLiteral("Bodegas"))
+            page = new WarehousesTab(store);
+        else if (name == QStringLiteral("Caducidades"))
+            page = new ExpiryTab(store);
+        else if (name == QStringLiteral("Preparar")) {
+            auto* prepare = new PrepareTab(store);
+            connect(prepare, &PrepareTab::prepareRequested, this, &WmsHubPage::prepareRequested);
+            page = prepare;
+        } else {
+            adjustHolder = new QWidget;
+            adjustHolder->setObjectName(QStringLiteral("adjustHolder"));
+            auto* holder = new QVBoxLayout(adjustHolder);
+            holder->setContentsMargins(0, 0, 0, 0);
+            page = adjustHolder;
+        }
+        tabs->addTab(page, name);
+    }
+    tabs->setCurrentIndex(0);
+    followCurrentTab();
+}
+
+void WmsHubPage::followCurrentTab() {
+    if (adjustHolder == nullptr)
+        return;
+    const bool shown = tabs->currentWidget() == adjustHolder;
+    AdjustTab* form = adjustHolder->findChild<AdjustTab*>(QString(), Qt::FindDirectChildrenOnly);
+    if (shown && form == nullptr)
+        adjustHolder->layout()->addWidget(new AdjustTab(store));
+    else if (!shown && form != nullptr)
+        delete form;
+}
+
+} // namespace velto

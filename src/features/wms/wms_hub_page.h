@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QLabel;
+class QTabWidget;
+
+namespace velto {
+
+class VeltoStore;
+
+// The warehouse area: recent movements, warehouses, adjustments, expiring lots and batches, in the
+// tabs the business's capabilities call for. Every tab but the adjustments follows the store.
+class WmsHubPage : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit WmsHubPage(VeltoStore& store, QWidget* parent = nullptr);
+
+    QStringList tabTitles() const { return shownTabs; }
+
+signals:
+    // "Preparar lote" was pressed.
+    void prepareRequested();
+
+private:
+    void refresh();
+    void rebuildTabs();
+    // The adjustment form exists only while its tab is the current one.
+    void followCurrentTab();
+
+    VeltoStore& store;
+    QStringList shownTabs;
+    QLabel* notice;
+    QTabWidget* tabs;
+    QWidget* adjustHolder = nullptr;
+    bool built = false;
+};
+
+} // namespace velto

@@ -1,0 +1,291 @@
+#include "features/wms/lot_adjust_fields.h"
+#include "wms_scene.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QLabel>
+#include <QPointer>
+
+using namespace velto;
+using test::WmsScene;
+
+namespace {
+
+CatalogItem lotArticle() {
+    CatalogItem item = test::articleOfKind("i-lot", "Jarabe");
+    item.stockMode = StockMode::lot;
+    item.perishable = true;
+    return item;
+}
+
+StockLot lotAtMain(const QString& id, double qty, std::optional<int> days) {
+    StockLot lot = test::lotOf(id, QStringLiteral("i-lot"));
+    lot.qty = qty;
+    lot.warehouseId = QStringLiteral("wh_main");
+    lot.locationId = QStringLiteral("loc_main");
+    if (days)
+        lot.expiresAt = test::wmsNow.addDays(*days);
+    return lot;
+}
+
+bool shown(const WmsScene& scene, const QString& name) {
+    const QWidget* widget = scene.find<QWidget>(name);
+    return widget != nullptr && widget->isVisible();
+}
+
+} // namespace
+
+class WmsAdjustTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSearchSuggestsActiveProductsOnly() {
+        std::vector<CatalogItem> catalog;
+        CatalogItem service("s-1", "SRV", "Tornillo instalado", ItemKind::service, 10, BusinessKind::retail);
+        CatalogItem bundle("k-1", "KIT", "Kit de tornillos", ItemKind::bundle, 10, BusinessKind::retail);
+        CatalogItem retired = test::articleOfKind("r-1", "Tornillo viejo");
+        retired.active = false;
+        catalog.insert(catalog.end(), {service, bundle, retired});
+        for (int index = 0; index < 50; ++index)
+            catalog.push_back(test::articleOfKind(QStringLiteral("p-%1").arg(index),
+                                                  QStringLiteral("Tornillo %1").arg(index)));
+        const std::vector<CatalogItem> found = adjustSuggestions(catalog, "  TORNI ");
+        QCOMPARE(std::ssize(found), AdjustTab::maxSuggestions);
+        QCOMPARE(found.front().id, QStringLiteral("p-0"));
+        QCOMPARE(found.back().id, QStringLiteral("p-39"));
+        QVERIFY(adjustSuggestions(catalog, "   ").empty());
+        QVERIFY(adjustSuggestions(catalog, "instalado").empty());
+        // The SKU is searched too.
+        QCOMPARE(adjustSuggestions(catalog, "sku-p-7").size(), std::size_t(1));
+    }
+
+    void quantitiesAreRead_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("qty");
+        QTest::newRow("comma") << "2,5" << 2.5;
+        QTest::newRow("point") << "2.5" << 2.5;
+        QTest::newRow("spaces and sign") << " -5 " << -5.0;
+        QTest::newRow("letters") << "abc" << 0.0;
+        QTest::newRow("minus alone") << "-" << 0.0;
+        QTest::newRow("empty") << "" << 0.0;
+    }
+
+    void quantitiesAreRead() {
+        QFETCH(QString, text);
+        QFETCH(double, qty);
+        QCOMPARE(readQty(text), qty);
+    }
+
+    void anArticleIsChosenFromTheSuggestions() {
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        scene.put("stock_balances", test::balanceOf("i-1", 12));
+        QVERIFY(scene.start());
+        AdjustTab* tab = scene.adjust();
+        QVERIFY(tab);
+        QVERIFY(!scene.find<QPushButton>("recordAdjustment")->isEnabled());
+        auto* search = scene.find<QLineEdit>("adjustArticle");
+        search->setFocus();
+        QTest::keyClicks(search, "torn");
+        QAbstractItemView* popup = tab->findChild<QCompleter*>()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->model()->rowCount(), 1);
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(scene.find<QLabel>("adjustTotals")->text(), QStringLiteral("Total: 12 · En bodega: 12"));
+        QVERIFY(scene.find<QPushButton>("recordAdjustment")->isEnabled());
+        QVERIFY(scene.find<QPushButton>("physicalCount")->isEnabled());
+        // One warehouse only: nowhere to move stock to.
+        QVERIFY(!scene.find<QPushButton>("transferStock")->isEnabled());
+        QVERIFY(!shown(scene, "lotAdjustFields"));
+        QVERIFY(!shown(scene, "adjustSerial"));
+        test::saveShots(scene.window, "wms-adjust");
+    }
+
+    void anEmptyQuantityOfALotArticleIsAnInflow() {
+        WmsScene scene;
+        scene.put(lotArticle());
+        scene.put("stock_lots", lotAtMain("L-undated", 3, std::nullopt));
+        scene.put("stock_lots", lotAtMain("L-late", 2, 40));
+        scene.put("stock_lots", lotAtMain("L-empty", 0, 5));
+        QVERIFY(scene.start());
+        AdjustTab* tab = scene.adjust();
+        tab->chooseArticle(lotArticle());
+        QVERIFY(shown(scene, "lotAdjustFields"));
+        auto* lots = scene.find<QComboBox>("adjustLot");
+        QCOMPARE(lots->accessibleName(), QStringLiteral("Agregar a lote existente (opcional)"));
+        // Dated lots by expiry, then the undated; an inflow may add to an empty lot.
+        QCOMPARE(lots->itemText(1), QStringLiteral("L-empty · 0 · cad. 2026-03-07"));
+        QCOMPARE(lots->itemText(2), QStringLiteral("L-late · 2 · cad. 2026-04-11"));
+        QCOMPARE(lots->itemText(3), QStringLiteral("L-undated · 3"));
+        QVERIFY(shown(scene, "adjustNewLotCode"));
+        QCOMPARE(scene.find<QPushButton>("adjustLotExpiry")->text(),
+                 QStringLiteral("Caducidad del lote (obligatoria)"));
+
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "-");
+        QVERIFY(shown(scene, "adjustNewLotCode"));
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "-1");
+        QCOMPARE(lots->accessibleName(), QStringLiteral("Lote a dar de baja"));
+        QCOMPARE(lots->count(), 3);
+        QVERIFY(!shown(scene, "adjustNewLotCode"));
+        test::saveShots(scene.window, "wms-adjust-lot-out");
+
+        // Choosing a lot, then another warehouse, forgets the lot.
+        lots->setCurrentIndex(1);
+        emit lots->activated(1);
+        QVERIFY(!shown(scene, "adjustNoLots"));
+        scene.put("warehouses", test::warehouseNamed("wh_x", "Anexo"));
+        scene.store().reload();
+        auto* warehouses = scene.find<QComboBox>("adjustWarehouse");
+        QCOMPARE(warehouses->itemText(0), QStringLiteral("Anexo"));
+        warehouses->setCurrentIndex(0);
+        emit warehouses->activated(0);
+        QVERIFY(shown(scene, "adjustNoLots"));
+        QCOMPARE(lots->isVisible(), false);
+    }
+
+    void theNegativeSwitchIsAnAdministratorsAndFollowsTheSign_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("admin") << UserRole::admin << true;
+        QTest::newRow("warehouse") << UserRole::wms << false;
+    }
+
+    void theNegativeSwitchIsAnAdministratorsAndFollowsTheSign() {
+        QFETCH(UserRole, role);
+        QFETCH(bool, enabled);
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(scene.start(role));
+        AdjustTab* tab = scene.adjust();
+        tab->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(!shown(scene, "adjustAllowNegative"));
+        auto* qty = scene.find<QLineEdit>("adjustQty");
+        WmsScene::type(qty, "-5");
+        auto* allow = scene.find<QAbstractButton>("adjustAllowNegative");
+        QVERIFY(allow->isVisible());
+        QCOMPARE(allow->isEnabled(), enabled);
+        if (!enabled)
+            return;
+        allow->click();
+        QVERIFY(allow->isChecked());
+        WmsScene::type(qty, "5");
+        WmsScene::type(qty, "-5");
+        QVERIFY(!allow->isChecked());
+    }
+
+    void aRecordedAdjustmentEmptiesTheFormButKeepsTheChoices() {
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(scene.start());
+        AdjustTab* tab = scene.adjust();
+        tab->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        auto* reason = scene.find<QComboBox>("adjustReason");
+        reason->setCurrentIndex(5);
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "4,5");
+        WmsScene::type(scene.find<QLineEdit>("adjustNote"), "  devuelto  ");
+        scene.click("recordAdjustment");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Ajuste registrado."));
+        QCOMPARE(scene.store().stockAtLocation("i-1", std::nullopt, "wh_main"), 4.5);
+        QVERIFY(scene.find<QLineEdit>("adjustQty")->text().isEmpty());
+        QVERIFY(scene.find<QLineEdit>("adjustNote")->text().isEmpty());
+        QCOMPARE(reason->currentIndex(), 5);
+        QCOMPARE(scene.find<QLabel>("adjustTotals")->text(), QStringLiteral("Total: 4.50 · En bodega: 4.50"));
+        QVERIFY(scene.find<QPushButton>("recordAdjustment")->isEnabled());
+    }
+
+    void aRefusalShowsTheStoresWordsAndKeepsTheInputs() {
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(scene.start());
+        scene.adjust()->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "abc");
+        scene.click("recordAdjustment");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Indica una cantidad distinta de cero."));
+        QCOMPARE(scene.find<QLineEdit>("adjustQty")->text(), QStringLiteral("abc"));
+        QVERIFY(scene.find<QPushButton>("recordAdjustment")->isEnabled());
+    }
+
+    void aTransferGoesToTheFirstOtherActiveWarehouse() {
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        scene.put("stock_balances", test::balanceOf("i-1", 12));
+        scene.put("warehouses", test::warehouseNamed("wh_main", "Bodega principal", true, true));
+        scene.put("warehouse_locations", test::locationIn("loc_main", "wh_main"));
+        scene.put("warehouses", test::warehouseNamed("wh_b", "Almacén B", false));
+        scene.put("warehouses", test::warehouseNamed("wh_c", "Cocina"));
+        scene.put("warehouse_locations", test::locationIn("loc_b", "wh_b"));
+        scene.put("warehouse_locations", test::locationIn("loc_c", "wh_c"));
+        QVERIFY(scene.start());
+        scene.adjust()->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(scene.find<QPushButton>("transferStock")->isEnabled());
+        scene.click("transferStock");
+        ResponsiveDialog* dialog = scene.dialog("transferDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel*>("transferDialogLead")->text(),
+                 QStringLiteral("Disponible en origen: 12"));
+        QCOMPARE(dialog->findChild<QLineEdit*>("transferDialogField0")->text(), QStringLiteral("1"));
+        test::saveShots(*dialog, "wms-transfer");
+        WmsScene::type(dialog->findChild<QLineEdit*>("transferDialogField0"), "2,5");
+        WmsScene::press(dialog, "Trasladar");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Traslado registrado."));
+        QCOMPARE(scene.store().stockAtLocation("i-1", "loc_c", "wh_c"), 2.5);
+        QCOMPARE(scene.store().stockAtLocation("i-1", "loc_main", "wh_main"), 9.5);
+        QCOMPARE(scene.store().stockAtLocation("i-1", "loc_b", "wh_b"), 0.0);
+    }
+
+    void aTransferWithNoOtherActiveWarehouseAsksNothing() {
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        scene.put("warehouses", test::warehouseNamed("wh_main", "Bodega principal", true, true));
+        scene.put("warehouse_locations", test::locationIn("loc_main", "wh_main"));
+        scene.put("warehouses", test::warehouseNamed("wh_b", "Almacén B", false));
+        QVERIFY(scene.start());
+        scene.adjust()->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        QVERIFY(scene.find<QPushButton>("transferStock")->isEnabled());
+        scene.click("transferStock");
+        QTest::qWait(50);
+        QVERIFY(!scene.find<ResponsiveDialog>("transferDialog"));
+    }
+
+    void theCountStartsAtTheStockOfThePlace_data() {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QString>("prefill");
+        QTest::newRow("whole") << 12.0 << "12";
+        QTest::newRow("half") << 2.5 << "2.50";
+    }
+
+    void theCountStartsAtTheStockOfThePlace() {
+        QFETCH(double, balance);
+        QFETCH(QString, prefill);
+        WmsScene scene;
+        scene.put(test::articleOfKind("i-1", "Tornillo"));
+        scene.put("stock_balances", test::balanceOf("i-1", balance));
+        QVERIFY(scene.start());
+        scene.adjust()->chooseArticle(test::articleOfKind("i-1", "Tornillo"));
+        scene.click("physicalCount");
+        ResponsiveDialog* dialog = scene.dialog("countDialog");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLineEdit*>("countDialogField0")->text(), prefill);
+        test::saveShots(*dialog, "wms-count");
+        WmsScene::type(dialog->findChild<QLineEdit*>("countDialogField0"), "3");
+        WmsScene::press(dialog, "Aplicar");
+        QTRY_VERIFY(!scene.message().isEmpty());
+        QCOMPARE(scene.message(), QStringLiteral("Conteo aplicado."));
+        QCOMPARE(scene.store().stockAtLocation("i-1", std::nullopt, "wh_main"), 3.0);
+    }
+
+    void leavingTheTabForgetsTheForm() {
+        WmsScene scene;
+        QVERIFY(scene.start());
+        QPointer<AdjustTab> tab = scene.adjust();
+        QVERIFY(tab);
+        QVERIFY(scene.openTab("Movimientos"));
+        QVERIFY(tab.isNull());
+        QVERIFY(scene.adjust() != nullptr);
+    }
+};
+
+VELTO_TEST(WmsAdjustTest)
+#include "tst_wms_adjust.moc"
