@@ -69,7 +69,7 @@ QWidget* recipesPage(VeltoStore& store, std::optional<ReportKind>) {
             navigator->push(editor, editor->windowTitle())->addBarAction(editor->saveButton());
             // "Clasificar artículo" writes a new article over the editor.
             QObject::connect(editor, &RecipeEditorPage::newArticleRequested, editor,
-                             [&store, navigator] { pushArticuloEditor(*navigator, store, std::nullopt); });
+                             [&store, navigator] { pushArticuloEditor(*navigator, store, std::nullopt, {}); });
         });
     return page;
 }
