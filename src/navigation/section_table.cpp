@@ -6,6 +6,7 @@
 #include "features/catalogo/catalogo_page.h"
 #include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/clientes/clientes_page.h"
+#include "features/compras/compras_hub_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/reportes/reportes_page.h"
@@ -88,6 +89,17 @@ QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) 
     return page;
 }
 
+QWidget* purchasesPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    ComprasOpeners openers{
+        .articleEditor =
+            [&store](QWidget& from, const CatalogItem& item) {
+                if (PageNavigator* navigator = PageNavigator::of(&from))
+                    pushArticuloEditor(*navigator, store, item);
+            },
+    };
+    return new ComprasHubPage(store, std::move(openers), parent);
+}
+
 const std::vector<SectionRow>& sectionRows() {
     static const std::vector<SectionRow> rows{
         {VeltoSection::home, QStringLiteral("home"), [](const VeltoStore&) { return fixed("Inicio"); },
@@ -107,10 +119,8 @@ const std::vector<SectionRow>& sectionRows() {
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
              return new ClientesPage(store, parent);
          }},
-        {VeltoSection::compras,
-         QStringLiteral("local_shipping"),
-         [](const VeltoStore&) { return fixed("Compras"); },
-         {}},
+        {VeltoSection::compras, QStringLiteral("local_shipping"),
+         [](const VeltoStore&) { return fixed("Compras"); }, purchasesPage},
         {VeltoSection::wms,
          QStringLiteral("warehouse"),
          [](const VeltoStore&) { return fixed("Almacén"); },
