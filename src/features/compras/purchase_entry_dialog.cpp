@@ -54,13 +54,10 @@ std::vector<CatalogItem> activeProducts(const VeltoStore& store) {
     return found;
 }
 
-// Shows the first suggestion as the one Enter takes.
+// Shows the suggestions; nothing is highlighted, so the text stays as typed and Enter takes the first.
 void offerFirst(QLineEdit& field, const QStandardItemModel& rows) {
-    QCompleter* completer = field.completer();
-    if (rows.rowCount() == 0 || !field.hasFocus())
-        return;
-    completer->complete();
-    completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
+    if (rows.rowCount() > 0 && field.hasFocus())
+        field.completer()->complete();
 }
 
 QString highlightedId(QLineEdit& field, const QStandardItemModel& rows) {
@@ -281,9 +278,11 @@ QStringList PurchaseEntryDialog::unitChoices() const {
         if (!code.isEmpty() && !choices.contains(code))
             choices.append(code);
     };
-    for (auto it = chosenProduct->unitFactorsToBase().cbegin();
-         it != chosenProduct->unitFactorsToBase().cend(); ++it)
-        add(it.key());
+    // The article's own factors, in the order it keeps them.
+    for (const UnitFactor& factor : chosenProduct->unitFactors) {
+        if (factor.factor > 0)
+            add(RecipeUnits::normalize(factor.fromUnit));
+    }
     for (const QString& code : chosenProduct->convertibleUnits(store.availableUnitCodes()))
         add(code);
     if (chosenSupplier) {

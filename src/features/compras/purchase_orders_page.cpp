@@ -21,6 +21,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/pickers/date_range_dialog.h"
+#include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
 
 #include <QHBoxLayout>
@@ -74,37 +75,42 @@ PurchaseOrdersPage::PurchaseOrdersPage(VeltoStore& store, ComprasOpeners openers
     setObjectName(QStringLiteral("purchaseOrdersPage"));
     if (!embedded)
         setWindowTitle(QStringLiteral("Órdenes de compra"));
-    auto* column = new QVBoxLayout(this);
+    // The alerts, the plans and the history scroll as one page; the list shows all its rows.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(ordersMargin, ordersMargin, ordersMargin, 0);
     column->setSpacing(10);
 
-    panel = new ReplenishmentPanel(store, std::move(openers), this);
+    panel = new ReplenishmentPanel(store, std::move(openers), content);
     column->addWidget(panel);
 
-    emptyState = ordersEmptyState(this);
+    emptyState = ordersEmptyState(content);
     column->addWidget(emptyState, 1);
 
-    plansPart = new QWidget(this);
+    plansPart = new QWidget(content);
     plansPart->setObjectName(QStringLiteral("plansInProgress"));
     planColumn = new QVBoxLayout(plansPart);
     planColumn->setContentsMargins(0, 0, 0, 8);
     planColumn->setSpacing(8);
     column->addWidget(plansPart);
 
-    historyPart = buildHistoryHead(this);
+    historyPart = buildHistoryHead(content);
     column->addWidget(historyPart);
 
-    noMatch = new QLabel(QStringLiteral("Ninguna orden coincide con el filtro."), this);
+    noMatch = new QLabel(QStringLiteral("Ninguna orden coincide con el filtro."), content);
     noMatch->setObjectName(QStringLiteral("ordersNoMatch"));
     noMatch->setProperty("veltoRole", QStringLiteral("muted"));
     noMatch->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     noMatch->setContentsMargins(0, 24, 0, 0);
     column->addWidget(noMatch, 1);
 
-    list = new ComprasListView(QStringLiteral("ordersList"), ordersButtonRoom, this);
+    list = new ComprasListView(QStringLiteral("ordersList"), ordersButtonRoom, content);
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setModel(model);
     list->setCursor(Qt::PointingHandCursor);
-    column->addWidget(list, 1);
+    column->addWidget(list);
+    column->addStretch(1);
+    scrollPageOver(*this, content);
     const auto open = [this](const QModelIndex& index) {
         if (index.isValid())
             openPurchaseOrderDetail(*this, this->store, index.data(comprasIdRole).toString());
@@ -300,6 +306,8 @@ void PurchaseOrdersPage::refresh() {
     refillSuppliers();
     model->setOrders(nothingYet ? std::vector<PurchaseOrder>() : store.filterPurchaseOrders(filter()));
     noMatch->setVisible(!nothingYet && model->rowCount() == 0);
+    const int rows = model->rowCount();
+    list->setFixedHeight(rows > 0 ? rows * list->sizeHintForRow(0) + ordersButtonRoom : 0);
     list->setVisible(!nothingYet && model->rowCount() > 0);
     dateButton->setText(range
                             ? formatDayKey(range->first) + QStringLiteral(" – ") + formatDayKey(range->second)

@@ -53,6 +53,8 @@ QLabel* planHeading(const QString& text, QWidget* parent) {
 struct PlanFocus {
     QString card;
     QString field;
+    // What the field held as typed ("12,5"), not as a rebuilt card would write it ("12.50").
+    QString text;
     int cursor = 0;
 };
 
@@ -63,7 +65,8 @@ std::optional<PlanFocus> focusInside(const QWidget& area) {
     for (QWidget* up = focused; up != nullptr && up != &area; up = up->parentWidget()) {
         if (auto* card = qobject_cast<PlanLineCard*>(up)) {
             const auto* edit = qobject_cast<QLineEdit*>(focused);
-            return PlanFocus{card->objectName(), focused->objectName(), edit ? edit->cursorPosition() : 0};
+            return PlanFocus{card->objectName(), focused->objectName(), edit ? edit->text() : QString(),
+                             edit ? edit->cursorPosition() : 0};
         }
     }
     return std::nullopt;
@@ -161,7 +164,9 @@ PurchasePlanEditorPage::PurchasePlanEditorPage(VeltoStore& store, const Purchase
 }
 
 PurchasePlanEditorPage::~PurchasePlanEditorPage() {
-    // Leaving keeps the last edits: the pending save runs now instead of being dropped.
+    // Leaving keeps the last edits: the pending save runs now instead of being dropped. The page
+    // being destroyed no longer follows the store.
+    disconnect(&store, nullptr, this, nullptr);
     if (!autosave.isActive())
         return;
     autosave.stop();
@@ -208,8 +213,10 @@ void PurchasePlanEditorPage::rebuild() {
     if (auto* card = listContent->findChild<QWidget*>(focus->card)) {
         if (auto* field = card->findChild<QWidget*>(focus->field)) {
             field->setFocus();
-            if (auto* edit = qobject_cast<QLineEdit*>(field))
+            if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+                edit->setText(focus->text);
                 edit->setCursorPosition(focus->cursor);
+            }
         }
     }
 }
@@ -433,10 +440,9 @@ void PurchasePlanEditorPage::suggestArticles(const QString& query) {
         if (++found == planSuggestionLimit)
             break;
     }
-    if (QCompleter* completer = search->completer(); completer != nullptr && found > 0) {
+    // Nothing is highlighted while typing, so the text stays as typed; Enter then takes the first.
+    if (QCompleter* completer = search->completer(); completer != nullptr && found > 0)
         completer->complete();
-        completer->popup()->setCurrentIndex(completer->completionModel()->index(0, 0));
-    }
 }
 
 void PurchasePlanEditorPage::takeHighlightedSuggestion() {

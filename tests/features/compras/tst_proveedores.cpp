@@ -15,6 +15,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 using namespace velto;
 using test::ComprasScene;
@@ -29,9 +30,9 @@ struct SupplierEditorOutcome {
 };
 
 QCoro::Task<> awaitSupplierEditor(QWidget& from, VeltoStore& store, std::optional<Supplier> supplier,
-                                  SupplierEditorOutcome& outcome) {
-    outcome.supplier = co_await showSupplierEditor(from, store, std::move(supplier));
-    outcome.finished = true;
+                                  std::shared_ptr<SupplierEditorOutcome> outcome) {
+    outcome->supplier = co_await showSupplierEditor(from, store, std::move(supplier));
+    outcome->finished = true;
 }
 
 SupplierEditorPage* shownSupplierEditor(ComprasScene& scene) {
@@ -128,8 +129,8 @@ private slots:
     void aNewSupplierWithOnlyANameIsStoredAndHandedBack() {
         ComprasScene scene;
         const ScopedIdSource ids([] { return QStringLiteral("new-supplier"); });
-        SupplierEditorOutcome outcome;
-        awaitSupplierEditor(*scene.app, scene.store(), std::nullopt, outcome);
+        const auto outcome = std::make_shared<SupplierEditorOutcome>();
+        awaitSupplierEditor(scene.shell(), scene.store(), std::nullopt, outcome);
         SupplierEditorPage* editor = shownSupplierEditor(scene);
         QVERIFY(editor != nullptr);
         QCOMPARE(editor->title(), QStringLiteral("Nuevo proveedor"));
@@ -146,11 +147,11 @@ private slots:
         QTest::keyClicks(supplierField(editor, "supplierName"), QStringLiteral(" Distribuidora Sol "));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
-        QTRY_VERIFY(outcome.finished);
+        QTRY_VERIFY(outcome->finished);
         QCOMPARE(scene.depth(), 0);
-        QVERIFY(outcome.supplier.has_value());
+        QVERIFY(outcome->supplier.has_value());
         const Supplier stored = Supplier::fromMap(*scene.storedSupplier("new-supplier"));
-        QCOMPARE(stored.toMap(), outcome.supplier->toMap());
+        QCOMPARE(stored.toMap(), outcome->supplier->toMap());
         QCOMPARE(stored.name, QStringLiteral("Distribuidora Sol"));
         QCOMPARE(stored.taxRegime, std::optional<QString>("616"));
         QCOMPARE(stored.country, QStringLiteral("MEX"));
@@ -165,8 +166,8 @@ private slots:
 
     void aBlankNameIsRefusedAndLeavingHandsBackNothing() {
         ComprasScene scene;
-        SupplierEditorOutcome outcome;
-        awaitSupplierEditor(*scene.app, scene.store(), std::nullopt, outcome);
+        const auto outcome = std::make_shared<SupplierEditorOutcome>();
+        awaitSupplierEditor(scene.shell(), scene.store(), std::nullopt, outcome);
         SupplierEditorPage* editor = shownSupplierEditor(scene);
         supplierField(editor, "supplierName")->setText(QStringLiteral("   "));
         supplierField(editor, "supplierCity")->setText(QStringLiteral("Monterrey"));
@@ -177,8 +178,8 @@ private slots:
         QCOMPARE(supplierField(editor, "supplierCity")->text(), QStringLiteral("Monterrey"));
 
         QTest::keyClick(app(scene), Qt::Key_Escape);
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(!outcome.supplier.has_value());
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(!outcome->supplier.has_value());
         QVERIFY(scene.store().lists().suppliers.empty());
     }
 
@@ -191,8 +192,8 @@ private slots:
         existing.country = QStringLiteral("USA");
         scene.put(existing);
         const quarnel::Map before = *scene.storedSupplier("s-1");
-        SupplierEditorOutcome outcome;
-        awaitSupplierEditor(*scene.app, scene.store(), existing, outcome);
+        const auto outcome = std::make_shared<SupplierEditorOutcome>();
+        awaitSupplierEditor(scene.shell(), scene.store(), existing, outcome);
         SupplierEditorPage* editor = shownSupplierEditor(scene);
         QCOMPARE(editor->title(), QStringLiteral("Proveedor"));
         QCOMPARE(supplierField(editor, "supplierPaymentTerms")->text(), QStringLiteral("15"));
@@ -201,26 +202,26 @@ private slots:
                  QStringLiteral("616"));
         QVERIFY(!editor->findChild<ToggleSwitch*>(QStringLiteral("supplierActive"))->isChecked());
         editor->save();
-        QTRY_VERIFY(outcome.finished);
+        QTRY_VERIFY(outcome->finished);
         QCOMPARE(*scene.storedSupplier("s-1"), before);
         QCOMPARE(scene.store().lists().suppliers.size(), size_t(1));
     }
 
     void aRefusedSaveKeepsThePageOpenAndHandsBackNothing() {
         ComprasScene scene(UserRole::cashier);
-        SupplierEditorOutcome outcome;
-        awaitSupplierEditor(*scene.app, scene.store(), std::nullopt, outcome);
+        const auto outcome = std::make_shared<SupplierEditorOutcome>();
+        awaitSupplierEditor(scene.shell(), scene.store(), std::nullopt, outcome);
         SupplierEditorPage* editor = shownSupplierEditor(scene);
         QTest::keyClicks(supplierField(editor, "supplierName"), QStringLiteral("Distribuidora Sol"));
         QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
         QCOMPARE(scene.message(), QStringLiteral("Solo el administrador puede guardar proveedores"));
         QCOMPARE(shownSupplierEditor(scene), editor);
         QVERIFY(editor->saveButton()->isEnabled());
-        QVERIFY(!outcome.finished);
+        QVERIFY(!outcome->finished);
         QVERIFY(scene.store().lists().suppliers.empty());
         QTest::keyClick(app(scene), Qt::Key_Escape);
-        QTRY_VERIFY(outcome.finished);
-        QVERIFY(!outcome.supplier.has_value());
+        QTRY_VERIFY(outcome->finished);
+        QVERIFY(!outcome->supplier.has_value());
     }
 
     void theListSearchesByNamePhoneAndRfc_data() {
@@ -241,7 +242,7 @@ private slots:
         ComprasScene scene;
         putSampleSuppliers(scene);
         auto& page = scene.open<ProveedoresPage>();
-        QTest::keyClicks(page.findChild<QLineEdit*>(QStringLiteral("supplierSearch")), query);
+        page.findChild<QLineEdit*>(QStringLiteral("supplierSearch"))->setText(query);
         QCOMPARE(listedSuppliers(page), names);
         auto* empty = page.findChild<QLabel*>(QStringLiteral("supplierEmpty"));
         QCOMPARE(empty->isVisible(), names.isEmpty());
