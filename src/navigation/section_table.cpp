@@ -4,13 +4,14 @@
 #include "features/auth/login_page.h"
 #include "features/caja/caja_page.h"
 #include "features/catalogo/catalogo_page.h"
-#include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/clientes/clientes_page.h"
+#include "features/compras/compras_hub_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/produccion/prepare_batch_page.h"
 #include "features/reportes/reportes_page.h"
 #include "features/wms/wms_hub_page.h"
+#include "navigation/article_editor_opener.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -59,11 +60,6 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     return home;
 }
 
-void pushPriceLists(PageNavigator& navigator, VeltoStore& store) {
-    navigator.push(makeMenuPage(store, VeltoMenuItemId::listasPrecios, std::nullopt),
-                   fixed("Listas de precios"));
-}
-
 QWidget* warehousePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     auto* hub = new WmsHubPage(store, parent);
     QObject::connect(hub, &WmsHubPage::prepareRequested, hub, [&store, hub] {
@@ -79,15 +75,8 @@ QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) 
     CatalogoOpeners openers{
         .editor =
             [&store, shown](const std::optional<CatalogItem>& item) {
-                PageNavigator* navigator = PageNavigator::of(*shown);
-                if (navigator == nullptr)
-                    return;
-                // No supplier editor is built yet, so the editor offers no "Nuevo" supplier.
-                const QPointer<PushedPage> pushed = pushArticuloEditor(*navigator, store, item, {});
-                // "Administrar" of the editor's price card opens the price lists over it.
-                QObject::connect(qobject_cast<ArticuloEditorPage*>(pushed->content()),
-                                 &ArticuloEditorPage::priceListsRequested, pushed,
-                                 [&store, navigator] { pushPriceLists(*navigator, store); });
+                if (PageNavigator* navigator = PageNavigator::of(*shown))
+                    openArticleEditor(*navigator, store, item);
             },
         .priceLists =
             [&store, shown] {
@@ -98,6 +87,17 @@ QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) 
     auto* page = new CatalogoPage(store, std::move(openers), parent);
     *shown = page;
     return page;
+}
+
+QWidget* purchasesPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+    ComprasOpeners openers{
+        .articleEditor =
+            [&store](QWidget& from, const CatalogItem& item) {
+                if (PageNavigator* navigator = PageNavigator::of(&from))
+                    openArticleEditor(*navigator, store, item);
+            },
+    };
+    return new ComprasHubPage(store, std::move(openers), parent);
 }
 
 const std::vector<SectionRow>& sectionRows() {
@@ -119,10 +119,8 @@ const std::vector<SectionRow>& sectionRows() {
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
              return new ClientesPage(store, parent);
          }},
-        {VeltoSection::compras,
-         QStringLiteral("local_shipping"),
-         [](const VeltoStore&) { return fixed("Compras"); },
-         {}},
+        {VeltoSection::compras, QStringLiteral("local_shipping"),
+         [](const VeltoStore&) { return fixed("Compras"); }, purchasesPage},
         {VeltoSection::wms, QStringLiteral("warehouse"), [](const VeltoStore&) { return fixed("Almacén"); },
          warehousePage},
         {VeltoSection::citas,

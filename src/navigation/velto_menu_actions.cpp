@@ -4,7 +4,6 @@
 #include "data/store/velto_store.h"
 #include "features/agenda/equipo_page.h"
 #include "features/agenda/espacios_page.h"
-#include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/catalogo/lealtad_page.h"
 #include "features/catalogo/listas_precios_page.h"
 #include "features/catalogo/promos_page.h"
@@ -22,6 +21,7 @@
 #include "features/usuarios/usuarios_page.h"
 #include "features/wms/business_units_page.h"
 #include "features/wms/inventory_conflicts_page.h"
+#include "navigation/article_editor_opener.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
@@ -69,7 +69,7 @@ QWidget* recipesPage(VeltoStore& store, std::optional<ReportKind>) {
             navigator->push(editor, editor->windowTitle())->addBarAction(editor->saveButton());
             // "Clasificar artículo" writes a new article over the editor.
             QObject::connect(editor, &RecipeEditorPage::newArticleRequested, editor,
-                             [&store, navigator] { pushArticuloEditor(*navigator, store, std::nullopt, {}); });
+                             [&store, navigator] { openArticleEditor(*navigator, store, std::nullopt); });
         });
     return page;
 }

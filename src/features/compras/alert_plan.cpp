@@ -1,0 +1,89 @@
+#include "features/compras/alert_plan.h"
+
+#include "core/clock.h"
+#include "core/ids.h"
+#include "data/store/velto_store.h"
+#include "domain/inventory/replenishment_engine.h"
+#include "domain/purchases/purchase_plan_builder.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velto {
+
+namespace {
+
+QString alertAmount(double quantity) {
+    if (quantity == std::floor(quantity))
+        return QString::number(quantity, 'f', 0);
+    return QString::number(quantity, 'f', 2);
+}
+
+QString alertWhole(double quantity) {
+    return QString::number(std::round(quantity), 'f', 0);
+}
+
+} // namespace
+
+QString alertLevelLabel(StockAlertLevel level) {
+    switch (level) {
+    case StockAlertLevel::normal:
+        return QStringLiteral("Suficiente");
+    case StockAlertLevel::low:
+        return QStringLiteral("Bajo");
+    case StockAlertLevel::critical:
+        return QStringLiteral("Crítico");
+    case StockAlertLevel::out:
+        return QStringLiteral("Agotado");
+    case StockAlertLevel::excess:
+        break;
+    }
+    return QStringLiteral("Exceso");
+}
+
+QString alertSubtitle(const StockAlertView& alert) {
+    QString text = alertLevelLabel(alert.level) + QStringLiteral(" · ") + alertAmount(alert.available) +
+                   u' ' + alert.inventoryUnit + QStringLiteral(" · mín ") + alertWhole(alert.minStock);
+    if (alert.usingDefaultMin)
+        text += QStringLiteral(" (pred.)");
+    if (alert.incomingQty > 0)
+        text += QStringLiteral(" · en camino ") + alertWhole(alert.incomingQty);
+    text += u'\n' + alert.reason;
+    if (alert.suggestedQty > 0 && alert.packFactor > 1)
+        text += QStringLiteral("\nSugerencia: ") + alertWhole(alert.suggestedPacks) + u' ' +
+                alert.purchaseUnit + QStringLiteral(" = ") + alertWhole(alert.suggestedQty) + u' ' +
+                alert.inventoryUnit;
+    return text;
+}
+
+double alertPlanQuantity(const std::optional<ReplenishmentSuggestion>& suggestion) {
+    if (!suggestion)
+        return 1;
+    const double quantity =
+        suggestion->packFactor > 1 && suggestion->packs > 0 ? suggestion->packs : suggestion->roundedBaseQty;
+    return std::max(quantity, 1.0);
+}
+
+std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertView& alert,
+                                      const std::vector<ReplenishmentSuggestion>& suggestions) {
+    const CatalogItem* item = store.itemById(alert.itemId);
+    if (item == nullptr)
+        return std::nullopt;
+    const auto found = std::ranges::find(suggestions, alert.itemId, &ReplenishmentSuggestion::itemId);
+    const std::optional<ReplenishmentSuggestion> suggestion =
+        found != suggestions.end() ? std::optional(*found) : std::nullopt;
+    PurchasePlanLine line = PurchasePlanBuilder::lineFromItem(
+        *item, [&store](const QString& id) { return store.supplierById(id); }, alert.available,
+        alertPlanQuantity(suggestion));
+    QString id = QStringLiteral("plan_alert_") + alert.itemId;
+    // A plan that already made its orders, or was cancelled, is kept: the new one takes another id.
+    if (const PurchasePlan* stored = store.purchasePlanById(id);
+        stored != nullptr && stored->status != PurchasePlanStatus::draft &&
+        stored->status != PurchasePlanStatus::confirming)
+        id += u'_' + newUuid().remove(u'-').left(8);
+    PurchasePlan plan(id, now(), {std::move(line)}, QStringLiteral("stock_alert"));
+    plan.idempotencyKey = QStringLiteral("plan_") + newUuid();
+    return plan;
+}
+
+} // namespace velto

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "domain/models/purchasing/purchase_plan.h"
+#include "domain/models/stock/stock_alert.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace velto {
+
+class VeltoStore;
+struct ReplenishmentSuggestion;
+
+// The alert card's subtitle: level, stock and minimum, what is on its way, the reason and the pack
+// suggestion.
+QString alertSubtitle(const StockAlertView& alert);
+// "Suficiente", "Bajo", "Crítico", "Agotado" or "Exceso".
+QString alertLevelLabel(StockAlertLevel level);
+
+// How much "Preparar compra" asks for: the suggestion's packs (or pack-rounded quantity), 1 without one.
+double alertPlanQuantity(const std::optional<ReplenishmentSuggestion>& suggestion);
+
+// The one-line plan of "Preparar compra": id "plan_alert_<article>" (with a short suffix when a
+// confirmed or cancelled plan already has that id), source "stock_alert", a key of its own. None when
+// the article is gone.
+std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertView& alert,
+                                      const std::vector<ReplenishmentSuggestion>& suggestions);
+
+} // namespace velto

@@ -1,0 +1,151 @@
+#include "features/compras/plan_line_card.h"
+
+#include "features/compras/compras_form.h"
+#include "features/compras/plan_rules.h"
+#include "theme/material_icons.h"
+#include "widgets/flow_layout.h"
+#include "widgets/icon_button.h"
+#include "widgets/labels/text_labels.h"
+#include "widgets/product_image.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+
+namespace velto {
+
+namespace {
+
+constexpr int lineThumbSize = 56;
+constexpr int costSideBySideFrom = 420;
+
+QString costText(const std::optional<double>& cost) {
+    return cost && *cost != 0 ? QString::number(*cost, 'f', 2) : QString();
+}
+
+} // namespace
+
+PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
+                           bool readOnly, bool unlimitedStock, QWidget* parent)
+    : QFrame(parent)
+    , id(line.id) {
+    setObjectName(QStringLiteral("planLine-") + line.id);
+    setProperty("veltoRole", QStringLiteral("card"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 14);
+    column->setSpacing(8);
+
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto* thumb = new ProductImage(line.imageUrl, ItemKind::product, 8, this);
+    thumb->setObjectName(QStringLiteral("planLineThumb"));
+    thumb->setFixedSize(lineThumbSize, lineThumbSize);
+    top->addWidget(thumb);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* name = new QLabel(line.name, this);
+    name->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    name->setWordWrap(true);
+    texts->addWidget(name);
+    QLabel* stock =
+        mutedNote(unlimitedStock ? QStringLiteral("Sin límite")
+                                 : planCardQuantity(line.stockActual) + QStringLiteral(" disponibles"),
+                  this);
+    stock->setObjectName(QStringLiteral("planLineStock"));
+    texts->addWidget(stock);
+    top->addLayout(texts, 1);
+    if (!readOnly) {
+        auto* remove = new IconButton(QStringLiteral("delete_outline"), QStringLiteral("Quitar"), this);
+        remove->setObjectName(QStringLiteral("planLineRemove"));
+        connect(remove, &QToolButton::clicked, this, [this] { emit removeRequested(id); });
+        top->addWidget(remove, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+
+    auto* amounts = new QWidget(this);
+    auto* flow = new FlowLayout(10, Qt::AlignLeft, amounts);
+    flow->setContentsMargins(0, 0, 0, 0);
+    if (!readOnly) {
+        auto* minus = new IconButton(QStringLiteral("remove"), QStringLiteral("Menos"), amounts);
+        minus->setObjectName(QStringLiteral("planLineMinus"));
+        connect(minus, &QToolButton::clicked, this, [this] { emit quantityStepped(id, -1); });
+        flow->addWidget(minus);
+    }
+    auto* quantity = new QLabel(planCardQuantity(line.qty), amounts);
+    quantity->setObjectName(QStringLiteral("planLineQty"));
+    quantity->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
+    flow->addWidget(quantity);
+    if (!readOnly) {
+        auto* plus = new IconButton(QStringLiteral("add"), QStringLiteral("Más"), amounts);
+        plus->setObjectName(QStringLiteral("planLinePlus"));
+        connect(plus, &QToolButton::clicked, this, [this] { emit quantityStepped(id, 1); });
+        flow->addWidget(plus);
+    }
+    flow->addWidget(
+        new ComprasChip(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty), true, amounts));
+    auto* subtotal = new QLabel(QStringLiteral("Subtotal ") +
+                                    planMoney(line.currency, line.unitCost.value_or(0) * line.qty),
+                                amounts);
+    subtotal->setObjectName(QStringLiteral("planLineSubtotal"));
+    flow->addWidget(subtotal);
+    column->addWidget(amounts);
+
+    suppliers = new ComprasComboBox(this);
+    suppliers->setObjectName(QStringLiteral("planLineSupplier"));
+    suppliers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    suppliers->addItem(QStringLiteral("Seleccionar proveedor"));
+    for (const PurchaseSupplierOption& option : line.supplierOptions)
+        suppliers->addItem(option.supplierName, option.supplierId);
+    for (const Supplier& supplier : activeSuppliers) {
+        if (suppliers->findData(supplier.id) < 0)
+            suppliers->addItem(supplier.name, supplier.id);
+    }
+    suppliers->setCurrentIndex(line.supplierId ? std::max(suppliers->findData(*line.supplierId), 0) : 0);
+    suppliers->setEnabled(!readOnly);
+    connect(suppliers, &QComboBox::activated, this, [this](int index) {
+        const QString chosen = suppliers->itemData(index).toString();
+        emit supplierChosen(id, chosen.isEmpty() ? std::nullopt : std::optional(chosen));
+    });
+    column->addWidget(captionedField(QStringLiteral("Proveedor"), suppliers, this));
+    if (!readOnly) {
+        auto* create =
+            new QPushButton(materialIcon(QStringLiteral("person_add"), palette().color(QPalette::ButtonText)),
+                            QStringLiteral("Crear proveedor"), this);
+        create->setObjectName(QStringLiteral("planLineCreateSupplier"));
+        create->setProperty("veltoRole", QStringLiteral("text"));
+        create->setAutoDefault(false);
+        connect(create, &QPushButton::clicked, this, [this] { emit createSupplierRequested(id); });
+        column->addWidget(create, 0, Qt::AlignLeft);
+    }
+
+    cost = new QLineEdit(costText(line.unitCost), this);
+    cost->setObjectName(QStringLiteral("planLineCost"));
+    cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    cost->setEnabled(!readOnly);
+    connect(cost, &QLineEdit::textEdited, this, [this](const QString& text) { emit costTyped(id, text); });
+    currencies = new ComprasComboBox(this);
+    currencies->setObjectName(QStringLiteral("planLineCurrency"));
+    currencies->addItem(QStringLiteral("MXN"), static_cast<int>(MoneyCurrency::mxn));
+    currencies->addItem(QStringLiteral("USD"), static_cast<int>(MoneyCurrency::usd));
+    currencies->setCurrentIndex(line.currency == MoneyCurrency::usd ? 1 : 0);
+    currencies->setEnabled(!readOnly);
+    currencies->setFixedWidth(110);
+    connect(currencies, &QComboBox::activated, this, [this](int index) {
+        emit currencyChosen(id, static_cast<MoneyCurrency>(currencies->itemData(index).toInt()));
+    });
+    costRow = new QBoxLayout(QBoxLayout::LeftToRight);
+    costRow->setSpacing(10);
+    costRow->addWidget(captionedField(QStringLiteral("Costo unitario"), cost, this), 1);
+    costRow->addWidget(captionedField(QStringLiteral("Moneda"), currencies, this));
+    column->addLayout(costRow);
+}
+
+void PlanLineCard::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    costRow->setDirection(event->size().width() >= costSideBySideFrom ? QBoxLayout::LeftToRight
+                                                                      : QBoxLayout::TopToBottom);
+}
+
+} // namespace velto

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "domain/models/purchasing/purchase_plan_line.h"
+#include "domain/models/purchasing/supplier.h"
+
+#include <QFrame>
+#include <optional>
+#include <vector>
+
+class QBoxLayout;
+class QComboBox;
+class QLineEdit;
+
+namespace velto {
+
+// One line of the plan editor's working plan: thumbnail, name and stock, quantity with minus and plus,
+// the supplier choice, "Crear proveedor", the unit cost and its currency. It only shows; the editor
+// makes each asked change on its working plan.
+class PlanLineCard : public QFrame {
+    Q_OBJECT
+
+public:
+    // `unlimitedStock`: the article's stock is not counted; it reads "Sin límite".
+    PlanLineCard(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers, bool readOnly,
+                 bool unlimitedStock, QWidget* parent = nullptr);
+
+    const QString& lineId() const { return id; }
+    QComboBox* supplierChoice() const { return suppliers; }
+    QLineEdit* costInput() const { return cost; }
+    QComboBox* currencyChoice() const { return currencies; }
+
+signals:
+    void removeRequested(const QString& lineId);
+    void quantityStepped(const QString& lineId, int step);
+    void costTyped(const QString& lineId, const QString& text);
+    void currencyChosen(const QString& lineId, MoneyCurrency currency);
+    void supplierChosen(const QString& lineId, const std::optional<QString>& supplierId);
+    void createSupplierRequested(const QString& lineId);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QString id;
+    QComboBox* suppliers;
+    QLineEdit* cost;
+    QComboBox* currencies;
+    QBoxLayout* costRow;
+};
+
+} // namespace velto

@@ -1,0 +1,28 @@
+#include "navigation/article_editor_opener.h"
+
+#include "features/catalogo/editor/articulo_editor_page.h"
+#include "features/compras/proveedor_editor_page.h"
+#include "navigation/velto_menu_actions.h"
+#include "widgets/page_navigator.h"
+
+namespace velto {
+
+QPointer<PushedPage> openArticleEditor(PageNavigator& navigator, VeltoStore& store,
+                                       std::optional<CatalogItem> item) {
+    const QPointer<PushedPage> pushed =
+        pushArticuloEditor(navigator, store, std::move(item),
+                           [&store](QWidget& over) { return showSupplierEditor(over, store); });
+    if (pushed != nullptr) {
+        QObject::connect(qobject_cast<ArticuloEditorPage*>(pushed->content()),
+                         &ArticuloEditorPage::priceListsRequested, pushed,
+                         [&store, &navigator] { pushPriceLists(navigator, store); });
+    }
+    return pushed;
+}
+
+void pushPriceLists(PageNavigator& navigator, VeltoStore& store) {
+    navigator.push(makeMenuPage(store, VeltoMenuItemId::listasPrecios, std::nullopt),
+                   QStringLiteral("Listas de precios"));
+}
+
+} // namespace velto

@@ -1,0 +1,210 @@
+#include "compras_scene.h"
+#include "core/clock.h"
+#include "features/compras/compras_form.h"
+#include "features/compras/purchase_order_detail_page.h"
+#include "support/domain_metatypes.h"
+#include "support/screen_shots.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace velto;
+using test::ComprasScene;
+using test::sampleOrder;
+using test::sampleOrderLine;
+
+namespace {
+
+const DateTime detailNow = DateTime::local(2026, 3, 10, 9, 0);
+
+PurchaseOrderDetailPage& openDetail(ComprasScene& scene, const QString& id) {
+    openPurchaseOrderDetail(scene.shell(), scene.store(), id);
+    QCoreApplication::processEvents();
+    return *qobject_cast<PurchaseOrderDetailPage*>(scene.top());
+}
+
+QStringList detailMenuTexts(const PurchaseOrderDetailPage& page) {
+    QStringList texts;
+    for (const QAction* action : page.menuButton()->menu()->actions()) {
+        if (action->isVisible())
+            texts.append(action->text());
+    }
+    return texts;
+}
+
+ResponsiveDialog* cancelQuestion(ComprasScene& scene) {
+    ResponsiveDialog* dialog = nullptr;
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            dialog = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("cancelOrderQuestion"));
+            return dialog != nullptr && dialog->isVisible();
+        },
+        1000));
+    return dialog;
+}
+
+void pressDetailAction(ResponsiveDialog* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        if (button->text() == text) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    }
+    QFAIL("no such action");
+}
+
+} // namespace
+
+class OrderDetailTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void roleAndStatusDecideTheActions_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<PurchaseOrderStatus>("status");
+        QTest::addColumn<bool>("markSent");
+        QTest::addColumn<QStringList>("menu");
+        QTest::addColumn<bool>("receive");
+        const QStringList both{"Ver preparación", "Cancelar orden"};
+        QTest::newRow("admin draft") << UserRole::admin << PurchaseOrderStatus::draft << true << both << true;
+        QTest::newRow("admin sent") << UserRole::admin << PurchaseOrderStatus::sent << false << both << true;
+        QTest::newRow("admin partial")
+            << UserRole::admin << PurchaseOrderStatus::partial << false << both << true;
+        QTest::newRow("admin received")
+            << UserRole::admin << PurchaseOrderStatus::received << false << QStringList() << false;
+        QTest::newRow("admin cancelled")
+            << UserRole::admin << PurchaseOrderStatus::cancelled << false << QStringList() << false;
+        QTest::newRow("cashier draft")
+            << UserRole::cashier << PurchaseOrderStatus::draft << false << QStringList() << true;
+    }
+
+    void roleAndStatusDecideTheActions() {
+        QFETCH(UserRole, role);
+        QFETCH(PurchaseOrderStatus, status);
+        QFETCH(bool, markSent);
+        QFETCH(QStringList, menu);
+        QFETCH(bool, receive);
+        const ScopedNow clock(detailNow);
+        ComprasScene scene(role);
+        PurchaseOrder order = sampleOrder("po_abcdef12", "Abarrotes Norte", detailNow, status,
+                                          {sampleOrderLine("i1", "Arroz", 4, 1)});
+        order.purchasePlanId = QStringLiteral("plan_1");
+        scene.put(order);
+        PurchaseOrderDetailPage& page = openDetail(scene, order.id);
+        QCOMPARE(page.windowTitle(), QStringLiteral("Detalle de orden"));
+        QCOMPARE(page.markSentButton()->isVisible(), markSent);
+        QCOMPARE(page.menuButton()->isVisible(), !menu.isEmpty());
+        if (!menu.isEmpty())
+            QCOMPARE(detailMenuTexts(page), menu);
+        QCOMPARE(page.receiveButton()->isVisible(), receive);
+    }
+
+    void anOrderWithoutPlanOffersOnlyCancel() {
+        const ScopedNow clock(detailNow);
+        ComprasScene scene;
+        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::sent,
+                              {sampleOrderLine("i1", "Arroz", 4, 0)}));
+        PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
+        QCOMPARE(detailMenuTexts(page), QStringList{"Cancelar orden"});
+    }
+
+    void theBodyShowsChipsLinesAndDollarReceipts() {
+        const ScopedNow clock(detailNow);
+        ComprasScene scene;
+        scene.put(sampleOrder("po_usd123", "Importadora", detailNow, PurchaseOrderStatus::partial,
+                              {sampleOrderLine("i1", "Chicle", 10, 4, 10)}, MoneyCurrency::usd));
+        Purchase receipt;
+        receipt.id = QStringLiteral("r1");
+        receipt.createdAt = detailNow;
+        receipt.supplierName = QStringLiteral("Importadora");
+        receipt.purchaseOrderId = QStringLiteral("po_usd123");
+        receipt.total = 40;
+        receipt.lines = {sampleOrderLine("i1", "Chicle", 4, 4, 10)};
+        receipt.receivedByUserName = QStringLiteral("Mariana");
+        scene.fixture.put(QStringLiteral("purchases"), receipt.id, receipt.toMap());
+        scene.store().reload();
+        PurchaseOrderDetailPage& page = openDetail(scene, "po_usd123");
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("orderHeadline"))->text().left(13),
+                 QStringLiteral("OC-PO_USD · 1"));
+        QStringList chips;
+        bool pendingHighlighted = false;
+        for (const ComprasChip* chip : page.findChildren<ComprasChip*>()) {
+            chips.append(chip->text());
+            if (chip->text().startsWith(QStringLiteral("Pendiente")))
+                pendingHighlighted = chip->isHighlighted();
+        }
+        QCOMPARE(chips, (QStringList{"Pedido 10", "Recibido 4", "Pendiente 6", "Total USD $100.00"}));
+        QVERIFY(pendingHighlighted);
+        const QWidget* line = page.findChild<QWidget*>(QStringLiteral("orderLine"));
+        QCOMPARE(line->findChild<QLabel*>(QStringLiteral("cardTrailing"))->text(),
+                 QStringLiteral("USD $100.00"));
+        QCOMPARE(line->findChild<QLabel*>(QStringLiteral("cardSubtitle"))->text(),
+                 QStringLiteral("Pedido 10 · Recibido 4 · Pendiente 6\nUSD $10.00 c/u"));
+        const QWidget* shown = page.findChild<QWidget*>(QStringLiteral("orderReceipt"));
+        QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("cardTrailing"))->text(),
+                 QStringLiteral("USD $40.00"));
+        QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("cardSubtitle"))->text(),
+                 QStringLiteral("Mariana · 1 artículo(s)"));
+        test::saveShots(*scene.app, QStringLiteral("orden-detalle"));
+        scene.resize(420);
+        test::saveShots(*scene.app, QStringLiteral("orden-detalle-narrow"));
+    }
+
+    void aMissingOrderSaysSo() {
+        ComprasScene scene;
+        PurchaseOrderDetailPage& page = openDetail(scene, "gone");
+        QCOMPARE(page.windowTitle(), QStringLiteral("Orden de compra"));
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("orderGone"))->text(),
+                 QStringLiteral("Esta orden ya no está disponible."));
+        QVERIFY(!page.markSentButton()->isVisible());
+        QVERIFY(!page.menuButton()->isVisible());
+        QVERIFY(!page.receiveButton()->isVisible());
+    }
+
+    void markingSentSaysSo() {
+        const ScopedNow clock(detailNow);
+        ComprasScene scene;
+        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::draft,
+                              {sampleOrderLine("i1", "Arroz", 4, 0)}));
+        PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
+        QTest::mouseClick(page.markSentButton(), Qt::LeftButton);
+        QCOMPARE(scene.message(), QStringLiteral("Orden marcada como enviada."));
+        QCOMPARE(scene.store().lists().purchaseOrders.front().status, PurchaseOrderStatus::sent);
+        QVERIFY(!page.markSentButton()->isVisible());
+    }
+
+    void cancellingAsksFirst_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("yes") << "Sí, cancelar" << true;
+        QTest::newRow("no") << "No" << false;
+        QTest::newRow("dismissed") << QString() << false;
+    }
+
+    void cancellingAsksFirst() {
+        QFETCH(QString, answer);
+        QFETCH(bool, cancelled);
+        const ScopedNow clock(detailNow);
+        ComprasScene scene;
+        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::sent,
+                              {sampleOrderLine("i1", "Arroz", 4, 0)}));
+        PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
+        page.cancelOrder();
+        ResponsiveDialog* dialog = cancelQuestion(scene);
+        QVERIFY(dialog != nullptr);
+        if (answer.isEmpty())
+            dialog->reject();
+        else
+            pressDetailAction(dialog, answer);
+        QTRY_COMPARE(scene.store().lists().purchaseOrders.front().status == PurchaseOrderStatus::cancelled,
+                     cancelled);
+        QTRY_COMPARE(scene.depth(), cancelled ? 0 : 1);
+    }
+};
+
+VELTO_TEST(OrderDetailTest)
+#include "tst_order_detail.moc"

@@ -1,0 +1,207 @@
+#include "compras_scene.h"
+#include "core/clock.h"
+#include "features/compras/compras_hub_page.h"
+#include "features/compras/compras_row_delegate.h"
+#include "features/compras/purchase_orders_model.h"
+#include "features/compras/purchase_orders_page.h"
+#include "features/compras/purchase_texts.h"
+#include "support/screen_shots.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+
+using namespace velto;
+using test::ComprasScene;
+using test::sampleOrder;
+using test::sampleOrderLine;
+
+namespace {
+
+const DateTime ordersToday = DateTime::local(2026, 3, 10, 9, 0);
+
+QStringList shownOrderIds(const PurchaseOrdersPage& page) {
+    QStringList ids;
+    for (int row = 0; row < page.orders().rowCount(); ++row)
+        ids.append(page.orders().orderAt(row).id);
+    return ids;
+}
+
+bool ordersPartShown(const PurchaseOrdersPage& page, const char* name) {
+    const auto* part = page.findChild<QWidget*>(QString::fromLatin1(name));
+    return part != nullptr && part->isVisible();
+}
+
+void putSampleOrders(ComprasScene& scene) {
+    scene.put(sampleOrder("po_1a2b3c4d", "Abarrotes Norte", DateTime::local(2026, 3, 10, 23, 30),
+                          PurchaseOrderStatus::received, {sampleOrderLine("i1", "Arroz", 3, 3)}));
+    scene.put(sampleOrder("po_9f8e7d6c", "Lácteos Vega", DateTime::local(2026, 3, 9, 8, 0),
+                          PurchaseOrderStatus::partial, {sampleOrderLine("i2", "Leche", 5, 2.5)}));
+    scene.put(sampleOrder("ab12", "Dulces Sol", DateTime::local(2026, 2, 1, 12, 0),
+                          PurchaseOrderStatus::draft, {sampleOrderLine("i3", "Chicle", 10, 0, 10)},
+                          MoneyCurrency::usd));
+}
+
+} // namespace
+
+class PurchaseOrdersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void orderTextsFollowTheirRules_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("store id") << "po_1a2b3c"
+                                  << "OC-PO_1A2";
+        QTest::newRow("short id kept as stored") << "ab12"
+                                                 << "OC-ab12";
+        QTest::newRow("six characters") << "abcdef"
+                                        << "OC-ABCDEF";
+    }
+
+    void orderTextsFollowTheirRules() {
+        QFETCH(QString, id);
+        QFETCH(QString, label);
+        QCOMPARE(purchaseOrderLabel(id), label);
+    }
+
+    void pendingQuantitiesAndDollarAmounts() {
+        QCOMPARE(pendingQuantityText(2.5), QStringLiteral("2.5"));
+        QCOMPARE(pendingQuantityText(3), QStringLiteral("3"));
+        const PurchaseOrder dollars =
+            sampleOrder("po_x", "Dulces", ordersToday, PurchaseOrderStatus::draft,
+                        {sampleOrderLine("i3", "Chicle", 10, 0, 10)}, MoneyCurrency::usd);
+        QCOMPARE(orderCardAmount(dollars), QStringLiteral("USD $100.00"));
+        QVERIFY(orderCardSubtitle(dollars).endsWith(QStringLiteral("1 artículo(s) · Borrador · Pend. 10")));
+    }
+
+    void aNewBusinessShowsOnlyThePanelAndTheEmptyState() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QCOMPARE(page.windowTitle(), QStringLiteral("Órdenes de compra"));
+        QVERIFY(ordersPartShown(page, "replenishmentPanel"));
+        QVERIFY(ordersPartShown(page, "ordersEmpty"));
+        QVERIFY(!ordersPartShown(page, "ordersHistory"));
+        QVERIFY(!ordersPartShown(page, "ordersNoMatch"));
+        QVERIFY(page.findChild<QPushButton*>(QStringLiteral("newPurchaseOrder"))->isVisible());
+        test::saveShots(*scene.app, QStringLiteral("ordenes-vacio"));
+    }
+
+    void aPlanInProgressShowsTheHistoryWithoutOrders() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        PurchasePlan plan(QStringLiteral("plan_1"), ordersToday, {}, QStringLiteral("manual"));
+        scene.put(plan);
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, true);
+        QVERIFY(page.windowTitle().isEmpty());
+        QVERIFY(!ordersPartShown(page, "ordersEmpty"));
+        QVERIFY(ordersPartShown(page, "plansInProgress"));
+        QCOMPARE(page.findChild<QLabel*>(QStringLiteral("planTitle"))->text(),
+                 QStringLiteral("Preparación sin artículos"));
+        QVERIFY(ordersPartShown(page, "ordersHistory"));
+        QVERIFY(ordersPartShown(page, "ordersNoMatch"));
+    }
+
+    void searchingFindsStatusAndSupplierInAnyCase_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("ids");
+        QTest::newRow("status") << "RECIBIDA" << QStringList{"po_1a2b3c4d"};
+        QTest::newRow("supplier") << "lácteos" << QStringList{"po_9f8e7d6c"};
+        QTest::newRow("card prefix is not searchable") << "OC-" << QStringList{};
+    }
+
+    void searchingFindsStatusAndSupplierInAnyCase() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, ids);
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        putSampleOrders(scene);
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        page.findChild<QLineEdit*>(QStringLiteral("ordersSearch"))->setText(query);
+        QCOMPARE(shownOrderIds(page), ids);
+        QCOMPARE(ordersPartShown(page, "ordersNoMatch"), ids.isEmpty());
+        QVERIFY(page.findChild<QPushButton*>(QStringLiteral("ordersClear"))->isVisible());
+    }
+
+    void aRangeEndingTodayIncludesTheWholeDayAndClearResets() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        putSampleOrders(scene);
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        auto* clear = page.findChild<QPushButton*>(QStringLiteral("ordersClear"));
+        QVERIFY(!clear->isVisible());
+        page.setDateRange(std::pair(QDate(2026, 3, 9), QDate(2026, 3, 10)));
+        QCOMPARE(shownOrderIds(page).size(), 2);
+        QVERIFY(shownOrderIds(page).contains(QStringLiteral("po_1a2b3c4d")));
+        QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("ordersDates"))->text(),
+                 QStringLiteral("2026-03-09 – 2026-03-10"));
+        QVERIFY(clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(shownOrderIds(page).size(), 3);
+        QVERIFY(!clear->isVisible());
+        QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("ordersDates"))->text(),
+                 QStringLiteral("Fecha"));
+    }
+
+    void theStatusAndSupplierChoicesFilter() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        putSampleOrders(scene);
+        scene.put(test::sampleSupplier("sup-lác", "Lácteos Vega"));
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        auto* status = page.findChild<QComboBox*>(QStringLiteral("ordersStatus"));
+        QCOMPARE(status->count(), 6);
+        status->setCurrentIndex(status->findText(QStringLiteral("Borrador")));
+        emit status->activated(status->currentIndex());
+        QCOMPARE(shownOrderIds(page), QStringList{"ab12"});
+        status->setCurrentIndex(0);
+        auto* supplier = page.findChild<QComboBox*>(QStringLiteral("ordersSupplier"));
+        QCOMPARE(supplier->itemText(0), QStringLiteral("Todos"));
+        supplier->setCurrentIndex(supplier->findData(QStringLiteral("sup-lác")));
+        emit supplier->activated(supplier->currentIndex());
+        QCOMPARE(shownOrderIds(page), QStringList{"po_9f8e7d6c"});
+        test::saveShots(*scene.app, QStringLiteral("ordenes-filtro"));
+    }
+
+    void aCashierSeesPlansWithoutActionsAndNoNewOrder() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene(UserRole::cashier);
+        scene.put(PurchasePlan(QStringLiteral("plan_1"), ordersToday, {}, QStringLiteral("manual")));
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QVERIFY(!page.findChild<QPushButton*>(QStringLiteral("newPurchaseOrder"))->isVisible());
+        QVERIFY(page.findChild<QWidget*>(QStringLiteral("planMenu")) == nullptr);
+        const int depth = scene.depth();
+        QTest::mouseClick(page.findChild<QWidget*>(QStringLiteral("plan-plan_1")), Qt::LeftButton);
+        QCOMPARE(scene.depth(), depth);
+    }
+
+    void theHubShowsThreeEmbeddedTabs() {
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        putSampleOrders(scene);
+        scene.store().setSection(VeltoSection::compras);
+        QCoreApplication::processEvents();
+        auto* hub = scene.app->findChild<ComprasHubPage*>();
+        QVERIFY(hub != nullptr);
+        QCOMPARE(hub->tabs().count(), 3);
+        QCOMPARE(hub->tabs().tabText(0), QStringLiteral("Órdenes"));
+        QCOMPARE(hub->tabs().tabText(1), QStringLiteral("Entradas"));
+        QCOMPARE(hub->tabs().tabText(2), QStringLiteral("Proveedores"));
+        QCOMPARE(hub->tabs().currentIndex(), 0);
+        QVERIFY(qobject_cast<PurchaseOrdersPage*>(hub->tabs().widget(0))->isEmbedded());
+        test::saveShots(*scene.app, QStringLiteral("compras-hub"));
+        scene.resize(420);
+        test::saveShots(*scene.app, QStringLiteral("compras-hub-narrow"));
+        hub->tabs().setCurrentIndex(1);
+        QCOMPARE(hub->tabs().widget(1)->findChild<QLabel*>(QStringLiteral("receiptsEmpty"))->text(),
+                 QStringLiteral("Sin compras. Registra una entrada de mercancía."));
+    }
+};
+
+VELTO_TEST(PurchaseOrdersTest)
+#include "tst_purchase_orders.moc"

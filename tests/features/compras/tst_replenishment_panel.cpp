@@ -1,0 +1,181 @@
+#include "compras_scene.h"
+#include "core/clock.h"
+#include "domain/inventory/replenishment_engine.h"
+#include "features/compras/alert_plan.h"
+#include "features/compras/purchase_orders_page.h"
+#include "features/compras/purchase_plan_editor_page.h"
+#include "features/compras/replenishment_panel.h"
+#include "support/screen_shots.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace velto;
+using test::ComprasScene;
+using test::sampleArticle;
+using test::sampleSupplier;
+
+namespace {
+
+const DateTime alertsNow = DateTime::local(2026, 3, 10, 9, 0);
+
+StockAlertView sampleAlert() {
+    StockAlertView alert;
+    alert.itemId = QStringLiteral("i1");
+    alert.itemName = QStringLiteral("Arroz");
+    alert.available = 2.5;
+    alert.inventoryUnit = QStringLiteral("pza");
+    alert.level = StockAlertLevel::low;
+    alert.minStock = 5;
+    alert.reason = QStringLiteral("Bajo mínimo");
+    return alert;
+}
+
+// An out-of-stock article with an active preferred supplier, so that a plan for it can be confirmed.
+void putAlertingArticle(ComprasScene& scene) {
+    scene.put(sampleSupplier("sup-a", "Abarrotes"));
+    CatalogItem item = sampleArticle("i1", "Arroz");
+    item.replenishment.minStock = 5;
+    item.replenishment.targetStock = 10;
+    ItemSupplierPrice offer;
+    offer.supplierId = QStringLiteral("sup-a");
+    offer.purchasePrice = 12;
+    offer.preferred = true;
+    item.supplierPrices = {offer};
+    scene.put(item);
+}
+
+QPushButton* prepareButton(QWidget& page) {
+    QWidget* card = page.findChild<QWidget*>(QStringLiteral("alert-i1"));
+    return card != nullptr ? card->findChild<QPushButton*>(QStringLiteral("alertPrepare")) : nullptr;
+}
+
+// Taps "Preparar compra" and confirms the plan it opens; the orders made.
+std::vector<PurchaseOrder> prepareAndConfirm(ComprasScene& scene, QWidget& page) {
+    QTest::mouseClick(prepareButton(page), Qt::LeftButton);
+    PurchasePlanEditorPage* editor = nullptr;
+    static_cast<void>(QTest::qWaitFor(
+        [&] { return (editor = qobject_cast<PurchasePlanEditorPage*>(scene.top())) != nullptr; }, 2000));
+    if (editor == nullptr)
+        return {};
+    std::vector<PurchaseOrder> made;
+    QObject::connect(editor, &PurchasePlanEditorPage::confirmed, editor,
+                     [&made](const std::vector<PurchaseOrder>& orders) { made = orders; });
+    editor->confirm();
+    static_cast<void>(QTest::qWaitFor([&] { return scene.top() == &page; }, 2000));
+    return made;
+}
+
+} // namespace
+
+class ReplenishmentPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSubtitleShowsEachPart() {
+        StockAlertView alert = sampleAlert();
+        QCOMPARE(alertSubtitle(alert), QStringLiteral("Bajo · 2.50 pza · mín 5\nBajo mínimo"));
+        alert.available = 3;
+        alert.usingDefaultMin = true;
+        alert.incomingQty = 4;
+        alert.suggestedQty = 36;
+        alert.suggestedPacks = 3;
+        alert.packFactor = 12;
+        alert.purchaseUnit = QStringLiteral("caja");
+        QCOMPARE(alertSubtitle(alert),
+                 QStringLiteral("Bajo · 3 pza · mín 5 (pred.) · en camino 4\nBajo mínimo\n"
+                                "Sugerencia: 3 caja = 36 pza"));
+        alert.packFactor = 1;
+        QVERIFY(!alertSubtitle(alert).contains(QStringLiteral("Sugerencia")));
+    }
+
+    void thePlanQuantityComesFromTheSuggestion() {
+        QCOMPARE(alertPlanQuantity(std::nullopt), 1.0);
+        ReplenishmentSuggestion packs;
+        packs.roundedBaseQty = 36;
+        packs.packs = 3;
+        packs.packFactor = 12;
+        QCOMPARE(alertPlanQuantity(packs), 3.0);
+        packs.packFactor = 1;
+        QCOMPARE(alertPlanQuantity(packs), 36.0);
+        packs.roundedBaseQty = 0.4;
+        QCOMPARE(alertPlanQuantity(packs), 1.0);
+    }
+
+    void aStoredConfirmedPlanIsNeverOverwritten() {
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putAlertingArticle(scene);
+        PurchasePlan confirmed(QStringLiteral("plan_alert_i1"), alertsNow, {}, QStringLiteral("stock_alert"));
+        confirmed.status = PurchasePlanStatus::confirmed;
+        scene.put(confirmed);
+        const std::optional<PurchasePlan> plan = alertPlan(scene.store(), sampleAlert(), {});
+        QVERIFY(plan.has_value());
+        QVERIFY(plan->id.startsWith(QStringLiteral("plan_alert_i1_")));
+        QCOMPARE(plan->id.size(), QStringLiteral("plan_alert_i1_").size() + 8);
+        QVERIFY(plan->idempotencyKey->startsWith(QStringLiteral("plan_")));
+        QCOMPARE(plan->source, QStringLiteral("stock_alert"));
+        QCOMPARE(plan->lines.size(), size_t(1));
+        QCOMPARE(plan->lines.front().qty, 1.0);
+        QCOMPARE(plan->lines.front().stockActual, 2.5);
+
+        scene.fixture.put(QStringLiteral("purchase_plans"), confirmed.id,
+                          PurchasePlan(confirmed.id, alertsNow, {}, "stock_alert").toMap());
+        scene.store().reload();
+        QCOMPARE(alertPlan(scene.store(), sampleAlert(), {})->id, QStringLiteral("plan_alert_i1"));
+    }
+
+    void aSecondPrepareAfterAConfirmationMakesNewOrders() {
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putAlertingArticle(scene);
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QVERIFY(prepareButton(page) != nullptr);
+        test::saveShots(*scene.app, QStringLiteral("reabasto"));
+        scene.resize(420);
+        test::saveShots(*scene.app, QStringLiteral("reabasto-narrow"));
+        const std::vector<PurchaseOrder> first = prepareAndConfirm(scene, page);
+        QCOMPARE(first.size(), size_t(1));
+        const std::vector<PurchaseOrder> second = prepareAndConfirm(scene, page);
+        QCOMPARE(second.size(), size_t(1));
+        QVERIFY(first.front().id != second.front().id);
+        QCOMPARE(scene.store().lists().purchaseOrders.size(), size_t(2));
+    }
+
+    void theChipsFilterAndTheArticleOpens() {
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putAlertingArticle(scene);
+        QStringList opened;
+        ComprasOpeners openers{
+            .articleEditor = [&opened](QWidget&, const CatalogItem& item) { opened.append(item.id); }};
+        ReplenishmentPanel panel(scene.store(), openers);
+        panel.show();
+        QVERIFY(panel.findChild<QWidget*>(QStringLiteral("alert-i1")) != nullptr);
+        QTest::mouseClick(panel.findChild<QWidget*>(QStringLiteral("alert-i1")), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{"i1"});
+        panel.setLevelFilter(StockAlertLevel::low);
+        QCoreApplication::processEvents();
+        QVERIFY(panel.findChild<QWidget*>(QStringLiteral("alert-i1")) == nullptr ||
+                !panel.findChild<QWidget*>(QStringLiteral("alert-i1"))->isVisible());
+    }
+
+    void nothingToBuySaysSo() {
+        ComprasScene scene;
+        ReplenishmentPanel panel(scene.store(), ComprasOpeners{});
+        QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("alertsNone"))->text(),
+                 QStringLiteral("Sin artículos bajo mínimo ahora."));
+    }
+
+    void aCashierSeesAlertsWithoutPrepare() {
+        ComprasScene scene(UserRole::cashier);
+        putAlertingArticle(scene);
+        ReplenishmentPanel panel(scene.store(), ComprasOpeners{});
+        QVERIFY(panel.findChild<QWidget*>(QStringLiteral("alert-i1")) != nullptr);
+        QVERIFY(prepareButton(panel) == nullptr);
+    }
+};
+
+VELTO_TEST(ReplenishmentPanelTest)
+#include "tst_replenishment_panel.moc"
