@@ -9,6 +9,7 @@
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/reportes/reportes_page.h"
+#include "navigation/citas_page_maker.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -115,10 +116,11 @@ const std::vector<SectionRow>& sectionRows() {
          QStringLiteral("warehouse"),
          [](const VeltoStore&) { return fixed("Almacén"); },
          {}},
-        {VeltoSection::citas,
-         QStringLiteral("event"),
+        {VeltoSection::citas, QStringLiteral("event"),
          [](const VeltoStore& store) { return store.vocab().agendaLabel; },
-         {}},
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return makeCitasPage(store, parent);
+         }},
         {VeltoSection::reports, QStringLiteral("insights"),
          [](const VeltoStore&) { return fixed("Reportes"); },
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {

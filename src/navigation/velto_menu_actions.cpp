@@ -18,6 +18,7 @@
 #include "features/tickets/tickets_page.h"
 #include "features/usuarios/usuarios_page.h"
 #include "navigation/business_profile_dialogs.h"
+#include "navigation/citas_page_maker.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -52,6 +53,10 @@ QWidget* reportsPage(VeltoStore& store, std::optional<ReportKind> kind) {
     return new ReportesPage(store, kind.value_or(ReportKind::overview));
 }
 
+QWidget* citasPage(VeltoStore& store, std::optional<ReportKind>) {
+    return makeCitasPage(store);
+}
+
 // A page built from the store alone.
 template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
     return new Page(store);
@@ -60,7 +65,7 @@ template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<Report
 // What each entry of kind navigate does; every id of that kind has its row.
 const std::map<Id, EntryAction>& entryActions() {
     static const std::map<Id, EntryAction> actions{
-        {Id::agenda, PageMaker(untitledPage)},
+        {Id::agenda, PageMaker(citasPage)},
         {Id::seguimientos, PageMaker(untitledPage)},
         {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
