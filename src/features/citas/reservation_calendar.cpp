@@ -72,6 +72,15 @@ std::optional<QString> onlyOneLeft(const std::vector<QString>& ids, const std::s
     return count == 1 ? left : std::nullopt;
 }
 
+// The page the calendar was pushed in over the shell, none when it is the section's own page.
+PushedPage* pushedPageOf(QWidget* widget) {
+    for (QWidget* above = widget->parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (auto* pushed = qobject_cast<PushedPage*>(above))
+            return pushed;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks callbacks, QWidget* parent)
@@ -175,6 +184,8 @@ bool ReservationCalendar::isWide() const {
 
 void ReservationCalendar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // A pushed page's title bar already names the calendar.
+    title->setVisible(pushedPageOf(this) == nullptr);
     if (!current.firstLayoutDone) {
         current.firstLayoutDone = true;
         if (window()->width() < dayViewBelow)
@@ -283,12 +294,8 @@ void ReservationCalendar::charge(const Appointment& appointment) {
     if (store.state().section != VeltoSection::caja)
         store.setSection(VeltoSection::caja);
     // Opened from the menu, the calendar lies over the shell: it steps aside for the till.
-    for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
-        if (auto* pushed = qobject_cast<PushedPage*>(above)) {
-            pushed->dismiss();
-            return;
-        }
-    }
+    if (PushedPage* pushed = pushedPageOf(this))
+        pushed->dismiss();
 }
 
 QCoro::Task<> ReservationCalendar::toggleStaffPanel() {

@@ -7,12 +7,15 @@
 #include "features/citas/timeline_body.h"
 #include "features/citas/timeline_view.h"
 #include "support/app_scene.h"
+#include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>

@@ -80,9 +80,8 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("✦ Peinado")));
         QVERIFY(texts.contains(QStringLiteral("✦ svc-gone")));
         QVERIFY(texts.contains(QStringLiteral("Trae foto del corte")));
-        for (const QString& action :
-             {"Cerrar", "Editar", "Cobrar", "Solicitar confirmación", "Cliente confirmó"})
-            QVERIFY2(buttonIn(dialog, action) != nullptr, qPrintable(action));
+        for (const char* action : {"Cerrar", "Editar", "Cobrar", "Solicitar confirmación", "Cliente confirmó"})
+            QVERIFY2(buttonIn(dialog, QString::fromUtf8(action)) != nullptr, action);
         saveShots(*dialog, QStringLiteral("citas-preview"));
         QTest::mouseClick(buttonIn(dialog, QStringLiteral("Cerrar")), Qt::LeftButton);
         QVERIFY(previewGone(scene));

@@ -83,6 +83,7 @@ private slots:
         QVERIFY(carrier->isVisible());
         QCOMPARE(carrier->mapToGlobal(QPoint(0, 0)), body.mapToGlobal(over) - grabInside);
         QCOMPARE(carrier->width(), 220);
+        send(QEvent::MouseMove, press, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, press, Qt::NoButton);
         QCoreApplication::processEvents();
         // Dropped where it lies: 10:15 rounds down to 10:00 over its own block.
