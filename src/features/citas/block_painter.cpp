@@ -49,6 +49,7 @@ void paintAppointmentBlock(QPainter& painter, const QRectF& rect, const BlockLoo
 
     QFont font = painter.font();
     font.setPixelSize(blockFontPixels);
+    font.setBold(false);
     painter.setFont(font);
     painter.setPen(look.text);
     const QFontMetricsF metrics(font);

@@ -81,9 +81,10 @@ QCoro::Task<> CalendarToolbar::pickDate() {
     picker->setObjectName(QStringLiteral("calendarDatePicker"));
     picker->setMinimumDate(QDate(2020, 1, 1));
     picker->setMaximumDate(QDate(2100, 1, 1));
-    picker->setFirstDayOfWeek(Qt::Monday);
     picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     picker->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
+    // After the locale, which brings its own first day.
+    picker->setFirstDayOfWeek(Qt::Monday);
     picker->setSelectedDate(state.selectedDate);
     column->addWidget(picker);
     const QPointer<QWidget> shown(this);

@@ -26,6 +26,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -115,7 +116,8 @@ ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks
     newBooking->setObjectName(QStringLiteral("calendarNewBooking"));
     auto* topBar = new QHBoxLayout;
     topBar->setSpacing(8);
-    topBar->addWidget(title, 1);
+    topBar->addWidget(title);
+    topBar->addStretch(1);
     topBar->addWidget(teamAction);
     topBar->addWidget(newBooking);
 
@@ -218,7 +220,9 @@ void ReservationCalendar::showAppointments() {
     const std::vector<const Appointment*> visible = visibleAppointments(store.lists().appointments, current);
     if (current.view == ReservationView::month) {
         views->setCurrentWidget(monthScroll);
-        const QSize area = monthScroll->viewport()->size();
+        // The grid scrolls down, so its width leaves room for that scroll bar.
+        const QSize area = monthScroll->viewport()->size() -
+                           QSize(monthScroll->verticalScrollBar()->sizeHint().width(), 0);
         const QSize cell(std::max(MonthGrid::minCellWidth, area.width() / 7),
                          std::max(MonthGrid::minCellHeight, area.height() / 6));
         month->setMonth(

@@ -47,9 +47,10 @@ StaffPanel::StaffPanel(const VeltoStore& store, ReservationCalendarState& state,
     picker->setFixedHeight(pickerHeight);
     picker->setMinimumDate(QDate(2020, 1, 1));
     picker->setMaximumDate(QDate(2100, 1, 1));
-    picker->setFirstDayOfWeek(Qt::Monday);
     picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     picker->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
+    // After the locale, which brings its own first day.
+    picker->setFirstDayOfWeek(Qt::Monday);
     connect(picker, &QCalendarWidget::clicked, this, [this](QDate day) {
         if (day == this->state.selectedDate)
             return;
