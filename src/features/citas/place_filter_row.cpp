@@ -33,6 +33,18 @@ void PlaceFilterRow::toggle(const FilterId& id) {
 }
 
 void PlaceFilterRow::refresh() {
+    // A store change elsewhere leaves the chips as they are.
+    const std::vector<ServicePlace> active = store.activePlaces();
+    QStringList parts{store.vocab().placePlural};
+    for (const ServicePlace& place : active)
+        parts << place.id << place.name;
+    parts << QStringLiteral("|");
+    for (const FilterId& id : state.hiddenPlaces)
+        parts << id.value_or(QStringLiteral("·sin·"));
+    QString key = parts.join(u'\u001f');
+    if (key == shownKey)
+        return;
+    shownKey = std::move(key);
     // A chip's own click refreshes the row: the old chips go once their signal has returned.
     while (QLayoutItem* item = row->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
@@ -58,7 +70,7 @@ void PlaceFilterRow::refresh() {
         state.hiddenPlaces.clear();
         emit stateChanged();
     });
-    for (const ServicePlace& place : store.activePlaces()) {
+    for (const ServicePlace& place : active) {
         const QString id = place.id;
         addChip(place.name, QStringLiteral("place-") + id, !state.hiddenPlaces.contains(id),
                 [this, id] { toggle(id); });

@@ -32,6 +32,7 @@ private:
     ReservationCalendarState& state;
     QWidget* chips;
     QHBoxLayout* row;
+    QString shownKey;
 };
 
 } // namespace velto

@@ -221,8 +221,8 @@ void ReservationCalendar::showAppointments() {
     if (current.view == ReservationView::month) {
         views->setCurrentWidget(monthScroll);
         // The grid scrolls down, so its width leaves room for that scroll bar.
-        const QSize area = monthScroll->viewport()->size() -
-                           QSize(monthScroll->verticalScrollBar()->sizeHint().width(), 0);
+        const QSize area =
+            monthScroll->viewport()->size() - QSize(monthScroll->verticalScrollBar()->sizeHint().width(), 0);
         const QSize cell(std::max(MonthGrid::minCellWidth, area.width() / 7),
                          std::max(MonthGrid::minCellHeight, area.height() / 6));
         month->setMonth(

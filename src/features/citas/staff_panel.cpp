@@ -137,7 +137,23 @@ void StaffPanel::setHidden(const FilterId& id, bool hidden) {
     emit stateChanged();
 }
 
+// What the rows show: the store's staff, the hidden ids and the search.
+QString StaffPanel::rowsKey() const {
+    QStringList parts{state.staffSearch};
+    for (const StaffMember& member : store.lists().staff)
+        parts << member.id << member.name << QString::number(member.active) << QString::number(member.color);
+    parts << QStringLiteral("|");
+    for (const FilterId& id : state.hiddenStaff)
+        parts << id.value_or(QStringLiteral("·sin·"));
+    return parts.join(u'\u001f');
+}
+
 void StaffPanel::rebuildRows() {
+    // A store change elsewhere leaves the rows as they are.
+    QString key = rowsKey();
+    if (key == shownKey)
+        return;
+    shownKey = std::move(key);
     // A tick's own toggle rebuilds the rows: a row goes once its signal has returned.
     while (QLayoutItem* item = rowLayout->takeAt(0)) {
         if (QWidget* row = item->widget()) {

@@ -32,6 +32,7 @@ signals:
 
 private:
     void rebuildRows();
+    QString rowsKey() const;
     void setHidden(const FilterId& id, bool hidden);
 
     const VeltoStore& store;
@@ -40,6 +41,7 @@ private:
     QLineEdit* search;
     QWidget* rows;
     QVBoxLayout* rowLayout;
+    QString shownKey;
 };
 
 } // namespace velto
