@@ -47,7 +47,7 @@ CalendarToolbar::CalendarToolbar(ReservationCalendarState& state, QWidget* paren
                                     {QStringLiteral("Semana"), static_cast<int>(ReservationView::week)},
                                     {QStringLiteral("Mes"), static_cast<int>(ReservationView::month)}},
                                    this);
-    segments->setMinimumWidth(320);
+    segments->setMinimumWidth(390);
     connect(views, &QButtonGroup::idClicked, this, [this](int id) {
         this->state.view = static_cast<ReservationView>(id);
         emit stateChanged();

@@ -310,7 +310,9 @@ QCoro::Task<> ReservationCalendar::toggleStaffPanel() {
     }
     const QPointer<QWidget> shown(this);
     auto* sheet = new StaffPanel(store, current);
-    sheet->setMinimumHeight(static_cast<int>(window()->height() * sheetShare));
+    // The box takes most of the window, and never less than its picker and list need.
+    sheet->setMinimumHeight(
+        std::max(static_cast<int>(window()->height() * sheetShare), sheet->minimumSizeHint().height()));
     sheetPanel = sheet;
     connect(sheet, &StaffPanel::stateChanged, this, &ReservationCalendar::refresh);
     connect(sheet, &StaffPanel::bookRequested, this, [this] { book(slotStart(current.selectedDate, 18)); });
