@@ -12,6 +12,7 @@
 #include "features/reportes/reportes_page.h"
 #include "features/wms/wms_hub_page.h"
 #include "navigation/article_editor_opener.h"
+#include "navigation/citas_page_maker.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -123,10 +124,11 @@ const std::vector<SectionRow>& sectionRows() {
          [](const VeltoStore&) { return fixed("Compras"); }, purchasesPage},
         {VeltoSection::wms, QStringLiteral("warehouse"), [](const VeltoStore&) { return fixed("Almacén"); },
          warehousePage},
-        {VeltoSection::citas,
-         QStringLiteral("event"),
+        {VeltoSection::citas, QStringLiteral("event"),
          [](const VeltoStore& store) { return store.vocab().agendaLabel; },
-         {}},
+         [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
+             return makeCitasPage(store, parent);
+         }},
         {VeltoSection::reports, QStringLiteral("insights"),
          [](const VeltoStore&) { return fixed("Reportes"); },
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {

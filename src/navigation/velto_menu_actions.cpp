@@ -23,6 +23,7 @@
 #include "features/wms/inventory_conflicts_page.h"
 #include "navigation/article_editor_opener.h"
 #include "navigation/business_profile_dialogs.h"
+#include "navigation/citas_page_maker.h"
 #include "navigation/device_dialogs.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -74,6 +75,10 @@ QWidget* recipesPage(VeltoStore& store, std::optional<ReportKind>) {
     return page;
 }
 
+QWidget* citasPage(VeltoStore& store, std::optional<ReportKind>) {
+    return makeCitasPage(store);
+}
+
 // A page built from the store alone.
 template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
     return new Page(store);
@@ -82,7 +87,7 @@ template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<Report
 // What each entry of kind navigate does; every id of that kind has its row.
 const std::map<Id, EntryAction>& entryActions() {
     static const std::map<Id, EntryAction> actions{
-        {Id::agenda, PageMaker(untitledPage)},
+        {Id::agenda, PageMaker(citasPage)},
         {Id::seguimientos, PageMaker(untitledPage)},
         {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},

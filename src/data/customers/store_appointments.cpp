@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/customers/ticket_rollback.h"
 #include "data/store/velto_store.h"
 
 namespace velto {
@@ -74,6 +75,7 @@ void VeltoStore::markClientConfirmed(Appointment& appointment) {
 }
 
 void VeltoStore::chargeAppointment(const Appointment& appointment) {
+    const TicketRollback rollback(current, [this] { emit changed(); });
     const auto& opportunities = current.lists.opportunities;
     const auto linked = std::ranges::find(opportunities, appointment.opportunityId,
                                           [](const SalesOpportunity& o) { return std::optional(o.id); });

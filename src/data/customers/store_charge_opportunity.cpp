@@ -1,3 +1,4 @@
+#include "data/customers/ticket_rollback.h"
 #include "data/store/velto_store.h"
 
 #include <ranges>
@@ -5,6 +6,7 @@
 namespace velto {
 
 void VeltoStore::chargeOpportunity(const SalesOpportunity& opportunity) {
+    const TicketRollback rollback(current, [this] { emit changed(); });
     if (opportunity.lines.empty())
         throw StateError(QStringLiteral("Agrega productos antes de pasar la oportunidad a caja"));
     const Customer* customer = customerById(opportunity.customerId);

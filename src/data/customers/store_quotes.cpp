@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/rounding.h"
+#include "data/customers/ticket_rollback.h"
 #include "data/sales/ticket_pesos.h"
 #include "data/store/velto_store.h"
 
@@ -48,6 +49,7 @@ void VeltoStore::markQuoteSent(Quote& quote) {
 }
 
 void VeltoStore::chargeQuote(const Quote& quote, FxBook book, MoneyCurrency currency) {
+    const TicketRollback rollback(current, [this] { emit changed(); });
     const bool dollarsToPesos = quote.currency == MoneyCurrency::usd && currency == MoneyCurrency::mxn;
     const bool pesosToDollars = quote.currency == MoneyCurrency::mxn && currency == MoneyCurrency::usd;
     // A peso quote charged in dollars always goes at the business's own rate.

@@ -1,0 +1,288 @@
+#include "citas_scene.h"
+#include "features/citas/staff_panel.h"
+#include "navigation/velto_menu_actions.h"
+#include "support/grouped_test.h"
+#include "support/screen_shots.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+using namespace velto;
+using namespace velto::test;
+
+namespace {
+
+// Ana and Beto on the staff, two chairs, and an appointment of each kind of filter on Wednesday 10.
+void fillSalon(CitasScene& scene) {
+    scene.put(stylist("s-ana", "Ana"));
+    scene.put(stylist("s-beto", "Beto"));
+    scene.put(chair("p-1", "Sillón 1"));
+    scene.put(chair("p-2", "Sillón 2"));
+    scene.put(booking("ana-1", onDay(10, 9, 0), 60, QStringLiteral("s-ana"), QStringLiteral("p-1")));
+    scene.put(booking("beto-2", onDay(10, 11, 0), 60, QStringLiteral("s-beto"), QStringLiteral("p-2")));
+    scene.put(booking("ana-noplace", onDay(10, 13, 0), 30, QStringLiteral("s-ana")));
+    scene.put(booking("nobody", onDay(10, 15, 0), 30, std::nullopt, QStringLiteral("p-1")));
+    scene.put(booking("stranger", onDay(10, 16, 0), 30, QStringLiteral("s-gone"), QStringLiteral("p-1")));
+}
+
+QCheckBox* tickOf(CitasScene& scene, const QString& id) {
+    QWidget* row = scene.calendar().staffPanel().findChild<QWidget*>(QStringLiteral("staffRow-") + id);
+    return row != nullptr && row->isVisibleTo(&scene.calendar().staffPanel()) ? row->findChild<QCheckBox*>()
+                                                                              : nullptr;
+}
+
+// Wednesday 10 is the third column of the week.
+constexpr int wednesday = 2;
+
+} // namespace
+
+class ReservationCalendarTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theSectionAndTheMenuEntryOpenTheCalendar() {
+        CitasScene scene;
+        std::unique_ptr<QWidget> page(makeMenuPage(scene.store(), VeltoMenuItemId::agenda, std::nullopt));
+        QVERIFY(qobject_cast<CitasPage*>(page.get()) != nullptr);
+        QCOMPARE(page->windowTitle(), scene.store().vocab().agendaLabel);
+        scene.store().setSection(VeltoSection::citas);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.app->findChild<CitasPage*>() != nullptr);
+    }
+
+    void theWeekOfSundayFourteenRunsFromMondayEight() {
+        CitasScene scene;
+        ReservationCalendar& calendar = scene.open();
+        QCOMPARE(calendar.state().view, ReservationView::week);
+        QCOMPARE(calendar.state().selectedDate, QDate(2026, 6, 14));
+        QCOMPARE(scene.body().dayCount(), 7);
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 6, 8));
+        QCOMPARE(scene.body().dayOf(6), QDate(2026, 6, 14));
+        QCOMPARE(scene.find(QStringLiteral("calendarTitle"))->text(), QStringLiteral("junio de 2026"));
+        scene.click(QStringLiteral("calendarNext"));
+        QCOMPARE(calendar.state().selectedDate, QDate(2026, 6, 21));
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 6, 15));
+        scene.click(QStringLiteral("calendarToday"));
+        QCOMPARE(calendar.state().selectedDate, QDate(2026, 6, 14));
+        // 07:00 stands at the top of the body.
+        QCOMPARE(calendar.timelineView().verticalScroll().verticalScrollBar()->value(), 7 * 72);
+    }
+
+    void theViewsShowOneDaySevenDaysOrSixWeeks() {
+        CitasScene scene;
+        ReservationCalendar& calendar = scene.open();
+        scene.click(QStringLiteral("calendarView0"));
+        QCOMPARE(calendar.state().view, ReservationView::day);
+        QCOMPARE(scene.body().dayCount(), 1);
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 6, 14));
+        scene.click(QStringLiteral("calendarNext"));
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 6, 15));
+        scene.click(QStringLiteral("calendarView2"));
+        QVERIFY(scene.month().isVisible());
+        QCOMPARE(scene.month().firstDay(), QDate(2026, 6, 1));
+        scene.click(QStringLiteral("calendarNext"));
+        QCOMPARE(calendar.state().selectedDate, QDate(2026, 7, 1));
+        QCOMPARE(scene.month().firstDay(), QDate(2026, 6, 29));
+    }
+
+    void columnsAreNeverNarrowerThan150Pixels() {
+        CitasScene scene({800, 900});
+        scene.open();
+        QCOMPARE(scene.body().columnWidth(), 150.0);
+        QCOMPARE(scene.body().width(), 58 + 7 * 150);
+        scene.resize(1900);
+        QVERIFY(scene.body().columnWidth() > 150);
+    }
+
+    void aNarrowWindowOpensTheDayViewAndKeepsIt() {
+        CitasScene scene({650, 900});
+        ReservationCalendar& calendar = scene.open();
+        QCOMPARE(calendar.state().view, ReservationView::day);
+        scene.resize(1300);
+        QCOMPARE(calendar.state().view, ReservationView::day);
+        QCOMPARE(scene.body().dayCount(), 1);
+    }
+
+    void aMonthCellShowsThreeAndCountsTheRest() {
+        CitasScene scene;
+        for (int i = 0; i < 5; ++i)
+            scene.put(booking(QStringLiteral("m-%1").arg(i), onDay(10, 9 + i, 0), 30));
+        scene.open();
+        scene.click(QStringLiteral("calendarView2"));
+        const int cell = 9; // Wednesday 10 in a grid from Monday 1
+        QCOMPARE(scene.month().blocksOf(cell).size(), 3u);
+        QCOMPARE(scene.month().blocksOf(cell).front().appointment->id, QStringLiteral("m-0"));
+        QCOMPARE(scene.month().moreText(cell), QStringLiteral("+2 más"));
+        tapOn(scene.month(), scene.month().headerRect(cell).topLeft() + QPoint(4, 4));
+        QCOMPARE(scene.calendar().state().view, ReservationView::day);
+        QCOMPARE(scene.calendar().state().selectedDate, QDate(2026, 6, 10));
+    }
+
+    void placeChipsHideWhatTheyUntick() {
+        CitasScene scene;
+        fillSalon(scene);
+        scene.open();
+        QCOMPARE(scene.idsIn(wednesday),
+                 (QStringList{"ana-1", "beto-2", "ana-noplace", "nobody", "stranger"}));
+        QVERIFY(scene.find(QStringLiteral("placeAll"))->isChecked());
+        scene.click(QStringLiteral("placeNone"));
+        QCOMPARE(scene.idsIn(wednesday), (QStringList{"ana-1", "beto-2", "nobody", "stranger"}));
+        QVERIFY(!scene.find(QStringLiteral("placeAll"))->isChecked());
+        QVERIFY(!scene.find(QStringLiteral("placeNone"))->isChecked());
+        scene.click(QStringLiteral("place-p-1"));
+        QCOMPARE(scene.idsIn(wednesday), (QStringList{"beto-2"}));
+        scene.click(QStringLiteral("placeAll"));
+        QVERIFY(scene.find(QStringLiteral("placeAll"))->isChecked());
+        QCOMPARE(scene.idsIn(wednesday).size(), 5);
+    }
+
+    void noneLeavesOnlyStaffTheStoreDoesNotKnow() {
+        CitasScene scene;
+        fillSalon(scene);
+        scene.open();
+        scene.click(QStringLiteral("staffNone"));
+        QCOMPARE(scene.idsIn(wednesday), (QStringList{"stranger"}));
+        QVERIFY(!tickOf(scene, QStringLiteral("s-ana"))->isChecked());
+        QVERIFY(!tickOf(scene, QStringLiteral("none"))->isChecked());
+        tickOf(scene, QStringLiteral("none"))->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.idsIn(wednesday), (QStringList{"nobody", "stranger"}));
+        scene.click(QStringLiteral("calendarNewBooking"));
+        QCOMPARE(scene.opened.back().staffId, std::nullopt);
+        scene.click(QStringLiteral("staffAll"));
+        QCOMPARE(scene.idsIn(wednesday).size(), 5);
+    }
+
+    void theSearchNarrowsTheListButKeepsTheFilter() {
+        CitasScene scene;
+        fillSalon(scene);
+        scene.put(stylist("s-old", "Rosa", false));
+        scene.open();
+        tickOf(scene, QStringLiteral("s-beto"))->click();
+        QCoreApplication::processEvents();
+        QVERIFY(!scene.idsIn(wednesday).contains(QStringLiteral("beto-2")));
+        scene.calendar().findChild<QLineEdit*>(QStringLiteral("staffSearch"))->setText(QStringLiteral("AN"));
+        QCoreApplication::processEvents();
+        QVERIFY(tickOf(scene, QStringLiteral("s-ana")) != nullptr);
+        QCOMPARE(tickOf(scene, QStringLiteral("s-beto")), nullptr);
+        QVERIFY(tickOf(scene, QStringLiteral("none")) != nullptr);
+        QVERIFY(!scene.idsIn(wednesday).contains(QStringLiteral("beto-2")));
+        QCOMPARE(scene.calendar().state().staffSearch, QStringLiteral("AN"));
+        scene.calendar().findChild<QLineEdit*>(QStringLiteral("staffSearch"))->setText(QStringLiteral("ros"));
+        QCoreApplication::processEvents();
+        QVERIFY(tickOf(scene, QStringLiteral("s-old")) != nullptr);
+    }
+
+    void bookingPresetsWhatTheFiltersLeaveAlone() {
+        CitasScene scene;
+        fillSalon(scene);
+        scene.open();
+        tickOf(scene, QStringLiteral("s-beto"))->click();
+        QCoreApplication::processEvents();
+        scene.click(QStringLiteral("calendarNewBooking"));
+        QCOMPARE(scene.opened.size(), 1u);
+        QCOMPARE(scene.opened.back().what, QStringLiteral("create"));
+        QCOMPARE(scene.opened.back().start, onDay(14, 9, 0));
+        QCOMPARE(scene.opened.back().staffId, std::optional<QString>(QStringLiteral("s-ana")));
+        QCOMPARE(scene.opened.back().placeId, std::nullopt);
+
+        scene.click(QStringLiteral("place-p-2"));
+        scene.click(QStringLiteral("panelBook"));
+        QCOMPARE(scene.opened.back().placeId, std::optional<QString>(QStringLiteral("p-1")));
+    }
+
+    void aTapOnSlotNineteenBooksHalfPastNine() {
+        CitasScene scene;
+        scene.open();
+        scene.scrollTo(8);
+        const int x = static_cast<int>(scene.body().columnLeft(wednesday) + 20);
+        tapOn(scene.body(), QPoint(x, 19 * 36 + 10));
+        QCOMPARE(scene.opened.size(), 1u);
+        QCOMPARE(scene.opened.back().start, onDay(10, 9, 30));
+    }
+
+    void thePanelPicksTheDateAndFollowsIt() {
+        CitasScene scene;
+        scene.open();
+        auto* picker = scene.calendar().findChild<QCalendarWidget*>(QStringLiteral("panelPicker"));
+        QCOMPARE(picker->selectedDate(), QDate(2026, 6, 14));
+        scene.click(QStringLiteral("calendarNext"));
+        QCOMPARE(picker->selectedDate(), QDate(2026, 6, 21));
+        emit picker->clicked(QDate(2026, 7, 2));
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.calendar().state().selectedDate, QDate(2026, 7, 2));
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 6, 29));
+    }
+
+    void theTeamActionTogglesThePanelOnAWideWindow() {
+        CitasScene scene;
+        scene.open();
+        QVERIFY(scene.calendar().staffPanel().isVisible());
+        scene.click(QStringLiteral("calendarTeam"));
+        QVERIFY(!scene.calendar().staffPanel().isVisible());
+        scene.click(QStringLiteral("calendarTeam"));
+        QVERIFY(scene.calendar().staffPanel().isVisible());
+        scene.resize(900);
+        QVERIFY(!scene.calendar().staffPanel().isVisible());
+    }
+
+    void aNarrowWindowHoldsThePanelInASheet() {
+        CitasScene scene({800, 700});
+        fillSalon(scene);
+        scene.open();
+        scene.click(QStringLiteral("calendarTeam"));
+        auto* sheet = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("staffPanelSheet"));
+        QVERIFY(sheet != nullptr);
+        QVERIFY(QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 1000));
+        auto* none = sheet->findChild<QPushButton*>(QStringLiteral("staffNone"));
+        none->click();
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.idsIn(wednesday), (QStringList{"stranger"}));
+        sheet->reject();
+    }
+
+    void screenshots_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("wide") << QSize(1366, 768) << QStringLiteral("wide");
+        QTest::newRow("narrow") << QSize(800, 600) << QStringLiteral("narrow");
+    }
+    void screenshots() {
+        QFETCH(QSize, window);
+        QFETCH(QString, name);
+        CitasScene scene(window);
+        fillSalon(scene);
+        Appointment confirmed =
+            booking("confirmed", onDay(12, 10, 0), 90, QStringLiteral("s-beto"), QStringLiteral("p-2"));
+        confirmed.status = AppointmentStatus::confirmed;
+        confirmed.extraServiceIds = {QStringLiteral("svc-corte")};
+        scene.put(confirmed);
+        Appointment cancelled = booking("cancelled", onDay(12, 10, 30), 30, QStringLiteral("s-ana"));
+        cancelled.status = AppointmentStatus::cancelled;
+        scene.put(cancelled);
+        scene.open();
+        scene.scrollTo(8);
+        saveShots(*scene.app, QStringLiteral("citas-week-") + name);
+        scene.click(QStringLiteral("calendarView0"));
+        scene.calendar()
+            .findChild<QCalendarWidget*>(QStringLiteral("panelPicker"))
+            ->clicked(QDate(2026, 6, 10));
+        QCoreApplication::processEvents();
+        scene.scrollTo(8);
+        saveShots(*scene.app, QStringLiteral("citas-day-") + name);
+        scene.click(QStringLiteral("calendarView2"));
+        saveShots(*scene.app, QStringLiteral("citas-month-") + name);
+        scene.click(QStringLiteral("calendarTeam"));
+        if (auto* sheet = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("staffPanelSheet"))) {
+            QVERIFY(QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 1000));
+            saveShots(*sheet, QStringLiteral("citas-panel-") + name);
+            sheet->reject();
+        } else {
+            QVERIFY(!scene.calendar().staffPanel().isVisible());
+        }
+    }
+};
+
+VELTO_TEST(ReservationCalendarTest)
+#include "tst_reservation_calendar.moc"
