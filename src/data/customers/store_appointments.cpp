@@ -74,6 +74,11 @@ void VeltoStore::markClientConfirmed(Appointment& appointment) {
 }
 
 void VeltoStore::chargeAppointment(const Appointment& appointment) {
+    fillTicketWholly([&] { loadAppointmentIntoTicket(appointment); });
+    emit changed();
+}
+
+void VeltoStore::loadAppointmentIntoTicket(const Appointment& appointment) {
     const auto& opportunities = current.lists.opportunities;
     const auto linked = std::ranges::find(opportunities, appointment.opportunityId,
                                           [](const SalesOpportunity& o) { return std::optional(o.id); });
@@ -101,7 +106,6 @@ void VeltoStore::chargeAppointment(const Appointment& appointment) {
             addToCart(*extra);
     }
     current.section = VeltoSection::caja;
-    emit changed();
 }
 
 } // namespace velto

@@ -56,23 +56,26 @@ void VeltoStore::chargeQuote(const Quote& quote, FxBook book, MoneyCurrency curr
     if (dollarsToPesos || pesosToDollars)
         requireUsdRate(rate);
 
-    emptyTicketFor(quote.customerId);
-    OpenTicket& ticket = current.ticket;
-    ticket.ticketQuote = quote;
-    ticket.ticketFxBook = usedBook;
-    ticket.ticketCurrency = currency;
-    ticket.ticketSourceCurrency = currency;
+    fillTicketWholly([&] {
+        emptyTicketFor(quote.customerId);
+        OpenTicket& ticket = current.ticket;
+        ticket.ticketQuote = quote;
+        ticket.ticketFxBook = usedBook;
+        ticket.ticketCurrency = currency;
+        ticket.ticketSourceCurrency = currency;
 
-    for (const QuoteLine& line : quote.lines) {
-        double price = line.unitPrice;
-        if (dollarsToPesos)
-            price = roundMoney(price * rate);
-        else if (pesosToDollars)
-            price = roundMoney(price / rate);
-        addToCart(quoteLineItem(line, itemById(line.itemId), price, currency, current.settings.businessKind),
-                  line.qty);
-    }
-    current.section = VeltoSection::caja;
+        for (const QuoteLine& line : quote.lines) {
+            double price = line.unitPrice;
+            if (dollarsToPesos)
+                price = roundMoney(price * rate);
+            else if (pesosToDollars)
+                price = roundMoney(price / rate);
+            addToCart(
+                quoteLineItem(line, itemById(line.itemId), price, currency, current.settings.businessKind),
+                line.qty);
+        }
+        current.section = VeltoSection::caja;
+    });
     emit changed();
 }
 
