@@ -79,12 +79,6 @@ ReservationForm::ReservationForm(VeltoStore& store, ReservationDraft draft, QWid
     buildPeopleFields();
     buildTimeFields();
     buildStatusField();
-    refusal = new QLabel(this);
-    refusal->setObjectName(QStringLiteral("reservationRefusal"));
-    refusal->setProperty("veltoRole", QStringLiteral("error"));
-    refusal->setWordWrap(true);
-    refusal->hide();
-    layout->addWidget(refusal);
     connect(&store, &VeltoStore::changed, this, &ReservationForm::redraw);
     redraw();
 }
@@ -218,6 +212,13 @@ void ReservationForm::buildTimeFields() {
     availabilityRow->addWidget(busyIcon, 0, Qt::AlignTop);
     availabilityRow->addWidget(availability, 1);
     layout->addLayout(availabilityRow);
+    // A refused save says why beside the clash line, where the eye already is.
+    refusal = new QLabel(this);
+    refusal->setObjectName(QStringLiteral("reservationRefusal"));
+    refusal->setProperty("veltoRole", QStringLiteral("error"));
+    refusal->setWordWrap(true);
+    refusal->hide();
+    layout->addWidget(refusal);
 
     layout->addWidget(mutedNote(QStringLiteral("Horarios libres para esta persona y espacio"), this));
     auto* scroll = new QScrollArea(this);
@@ -260,7 +261,7 @@ void ReservationForm::setSaveAction(QPushButton* action) {
 void ReservationForm::showRefusal(const QString& text) {
     refusal->setText(text);
     refusal->show();
-    // The message sits under the fields, which may be scrolled away from it.
+    // The fields above may have scrolled it out of sight.
     for (QWidget* outer = parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
         if (auto* scroll = qobject_cast<QScrollArea*>(outer)) {
             QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
@@ -360,6 +361,7 @@ void ReservationForm::redrawExtras() {
         auto* remove = new IconButton(QStringLiteral("close"), QStringLiteral("Quitar ") + name, chip);
         remove->setObjectName(QStringLiteral("removeExtra"));
         remove->setIconSize(QSize(16, 16));
+        remove->setFixedSize(24, 24);
         connect(remove, &QToolButton::clicked, this, [this, id] {
             values.removeExtra(id);
             showDuration();

@@ -30,7 +30,7 @@ public:
     const ReservationDraft& draft() const { return values; }
     // The action that stores the booking, enabled only while it can be stored.
     void setSaveAction(QPushButton* action);
-    // A refused save's message, shown under the fields until the next change.
+    // A refused save's message, shown under the clash line until the next change.
     void showRefusal(const QString& text);
 
 private:
