@@ -15,12 +15,13 @@ class VeltoStore;
 
 // What the editor is opened for: a new booking at `day` (staff member and place proposed), an
 // `existing` appointment, or a booking for an `opportunity`, whose lines become bookable services.
+// Each member starts empty, so a caller names only those it sets ({.day = ..., .staffId = ...}).
 struct ReservationEditorRequest {
-    std::optional<DateTime> day;
-    std::optional<QString> staffId;
-    std::optional<QString> placeId;
-    std::optional<Appointment> existing;
-    std::optional<SalesOpportunity> opportunity;
+    std::optional<DateTime> day = std::nullopt;
+    std::optional<QString> staffId = std::nullopt;
+    std::optional<QString> placeId = std::nullopt;
+    std::optional<Appointment> existing = std::nullopt;
+    std::optional<SalesOpportunity> opportunity = std::nullopt;
 };
 
 // Books or edits an appointment in a dialog over `context` with a live clash check and the free starts
