@@ -361,7 +361,6 @@ void ReservationForm::redrawExtras() {
         auto* remove = new IconButton(QStringLiteral("close"), QStringLiteral("Quitar ") + name, chip);
         remove->setObjectName(QStringLiteral("removeExtra"));
         remove->setIconSize(QSize(16, 16));
-        remove->setFixedSize(24, 24);
         connect(remove, &QToolButton::clicked, this, [this, id] {
             values.removeExtra(id);
             showDuration();
