@@ -31,6 +31,8 @@ bool RecordingPlatform::shareFile(const QByteArray& bytes, const QString& fileNa
 
 bool RecordingPlatform::openUrl(const QUrl& url) {
     openedUrls.push_back(url);
+    if (whileOpening)
+        whileOpening(url);
     return record(QStringLiteral("openUrl"), {url.toString()});
 }
 

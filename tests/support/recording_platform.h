@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace velto::test {
@@ -31,6 +32,8 @@ public:
     std::vector<Request> requests;
     std::vector<QUrl> openedUrls; // each link handed to openUrl, as it was handed
     bool answer = true;           // what the boolean requests answer
+    // Runs while a link is being opened, before the answer: what happens meanwhile on the screen.
+    std::function<void(const QUrl&)> whileOpening;
     // What the next print requests answer, one each in order; once used up, printed when `answer`
     // holds, else failed.
     std::deque<PrintOutcome> printOutcomes;

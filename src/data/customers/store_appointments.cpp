@@ -1,5 +1,4 @@
 #include "core/clock.h"
-#include "data/customers/ticket_rollback.h"
 #include "data/store/velto_store.h"
 
 namespace velto {
@@ -75,7 +74,11 @@ void VeltoStore::markClientConfirmed(Appointment& appointment) {
 }
 
 void VeltoStore::chargeAppointment(const Appointment& appointment) {
-    const TicketRollback rollback(current, [this] { emit changed(); });
+    fillTicketWholly([&] { loadAppointmentIntoTicket(appointment); });
+    emit changed();
+}
+
+void VeltoStore::loadAppointmentIntoTicket(const Appointment& appointment) {
     const auto& opportunities = current.lists.opportunities;
     const auto linked = std::ranges::find(opportunities, appointment.opportunityId,
                                           [](const SalesOpportunity& o) { return std::optional(o.id); });
@@ -103,7 +106,6 @@ void VeltoStore::chargeAppointment(const Appointment& appointment) {
             addToCart(*extra);
     }
     current.section = VeltoSection::caja;
-    emit changed();
 }
 
 } // namespace velto

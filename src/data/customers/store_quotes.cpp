@@ -1,6 +1,5 @@
 #include "core/clock.h"
 #include "core/rounding.h"
-#include "data/customers/ticket_rollback.h"
 #include "data/sales/ticket_pesos.h"
 #include "data/store/velto_store.h"
 
@@ -49,7 +48,6 @@ void VeltoStore::markQuoteSent(Quote& quote) {
 }
 
 void VeltoStore::chargeQuote(const Quote& quote, FxBook book, MoneyCurrency currency) {
-    const TicketRollback rollback(current, [this] { emit changed(); });
     const bool dollarsToPesos = quote.currency == MoneyCurrency::usd && currency == MoneyCurrency::mxn;
     const bool pesosToDollars = quote.currency == MoneyCurrency::mxn && currency == MoneyCurrency::usd;
     // A peso quote charged in dollars always goes at the business's own rate.
@@ -58,23 +56,26 @@ void VeltoStore::chargeQuote(const Quote& quote, FxBook book, MoneyCurrency curr
     if (dollarsToPesos || pesosToDollars)
         requireUsdRate(rate);
 
-    emptyTicketFor(quote.customerId);
-    OpenTicket& ticket = current.ticket;
-    ticket.ticketQuote = quote;
-    ticket.ticketFxBook = usedBook;
-    ticket.ticketCurrency = currency;
-    ticket.ticketSourceCurrency = currency;
+    fillTicketWholly([&] {
+        emptyTicketFor(quote.customerId);
+        OpenTicket& ticket = current.ticket;
+        ticket.ticketQuote = quote;
+        ticket.ticketFxBook = usedBook;
+        ticket.ticketCurrency = currency;
+        ticket.ticketSourceCurrency = currency;
 
-    for (const QuoteLine& line : quote.lines) {
-        double price = line.unitPrice;
-        if (dollarsToPesos)
-            price = roundMoney(price * rate);
-        else if (pesosToDollars)
-            price = roundMoney(price / rate);
-        addToCart(quoteLineItem(line, itemById(line.itemId), price, currency, current.settings.businessKind),
-                  line.qty);
-    }
-    current.section = VeltoSection::caja;
+        for (const QuoteLine& line : quote.lines) {
+            double price = line.unitPrice;
+            if (dollarsToPesos)
+                price = roundMoney(price * rate);
+            else if (pesosToDollars)
+                price = roundMoney(price / rate);
+            addToCart(
+                quoteLineItem(line, itemById(line.itemId), price, currency, current.settings.businessKind),
+                line.qty);
+        }
+        current.section = VeltoSection::caja;
+    });
     emit changed();
 }
 

@@ -122,6 +122,20 @@ void VeltoStore::emptyTicketFor(const std::optional<QString>& customerId) {
     ticket.cartManualDiscountMxn = 0.0;
 }
 
+void VeltoStore::fillTicketWholly(const std::function<void()>& fill) {
+    const OpenTicket before = current.ticket;
+    const VeltoSection sectionBefore = current.section;
+    try {
+        fill();
+    } catch (...) {
+        current.ticket = before;
+        current.section = sectionBefore;
+        // The lines added before the refusal were announced; so is their removal.
+        emit changed();
+        throw;
+    }
+}
+
 ResolvedPrice VeltoStore::ticketPrice(const CatalogItem& item) const {
     const auto& customer = current.ticket.ticketCustomer;
     return resolvePrice(item, customer ? &*customer : nullptr);

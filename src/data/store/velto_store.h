@@ -389,7 +389,7 @@ public:
     // Earliest due first.
     std::vector<CustomerFollowUp> followUpsForCustomer(const QString& customerId) const;
     // Opens the till with a ticket of the opportunity's lines at its prices, for its customer. A line
-    // whose article is gone stops it, with the lines before it already on the ticket.
+    // whose article is gone or short leaves the ticket as it was.
     void chargeOpportunity(const SalesOpportunity& opportunity);
     // Administrators only (store_customer_conflicts.cpp). The conflicts the customer queue holds and
     // those the cloud lists, one per conflict id with the queue's data first; newest first. Without a
@@ -414,7 +414,7 @@ public:
     QString quoteShareText(const Quote& quote) const;
     // Loads the quote into the open ticket in that currency and opens the till. Prices are turned
     // into the other currency at the book's dollar rate; a peso quote charged in dollars always uses
-    // the business's own rate and book.
+    // the business's own rate and book. A refused line leaves the ticket as it was.
     void chargeQuote(const Quote& quote, FxBook book, MoneyCurrency currency);
 
     // --- Appointments, staff and places (store_appointments.cpp, store_appointment_lookups.cpp,
@@ -448,7 +448,8 @@ public:
     void saveStaff(const StaffMember& member);
     void savePlace(const ServicePlace& place);
     // Loads the appointment's service and extras into the open ticket and opens the till; an
-    // appointment of an opportunity with lines brings those lines instead of its service.
+    // appointment of an opportunity with lines brings those lines instead of its service. A refused
+    // line leaves the ticket as it was.
     void chargeAppointment(const Appointment& appointment);
 
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
@@ -768,6 +769,12 @@ private:
     // A ticket about to receive a document's lines: none attached, the document's customer, no lines
     // and no manual discount; the currency, the book and the points stay as they are.
     void emptyTicketFor(const std::optional<QString>& customerId);
+    // Runs a hand-over of a document to the till whole or not at all: when `fill` throws, the open
+    // ticket and the section are put back as they were before the error goes on.
+    void fillTicketWholly(const std::function<void()>& fill);
+    // The appointment's services, or its opportunity's lines and the other extras, on the ticket
+    // (store_appointments.cpp).
+    void loadAppointmentIntoTicket(const Appointment& appointment);
     // The article's price for the ticket's customer in the ticket's currency.
     ResolvedPrice ticketPrice(const CatalogItem& item) const;
     CartLine pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "features/agenda/appointment_labels.h"
 
 namespace velto {
 
@@ -35,20 +36,6 @@ QColor appointmentStatusColor(const Appointment& appointment) {
         appointment.status == AppointmentStatus::confirmed)
         return QColor(0xFF4CAF50);
     return QColor(0xFFFF9800);
-}
-
-QString clientConfirmLabel(ClientConfirmStatus status) {
-    switch (status) {
-    case ClientConfirmStatus::none:
-        break;
-    case ClientConfirmStatus::sent:
-        return QStringLiteral("WhatsApp enviado");
-    case ClientConfirmStatus::confirmed:
-        return QStringLiteral("Cliente confirmó");
-    case ClientConfirmStatus::declined:
-        return QStringLiteral("Cliente no pudo");
-    }
-    return QStringLiteral("Sin avisar");
 }
 
 QString appointmentSummary(const VeltoStore& store, const Appointment& appointment) {

@@ -12,8 +12,6 @@ class VeltoStore;
 // The colour of an appointment's block: grey for cancelled, missed or declined ones, blue once in
 // progress or charged, green when confirmed, orange while it waits for a confirmation.
 QColor appointmentStatusColor(const Appointment& appointment);
-// "Sin avisar", "WhatsApp enviado", "Cliente confirmó", "Cliente no pudo".
-QString clientConfirmLabel(ClientConfirmStatus status);
 // Time span and customer, service, staff and place, the confirmation and the count of extras.
 QString appointmentSummary(const VeltoStore& store, const Appointment& appointment);
 // A month cell's text: start time, "✦ " when it has extras, the customer or "Reserva".

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "features/agenda/appointment_labels.h"
 #include "features/citas/appointment_look.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
@@ -17,25 +18,6 @@ namespace velto {
 namespace {
 
 constexpr int previewWidth = 420;
-
-// The status words; the reservation editor's shared labels take their place once they exist.
-QString previewStatusLabel(AppointmentStatus status) {
-    switch (status) {
-    case AppointmentStatus::booked:
-        break;
-    case AppointmentStatus::confirmed:
-        return QStringLiteral("Confirmada");
-    case AppointmentStatus::inProgress:
-        return QStringLiteral("En curso");
-    case AppointmentStatus::noShow:
-        return QStringLiteral("No se presentó");
-    case AppointmentStatus::charged:
-        return QStringLiteral("Cobrada");
-    case AppointmentStatus::cancelled:
-        return QStringLiteral("Cancelada");
-    }
-    return QStringLiteral("Apartada");
-}
 
 QLabel* wrappedLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -68,7 +50,7 @@ QCoro::Task<std::optional<PreviewChoice>> askAppointmentPreview(QWidget& context
     summary->setObjectName(QStringLiteral("previewSummary"));
     column->addWidget(summary);
     column->addSpacing(12);
-    auto* status = wrappedLabel(previewStatusLabel(appointment.status), body);
+    auto* status = wrappedLabel(appointmentStatusLabel(appointment.status), body);
     status->setObjectName(QStringLiteral("previewStatus"));
     column->addWidget(status);
     for (const QString& extraId : appointment.extraServiceIds) {

@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(cart[1].item.cfdiUnitCode, QStringLiteral("H87"));
     }
 
-    void aShortageStopsTheChargeAfterTheLinesBefore() {
+    void aShortageStopsTheChargeAndKeepsTheTicket() {
         QuoteScene scene;
         scene.put(product("a", "Clavo"));
         scene.stockAtPos("a", 1);
@@ -290,9 +290,8 @@ private slots:
 
         QCOMPARE(refusal([&] { store.chargeQuote(record, FxBook::internal, MoneyCurrency::mxn); }),
                  QStringLiteral("Sin existencias de Clavo"));
-        QCOMPARE(scene.ticket().cart.size(), size_t(1));
-        QCOMPARE(scene.ticket().cart[0].item.id, QStringLiteral("svc"));
-        QCOMPARE(scene.ticket().ticketQuote->id, QStringLiteral("q1"));
+        QVERIFY(scene.ticket().cart.empty());
+        QVERIFY(!scene.ticket().ticketQuote);
     }
 };
 

@@ -32,7 +32,7 @@ PurchaseOrder orderWithId(const QString& id, PurchaseOrderStatus status = Purcha
     return made;
 }
 
-CatalogItem article(const QString& id, std::vector<ItemSupplierPrice> prices = {}) {
+CatalogItem orderedArticle(const QString& id, std::vector<ItemSupplierPrice> prices = {}) {
     CatalogItem item(id, "SKU-" + id, "Artículo " + id, ItemKind::product, 10.0, BusinessKind::retail);
     item.supplierPrices = std::move(prices);
     return item;
@@ -139,7 +139,7 @@ private slots:
         QFETCH(UserRole, role);
         QFETCH(QString, operation);
         QFETCH(QString, error);
-        Purchasing purchasing({article("a")});
+        Purchasing purchasing({orderedArticle("a")});
         PurchaseOrder stored = orderWithId("po-1");
         purchasing.put(stored);
         TestStore& store = purchasing.start(role);
@@ -383,7 +383,7 @@ private slots:
     void aSettledPlanIsNeverSavedOver() {
         QFETCH(QString, settle);
         QFETCH(QString, error);
-        Purchasing purchasing({article("a")});
+        Purchasing purchasing({orderedArticle("a")});
         TestStore& store = purchasing.start();
         PurchasePlan settled = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
         store.savePurchasePlan(settled);
@@ -404,7 +404,7 @@ private slots:
         ItemSupplierPrice listed;
         listed.supplierId = "s-Norte";
         listed.purchasePrice = 7.0;
-        Purchasing purchasing({article("a", {listed}), article("b"), article("c")});
+        Purchasing purchasing({orderedArticle("a", {listed}), orderedArticle("b"), orderedArticle("c")});
         TestStore& store = purchasing.start();
         PurchasePlan drafted = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2, std::nullopt),
                                      planLine("b", "Abastos", MoneyCurrency::mxn, 3),
@@ -448,7 +448,7 @@ private slots:
     }
 
     void confirmingReusesOrdersMadeUnderThePlansKey() {
-        Purchasing purchasing({article("a"), article("b")});
+        Purchasing purchasing({orderedArticle("a"), orderedArticle("b")});
         PurchaseOrder earlier = orderWithId("po-earlier", PurchaseOrderStatus::cancelled);
         earlier.notes = "idem:key-1:s-Norte|mxn";
         PurchaseOrder changed = orderWithId("po-changed");
@@ -484,7 +484,7 @@ private slots:
     void unreadyPlanStaysADraft() {
         QFETCH(QString, fault);
         QFETCH(QString, error);
-        Purchasing purchasing({article("a")});
+        Purchasing purchasing({orderedArticle("a")});
         TestStore& store = purchasing.start();
         PurchasePlan drafted = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
         if (fault == "supplier")
@@ -504,7 +504,7 @@ private slots:
     }
 
     void aConfirmationFromAListenerGetsTheSameOrders() {
-        Purchasing purchasing({article("a")});
+        Purchasing purchasing({orderedArticle("a")});
         TestStore& store = purchasing.start();
         PurchasePlan drafted = plan({planLine("a", "Norte", MoneyCurrency::mxn, 2)});
         store.savePurchasePlan(drafted);

@@ -14,9 +14,9 @@ using test::TestStore;
 
 namespace {
 
-const QString itemId = QStringLiteral("a");
+const QString powerCutItemId = QStringLiteral("a");
 const QString customerId = QStringLiteral("c1");
-const QString balanceKey = StockBalance::keyFor(itemId, "wh_main", "loc_main");
+const QString balanceKey = StockBalance::keyFor(powerCutItemId, "wh_main", "loc_main");
 
 std::vector<quarnel::Map> recordsOf(quarnel::Database& db, const QString& storeName) {
     std::vector<quarnel::Map> records;
@@ -50,7 +50,7 @@ QStringList saleTraces(quarnel::Database& db) {
     traces << QStringLiteral("events %1 sale %2 movements").arg(saleEvents).arg(movementEvents);
     const auto balance = recordOf(db, "stock_balances", balanceKey);
     traces << QStringLiteral("balance %1").arg(balance ? quarnel::valueToText(balance->value(u"qty")) : "-");
-    const auto item = recordOf(db, "items", itemId);
+    const auto item = recordOf(db, "items", powerCutItemId);
     traces << QStringLiteral("stock %1").arg(item ? quarnel::valueToText(item->value(u"stock")) : "-");
     const auto folio = recordOf(db, "settings", "last_ticket_no");
     traces << QStringLiteral("folio %1").arg(folio ? quarnel::valueToText(folio->value(u"value")) : "-");
@@ -69,8 +69,8 @@ struct Till {
 
     Till() {
         scene.fixture.data.db = files.open();
-        scene.put(test::article(itemId, "Clavo", StockMode::normal, 10.0));
-        scene.stockAtPos(itemId, 10);
+        scene.put(test::article(powerCutItemId, "Clavo", StockMode::normal, 10.0));
+        scene.stockAtPos(powerCutItemId, 10);
         Customer buyer;
         buyer.id = customerId;
         buyer.name = QStringLiteral("Luz");
@@ -83,7 +83,7 @@ struct Till {
     TestStore& ready() {
         TestStore& store = scene.start();
         store.openCashSession(100, 0);
-        store.addToCart(scene.item(itemId), 3);
+        store.addToCart(scene.item(powerCutItemId), 3);
         store.selectTicketCustomer(*store.customerById(customerId));
         store.setLoyaltyRedeem(5);
         return store;
