@@ -6,6 +6,7 @@
 #include "features/catalogo/catalogo_page.h"
 #include "features/catalogo/editor/articulo_editor_page.h"
 #include "features/clientes/clientes_page.h"
+#include "features/clientes/detalle/cliente_detalle_page.h"
 #include "features/inicio/inicio_page.h"
 #include "features/mas/mas_page.h"
 #include "features/reportes/reportes_page.h"
@@ -105,7 +106,12 @@ const std::vector<SectionRow>& sectionRows() {
         {VeltoSection::clientes, QStringLiteral("people"),
          [](const VeltoStore& store) { return store.vocab().customerPlural; },
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
-             return new ClientesPage(store, parent);
+             return new ClientesPage(
+                 store,
+                 [&store](QWidget& context, const QString& customerId) {
+                     showClienteDetalle(context, store, customerId);
+                 },
+                 parent);
          }},
         {VeltoSection::compras,
          QStringLiteral("local_shipping"),
