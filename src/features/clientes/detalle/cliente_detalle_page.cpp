@@ -31,6 +31,13 @@ ClienteDetallePage::ClienteDetallePage(VeltoStore& store, QString customerId, Cl
     tabWidget->setObjectName(QStringLiteral("clienteTabs"));
     tabWidget->setDocumentMode(true);
     tabWidget->tabBar()->setDrawBase(false);
+    // Plain tabs underlined when chosen, in the theme's colours through the palette.
+    tabWidget->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: transparent; color: palette(window-text); border: none;"
+        " border-bottom: 2px solid palette(midlight); padding: 10px 18px; font-weight: 600; }"
+        "QTabBar::tab:selected { color: palette(highlight); border-bottom: 3px solid palette(highlight); }"
+        "QTabBar::tab:hover { background: palette(alternate-base); }"
+        "QTabWidget::pane { border: none; }"));
     missing->setObjectName(QStringLiteral("clienteMissing"));
     missing->setAlignment(Qt::AlignCenter);
     missing->setProperty("veltoRole", QStringLiteral("muted"));

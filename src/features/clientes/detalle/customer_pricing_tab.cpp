@@ -55,7 +55,9 @@ QWidget* CustomerPricingTab::buildContent() {
     outer->setContentsMargins(pricingMargin, pricingMargin, pricingMargin, pricingMargin);
     auto* holder = new QWidget(content);
     holder->setMaximumWidth(pricingWidth);
-    outer->addWidget(holder);
+    outer->addWidget(holder, 1);
+    // Past its widest the form stays at the left.
+    outer->addStretch(0);
     auto* column = new QVBoxLayout(holder);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(10);
@@ -90,7 +92,6 @@ QWidget* CustomerPricingTab::buildContent() {
     rules->setSpacing(8);
     column->addLayout(rules);
     column->addStretch(1);
-    outer->addStretch(0);
     return content;
 }
 
