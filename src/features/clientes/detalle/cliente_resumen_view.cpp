@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -128,35 +129,56 @@ void ClienteResumenView::refresh() {
     ticketCount->setText(QString::number(sales.size()));
     points->setText(QString::number(customer.loyaltyPoints));
     showFavorites(store.favoritesForCustomer(customer.id));
+    showTickets(sales);
+    showAppointments();
+}
 
+void ClienteResumenView::showTickets(const std::vector<Sale>& sales) {
+    const std::size_t listed = std::min<std::size_t>(sales.size(), listedTickets);
+    QStringList texts;
+    for (std::size_t n = 0; n < listed; ++n)
+        texts << sales[n].id << ticketLineTitle(sales[n]) << formatDateTime(sales[n].createdAt);
+    if (texts == shownTickets)
+        return;
+    shownTickets = texts;
     dropLines(*tickets);
-    for (std::size_t n = 0; n < std::min<std::size_t>(sales.size(), listedTickets); ++n) {
-        const Sale& sale = sales[n];
-        auto* line = new DetailLine(ticketLineTitle(sale), formatDateTime(sale.createdAt), true);
-        line->setObjectName(QStringLiteral("ticket-") + sale.id);
-        connect(line, &DetailLine::chosen, this, [this, sale] { showTicketActions(*this, store, sale); });
+    for (std::size_t n = 0; n < listed; ++n) {
+        const QString& saleId = texts.at(qsizetype(n * 3));
+        auto* line = new DetailLine(texts.at(qsizetype(n * 3 + 1)), texts.at(qsizetype(n * 3 + 2)), true);
+        line->setObjectName(QStringLiteral("ticket-") + saleId);
+        connect(line, &DetailLine::chosen, this, [this, saleId] { openTicket(saleId); });
         tickets->addWidget(line);
     }
     if (sales.empty())
         tickets->addWidget(
             summaryEmptyLine(QStringLiteral("Sin tickets"), QStringLiteral("noTickets"), this));
-    showAppointments();
+}
+
+void ClienteResumenView::openTicket(const QString& saleId) {
+    // The sheet shows the ticket as stored now.
+    const std::vector<Sale>& sales = store.lists().sales;
+    const auto sale = std::ranges::find(sales, saleId, &Sale::id);
+    if (sale != sales.end())
+        showTicketActions(*this, store, *sale);
 }
 
 void ClienteResumenView::showFavorites(const std::vector<FavoriteBuy>& bought) {
+    QStringList texts;
+    for (const FavoriteBuy& favorite : bought)
+        texts << favorite.itemId << favorite.name
+              << boughtQuantityText(favorite.qty) + QStringLiteral(" · ") + money().format(favorite.amount);
+    if (texts == shownFavorites)
+        return;
+    shownFavorites = texts;
     dropLines(*favorites);
-    for (const FavoriteBuy& favorite : bought) {
-        auto* line = new DetailLine(favorite.name,
-                                    boughtQuantityText(favorite.qty) + QStringLiteral(" · ") +
-                                        money().format(favorite.amount),
-                                    false);
-        line->setObjectName(QStringLiteral("favorite-") + favorite.itemId);
+    for (qsizetype n = 0; n < texts.size(); n += 3) {
+        auto* line = new DetailLine(texts.at(n + 1), texts.at(n + 2), false);
+        line->setObjectName(QStringLiteral("favorite-") + texts.at(n));
         auto* toTill = new QPushButton(QStringLiteral("A caja"));
         toTill->setObjectName(QStringLiteral("favoriteToTill"));
         toTill->setProperty("veltoRole", QStringLiteral("text"));
         toTill->setAutoDefault(false);
-        connect(toTill, &QPushButton::clicked, this,
-                [this, itemId = favorite.itemId] { sendToTill(itemId); });
+        connect(toTill, &QPushButton::clicked, this, [this, itemId = texts.at(n)] { sendToTill(itemId); });
         line->addTrailing(toTill);
         favorites->addWidget(line);
     }
@@ -168,20 +190,25 @@ void ClienteResumenView::showFavorites(const std::vector<FavoriteBuy>& bought) {
 void ClienteResumenView::showAppointments() {
     const bool booked = store.usesAppointments();
     appointmentsBlock->setVisible(booked);
-    dropLines(*appointments);
-    if (!booked)
+    QStringList texts;
+    if (booked) {
+        for (const Appointment& appointment : store.appointmentsForCustomer(customer.id)) {
+            const CatalogItem* service = store.itemById(appointment.serviceItemId);
+            texts << appointment.id << (service != nullptr ? service->name : QStringLiteral("Servicio"))
+                  << formatDateTime(appointment.startAt) + QStringLiteral(" · ") +
+                         appointmentStatusLabel(appointment.status);
+        }
+    }
+    if (texts == shownAppointments)
         return;
-    const std::vector<Appointment> found = store.appointmentsForCustomer(customer.id);
-    for (const Appointment& appointment : found) {
-        const CatalogItem* service = store.itemById(appointment.serviceItemId);
-        auto* line = new DetailLine(service != nullptr ? service->name : QStringLiteral("Servicio"),
-                                    formatDateTime(appointment.startAt) + QStringLiteral(" · ") +
-                                        appointmentStatusLabel(appointment.status),
-                                    false);
-        line->setObjectName(QStringLiteral("appointment-") + appointment.id);
+    shownAppointments = texts;
+    dropLines(*appointments);
+    for (qsizetype n = 0; n < texts.size(); n += 3) {
+        auto* line = new DetailLine(texts.at(n + 1), texts.at(n + 2), false);
+        line->setObjectName(QStringLiteral("appointment-") + texts.at(n));
         appointments->addWidget(line);
     }
-    if (found.empty())
+    if (texts.isEmpty())
         appointments->addWidget(
             summaryEmptyLine(QStringLiteral("Sin citas"), QStringLiteral("noAppointments"), this));
 }

@@ -2,7 +2,9 @@
 
 #include "domain/models/customers/customer.h"
 
+#include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QHBoxLayout;
 class QLabel;
@@ -38,8 +40,9 @@ private:
     QWidget* buildContent();
     QLabel* statFigure(const QString& label, const QString& objectName, QHBoxLayout& row, QWidget* parent);
     void showFavorites(const std::vector<FavoriteBuy>& favorites);
-    void showTickets();
+    void showTickets(const std::vector<Sale>& sales);
     void showAppointments();
+    void openTicket(const QString& saleId);
     void sendToTill(const QString& itemId);
 
     VeltoStore& store;
@@ -54,6 +57,10 @@ private:
     QVBoxLayout* tickets = nullptr;
     QWidget* appointmentsBlock = nullptr;
     QVBoxLayout* appointments = nullptr;
+    // What each list shows, line by line: a notification that changes none of it rebuilds nothing.
+    std::optional<QStringList> shownFavorites;
+    std::optional<QStringList> shownTickets;
+    std::optional<QStringList> shownAppointments;
 };
 
 } // namespace velto
