@@ -13,6 +13,7 @@
 #include "features/wms/wms_hub_page.h"
 #include "navigation/article_editor_opener.h"
 #include "navigation/citas_page_maker.h"
+#include "navigation/customer_openers.h"
 #include "navigation/title_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "widgets/page_navigator.h"
@@ -118,7 +119,12 @@ const std::vector<SectionRow>& sectionRows() {
         {VeltoSection::clientes, QStringLiteral("people"),
          [](const VeltoStore& store) { return store.vocab().customerPlural; },
          [](VeltoStore& store, VeltoThemeController&, QWidget* parent) {
-             return new ClientesPage(store, parent);
+             return new ClientesPage(
+                 store,
+                 [&store](QWidget& context, const QString& customerId) {
+                     openCustomerDetail(context, store, customerId);
+                 },
+                 parent);
          }},
         {VeltoSection::compras, QStringLiteral("local_shipping"),
          [](const VeltoStore&) { return fixed("Compras"); }, purchasesPage},

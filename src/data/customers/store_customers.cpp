@@ -1,3 +1,4 @@
+#include "core/rounding.h"
 #include "data/store/velto_store.h"
 
 #include <QHash>
@@ -33,7 +34,9 @@ std::vector<FavoriteBuy> VeltoStore::favoritesForCustomer(const QString& custome
     for (const Sale& sale : current.lists.sales) {
         if (sale.voided || sale.customerId != customerId)
             continue;
-        // A return's quantities are positive and add up like a purchase.
+        // A return gives back what was bought; a dollar ticket's lines count in pesos at its own rate.
+        const double sign = sale.isReturn ? -1 : 1;
+        const double pesosPerUnit = sale.currency == MoneyCurrency::usd ? sale.exchangeRate : 1;
         for (const SaleLine& line : sale.lines) {
             const qsizetype position = positions.value(line.itemId, qsizetype(favorites.size()));
             if (position == qsizetype(favorites.size())) {
@@ -41,14 +44,16 @@ std::vector<FavoriteBuy> VeltoStore::favoritesForCustomer(const QString& custome
                 favorites.push_back({.itemId = line.itemId});
             }
             FavoriteBuy& favorite = favorites[size_t(position)];
-            favorite.qty += line.qty;
-            favorite.amount += line.qty * line.unitPrice;
+            favorite.qty += sign * line.qty;
+            favorite.amount += sign * line.qty * line.unitPrice * pesosPerUnit;
             favorite.name = line.name;
         }
     }
+    std::erase_if(favorites, [](const FavoriteBuy& favorite) { return favorite.qty <= quantityTolerance; });
     std::ranges::stable_sort(favorites, std::ranges::greater{}, &FavoriteBuy::qty);
     favorites.resize(std::min<size_t>(favorites.size(), 3));
     for (FavoriteBuy& favorite : favorites) {
+        favorite.amount = roundMoney(favorite.amount);
         if (favorite.name.isEmpty())
             favorite.name = favorite.itemId;
     }

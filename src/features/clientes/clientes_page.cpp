@@ -14,9 +14,10 @@
 
 namespace velto {
 
-ClientesPage::ClientesPage(VeltoStore& store, QWidget* parent)
+ClientesPage::ClientesPage(VeltoStore& store, CustomerOpener openCustomer, QWidget* parent)
     : QWidget(parent)
     , store(store)
+    , openCustomer(std::move(openCustomer))
     , model(new CustomerListModel(this)) {
     setObjectName(QStringLiteral("clientesPage"));
     title = new QLabel(this);
@@ -45,8 +46,12 @@ ClientesPage::ClientesPage(VeltoStore& store, QWidget* parent)
     addButton = new FloatingButton(QStringLiteral("person_add"), QStringLiteral("Nuevo cliente"), this);
     addButton->setObjectName(QStringLiteral("newCustomer"));
     connect(addButton, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
-    // Until the customer's own page exists a tap opens the editor as "Editar" does.
-    connect(body, &CustomerCatalogList::openRequested, this, [this](const QString& id) { openEditor(id); });
+    connect(body, &CustomerCatalogList::openRequested, this, [this](const QString& id) {
+        if (this->openCustomer)
+            this->openCustomer(*this, id);
+        else
+            openEditor(id);
+    });
     connect(body, &CustomerCatalogList::editRequested, this, [this](const QString& id) { openEditor(id); });
 
     connect(&store, &VeltoStore::changed, this, &ClientesPage::refresh);

@@ -162,7 +162,7 @@ private slots:
         returned.isReturn = true;
         for (const Sale& ticket :
              {sale("s-1", "c-ana",
-                   {customerSaleLine("i-a", "Pan", 3, 10), customerSaleLine("i-b", "Leche", 2, 25.5)}),
+                   {customerSaleLine("i-a", "Pan", 4, 10), customerSaleLine("i-b", "Leche", 2, 25.5)}),
               sale("s-2", "c-ana",
                    {customerSaleLine("i-c", "", 1, 100), customerSaleLine("i-d", "Café", 5, 2)}),
               returned, voided, sale("s-other", "c-beto", {customerSaleLine("i-c", "", 40, 1)}),
@@ -171,11 +171,32 @@ private slots:
         TestStore& store = fixture.start();
 
         const std::vector<FavoriteBuy> expected{
-            {"i-d", QString::fromUtf8("Café"), 5, 10}, {"i-a", "Pan", 4, 40}, {"i-b", "Leche", 2, 51}};
+            {"i-d", QString::fromUtf8("Café"), 5, 10}, {"i-a", "Pan", 3, 30}, {"i-b", "Leche", 2, 51}};
         QCOMPARE(store.favoritesForCustomer("c-ana"), expected);
         const std::vector<FavoriteBuy> unnamed{{"i-c", "i-c", 40, 40}};
         QCOMPARE(store.favoritesForCustomer("c-beto"), unnamed);
         QVERIFY(store.favoritesForCustomer("c-nobody").empty());
+    }
+
+    void favouritesCountInPesosAndDropWhatWasGivenBackWhole() {
+        StoreFixture fixture;
+        Sale inDollars = sale("s-usd", "c-ana", {customerSaleLine("i-t", QString::fromUtf8("Té"), 2, 3)});
+        inDollars.currency = MoneyCurrency::usd;
+        inDollars.exchangeRate = 17.5;
+        Sale allBack = sale("s-back", "c-ana", {customerSaleLine("i-j", "Jugo", 4, 10)});
+        allBack.isReturn = true;
+        Sale moreBack = sale("s-more", "c-ana", {customerSaleLine("i-p", "Pay", 2, 20)});
+        moreBack.isReturn = true;
+        for (const Sale& ticket :
+             {inDollars, sale("s-mxn", "c-ana", {customerSaleLine("i-t", QString::fromUtf8("Té"), 1, 50)}),
+              sale("s-jugo", "c-ana", {customerSaleLine("i-j", "Jugo", 4, 10)}), allBack,
+              sale("s-pay", "c-ana", {customerSaleLine("i-p", "Pay", 1, 20)}), moreBack})
+            fixture.put("sales", ticket.id, ticket.toMap());
+        TestStore& store = fixture.start();
+
+        // US$6 at 17.5 is $105.00, with $50.00 in pesos; the juice came back whole, the pie more than whole.
+        const std::vector<FavoriteBuy> expected{{"i-t", QString::fromUtf8("Té"), 3, 155}};
+        QCOMPARE(store.favoritesForCustomer("c-ana"), expected);
     }
 };
 

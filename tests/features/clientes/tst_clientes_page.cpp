@@ -3,6 +3,7 @@
 #include "features/clientes/customer_catalog_list.h"
 #include "features/clientes/customer_list_model.h"
 #include "features/clientes/customer_table_view.h"
+#include "features/clientes/detalle/cliente_detalle_page.h"
 #include "support/grouped_test.h"
 #include "support/screen_shots.h"
 
@@ -161,30 +162,33 @@ private slots:
         test::saveShots(*scene.app, QStringLiteral("clientes-wide"));
     }
 
-    void rowsCardsAndTheButtonOpenTheEditor() {
+    void rowsAndCardsOpenTheCustomerAndPencilsTheEditor() {
         test::ClientesScene scene;
         storeTwelve(scene.store());
+        const auto detailShown = [&scene] {
+            PushedPage* top = scene.app->navigator().top();
+            auto* detail = top != nullptr ? qobject_cast<ClienteDetallePage*>(top->content()) : nullptr;
+            return detail != nullptr ? detail->customerId() : QString();
+        };
+        const auto back = [&scene] {
+            scene.app->navigator().top()->dismiss();
+            QCoreApplication::processEvents();
+        };
         CustomerTableView* table = scene.page().list()->table();
         const QModelIndex first = table->model()->index(0, CustomerListModel::nameColumn);
-        const QString firstId = first.data(CustomerListModel::idRole).toString();
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(first).center());
-        QVERIFY(scene.editor() != nullptr);
         QCOMPARE(scene.app->navigator().depth(), 1);
-        QCOMPARE(scene.topTitle(), QStringLiteral("Cliente"));
-        QCOMPARE(scene.editor()->findChild<QLineEdit*>(QStringLiteral("customerName"))->text(),
-                 first.data(CustomerListModel::nameRole).toString());
-        scene.app->navigator().top()->dismiss();
-        QCoreApplication::processEvents();
+        QCOMPARE(detailShown(), first.data(CustomerListModel::idRole).toString());
+        QCOMPARE(scene.topTitle(), first.data(CustomerListModel::nameRole).toString());
+        back();
 
         const QModelIndex pencil = table->model()->index(2, CustomerListModel::editColumn);
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(pencil).center());
         QVERIFY(scene.editor() != nullptr);
         QCOMPARE(scene.editor()->findChild<QLineEdit*>(QStringLiteral("customerName"))->text(),
                  pencil.siblingAtColumn(0).data(CustomerListModel::nameRole).toString());
-        QVERIFY(firstId != pencil.data(CustomerListModel::idRole).toString());
         QCOMPARE(scene.app->navigator().depth(), 1);
-        scene.app->navigator().top()->dismiss();
-        QCoreApplication::processEvents();
+        back();
 
         scene.resize(700);
         CustomerCardView* cards = scene.page().list()->cards();
@@ -196,15 +200,11 @@ private slots:
         QCOMPARE(scene.app->navigator().depth(), 1);
         QCOMPARE(scene.editor()->findChild<QLineEdit*>(QStringLiteral("customerName"))->text(),
                  card.data(CustomerListModel::nameRole).toString());
-        scene.app->navigator().top()->dismiss();
-        QCoreApplication::processEvents();
-        // A tap elsewhere on the card opens the same editor until the customer has a page of its own.
+        back();
         QTest::mouseClick(cards->viewport(), Qt::LeftButton, {}, area.center());
         QCOMPARE(scene.app->navigator().depth(), 1);
-        QCOMPARE(scene.editor()->findChild<QLineEdit*>(QStringLiteral("customerName"))->text(),
-                 card.data(CustomerListModel::nameRole).toString());
-        scene.app->navigator().top()->dismiss();
-        QCoreApplication::processEvents();
+        QCOMPARE(detailShown(), card.data(CustomerListModel::idRole).toString());
+        back();
 
         QTest::mouseClick(scene.page().findChild<QPushButton*>(QStringLiteral("newCustomer")),
                           Qt::LeftButton);
