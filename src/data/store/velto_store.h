@@ -857,8 +857,8 @@ private:
     // (all of the period's without a shift); the goods paid from the peso drawer.
     struct DraftPeriod {
         const std::optional<CashSession>& shift;
-        const std::vector<Sale>& tickets;
-        const std::vector<CashMove>& moves;
+        const std::vector<const Sale*>& tickets;
+        const std::vector<const CashMove*>& moves;
         double purchases = 0;
     };
     // The figures of one currency of the period.
