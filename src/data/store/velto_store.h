@@ -91,8 +91,10 @@ public:
     Platform& platformServices() const { return platform; }
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
-    // Opens the database, reads the settings and the device identity, loads every list; returns once
-    // the store is ready. The network steps then run in the background.
+    // Opens the database, reads the settings, the device identity and the users, and says
+    // signInReady(); then lets the event loop turn (the sign-in screen shows meanwhile) and loads every
+    // other list, notifying once. Returns once the store is ready; the network steps then run in the
+    // background.
     QCoro::Task<> init();
     // Brings every list in line with its store, re-reading only the stores changed since the last
     // reload, and notifies once.
@@ -656,6 +658,8 @@ public:
 
 signals:
     void changed();
+    // The users and settings are read: the sign-in can show while the other lists load.
+    void signInReady();
 
 protected:
     // The sign-in operations set the user at the till; nobody else does.
@@ -1074,6 +1078,8 @@ private:
     // Reload.
     // Whether the stock index no longer matches the lists.
     bool reloadLists(const MovedStores& moved);
+    // The settings and the users alone, all the sign-in reads; the next reload reads the rest.
+    void reloadSignInLists();
     void reloadSettingsLists(const MovedStores& moved);
     void ensureBusinessUnitsLoaded();
     void raiseCounters();
