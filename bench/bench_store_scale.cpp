@@ -131,6 +131,18 @@ void measureSize(const Size& size) {
     const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
     const double openMs =
         bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
+    // The same open in a process of its own, timed from its start to its end as the start is: what a
+    // process costs besides the open, which a small file does not outweigh.
+    std::vector<double> openProcesses;
+    for (int run = 0; run < repetitions; ++run) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh-open"), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the open did not finish");
+        openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
     std::vector<double> starts;
     std::vector<double> loads;
     std::vector<double> peaks;
@@ -149,9 +161,9 @@ void measureSize(const Size& size) {
     const QList<QByteArray> work =
         childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
     std::printf("scale articles=%d movements=%d file_mb=%.1f open_ms=%.1f start_ms=%.1f peak_rss_mb=%.1f "
-                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f\n",
+                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f open_process_ms=%.1f\n",
                 size.articles, size.movements, fileMb, openMs, median(starts), median(peaks),
-                work.value(0).toDouble(), work.value(1).toDouble(), median(loads));
+                work.value(0).toDouble(), work.value(1).toDouble(), median(loads), median(openProcesses));
     std::fflush(stdout);
 }
 
