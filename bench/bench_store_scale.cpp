@@ -1,8 +1,8 @@
 // The store at three sizes of business: 1,000 articles / 10,000 movements, 10,000 / 100,000 and
 // 100,000 / 1,000,000. Each size is written to its file, then measured in fresh processes: the database's
-// own open, a process's start to the cashier signed in (and its peak memory), a reload after a sale's
-// write and a five-line checkout through reload and notification without the file syncs. Medians; one
-// line per size at the end. Run it in a Release build, on one core.
+// own open, a process's start to the sign-in shown (and to every list loaded, and its peak memory), a
+// reload after a sale's write and a five-line checkout through reload and notification without the file
+// syncs. Medians; one line per size at the end. Run it in a Release build, on one core.
 #include "core/local_zone.h"
 #include "fresh_process.h"
 #include "offline_store.h"
@@ -59,7 +59,13 @@ double milliseconds(bench::Clock::duration duration) {
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// In a fresh process: the store opens the file and the cashier signs in; then says so with its peak memory.
+void printLine(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// In a fresh process: the store opens the file and says when the sign-in can show, then when every list
+// is loaded; the cashier signs in, and the process ends with its peak memory.
 int startToSignIn(const QString& path) {
     test::RecordingPlatform platform;
     bench::Till till(platform,
@@ -67,11 +73,22 @@ int startToSignIn(const QString& path) {
                       .cloudOrigin = {},
                       .assistant = nullptr,
                       .seedDemoData = false});
+    QObject::connect(&till, &VeltoStore::signInReady, [] { printLine("sign-in"); });
     QCoro::waitFor(till.init());
+    printLine("loaded");
     till.signInCashier();
     std::printf("%.0f\n", peakResidentBytes());
     std::fflush(stdout);
     return 0;
+}
+
+// Waits for the child's next line of output.
+void waitForLine(QProcess& child) {
+    while (!child.canReadLine()) {
+        if (!child.waitForReadyRead(-1))
+            throw std::runtime_error("the store did not start");
+    }
+    child.readLine();
 }
 
 // In a fresh process: the medians of a reload after a sale's write and of a checkout, in milliseconds.
@@ -114,25 +131,39 @@ void measureSize(const Size& size) {
     const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
     const double openMs =
         bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
+    // The same open in a process of its own, timed from its start to its end as the start is: what a
+    // process costs besides the open, which a small file does not outweigh.
+    std::vector<double> openProcesses;
+    for (int run = 0; run < repetitions; ++run) {
+        QProcess child;
+        QElapsedTimer timer;
+        timer.start();
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh-open"), path});
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the open did not finish");
+        openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
     std::vector<double> starts;
+    std::vector<double> loads;
     std::vector<double> peaks;
     for (int run = 0; run < repetitions; ++run) {
         QProcess child;
         QElapsedTimer timer;
         timer.start();
         child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startFlag), path});
-        if (!child.waitForReadyRead(-1))
-            throw std::runtime_error("the store did not start");
+        waitForLine(child);
         starts.push_back(double(timer.nsecsElapsed()) / 1e6);
+        waitForLine(child);
+        loads.push_back(double(timer.nsecsElapsed()) / 1e6);
         child.waitForFinished(-1);
         peaks.push_back(child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024));
     }
     const QList<QByteArray> work =
         childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
     std::printf("scale articles=%d movements=%d file_mb=%.1f open_ms=%.1f start_ms=%.1f peak_rss_mb=%.1f "
-                "reload_ms=%.3f checkout_ms=%.3f\n",
+                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f open_process_ms=%.1f\n",
                 size.articles, size.movements, fileMb, openMs, median(starts), median(peaks),
-                work.value(0).toDouble(), work.value(1).toDouble());
+                work.value(0).toDouble(), work.value(1).toDouble(), median(loads), median(openProcesses));
     std::fflush(stdout);
 }
 

@@ -54,6 +54,8 @@ QCoro::Task<> AppStartup::start() {
     const QPointer<AppStartup> alive(this);
     VeltoStore& opening = *veltoStore;
     std::optional<QString> failure;
+    // The sign-in shows as soon as the users are read; the other lists follow.
+    connect(&opening, &VeltoStore::signInReady, this, &AppStartup::showApp, Qt::SingleShotConnection);
     try {
         co_await opening.init();
     } catch (const quarnel::Error& error) {
@@ -73,6 +75,8 @@ QCoro::Task<> AppStartup::start() {
 }
 
 void AppStartup::showApp() {
+    if (root)
+        return;
     // The day's official rate arrives in the background; a failure leaves the stored one.
     [](VeltoStore& store) -> QCoro::Task<> {
         try {
@@ -85,6 +89,7 @@ void AppStartup::showApp() {
 }
 
 void AppStartup::showFailure(const QString& message) {
+    root = nullptr;
     auto* page = new QLabel(message, this);
     page->setObjectName(QStringLiteral("veltoStartError"));
     page->setAlignment(Qt::AlignCenter);

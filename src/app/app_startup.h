@@ -15,7 +15,8 @@ class VeltoApp;
 class VeltoThemeController;
 
 // What the window shows from the first moment: a progress indicator while the store opens the
-// database and loads everything, then the application; a failed start shows its message instead.
+// database and reads the users, then the application, whose sign-in shows while the other lists load;
+// a failed start shows its message instead.
 class AppStartup : public QWidget {
     Q_OBJECT
 
@@ -23,7 +24,7 @@ public:
     AppStartup(Platform& platform, StoreOptions options, QWidget* parent = nullptr);
     ~AppStartup() override;
 
-    // The application once the store is ready; nullptr before, and after a failed start.
+    // The application once the store can sign in; nullptr before, and after a failed start.
     VeltoApp* app() const { return root; }
     VeltoStore& store() const { return *veltoStore; }
 

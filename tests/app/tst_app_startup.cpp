@@ -24,6 +24,22 @@ private slots:
         QVERIFY(startup.app()->isVisible());
     }
 
+    // The sign-in shows once the users are read; the history follows on the next turn of the loop.
+    void theSignInShowsBeforeTheHistoryIsRead() {
+        test::StoreFixture fixture;
+        Sale sale;
+        sale.id = QStringLiteral("s-1");
+        sale.createdAt = DateTime::local(2025, 9, 5, 10);
+        fixture.put(QStringLiteral("sales"), sale.id, sale.toMap());
+        AppStartup startup(fixture.platform, fixture.options());
+        QVERIFY(startup.app() != nullptr);
+        QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
+        QVERIFY(startup.store().lists().sales.empty());
+        QVERIFY(!startup.store().lists().users.empty());
+        QTRY_COMPARE(startup.store().lists().sales.size(), std::size_t(1));
+        QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
+    }
+
     void aFailedStartIsShownInTheWindowWithItsMessage() {
         test::StoreFixture fixture;
         StoreOptions options = fixture.options();

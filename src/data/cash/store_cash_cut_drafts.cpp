@@ -23,25 +23,40 @@ bool ofShift(const std::optional<QString>& cashSessionId, const std::optional<Ca
 
 // What the tickets took in by method, in one currency: each payment in the currency it was paid in,
 // returns subtracted.
-PaymentAmounts paymentsForSales(const std::vector<Sale>& tickets, MoneyCurrency currency) {
+PaymentAmounts paymentsForSales(const std::vector<const Sale*>& tickets, MoneyCurrency currency) {
     PaymentAmounts amounts = PaymentAmounts::zeros();
-    for (const Sale& ticket : tickets) {
-        for (const SalePayment& payment : ticket.payments) {
-            if (currencyOf(ticket, payment) == currency)
+    for (const Sale* ticket : tickets) {
+        for (const SalePayment& payment : ticket->payments) {
+            if (currencyOf(*ticket, payment) == currency)
                 amounts.set(payment.method,
-                            roundMoney(amounts.value(payment.method) + payment.amount * signOf(ticket)));
+                            roundMoney(amounts.value(payment.method) + payment.amount * signOf(*ticket)));
         }
     }
     return amounts;
 }
 
-double movesTotal(const std::vector<CashMove>& moves, CashMoveKind kind) {
+double movesTotal(const std::vector<const CashMove*>& moves, CashMoveKind kind) {
     double total = 0;
-    for (const CashMove& move : moves) {
-        if (move.kind == kind)
-            total += move.amount;
+    for (const CashMove* move : moves) {
+        if (move->kind == kind)
+            total += move->amount;
     }
     return roundMoney(total);
+}
+
+// The records of the period and shift, as salesBetween and cashMovesBetween choose them, pointed at
+// where the lists hold them: a shift can count a hundred thousand tickets.
+template <typename Record>
+std::vector<const Record*> recordsOfPeriod(const std::vector<Record>& records, const DateTime& from,
+                                           const DateTime& to, const std::optional<CashSession>& shift,
+                                           auto counts) {
+    std::vector<const Record*> found;
+    for (const Record& record : records) {
+        if (from <= record.createdAt && record.createdAt < to && ofShift(record.cashSessionId, shift) &&
+            counts(record))
+            found.push_back(&record);
+    }
+    return found;
 }
 
 } // namespace
@@ -58,10 +73,10 @@ CashCut VeltoStore::draftCut(CashCutType type, const CashCount& count) const {
     cut.to = to;
     // The period's tickets and moves are read once for both currencies: a live cut is drafted on every
     // keystroke of the cut screen.
-    std::vector<Sale> tickets = salesBetween(from, to);
-    std::erase_if(tickets, [&](const Sale& sale) { return !ofShift(sale.cashSessionId, shift); });
-    std::vector<CashMove> moves = cashMovesBetween(from, to);
-    std::erase_if(moves, [&](const CashMove& move) { return !ofShift(move.cashSessionId, shift); });
+    const std::vector<const Sale*> tickets =
+        recordsOfPeriod(current.lists.sales, from, to, shift, [](const Sale& sale) { return !sale.voided; });
+    const std::vector<const CashMove*> moves =
+        recordsOfPeriod(current.lists.cashMoves, from, to, shift, [](const CashMove&) { return true; });
     // Goods are paid for from the peso drawer only when no shift is being counted.
     cut.purchasesTotal = shift ? 0.0 : purchasesTotalBetween(from, to);
     const DraftPeriod period{
@@ -90,9 +105,9 @@ CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const D
         opening = pesos ? shift->openingMxn : shift->openingUsd;
     else
         opening = pesos ? openingFloatFor(type) : openingUsdFor(type);
-    std::vector<CashMove> moves;
+    std::vector<const CashMove*> moves;
     std::ranges::copy_if(period.moves, std::back_inserter(moves),
-                         [&](const CashMove& move) { return move.currency == currency; });
+                         [&](const CashMove* move) { return move->currency == currency; });
 
     CashSide side;
     side.carryOver = opening;
@@ -108,10 +123,10 @@ CashSide VeltoStore::draftSide(CashCutType type, MoneyCurrency currency, const D
     side.difference = roundMoney(side.counted - side.calculated);
     side.leftover = roundMoney(side.counted - side.withdrawal);
     double salesTotal = 0;
-    for (const Sale& ticket : period.tickets) {
-        if (ticket.currency != currency)
+    for (const Sale* ticket : period.tickets) {
+        if (ticket->currency != currency)
             continue;
-        salesTotal += ticket.total * signOf(ticket);
+        salesTotal += ticket->total * signOf(*ticket);
         ++side.ticketCount;
     }
     side.salesTotal = roundMoney(salesTotal);

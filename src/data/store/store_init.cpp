@@ -1,6 +1,8 @@
 #include "data/store/setting_value.h"
 #include "data/store/velto_store.h"
 
+#include <QCoro/QCoroTimer>
+
 namespace velto {
 
 QCoro::Task<> VeltoStore::init() {
@@ -10,6 +12,15 @@ QCoro::Task<> VeltoStore::init() {
     ensureSettings();
     co_await loadSecrets();
     ensureUsers();
+    reloadSignInLists();
+    emit signInReady();
+    // A turn of the event loop first, so the sign-in shows before the other lists are read. The timer
+    // is the store's child: a store closed meanwhile takes it along, and nothing resumes here.
+    auto* turn = new QTimer(this);
+    turn->setSingleShot(true);
+    turn->start(0);
+    co_await turn;
+    turn->deleteLater();
     // A reset marks the next start clean: nothing of the old records is mended then.
     const bool cleanStart =
         SettingValue(stores.settings.record(QStringLiteral("catalog_clean_start")).get(db())).text() ==

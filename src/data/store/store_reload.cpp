@@ -140,7 +140,16 @@ bool recipeBefore(const Recipe& a, const Recipe& b) {
     return b.version < a.version;
 }
 
+const auto appUsersByName = ascendingBy(&AppUser::name);
+
 } // namespace
+
+void VeltoStore::reloadSignInLists() {
+    const MovedStores moved = revisions.takeMoved(db(), {stores.settings.name(), stores.users.name()});
+    reloadSettingsLists(moved);
+    ListReader reader(db(), moved, revisions, listKeys, unreadable);
+    reader.read(current.lists.users, stores.users, appUsersByName);
+}
 
 void VeltoStore::reload() {
     const MovedStores moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
@@ -231,7 +240,7 @@ bool VeltoStore::reloadLists(const MovedStores& moved) {
     }
     reader.read(lists.inventoryConflicts, stores.inventoryConflicts,
                 descendingBy(&InventoryConflict::createdAt));
-    reader.read(lists.users, stores.users, ascendingBy(&AppUser::name));
+    reader.read(lists.users, stores.users, appUsersByName);
     reader.read(lists.quotes, stores.quotes, descendingBy(&Quote::createdAt));
     reader.read(lists.staff, stores.staff, ascendingBy(&StaffMember::name));
     reader.read(lists.places, stores.places, ascendingBy(&ServicePlace::name));

@@ -91,8 +91,10 @@ public:
     Platform& platformServices() const { return platform; }
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
-    // Opens the database, reads the settings and the device identity, loads every list; returns once
-    // the store is ready. The network steps then run in the background.
+    // Opens the database, reads the settings, the device identity and the users, and says
+    // signInReady(); then lets the event loop turn (the sign-in screen shows meanwhile) and loads every
+    // other list, notifying once. Returns once the store is ready; the network steps then run in the
+    // background.
     QCoro::Task<> init();
     // Brings every list in line with its store, re-reading only the stores changed since the last
     // reload, and notifies once.
@@ -657,6 +659,8 @@ public:
 
 signals:
     void changed();
+    // The users and settings are read: the sign-in can show while the other lists load.
+    void signInReady();
 
 protected:
     // The sign-in operations set the user at the till; nobody else does.
@@ -864,8 +868,8 @@ private:
     // (all of the period's without a shift); the goods paid from the peso drawer.
     struct DraftPeriod {
         const std::optional<CashSession>& shift;
-        const std::vector<Sale>& tickets;
-        const std::vector<CashMove>& moves;
+        const std::vector<const Sale*>& tickets;
+        const std::vector<const CashMove*>& moves;
         double purchases = 0;
     };
     // The figures of one currency of the period.
@@ -1081,6 +1085,8 @@ private:
     // Reload.
     // Whether the stock index no longer matches the lists.
     bool reloadLists(const MovedStores& moved);
+    // The settings and the users alone, all the sign-in reads; the next reload reads the rest.
+    void reloadSignInLists();
     void reloadSettingsLists(const MovedStores& moved);
     void ensureBusinessUnitsLoaded();
     void raiseCounters();

@@ -58,7 +58,11 @@ void VeltoStore::ensureUsers() {
         hashLegacyPin(user);
         if (user.username.trimmed().isEmpty())
             user.username = freeUsername(user, users);
-        stores.users.record(user.id).put(db(), user.toMap());
+        // Each put is a commit of its own, synced to the disk: a user stored as it would be written
+        // stays as it is, so a start writes nothing for users it leaves unchanged.
+        const quarnel::Map mended = user.toMap();
+        if (stores.users.record(user.id).get(db()) != std::optional(mended))
+            stores.users.record(user.id).put(db(), mended);
     }
     const bool directory = hasCloudPosDirectoryFlag();
     if (!directory && hasNoUsers())

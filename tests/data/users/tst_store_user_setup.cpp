@@ -54,8 +54,11 @@ private slots:
         QVERIFY(store.unlockWithCredentials(admin->username, QStringLiteral(VELTO_DEMO_ADMIN_PIN)));
 
         const QStringList first = userIds(fixture);
+        // A later start finds its users as it would write them: it commits nothing for them.
+        const qint64 usersRevision = fixture.data.db->storeRevision(QStringLiteral("users"));
         fixture.start();
         QCOMPARE(userIds(fixture), first);
+        QCOMPARE(fixture.data.db->storeRevision(QStringLiteral("users")), usersRevision);
     }
 
     void aStoredPlainPinIsHashedAtStart_data() {

@@ -1,0 +1,128 @@
+#include "support/store_fixtures.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+#include <algorithm>
+
+using namespace velto;
+using test::StoreFixture;
+using test::TestStore;
+
+namespace {
+
+// A business as a till finds it after a restart: its users, its place, a few sales, customers and
+// articles, written in an order that is not their display order.
+void fillRestartedBusiness(StoreFixture& fixture) {
+    fixture.putSetting(QStringLiteral("business_name"), QStringLiteral("Ferretería Luna"));
+    fixture.put("users", "u-2",
+                test::withPin(AppUser("u-2", "Zoila", "zoila", UserRole::cashier, false), "2468").toMap());
+    fixture.put("users", "u-1",
+                test::withPin(AppUser("u-1", "Andrés", "andres", UserRole::admin, false), "1357").toMap());
+    fixture.put("warehouses", "wh_main",
+                Warehouse{.id = "wh_main", .name = "Bodega", .active = true, .isDefault = true}.toMap());
+    for (const auto& [id, hour] : {std::pair{"s-1", 9}, {"s-2", 18}, {"s-3", 12}}) {
+        Sale sale;
+        sale.id = id;
+        sale.createdAt = DateTime::local(2025, 9, 5, hour);
+        fixture.put("sales", id, sale.toMap());
+    }
+    for (const auto& [id, name] : {std::pair{"c-1", "Ximena"}, {"c-2", "Beto"}}) {
+        Customer customer;
+        customer.id = id;
+        customer.name = name;
+        fixture.put("customers", id, customer.toMap());
+    }
+    for (const auto& [id, name] : {std::pair{"i-1", "Tornillo"}, {"i-2", "Clavo"}}) {
+        const QString sku = QString::fromLatin1(id).toUpper();
+        fixture.put("items", id,
+                    CatalogItem(id, sku, name, ItemKind::product, 5, BusinessKind::retail).toMap());
+    }
+}
+
+} // namespace
+
+class StoreDeferredLoadTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The sign-in needs the users and the business name only; a user can sign in before the history
+    // is read.
+    void theSignInCanBeUsedBeforeTheOtherListsAreRead() {
+        StoreFixture fixture;
+        fillRestartedBusiness(fixture);
+        TestStore store(fixture.platform, fixture.options());
+        QStringList usersAtSignIn;
+        QString businessAtSignIn;
+        std::size_t salesAtSignIn = 0;
+        bool signedIn = false;
+        connect(&store, &VeltoStore::signInReady, this, [&] {
+            usersAtSignIn = test::idsOf(store.lists().users);
+            businessAtSignIn = store.settings().businessName;
+            salesAtSignIn =
+                store.lists().sales.size() + store.lists().customers.size() + store.lists().items.size();
+            signedIn = store.unlockWithCredentials(QStringLiteral("zoila"), QStringLiteral("2468"));
+        });
+        QCoro::waitFor(store.init());
+        QCOMPARE(usersAtSignIn, QStringList({"u-1", "u-2"}));
+        QCOMPARE(businessAtSignIn, QStringLiteral("Ferretería Luna"));
+        QCOMPARE(salesAtSignIn, std::size_t(0));
+        QVERIFY(signedIn);
+        QCOMPARE(store.state().currentUser->id, QStringLiteral("u-2"));
+    }
+
+    // Once loaded, every list is whole and in its display order, and the screens shown at sign-in are
+    // told once: every notice after it (the assistant's background sync sends its own) finds the lists
+    // whole, none of them finds them part-read.
+    void theOtherListsFollowWholeWithOneNotification() {
+        StoreFixture fixture;
+        fillRestartedBusiness(fixture);
+        TestStore store(fixture.platform, fixture.options());
+        const auto listedIds = [&store] {
+            return test::idsOf(store.lists().sales) + test::idsOf(store.lists().customers) +
+                   test::idsOf(store.lists().items) + test::idsOf(store.lists().warehouses);
+        };
+        int signInsReady = 0;
+        QList<QStringList> noticed;
+        connect(&store, &VeltoStore::signInReady, this, [&] {
+            ++signInsReady;
+            noticed.append(listedIds());
+            connect(&store, &VeltoStore::changed, this, [&] { noticed.append(listedIds()); });
+        });
+        QCoro::waitFor(store.init());
+        QCOMPARE(signInsReady, 1);
+        const QStringList whole{"s-2", "s-3", "s-1", "c-2", "c-1", "i-2", "i-1", "wh_main"};
+        QCOMPARE(listedIds(), whole);
+        QVERIFY(noticed.size() >= 2);
+        QCOMPARE(noticed.first(), QStringList());
+        QVERIFY(std::all_of(noticed.begin() + 1, noticed.end(),
+                            [&](const QStringList& ids) { return ids == whole; }));
+        QCOMPARE(test::idsOf(store.lists().users), QStringList({"u-1", "u-2"}));
+
+        QSignalSpy told(&store, &VeltoStore::changed);
+        // A user written after the sign-in's read reaches the list by the next reload, as any change.
+        fixture.put("users", "u-0", AppUser("u-0", "Abel", "abel", UserRole::cashier, false).toMap());
+        store.reload();
+        QCOMPARE(test::idsOf(store.lists().users), QStringList({"u-0", "u-1", "u-2"}));
+        QCOMPARE(told.count(), 1);
+    }
+
+    // A store closed before its deferred load ran never resumes it (the sanitizer build catches a
+    // resumption), and the next start reads the business whole.
+    void aStoreClosedBeforeTheDeferredLoadIsNotResumed() {
+        StoreFixture fixture;
+        fillRestartedBusiness(fixture);
+        auto store = std::make_unique<TestStore>(fixture.platform, fixture.options());
+        bool ready = false;
+        connect(store.get(), &VeltoStore::signInReady, this, [&] { ready = true; });
+        [[maybe_unused]] auto starting = store->init();
+        QTRY_VERIFY(ready);
+        store.reset();
+        // The turn the deferred load waited for comes and goes.
+        QTest::qWait(20);
+        TestStore& next = fixture.start();
+        QCOMPARE(test::idsOf(next.lists().sales), QStringList({"s-2", "s-3", "s-1"}));
+    }
+};
+
+VELTO_TEST(StoreDeferredLoadTest)
+#include "tst_store_deferred_load.moc"
