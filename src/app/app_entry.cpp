@@ -2,6 +2,7 @@
 
 #include "app/app_startup.h"
 #include "app/start_guard.h"
+#include "app/wheel_guard.h"
 #include "core/local_zone.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ bool velto_app_start(QMainWindow* window, velto::Platform* platform) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
         QApplication::setApplicationDisplayName(QStringLiteral("VELTO"));
         useSpanish();
+        qApp->installEventFilter(new velto::WheelGuard(qApp));
         window->setCentralWidget(new velto::AppStartup(*platform, velto::StoreOptions::defaults(), window));
     });
 }
