@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -54,10 +55,8 @@ QCoro::Task<> AppStartup::start() {
     const QPointer<AppStartup> alive(this);
     VeltoStore& opening = *veltoStore;
     std::optional<QString> failure;
-    // The sign-in shows as soon as the users are read; the other lists follow.
-    connect(&opening, &VeltoStore::signInReady, this, &AppStartup::showApp, Qt::SingleShotConnection);
     try {
-        co_await opening.init();
+        co_await opening.openForSignIn();
     } catch (const quarnel::Error& error) {
         failure = error.message();
     } catch (const std::exception& error) {
@@ -72,6 +71,17 @@ QCoro::Task<> AppStartup::start() {
         co_return;
     }
     showApp();
+    // The other lists load once the sign-in has shown; the store owns the call, so a closed store
+    // leaves nothing waiting.
+    QTimer::singleShot(0, &opening, [this, &opening] {
+        try {
+            opening.loadAfterSignIn();
+        } catch (const quarnel::Error& error) {
+            showFailure(error.message());
+        } catch (const std::exception& error) {
+            showFailure(QString::fromUtf8(error.what()));
+        }
+    });
 }
 
 void AppStartup::showApp() {

@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using quarnel::CompactionWriter;
 using quarnel::DatabaseException;
@@ -83,27 +84,44 @@ public:
         : first(phase, 'p') {}
 
     qsizetype size() const { return numbered + 3; }
-    QByteArray at(qsizetype index) const {
+    const QByteArray& at(qsizetype index) const {
         if (index == 0) {
             return first;
         }
         if (index <= numbered) {
-            return QByteArray::number(index).rightJustified(7, '0');
+            return numberedLines()[std::size_t(index - 1)];
         }
-        return index == numbered + 1 ? longLine : QByteArray("tail");
+        return index == numbered + 1 ? longLine() : tail;
     }
     QByteArray joined(const QByteArray& end) const {
         QByteArray bytes;
-        bytes.reserve(numbered * 9 + longLine.size() + 16);
+        bytes.reserve(numbered * 9 + longLine().size() + 16);
         for (qsizetype i = 0; i < size(); ++i) {
-            bytes += at(i) + end;
+            bytes += at(i);
+            bytes += end;
         }
         return bytes;
     }
 
 private:
+    // The same for every phase, so made once for the whole run rather than for each row and read.
+    static const std::vector<QByteArray>& numberedLines() {
+        static const std::vector<QByteArray> lines = [] {
+            std::vector<QByteArray> made;
+            made.reserve(std::size_t(numbered));
+            for (qsizetype i = 1; i <= numbered; ++i)
+                made.push_back(QByteArray::number(i).rightJustified(7, '0'));
+            return made;
+        }();
+        return lines;
+    }
+    static const QByteArray& longLine() {
+        static const QByteArray line(9 << 20, 'L');
+        return line;
+    }
+
     QByteArray first;
-    QByteArray longLine = QByteArray(9 << 20, 'L');
+    QByteArray tail = QByteArray("tail");
 };
 
 // Real files behind a file system that fails the calls a test chooses.

@@ -1,11 +1,14 @@
 #include "data/store/setting_value.h"
 #include "data/store/velto_store.h"
 
-#include <QCoro/QCoroTimer>
-
 namespace velto {
 
 QCoro::Task<> VeltoStore::init() {
+    co_await openForSignIn();
+    loadAfterSignIn();
+}
+
+QCoro::Task<> VeltoStore::openForSignIn() {
     database = options.openDatabase();
     domainServices = std::make_unique<StoreServices>(database, stores);
     current.settings.deviceId = co_await loadDeviceIdentity();
@@ -14,13 +17,9 @@ QCoro::Task<> VeltoStore::init() {
     ensureUsers();
     reloadSignInLists();
     emit signInReady();
-    // A turn of the event loop first, so the sign-in shows before the other lists are read. The timer
-    // is the store's child: a store closed meanwhile takes it along, and nothing resumes here.
-    auto* turn = new QTimer(this);
-    turn->setSingleShot(true);
-    turn->start(0);
-    co_await turn;
-    turn->deleteLater();
+}
+
+void VeltoStore::loadAfterSignIn() {
     // A reset marks the next start clean: nothing of the old records is mended then.
     const bool cleanStart =
         SettingValue(stores.settings.record(QStringLiteral("catalog_clean_start")).get(db())).text() ==

@@ -92,9 +92,12 @@ public:
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
     // Opens the database, reads the settings, the device identity and the users, and says
-    // signInReady(); then lets the event loop turn (the sign-in screen shows meanwhile) and loads every
-    // other list, notifying once. Returns once the store is ready; the network steps then run in the
-    // background.
+    // signInReady(): the sign-in can show.
+    QCoro::Task<> openForSignIn();
+    // Loads every other list after openForSignIn, notifying once; the network steps then run in the
+    // background. The app calls it on a turn of the event loop after the sign-in shows.
+    void loadAfterSignIn();
+    // Both steps at once: returns once the store is ready.
     QCoro::Task<> init();
     // Brings every list in line with its store, re-reading only the stores changed since the last
     // reload, and notifies once.

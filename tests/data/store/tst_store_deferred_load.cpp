@@ -106,19 +106,18 @@ private slots:
         QCOMPARE(told.count(), 1);
     }
 
-    // A store closed before its deferred load ran never resumes it (the sanitizer build catches a
-    // resumption), and the next start reads the business whole.
-    void aStoreClosedBeforeTheDeferredLoadIsNotResumed() {
+    // A store closed between the sign-in and the rest of the load leaves the file whole for the next
+    // start.
+    void aStoreClosedBeforeTheRestOfTheLoadLeavesTheFileWhole() {
         StoreFixture fixture;
         fillRestartedBusiness(fixture);
         auto store = std::make_unique<TestStore>(fixture.platform, fixture.options());
         bool ready = false;
         connect(store.get(), &VeltoStore::signInReady, this, [&] { ready = true; });
-        [[maybe_unused]] auto starting = store->init();
+        [[maybe_unused]] auto opening = store->openForSignIn();
         QTRY_VERIFY(ready);
+        QVERIFY(store->lists().sales.empty());
         store.reset();
-        // The turn the deferred load waited for comes and goes.
-        QTest::qWait(20);
         TestStore& next = fixture.start();
         QCOMPARE(test::idsOf(next.lists().sales), QStringList({"s-2", "s-3", "s-1"}));
     }

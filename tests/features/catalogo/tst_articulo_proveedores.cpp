@@ -1,5 +1,6 @@
 #include "editor_scene.h"
 #include "support/screen_shots.h"
+#include "widgets/settlement.h"
 
 #include <QCheckBox>
 #include <QCoro/QCoroSignal>
@@ -495,15 +496,15 @@ private slots:
 
     void aSupplierSavedAfterTheEditorClosedIsDropped() {
         EditorScene scene;
-        QObject gate;
+        Settlement gate;
         scene.createSupplier = [&gate](QWidget&) -> QCoro::Task<std::optional<Supplier>> {
-            co_await qCoro(&gate, &QObject::objectNameChanged);
+            co_await qCoro(&gate, &Settlement::settled);
             co_return offersSupplier(QStringLiteral("s-tarde"), QStringLiteral("Tarde"));
         };
         openOffers(scene, QStringLiteral("pza"));
         scene.click(QStringLiteral("supplierCreate"));
         scene.page.reset();
-        gate.setObjectName(QStringLiteral("saved"));
+        emit gate.settled();
         QCoreApplication::processEvents();
         QVERIFY(scene.page == nullptr);
     }
