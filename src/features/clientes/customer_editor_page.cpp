@@ -6,6 +6,7 @@
 #include "domain/fiscal/cfdi_catalog.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
+#include "widgets/forms/form_card.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
@@ -24,7 +25,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 #include <span>
 
 namespace velto {
@@ -34,52 +34,10 @@ namespace {
 constexpr int editorWidth = 880;
 constexpr int fieldGap = 10;
 
-// A drop-down that lets the wheel scroll the form on by unless it was chosen first: scrolling past a
-// fiscal regime must not change it.
-class FormComboBox : public QComboBox {
-public:
-    explicit FormComboBox(QWidget* parent)
-        : QComboBox(parent) {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-
-protected:
-    void wheelEvent(QWheelEvent* event) override {
-        if (hasFocus())
-            QComboBox::wheelEvent(event);
-        else
-            event->ignore();
-    }
-};
-
-QFrame* section(const QString& title, const QString& icon, QWidget* parent, QVBoxLayout*& column) {
-    auto* card = new QFrame(parent);
-    card->setProperty("veltoRole", QStringLiteral("card"));
-    column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 18, 20, 20);
-    column->setSpacing(fieldGap);
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    heading->addWidget(new IconGlyph(icon, 22, primaryTone, card));
-    auto* label = new QLabel(title, card);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    heading->addWidget(label, 1);
-    column->addLayout(heading);
-    return card;
-}
-
-ResponsiveFormRow* pairRow(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* row = new ResponsiveFormRow(Qt::AlignTop, parent);
-    row->addField(first, 1);
-    row->addGap(fieldGap);
-    row->addField(second, 1);
-    return row;
-}
-
 // The catalogue's entries as "code label" with the code as value, showing `code` or else `fallback`.
 QComboBox* catalogueBox(const QString& objectName, std::span<const CfdiCatalogEntry> entries,
                         const QString& code, const QString& fallback, QWidget* parent) {
-    auto* box = new FormComboBox(parent);
+    auto* box = new QComboBox(parent);
     box->setObjectName(objectName);
     for (const CfdiCatalogEntry& entry : entries) {
         const QString value = QString::fromUtf8(entry.code);
@@ -147,15 +105,15 @@ QLineEdit* CustomerEditorPage::textField(const QString& objectName, const QStrin
 QWidget* CustomerEditorPage::generalCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
     QFrame* card =
-        section(QStringLiteral("Datos generales"), QStringLiteral("person_outline"), parent, column);
+        formCard(QStringLiteral("Datos generales"), QStringLiteral("person_outline"), parent, column);
     name = textField(QStringLiteral("customerName"), form.name, card);
     phone = textField(QStringLiteral("customerPhone"), form.phone, card);
     phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     email = textField(QStringLiteral("customerEmail"), form.email, card);
     email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     column->addWidget(captionedField(QStringLiteral("Nombre o nombre comercial"), name, card));
-    column->addWidget(pairRow(captionedField(QStringLiteral("Teléfono"), phone, card),
-                              captionedField(QStringLiteral("Correo"), email, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Teléfono"), phone, card),
+                                  captionedField(QStringLiteral("Correo"), email, card), card));
 
     auto* birthdayRow = new QHBoxLayout;
     birthdayRow->setSpacing(12);
@@ -186,7 +144,7 @@ QWidget* CustomerEditorPage::generalCard(QWidget* parent) {
 
 QWidget* CustomerEditorPage::notesCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = section(QStringLiteral("Notas internas"), QStringLiteral("notes"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Notas internas"), QStringLiteral("notes"), parent, column);
     notes = new QPlainTextEdit(form.notes, card);
     notes->setObjectName(QStringLiteral("customerNotes"));
     notes->setTabChangesFocus(true);
@@ -198,7 +156,7 @@ QWidget* CustomerEditorPage::notesCard(QWidget* parent) {
 
 QWidget* CustomerEditorPage::addressCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = section(QStringLiteral("Dirección"), QStringLiteral("location_on"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Dirección"), QStringLiteral("location_on"), parent, column);
     address1 = textField(QStringLiteral("customerAddress1"), form.address1, card);
     address2 = textField(QStringLiteral("customerAddress2"), form.address2, card);
     colony = textField(QStringLiteral("customerColony"), form.colony, card);
@@ -207,21 +165,21 @@ QWidget* CustomerEditorPage::addressCard(QWidget* parent) {
     country = textField(QStringLiteral("customerCountry"), form.country, card);
     column->addWidget(captionedField(QStringLiteral("Calle y número"), address1, card));
     column->addWidget(captionedField(QStringLiteral("Interior o referencia"), address2, card));
-    column->addWidget(pairRow(captionedField(QStringLiteral("Colonia"), colony, card),
-                              captionedField(QStringLiteral("Ciudad / municipio"), city, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Colonia"), colony, card),
+                                  captionedField(QStringLiteral("Ciudad / municipio"), city, card), card));
     auto* countryBox = new QWidget(card);
     auto* countryColumn = new QVBoxLayout(countryBox);
     countryColumn->setContentsMargins(0, 0, 0, 0);
     countryColumn->setSpacing(2);
     countryColumn->addWidget(captionedField(QStringLiteral("País"), country, countryBox));
     countryColumn->addWidget(mutedNote(QStringLiteral("MEX"), countryBox));
-    column->addWidget(pairRow(captionedField(QStringLiteral("Estado"), state, card), countryBox, card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Estado"), state, card), countryBox, card));
     return card;
 }
 
 QWidget* CustomerEditorPage::fiscalCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = section(QStringLiteral("Datos fiscales"), QStringLiteral("receipt"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Datos fiscales"), QStringLiteral("receipt"), parent, column);
     rfc = textField(QStringLiteral("customerRfc"), form.rfc, card);
     rfc->setInputMethodHints(Qt::ImhUppercaseOnly);
     legal = textField(QStringLiteral("customerLegalName"), form.legal, card);
@@ -251,8 +209,8 @@ QWidget* CustomerEditorPage::fiscalCard(QWidget* parent) {
 QWidget* CustomerEditorPage::communicationCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
     QFrame* card =
-        section(QStringLiteral("Preferencias de comunicación"), QStringLiteral("chat"), parent, column);
-    auto* channel = new FormComboBox(card);
+        formCard(QStringLiteral("Preferencias de comunicación"), QStringLiteral("chat"), parent, column);
+    auto* channel = new QComboBox(card);
     channel->setObjectName(QStringLiteral("customerChannel"));
     channel->addItem(QStringLiteral("WhatsApp"), static_cast<int>(ContactChannel::whatsapp));
     channel->addItem(QStringLiteral("Correo"), static_cast<int>(ContactChannel::email));

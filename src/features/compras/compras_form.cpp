@@ -9,51 +9,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 namespace velto {
-
-namespace {
-
-constexpr int comprasFieldGap = 10;
-
-} // namespace
-
-ComprasComboBox::ComprasComboBox(QWidget* parent)
-    : QComboBox(parent) {
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ComprasComboBox::wheelEvent(QWheelEvent* event) {
-    if (hasFocus())
-        QComboBox::wheelEvent(event);
-    else
-        event->ignore();
-}
-
-QFrame* comprasCard(const QString& title, const QString& icon, QWidget* parent, QVBoxLayout*& column) {
-    auto* card = new QFrame(parent);
-    card->setProperty("veltoRole", QStringLiteral("card"));
-    column = new QVBoxLayout(card);
-    column->setContentsMargins(20, 18, 20, 20);
-    column->setSpacing(comprasFieldGap);
-    auto* heading = new QHBoxLayout;
-    heading->setSpacing(10);
-    heading->addWidget(new IconGlyph(icon, 22, primaryTone, card));
-    auto* label = new QLabel(title, card);
-    label->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    heading->addWidget(label, 1);
-    column->addLayout(heading);
-    return card;
-}
-
-QWidget* comprasPairRow(QWidget* first, QWidget* second, QWidget* parent) {
-    auto* row = new ResponsiveFormRow(Qt::AlignTop, parent);
-    row->addField(first, 1);
-    row->addGap(comprasFieldGap);
-    row->addField(second, 1);
-    return row;
-}
 
 QFrame* comprasInfoCard(const QString& title, const QString& subtitle, const QString& trailing,
                         const QString& icon, QWidget* parent) {

@@ -9,6 +9,7 @@
 #include "widgets/product_image.h"
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,7 +93,7 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     flow->addWidget(subtotal);
     column->addWidget(amounts);
 
-    suppliers = new ComprasComboBox(this);
+    suppliers = new QComboBox(this);
     suppliers->setObjectName(QStringLiteral("planLineSupplier"));
     suppliers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     suppliers->addItem(QStringLiteral("Seleccionar proveedor"));
@@ -125,7 +126,7 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     cost->setEnabled(!readOnly);
     connect(cost, &QLineEdit::textEdited, this, [this](const QString& text) { emit costTyped(id, text); });
-    currencies = new ComprasComboBox(this);
+    currencies = new QComboBox(this);
     currencies->setObjectName(QStringLiteral("planLineCurrency"));
     currencies->addItem(QStringLiteral("MXN"), static_cast<int>(MoneyCurrency::mxn));
     currencies->addItem(QStringLiteral("USD"), static_cast<int>(MoneyCurrency::usd));

@@ -6,6 +6,7 @@
 #include "features/compras/compras_form.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
+#include "widgets/forms/form_card.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -13,6 +14,7 @@
 #include "widgets/settlement.h"
 #include "widgets/toggle_switch.h"
 
+#include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -79,8 +81,7 @@ QLineEdit* SupplierEditorPage::textField(const QString& objectName, const QStrin
 
 QWidget* SupplierEditorPage::generalCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card =
-        comprasCard(QStringLiteral("Datos generales"), QStringLiteral("storefront"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Datos generales"), QStringLiteral("storefront"), parent, column);
     name = textField(QStringLiteral("supplierName"), form.name, card);
     contact = textField(QStringLiteral("supplierContact"), form.contact, card);
     phone = textField(QStringLiteral("supplierPhone"), form.phone, card);
@@ -90,16 +91,16 @@ QWidget* SupplierEditorPage::generalCard(QWidget* parent) {
     website = textField(QStringLiteral("supplierWebsite"), form.website, card);
     website->setInputMethodHints(Qt::ImhUrlCharactersOnly);
     column->addWidget(captionedField(QStringLiteral("Nombre comercial"), name, card));
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("Contacto principal"), contact, card),
-                                     captionedField(QStringLiteral("Teléfono"), phone, card), card));
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("Correo"), email, card),
-                                     captionedField(QStringLiteral("Sitio web"), website, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Contacto principal"), contact, card),
+                                  captionedField(QStringLiteral("Teléfono"), phone, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Correo"), email, card),
+                                  captionedField(QStringLiteral("Sitio web"), website, card), card));
     return card;
 }
 
 QWidget* SupplierEditorPage::addressCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = comprasCard(QStringLiteral("Dirección"), QStringLiteral("location_on"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Dirección"), QStringLiteral("location_on"), parent, column);
     address1 = textField(QStringLiteral("supplierAddress1"), form.address1, card);
     address2 = textField(QStringLiteral("supplierAddress2"), form.address2, card);
     neighborhood = textField(QStringLiteral("supplierNeighborhood"), form.neighborhood, card);
@@ -108,17 +109,17 @@ QWidget* SupplierEditorPage::addressCard(QWidget* parent) {
     country = textField(QStringLiteral("supplierCountry"), form.country, card);
     column->addWidget(captionedField(QStringLiteral("Calle y número"), address1, card));
     column->addWidget(captionedField(QStringLiteral("Interior o referencia"), address2, card));
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("Colonia"), neighborhood, card),
-                                     captionedField(QStringLiteral("Ciudad / municipio"), city, card), card));
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("Estado"), state, card),
-                                     captionedField(QStringLiteral("País"), country, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Colonia"), neighborhood, card),
+                                  captionedField(QStringLiteral("Ciudad / municipio"), city, card), card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Estado"), state, card),
+                                  captionedField(QStringLiteral("País"), country, card), card));
     return card;
 }
 
 QWidget* SupplierEditorPage::billingCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
     QFrame* card =
-        comprasCard(QStringLiteral("Facturación y compras"), QStringLiteral("receipt_long"), parent, column);
+        formCard(QStringLiteral("Facturación y compras"), QStringLiteral("receipt_long"), parent, column);
     rfc = textField(QStringLiteral("supplierRfc"), form.rfc, card);
     rfc->setInputMethodHints(Qt::ImhUppercaseOnly);
     zip = textField(QStringLiteral("supplierZip"), form.zip, card);
@@ -126,7 +127,7 @@ QWidget* SupplierEditorPage::billingCard(QWidget* parent) {
     legalName = textField(QStringLiteral("supplierLegalName"), form.legalName, card);
     paymentTerms = textField(QStringLiteral("supplierPaymentTerms"), form.paymentTerms, card);
     paymentTerms->setInputMethodHints(Qt::ImhDigitsOnly);
-    auto* regime = new ComprasComboBox(card);
+    auto* regime = new QComboBox(card);
     regime->setObjectName(QStringLiteral("supplierRegime"));
     for (const CfdiCatalogEntry& entry : CfdiCatalog::regimes()) {
         const QString code = QString::fromUtf8(entry.code);
@@ -139,9 +140,8 @@ QWidget* SupplierEditorPage::billingCard(QWidget* parent) {
         if (const QString code = regime->itemData(index).toString(); !code.isEmpty())
             form.taxRegime = code;
     });
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("RFC"), rfc, card),
-                                     captionedField(QStringLiteral("Código postal fiscal"), zip, card),
-                                     card));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("RFC"), rfc, card),
+                                  captionedField(QStringLiteral("Código postal fiscal"), zip, card), card));
     column->addWidget(captionedField(QStringLiteral("Razón social"), legalName, card));
     column->addWidget(captionedField(QStringLiteral("Régimen fiscal"), regime, card));
     column->addWidget(captionedField(QStringLiteral("Plazo de pago (días)"), paymentTerms, card));
@@ -150,7 +150,7 @@ QWidget* SupplierEditorPage::billingCard(QWidget* parent) {
 
 QWidget* SupplierEditorPage::notesCard(QWidget* parent) {
     QVBoxLayout* column = nullptr;
-    QFrame* card = comprasCard(QStringLiteral("Notas y estado"), QStringLiteral("notes"), parent, column);
+    QFrame* card = formCard(QStringLiteral("Notas y estado"), QStringLiteral("notes"), parent, column);
     notes = new QPlainTextEdit(form.notes, card);
     notes->setObjectName(QStringLiteral("supplierNotes"));
     notes->setTabChangesFocus(true);

@@ -16,6 +16,7 @@
 #include "widgets/still_shown.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,7 +115,7 @@ PurchaseEntryDialog::PurchaseEntryDialog(QWidget* parent, VeltoStore& store)
     auto* unitColumn = new QVBoxLayout(unitBox);
     unitColumn->setContentsMargins(0, 0, 0, 0);
     unitColumn->setSpacing(2);
-    units = new ComprasComboBox(unitBox);
+    units = new QComboBox(unitBox);
     units->setObjectName(QStringLiteral("entryUnit"));
     unitColumn->addWidget(captionedField(QStringLiteral("Unidad de compra"), units, unitBox));
     unitHelp = mutedNote(QString(), unitBox);

@@ -24,6 +24,7 @@
 #include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,12 +148,12 @@ QWidget* PurchaseOrdersPage::buildHistoryHead(QWidget* parent) {
     auto* filters = new QWidget(part);
     auto* flow = new FlowLayout(10, Qt::AlignLeft, filters);
     flow->setContentsMargins(0, 0, 0, 0);
-    supplierChoice = new ComprasComboBox(filters);
+    supplierChoice = new QComboBox(filters);
     supplierChoice->setObjectName(QStringLiteral("ordersSupplier"));
     supplierChoice->setFixedWidth(200);
     supplierChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     flow->addWidget(captionedField(QStringLiteral("Proveedor"), supplierChoice, filters));
-    statusChoice = new ComprasComboBox(filters);
+    statusChoice = new QComboBox(filters);
     statusChoice->setObjectName(QStringLiteral("ordersStatus"));
     statusChoice->setFixedWidth(180);
     statusChoice->addItem(QStringLiteral("Todos"));

@@ -12,6 +12,7 @@
 #include "theme/velto_theme.h"
 #include "widgets/button_spinner.h"
 #include "widgets/failure_text.h"
+#include "widgets/forms/form_card.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -21,6 +22,7 @@
 #include "widgets/still_shown.h"
 #include "widgets/toggle_switch.h"
 
+#include <QComboBox>
 #include <QCoro/QCoroSignal>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -82,14 +84,13 @@ ReceivePurchasePage::ReceivePurchasePage(VeltoStore& store, PurchaseOrder order,
     headline->setProperty("veltoRole", QStringLiteral("muted"));
     column->addWidget(headline);
 
-    warehouses = new ComprasComboBox(content);
+    warehouses = new QComboBox(content);
     warehouses->setObjectName(QStringLiteral("receiveWarehouse"));
-    locations = new ComprasComboBox(content);
+    locations = new QComboBox(content);
     locations->setObjectName(QStringLiteral("receiveLocation"));
     locations->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    column->addWidget(comprasPairRow(captionedField(QStringLiteral("Bodega"), warehouses, content),
-                                     captionedField(QStringLiteral("Ubicación"), locations, content),
-                                     content));
+    column->addWidget(formPairRow(captionedField(QStringLiteral("Bodega"), warehouses, content),
+                                  captionedField(QStringLiteral("Ubicación"), locations, content), content));
     connect(warehouses, &QComboBox::activated, this,
             [this](int index) { chooseWarehouse(warehouses->itemData(index).toString()); });
     connect(locations, &QComboBox::activated, this,
@@ -178,8 +179,8 @@ QWidget* ReceivePurchasePage::lineCard(qsizetype index, const PurchaseLine& line
             materialIcon(QStringLiteral("calendar_month"), palette().color(QPalette::ButtonText)));
         input.expiryButton->setAutoDefault(false);
         connect(input.expiryButton, &QPushButton::clicked, this, [this, index] { pickExpiry(index); });
-        column->addWidget(comprasPairRow(
-            captionedField(QStringLiteral("Código de lote"), input.lotCode, card), input.expiryButton, card));
+        column->addWidget(formPairRow(captionedField(QStringLiteral("Código de lote"), input.lotCode, card),
+                                      input.expiryButton, card));
     } else if (item != nullptr && item->stockMode == StockMode::serial) {
         input.serials = new QPlainTextEdit(card);
         input.serials->setObjectName(QStringLiteral("receiveSerials"));

@@ -1,3 +1,4 @@
+#include "app/wheel_guard.h"
 #include "clientes_scene.h"
 #include "core/clock.h"
 #include "core/ids.h"
@@ -207,6 +208,9 @@ private slots:
     }
 
     void scrollingPastTheDropDownsChangesNoChoice() {
+        // The application's guard, as the program installs it.
+        WheelGuard guard;
+        qApp->installEventFilter(&guard);
         EditorScene scene;
         scene.open();
         auto* regime = scene.editor()->findChild<QComboBox*>(QStringLiteral("customerRegime"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domain/models/customers/customer.h"
+#include "domain/models/sales/sale.h"
 
 #include <QStringList>
 #include <QWidget>
