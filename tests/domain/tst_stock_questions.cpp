@@ -119,6 +119,9 @@ private slots:
                                             << "arbol el";
         QTest::newRow("only marks") << "¿?¡!"
                                     << "";
+        QTest::newRow("non-breaking space, control blanks, astral character")
+            << QStringLiteral("\u00A0Agua\u00A0\r\nMINERAL \U0001F600")
+            << QStringLiteral("agua mineral \U0001F600");
     }
     void questionsAreNormalised() {
         QFETCH(QString, text);

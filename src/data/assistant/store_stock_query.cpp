@@ -20,12 +20,14 @@ StockQueryAnswer VeltoStore::answerStockQuery(const QString& text) const {
         if (item.giro == current.settings.businessKind && item.active)
             items.push_back(&item);
     }
-    const std::vector<const CatalogItem*> single = matchCatalogItems(items, request->itemText);
+    // Matched once for both the till's quantity and the answer: a scan of a large catalogue is the cost
+    // of a question.
+    const std::vector<const CatalogItem*> candidates = matchCatalogItems(items, request->itemText);
     const std::optional<StockPlace> place = posLocationRef();
     std::optional<double> terminalQty;
-    if (single.size() == 1 && place && single.front()->kind == ItemKind::product &&
-        single.front()->stockMode != StockMode::none)
-        terminalQty = posAvailableStock(*single.front());
+    if (candidates.size() == 1 && place && candidates.front()->kind == ItemKind::product &&
+        candidates.front()->stockMode != StockMode::none)
+        terminalQty = posAvailableStock(*candidates.front());
     std::optional<QString> terminalWarehouseName;
     if (place) {
         if (const std::optional<Warehouse> warehouse = warehouseById(place->warehouseId))
@@ -46,7 +48,7 @@ StockQueryAnswer VeltoStore::answerStockQuery(const QString& text) const {
         .terminalQty = terminalQty,
         .terminalWarehouseName = terminalWarehouseName,
     };
-    return buildStockQueryAnswer(*request, sources);
+    return buildStockQueryAnswer(*request, candidates, sources);
 }
 
 } // namespace velto

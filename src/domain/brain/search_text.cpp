@@ -1,5 +1,7 @@
 #include "domain/brain/search_text.h"
 
+#include <array>
+
 namespace velto {
 
 namespace {
@@ -38,40 +40,68 @@ bool isQuestionMark(char16_t c) {
     return c == u'¿' || c == u'?' || c == u'¡' || c == u'!';
 }
 
-void appendCodePoint(QString& out, char32_t codePoint) {
-    if (QChar::requiresSurrogates(codePoint)) {
-        out.append(QChar(QChar::highSurrogate(codePoint)));
-        out.append(QChar(QChar::lowSurrogate(codePoint)));
-    } else {
-        out.append(QChar(char16_t(codePoint)));
-    }
-}
+// What an ASCII character becomes: itself in lower case, a space for any blank, nothing for a mark.
+constexpr char16_t skipped = 0xFFFF;
+constexpr std::array<char16_t, 128> asciiForms = [] {
+    std::array<char16_t, 128> forms{};
+    for (char16_t c = 0; c < 128; ++c)
+        forms[c] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    for (const char16_t blank : {u'\t', u'\n', u'\v', u'\f', u'\r'})
+        forms[blank] = u' ';
+    forms[u'?'] = skipped;
+    forms[u'!'] = skipped;
+    return forms;
+}();
 
 } // namespace
 
-QString normalizeSearchText(const QString& text) {
-    // Every question scans the whole catalogue through here: one pass, one allocation.
-    QString result;
-    result.reserve(text.size());
+void normalizeSearchTextInto(QStringView text, QString& out) {
+    // Every question scans the whole catalogue through here: written in place into a buffer that the
+    // caller keeps, so a scan allocates almost nothing. Twice the room covers any lowered character.
+    out.resize(text.size() * 2);
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    char16_t* write = begin;
     bool pendingSpace = false;
     const qsizetype size = text.size();
+    const auto put = [&](char16_t c) {
+        if (pendingSpace) {
+            *write++ = u' ';
+            pendingSpace = false;
+        }
+        *write++ = c;
+    };
     for (qsizetype i = 0; i < size; ++i) {
-        char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(char16_t(c), text.at(++i).unicode());
-        c = c < 0x80 ? (c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c) : QChar::toLower(c);
+        char32_t c = text[i].unicode();
+        if (c < 0x80) {
+            const char16_t form = asciiForms[c];
+            if (form == u' ')
+                pendingSpace = write != begin;
+            else if (form != skipped)
+                put(form);
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text[i + 1].isLowSurrogate())
+            c = QChar::surrogateToUcs4(char16_t(c), text[++i].unicode());
+        c = QChar::toLower(c);
         if (c < 0x10000 && isQuestionMark(char16_t(c)))
             continue;
         if (QChar::isSpace(c)) {
-            pendingSpace = !result.isEmpty();
+            pendingSpace = write != begin;
             continue;
         }
-        if (pendingSpace) {
-            result.append(u' ');
-            pendingSpace = false;
+        if (QChar::requiresSurrogates(c)) {
+            put(QChar::highSurrogate(c));
+            *write++ = QChar::lowSurrogate(c);
+        } else {
+            put(withoutAccent(char16_t(c)));
         }
-        appendCodePoint(result, c < 0x10000 ? withoutAccent(char16_t(c)) : c);
     }
+    out.resize(write - begin);
+}
+
+QString normalizeSearchText(const QString& text) {
+    QString result;
+    normalizeSearchTextInto(text, result);
     return result;
 }
 

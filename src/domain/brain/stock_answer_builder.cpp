@@ -181,8 +181,13 @@ StockQueryAnswer exactAnswer(const CatalogItem& item, const std::optional<Wareho
 } // namespace
 
 StockQueryAnswer buildStockQueryAnswer(const StockQueryRequest& request, const StockQuerySources& sources) {
+    return buildStockQueryAnswer(request, matchCatalogItems(sources.items, request.itemText), sources);
+}
+
+StockQueryAnswer buildStockQueryAnswer(const StockQueryRequest& request,
+                                       const std::vector<const CatalogItem*>& candidates,
+                                       const StockQuerySources& sources) {
     const DateTime readAt = now();
-    const std::vector<const CatalogItem*> candidates = matchCatalogItems(sources.items, request.itemText);
     const std::optional<Warehouse> warehouse = matchWarehouse(request.warehouseText, sources.warehouses);
     if (candidates.empty())
         return answerWithoutMatch(request, readAt);

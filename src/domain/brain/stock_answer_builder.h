@@ -31,5 +31,9 @@ struct StockQuerySources {
 
 // The Spanish answer to a stock request, with its structured figures; never invents stock.
 StockQueryAnswer buildStockQueryAnswer(const StockQueryRequest& request, const StockQuerySources& sources);
+// The same for a caller that already matched the request's item text against the sources' items.
+StockQueryAnswer buildStockQueryAnswer(const StockQueryRequest& request,
+                                       const std::vector<const CatalogItem*>& candidates,
+                                       const StockQuerySources& sources);
 
 } // namespace velto

@@ -18,17 +18,20 @@ struct SearchTerms {
     QString text;
     QString singular;
     QStringList tokens;
+    QStringList tokenSingulars;
 
     bool equals(const QString& value) const { return value == text || value == singular; }
     bool containedIn(const QString& value) const { return value.contains(text) || value.contains(singular); }
 };
 
 SearchTerms searchTermsOf(const QString& text) {
-    SearchTerms terms{.text = normalizeSearchText(text), .singular = {}, .tokens = {}};
+    SearchTerms terms{.text = normalizeSearchText(text), .singular = {}, .tokens = {}, .tokenSingulars = {}};
     terms.singular = singularizeEs(terms.text);
     for (const QString& part : terms.text.split(u' ')) {
-        if (part.size() > 1)
+        if (part.size() > 1) {
             terms.tokens.append(part);
+            terms.tokenSingulars.append(singularizeEs(part));
+        }
     }
     return terms;
 }
@@ -36,33 +39,52 @@ SearchTerms searchTermsOf(const QString& text) {
 bool everyTokenIn(const SearchTerms& terms, const QString& name) {
     if (terms.tokens.isEmpty())
         return false;
-    return std::ranges::all_of(terms.tokens, [&name](const QString& token) {
-        return name.contains(token) || name.contains(singularizeEs(token));
-    });
+    for (qsizetype i = 0; i < terms.tokens.size(); ++i) {
+        if (!name.contains(terms.tokens[i]) && !name.contains(terms.tokenSingulars[i]))
+            return false;
+    }
+    return true;
 }
 
-int scoreOf(const CatalogItem& item, const SearchTerms& terms) {
-    const QString name = normalizeSearchText(item.name);
-    const QString sku = normalizeSearchText(item.sku);
-    QStringList aliases;
-    aliases.reserve(item.replenishment.aliases.size());
-    for (const QString& alias : item.replenishment.aliases)
-        aliases.append(normalizeSearchText(alias));
-    if (terms.equals(sku))
+// The normalised texts of the article being scored; their storage is reused from article to article.
+struct ItemTexts {
+    QString name;
+    QString sku;
+    std::vector<QString> aliases;
+
+    void read(const CatalogItem& item) {
+        normalizeSearchTextInto(item.name, name);
+        normalizeSearchTextInto(item.sku, sku);
+        const qsizetype count = item.replenishment.aliases.size();
+        if (aliases.size() < std::size_t(count))
+            aliases.resize(std::size_t(count));
+        for (qsizetype i = 0; i < count; ++i)
+            normalizeSearchTextInto(item.replenishment.aliases[i], aliases[std::size_t(i)]);
+        aliasCount = std::size_t(count);
+    }
+    std::span<const QString> itemAliases() const { return {aliases.data(), aliasCount}; }
+
+private:
+    std::size_t aliasCount = 0;
+};
+
+int scoreOf(const ItemTexts& texts, const SearchTerms& terms) {
+    const std::span<const QString> aliases = texts.itemAliases();
+    if (terms.equals(texts.sku))
         return 1000;
-    if (terms.equals(name))
+    if (terms.equals(texts.name))
         return 900;
     if (std::ranges::any_of(aliases, [&terms](const QString& alias) { return terms.equals(alias); }))
         return 850;
-    if (terms.containedIn(name))
+    if (terms.containedIn(texts.name))
         return 600;
-    if (terms.containedIn(sku))
+    if (terms.containedIn(texts.sku))
         return 500;
     if (std::ranges::any_of(aliases, [&terms](const QString& alias) {
             return terms.containedIn(alias) || singularizeEs(alias) == terms.singular;
         }))
         return 450;
-    if (everyTokenIn(terms, name))
+    if (everyTokenIn(terms, texts.name))
         return 400;
     return 0;
 }
@@ -73,10 +95,12 @@ std::vector<const CatalogItem*> matchCatalogItems(std::span<const CatalogItem* c
                                                   const QString& text) {
     const SearchTerms terms = searchTermsOf(text);
     std::vector<ScoredItem> scored;
+    ItemTexts texts;
     for (const CatalogItem* item : items) {
         if (!item->active)
             continue;
-        if (const int score = scoreOf(*item, terms); score > 0)
+        texts.read(*item);
+        if (const int score = scoreOf(texts, terms); score > 0)
             scored.push_back({item, score});
     }
     if (scored.empty())
