@@ -20,8 +20,8 @@ Q_DECLARE_METATYPE(std::vector<velto::CatalogItem>)
 
 namespace {
 
-CatalogItem article(const QString& name, const QString& sku, const QStringList& aliases = {},
-                    bool active = true) {
+CatalogItem stockArticle(const QString& name, const QString& sku, const QStringList& aliases = {},
+                         bool active = true) {
     CatalogItem item("id-" + sku, sku, name, ItemKind::product, 10, BusinessKind::retail);
     item.replenishment.aliases = aliases;
     item.active = active;
@@ -30,7 +30,7 @@ CatalogItem article(const QString& name, const QString& sku, const QStringList& 
 
 // Agua bought in boxes of 12 pieces from its preferred supplier, with room for 100 pieces.
 CatalogItem boxedWater() {
-    CatalogItem item = article("Agua 1 L", "AG-1");
+    CatalogItem item = stockArticle("Agua 1 L", "AG-1");
     item.supplierPrices = {ItemSupplierPrice{.supplierId = "s1",
                                              .purchasePrice = 96,
                                              .currency = MoneyCurrency::mxn,
@@ -42,7 +42,7 @@ CatalogItem boxedWater() {
     return item;
 }
 
-Warehouse warehouse(const QString& id, const QString& name, bool active = true) {
+Warehouse stockWarehouse(const QString& id, const QString& name, bool active = true) {
     return Warehouse{.id = id, .name = name, .active = active, .isDefault = false};
 }
 
@@ -205,39 +205,39 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("name equals the singular (900) alone")
-            << std::vector{article("Agua mineral", "AM-2"), article("Agua", "AG-1")} << "aguas"
+            << std::vector{stockArticle("Agua mineral", "AM-2"), stockArticle("Agua", "AG-1")} << "aguas"
             << QStringList{"Agua"};
         QTest::newRow("SKU equal ignoring case and accents (1000) over names")
-            << std::vector{article("Caja te-1 chica", "C1"), article("Tornillo", "TÉ-1")} << "te-1"
+            << std::vector{stockArticle("Caja te-1 chica", "C1"), stockArticle("Tornillo", "TÉ-1")} << "te-1"
             << QStringList{"Tornillo"};
         QTest::newRow("two names containing the text, by name")
-            << std::vector{article("Leche entera", "L2"), article("Leche deslactosada", "L1")} << "leche"
-            << QStringList{"Leche deslactosada", "Leche entera"};
+            << std::vector{stockArticle("Leche entera", "L2"), stockArticle("Leche deslactosada", "L1")}
+            << "leche" << QStringList{"Leche deslactosada", "Leche entera"};
         QTest::newRow("600 and 500 are 100 apart")
-            << std::vector{article("Frijol", "ARROZ-2"), article("Arroz blanco", "Z1")} << "arroz"
+            << std::vector{stockArticle("Frijol", "ARROZ-2"), stockArticle("Arroz blanco", "Z1")} << "arroz"
             << QStringList{"Arroz blanco"};
         QTest::newRow("alias equal (850) alone")
-            << std::vector{article("Coca light", "CL"), article("Refresco de cola", "RC", {"Coca"})}
+            << std::vector{stockArticle("Coca light", "CL"), stockArticle("Refresco de cola", "RC", {"Coca"})}
             << "cocas" << QStringList{"Refresco de cola"};
         QTest::newRow("alias containing (450) and tokens (400) within 50, by score")
-            << std::vector{article("Jabón de tocador", "J1"), article("Zote", "Z9", {"jabon xtra"})}
+            << std::vector{stockArticle("Jabón de tocador", "J1"), stockArticle("Zote", "Z9", {"jabon xtra"})}
             << "jabon x" << QStringList{"Zote", "Jabón de tocador"};
         QTest::newRow("alias singular equal")
-            << std::vector{article("Crayón", "P1", {"lápices"})} << "lápiz" << QStringList{"Crayón"};
-        QTest::newRow("one-letter words are no tokens")
-            << std::vector{article("Jabón de tocador", "J1")} << "jabon x" << QStringList{"Jabón de tocador"};
-        QTest::newRow("token singulars") << std::vector{article("Galleta salada marías", "G1")}
+            << std::vector{stockArticle("Crayón", "P1", {"lápices"})} << "lápiz" << QStringList{"Crayón"};
+        QTest::newRow("one-letter words are no tokens") << std::vector{stockArticle("Jabón de tocador", "J1")}
+                                                        << "jabon x" << QStringList{"Jabón de tocador"};
+        QTest::newRow("token singulars") << std::vector{stockArticle("Galleta salada marías", "G1")}
                                          << "galletas saladas" << QStringList{"Galleta salada marías"};
         QTest::newRow("a missing token scores nothing")
-            << std::vector{article("Galleta salada", "G1")} << "galletas dulces" << QStringList{};
+            << std::vector{stockArticle("Galleta salada", "G1")} << "galletas dulces" << QStringList{};
         QTest::newRow("inactive articles skipped")
-            << std::vector{article("Agua", "AG-1", {}, false), article("Agua natural", "AN")} << "agua"
-            << QStringList{"Agua natural"};
-        QTest::newRow("no match") << std::vector{article("Agua", "AG-1")} << "tornillo" << QStringList{};
+            << std::vector{stockArticle("Agua", "AG-1", {}, false), stockArticle("Agua natural", "AN")}
+            << "agua" << QStringList{"Agua natural"};
+        QTest::newRow("no match") << std::vector{stockArticle("Agua", "AG-1")} << "tornillo" << QStringList{};
         std::vector<CatalogItem> milks;
         for (int number = 1; number <= 10; ++number)
             milks.push_back(
-                article(QStringLiteral("Leche %1").arg(number), QStringLiteral("L%1").arg(number)));
+                stockArticle(QStringLiteral("Leche %1").arg(number), QStringLiteral("L%1").arg(number)));
         QTest::newRow("at most 8, by name")
             << milks << "leche" << QStringList{"Leche 1", "Leche 10", "Leche 2", "Leche 3",
                                                "Leche 4", "Leche 5",  "Leche 6", "Leche 7"};
@@ -265,8 +265,8 @@ private slots:
         QFETCH(std::optional<QString>, text);
         QFETCH(QString, id);
         const std::vector<Warehouse> warehouses{
-            warehouse("w1", "Bodega vieja", false), warehouse("w2", "Bodega Norte"),
-            warehouse("w3", "del centro"), warehouse("w4", "Almacen Sur")};
+            stockWarehouse("w1", "Bodega vieja", false), stockWarehouse("w2", "Bodega Norte"),
+            stockWarehouse("w3", "del centro"), stockWarehouse("w4", "Almacen Sur")};
         const std::optional<Warehouse> found = matchWarehouse(text, warehouses);
         QCOMPARE(found ? found->id : QString(), id);
     }
@@ -306,10 +306,10 @@ private slots:
         AnswerCase scene{.items = {boxedWater()}};
         for (int index = 0; index < warehouseQuantities.size(); ++index) {
             const QString id = QStringLiteral("w%1").arg(index + 1);
-            scene.warehouses.push_back(warehouse(id, names[index]));
+            scene.warehouses.push_back(stockWarehouse(id, names[index]));
             scene.stock.byWarehouse.insert("id-AG-1|" + id, warehouseQuantities[index].toDouble());
         }
-        scene.warehouses.push_back(warehouse("w9", "Cerrada", false));
+        scene.warehouses.push_back(stockWarehouse("w9", "Cerrada", false));
         const DateTime at = DateTime::local(2026, 2, 3, 10, 0);
         const ScopedNow clock(at);
         const StockQueryAnswer answer = scene.answer("aguas");
@@ -335,8 +335,9 @@ private slots:
         north.warehouseId = "w2";
         north.minStock = 10;
         water.replenishment.warehouseOverrides = {north};
-        AnswerCase scene{.items = {water},
-                         .warehouses = {warehouse("w1", "Matriz"), warehouse("w2", "Bodega Norte")}};
+        AnswerCase scene{
+            .items = {water},
+            .warehouses = {stockWarehouse("w1", "Matriz"), stockWarehouse("w2", "Bodega Norte")}};
         scene.stock.byWarehouse = {{"id-AG-1|w1", 40}, {"id-AG-1|w2", 6}};
         const StockQueryAnswer answer = scene.answer("agua", QStringLiteral("norte"));
         QCOMPARE(answer.text,
@@ -354,7 +355,7 @@ private slots:
 
     void anUnknownWarehouseIsAnsweredForAll() {
         AnswerCase scene{.items = {boxedWater()},
-                         .warehouses = {warehouse("w1", "Matriz"), warehouse("w2", "Norte")}};
+                         .warehouses = {stockWarehouse("w1", "Matriz"), stockWarehouse("w2", "Norte")}};
         scene.stock.byWarehouse = {{"id-AG-1|w1", 24}, {"id-AG-1|w2", 12}};
         const StockQueryAnswer answer = scene.answer("agua", QStringLiteral("bodega sur"));
         QCOMPARE(answer.qtyBase, std::optional(36.0));
@@ -365,10 +366,10 @@ private slots:
     }
 
     void withoutPackTheBaseUnitStandsAlone() {
-        CatalogItem rice = article("Arroz", "AR-1");
+        CatalogItem rice = stockArticle("Arroz", "AR-1");
         rice.inventoryUnit = "KG";
         rice.replenishment.minStock = 2;
-        AnswerCase scene{.items = {rice}, .warehouses = {warehouse("w1", "Matriz")}};
+        AnswerCase scene{.items = {rice}, .warehouses = {stockWarehouse("w1", "Matriz")}};
         scene.stock.byWarehouse = {{"id-AR-1|w1", 2.25}};
         scene.terminalQty = 1.75;
         scene.terminalWarehouseName = "Matriz";
@@ -382,7 +383,7 @@ private slots:
     }
 
     void theTerminalLineNeedsBothItsQuantityAndItsWarehouse() {
-        AnswerCase scene{.items = {boxedWater()}, .warehouses = {warehouse("w1", "Matriz")}};
+        AnswerCase scene{.items = {boxedWater()}, .warehouses = {stockWarehouse("w1", "Matriz")}};
         scene.terminalQty = 3;
         QVERIFY(!scene.answer("agua").text.contains(QStringLiteral("En esta caja")));
         scene.terminalWarehouseName = "Matriz";
@@ -419,12 +420,12 @@ private slots:
         QFETCH(QString, route);
         QFETCH(int, candidates);
         CatalogItem haircut("svc", "SV-1", "Corte de cabello", ItemKind::service, 120, BusinessKind::retail);
-        CatalogItem bag = article("Bolsa de regalo", "BR-1");
+        CatalogItem bag = stockArticle("Bolsa de regalo", "BR-1");
         bag.stockMode = StockMode::none;
-        AnswerCase scene{.items = {haircut, bag}, .warehouses = {warehouse("w1", "Matriz")}};
+        AnswerCase scene{.items = {haircut, bag}, .warehouses = {stockWarehouse("w1", "Matriz")}};
         for (int number = 1; number <= 7; ++number)
             scene.items.push_back(
-                article(QStringLiteral("Leche %1").arg(number), QStringLiteral("L%1").arg(number)));
+                stockArticle(QStringLiteral("Leche %1").arg(number), QStringLiteral("L%1").arg(number)));
         const StockQueryAnswer answer = scene.answer(itemText);
         QCOMPARE(answer.kind, kind);
         QCOMPARE(answer.text, text);
@@ -436,7 +437,7 @@ private slots:
 
     void theStructuredFormNamesEveryFigure() {
         AnswerCase scene{.items = {boxedWater()},
-                         .warehouses = {warehouse("w1", "Matriz"), warehouse("w2", "Norte")}};
+                         .warehouses = {stockWarehouse("w1", "Matriz"), stockWarehouse("w2", "Norte")}};
         scene.stock.byWarehouse = {{"id-AG-1|w1", 24}, {"id-AG-1|w2", 6}};
         const DateTime at = DateTime::local(2026, 2, 3, 10, 0);
         const ScopedNow clock(at);
@@ -457,7 +458,7 @@ private slots:
                                  Map{{"warehouseId", "w2"}, {"warehouseName", "Norte"}, {"qtyBase", 6.0}}};
         QCOMPARE(structured.value(u"warehouseLines"), Value(expectedLines));
 
-        scene.items.push_back(article("Agua mineral", "AM-2"));
+        scene.items.push_back(stockArticle("Agua mineral", "AM-2"));
         const Map ambiguous = scene.answer("agu").toStructuredMap();
         QCOMPARE(ambiguous.value(u"kind"), Value("ambiguous"));
         QCOMPARE(ambiguous.value(u"level"), Value());
