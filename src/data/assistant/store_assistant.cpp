@@ -54,11 +54,11 @@ void VeltoStore::loadBrainState() {
     assistant.brainMessages = std::move(messages);
 }
 
-QCoro::Task<> VeltoStore::syncBrainProposals() {
-    const std::shared_ptr<AssistantEngine> assistant = options.assistant;
-    co_await assistant->syncProposals();
+QCoro::Task<BrainSyncReport> VeltoStore::syncBrainProposals() {
+    const BrainSyncReport report = co_await brain().syncPending();
     loadBrainState();
     emit changed();
+    co_return report;
 }
 
 } // namespace velto

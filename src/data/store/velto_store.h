@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/assistant/assistant_engine.h"
+#include "data/assistant/brain_repositories.h"
 #include "data/backup/backup_format.h"
 #include "data/cash/cash_count.h"
 #include "data/catalog/item_save_extras.h"
@@ -650,7 +651,24 @@ public:
 
     // --- Assistant hooks (store_assistant.cpp).
     void refreshPerviaInsights();
-    QCoro::Task<> syncBrainProposals();
+    // Sends the pending proposals through the assistant repository, re-reads them and notifies.
+    QCoro::Task<BrainSyncReport> syncBrainProposals();
+
+    // --- Assistant questions and decisions (store_brain_ask.cpp).
+    // The store's one assistant repository over its one cloud assistant client, made on first use; the
+    // client holds the account token as it is at each use.
+    HybridBrainRepository& brain();
+    // Why the last question was answered locally though the cloud was asked; none otherwise.
+    std::optional<QString> brainCloudBlockMessage() const;
+    // Stores the trimmed question and its answer as the conversation's next messages and notifies; a
+    // blank question does nothing. When the repository fails, the question stays stored and the
+    // failure is raised.
+    QCoro::Task<> askBrain(QString question);
+    QCoro::Task<> refreshBrainCloudStatus();
+    // The repository's decisions, then the proposals re-read and a notification.
+    QCoro::Task<> approveBrainProposal(QString proposalId);
+    QCoro::Task<> rejectBrainProposal(QString proposalId);
+    QCoro::Task<AiProposal> executeBrainProposal(QString proposalId);
 
     // --- Assistant proposals (store_brain_proposals.cpp, store_brain_materialize.cpp).
     // Stores the proposal under its id, replacing an earlier version, and re-reads the assistant's
@@ -1155,6 +1173,7 @@ private:
     void ensurePerviaStatesLoaded();
     void loadBrainState();
     // Creates the record an approved proposal asks for; returns its id.
+    cloud::BrainApi& brainApi();
     QString materializeBrainProposal(const AiProposal& proposal);
     QString materializeProposedPurchaseOrder(const quarnel::Map& payload);
     QString materializeProposedBatch(const quarnel::Map& payload);
@@ -1182,6 +1201,9 @@ private:
     std::unique_ptr<cloud::SatProductServiceCatalog> satCatalog;
     bool networkStopped = false;
     bool keychainUnavailableReported = false;
+    // The assistant's client and repository; the repository uses the client, so it goes first.
+    std::optional<cloud::BrainApi> brainClient;
+    std::unique_ptr<HybridBrainRepository> brainRepository;
 };
 
 } // namespace velto
