@@ -1,8 +1,11 @@
 #include "features/cotizaciones/article_picker.h"
 
 #include "data/store/velto_store.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/responsive_dialog.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -25,10 +28,13 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        // The row's background and selection only: the texts are drawn below, one at each end.
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget* view = option.widget;
+        QStyle* style = view != nullptr ? view->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &plain, painter, view);
         const QRect area = option.rect.adjusted(pickerRowPadding, 0, -pickerRowPadding, 0);
         const QString price = index.data(ArticlePickerModel::priceTextRole).toString();
         const int priceWidth = option.fontMetrics.horizontalAdvance(price);
@@ -128,6 +134,10 @@ ResponsiveDialog* articlePickerDialog(QWidget& context, const VeltoStore& store,
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     reserveDialogWidth(*column, pickerDialogWidth);
+    QLabel* hint =
+        mutedNote(QStringLiteral("Escribe el principio del nombre para llegar a él; Enter lo agrega."), body);
+    hint->setObjectName(QStringLiteral("articlePickerHint"));
+    column->addWidget(hint);
     auto* list = new ArticlePickerList(store, currency, std::move(customerId), body);
     list->setMinimumHeight(pickerListHeight);
     column->addWidget(list, 1);

@@ -11,6 +11,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
 
@@ -145,7 +146,12 @@ QCoro::Task<> CotizacionesPage::charge(Quote quote) {
     if (!stillShown(shown) || !chosen)
         co_return;
     // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
-    runGuarded(*this, [this, &quote, &chosen] { store.chargeQuote(quote, chosen->book, chosen->currency); });
+    if (!runGuarded(*this,
+                    [this, &quote, &chosen] { store.chargeQuote(quote, chosen->book, chosen->currency); }))
+        co_return;
+    // The till is now the shell's section: the page steps aside so it shows.
+    if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
+        pushed->dismiss();
 }
 
 } // namespace velto

@@ -16,6 +16,7 @@ namespace velto {
 namespace {
 
 constexpr double headerRadius = 14;
+constexpr int titlePixelSize = 15;
 constexpr int totalPixelSize = 22;
 
 QLabel* cardBoldLabel(const QString& text, QWidget* parent, int pixelSize = 0) {
@@ -38,7 +39,7 @@ QWidget* quoteHeaderRow(const Quote& quote, const VeltoStore& store, QuoteCard& 
     row->setSpacing(12);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel* title = cardBoldLabel(quote.title, header);
+    QLabel* title = cardBoldLabel(quote.title, header, titlePixelSize);
     title->setObjectName(QStringLiteral("quoteTitle"));
     title->setWordWrap(true);
     texts->addWidget(title);

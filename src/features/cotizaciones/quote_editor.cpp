@@ -281,6 +281,10 @@ QWidget* QuoteEditor::lineRow(const QuoteLine& line, QWidget* parent) {
     return row;
 }
 
+void QuoteEditor::focusTitle() {
+    title->setFocus();
+}
+
 void QuoteEditor::setError(const std::optional<QString>& text) {
     error->setText(text.value_or(QString()));
     error->setVisible(text.has_value());
@@ -318,7 +322,9 @@ QCoro::Task<> editQuote(QWidget& screen, VeltoStore& store, std::optional<Quote>
     }
     const QPointer<QWidget> shown(&screen);
     const QPointer<QuoteEditor> editor = new QuoteEditor(&screen, store, std::move(existing));
-    const std::optional<int> answer = co_await editor->ask();
+    QCoro::Task<std::optional<int>> asking = editor->ask();
+    editor->focusTitle();
+    const std::optional<int> answer = co_await asking;
     if (editor == nullptr)
         co_return;
     Quote quote = editor->quote();

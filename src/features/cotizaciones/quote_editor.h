@@ -31,6 +31,8 @@ public:
     const std::vector<QuoteLine>& lines() const { return workingLines; }
     // Adds one of the article as picked: one more unit of its line, or a new line.
     void addArticle(const QString& itemId);
+    // The title is written first.
+    void focusTitle();
 
     void done(int result) override;
 

@@ -320,6 +320,10 @@ private slots:
         QCOMPARE(ticket.cart.size(), std::size_t(1));
         QCOMPARE(ticket.cart[0].qty, 2.0);
         QCOMPARE(scene.stored("q-1")->status, QuoteStatus::sent);
+        // The page steps aside for the till.
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+        // The page steps aside for the till.
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
     }
 
     void aRefusedChargeIsToldAndKeepsTheTicket() {
@@ -347,6 +351,7 @@ private slots:
         QCOMPARE(ticket.cart[0].qty, 4.0);
         QVERIFY(!ticket.ticketQuote.has_value());
         QVERIFY(scene.store().state().section != VeltoSection::caja);
+        QCOMPARE(scene.app->navigator().depth(), 1);
     }
 
     void withoutADollarRateTheChargeSaysSoAndCannotGo_data() {
