@@ -12,6 +12,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
+#include "features/cotizaciones/cotizaciones_page.h"
 #include "features/produccion/recetas_page.h"
 #include "features/produccion/recipe_editor_page.h"
 #include "features/reportes/cortes/cortes_page.h"
@@ -92,7 +93,7 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
-        {Id::cotizaciones, PageMaker(untitledPage)},
+        {Id::cotizaciones, PageMaker(pageOf<CotizacionesPage>)},
         {Id::asiVaTuNegocio, PageMaker(untitledPage)},
         {Id::velto, PageMaker(untitledPage)},
         {Id::panoramaGeneral, PageMaker(reportsPage)},
