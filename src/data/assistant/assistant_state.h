@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/date_time.h"
+#include "domain/brain/ai_proposal.h"
+#include "domain/brain/brain_message.h"
 #include "domain/enums/enum_table.h"
-#include "quarnel/api/value.h"
 
 #include <QHash>
 #include <QString>
@@ -26,22 +26,14 @@ struct VeltoInsight {
     InsightState state = InsightState::nuevo;
 };
 
-// A stored assistant record (a proposal or a chat message) as the store keeps it until the
-// assistant's own record types read it: its key, its time and its whole map form.
-struct AssistantRecord {
-    QString id;
-    DateTime createdAt;
-    quarnel::Map map;
-};
-
 // The assistant's part of the store's state.
 struct AssistantState {
     std::vector<VeltoInsight> perviaInsights;
     std::optional<QString> perviaFingerprint;
     QHash<QString, InsightState> perviaStates;
     bool perviaStatesLoaded = false;
-    std::vector<AssistantRecord> brainProposals; // newest first
-    std::vector<AssistantRecord> brainMessages;  // oldest first
+    std::vector<AiProposal> brainProposals;  // newest first
+    std::vector<BrainMessage> brainMessages; // oldest first
 };
 
 } // namespace velto

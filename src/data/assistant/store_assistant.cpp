@@ -1,15 +1,10 @@
+#include "core/clock.h"
 #include "data/store/list_orders.h"
 #include "data/store/velto_store.h"
-#include "domain/support/map_reader.h"
 
 namespace velto {
 
 namespace {
-
-AssistantRecord assistantRecordOf(const quarnel::Map& map) {
-    const MapReader reader(map);
-    return {.id = reader.text(u"id"), .createdAt = reader.dateTime(u"createdAt"), .map = map};
-}
 
 QString insightStatesKey() {
     return QStringLiteral("pervia_insight_states");
@@ -50,11 +45,11 @@ void VeltoStore::refreshPerviaInsights() {
 
 void VeltoStore::loadBrainState() {
     AssistantState& assistant = current.assistant;
-    auto proposals =
-        readStoreWith<AssistantRecord>(db(), stores.brainProposals, unreadable, assistantRecordOf);
-    sortList(proposals, descendingBy(&AssistantRecord::createdAt));
-    auto messages = readStoreWith<AssistantRecord>(db(), stores.brainMessages, unreadable, assistantRecordOf);
-    sortList(messages, ascendingBy(&AssistantRecord::createdAt));
+    const DateTime readAt = now();
+    auto proposals = readStore<AiProposal>(db(), stores.brainProposals, unreadable, readAt);
+    sortList(proposals, descendingBy(&AiProposal::createdAt));
+    auto messages = readStore<BrainMessage>(db(), stores.brainMessages, unreadable, readAt);
+    sortList(messages, ascendingBy(&BrainMessage::createdAt));
     assistant.brainProposals = std::move(proposals);
     assistant.brainMessages = std::move(messages);
 }

@@ -39,6 +39,7 @@
 #include "data/store/unreadable_records.h"
 #include "data/sync/remote_change.h"
 #include "data/sync/sync_event.h"
+#include "domain/brain/stock_query_answer.h"
 #include "domain/fiscal/fiscal_issue.h"
 #include "domain/inventory/replenishment_engine.h"
 #include "domain/production/production_capacity.h"
@@ -226,6 +227,11 @@ public:
     std::vector<StockLot> expiringLots(qint64 withinDays = 30) const;
     std::vector<StockLot> expiryAlertsFor(const CatalogItem& item) const;
     qint64 expiryAlertCount() const;
+
+    // --- Stock questions of the assistant (store_stock_query.cpp).
+    // The answer from the store's own stock; a text that is no stock question gets the kind-none answer.
+    // Reads only.
+    StockQueryAnswer answerStockQuery(const QString& text) const;
 
     // --- Recipes and what they allow (store_recipes.cpp, store_production_capacity.cpp).
     // Administrators only, while the business prepares products. Writes the draft as the article's new
