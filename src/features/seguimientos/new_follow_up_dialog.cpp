@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -83,7 +84,18 @@ NewFollowUpDialog::NewFollowUpDialog(QWidget* context, const VeltoStore& store,
     fillCustomers(customerId);
     connect(customers, &QComboBox::currentIndexChanged, this, &NewFollowUpDialog::customerChosen);
     connect(dateRow, &QPushButton::clicked, this, [this] { pickDay(); });
+    customers->installEventFilter(this);
     showDue();
+}
+
+bool NewFollowUpDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the customer list takes the name typed or completed; it must not save the dialog too.
+    if (watched == customers && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return true;
+    }
+    return ResponsiveDialog::eventFilter(watched, event);
 }
 
 void NewFollowUpDialog::fillCustomers(const std::optional<QString>& customerId) {

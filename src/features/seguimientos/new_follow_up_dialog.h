@@ -34,6 +34,9 @@ public:
     // The reminder "Guardar" writes; none without a customer or with a blank task.
     std::optional<CustomerFollowUp> followUp() const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void fillCustomers(const std::optional<QString>& customerId);
     void customerChosen(int index);

@@ -13,6 +13,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/icon_button.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 
 #include <QHBoxLayout>
@@ -88,7 +89,8 @@ SeguimientosPage::SeguimientosPage(VeltoStore& store, SeguimientosOpeners opener
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(buildBar());
+    actionBar = buildBar();
+    page->addWidget(actionBar, 0, Qt::AlignRight);
     page->addWidget(scrolled, 1);
 
     connect(&store, &VeltoStore::changed, this, &SeguimientosPage::refresh);
@@ -99,9 +101,8 @@ QWidget* SeguimientosPage::buildBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("seguimientosBar"));
     auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(workspaceMargin, 8, 12, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(6);
-    row->addStretch(1);
 
     wideActions = new QWidget(bar);
     auto* wide = new QHBoxLayout(wideActions);
@@ -388,6 +389,20 @@ void SeguimientosPage::openWhatsApp(const CustomerFollowUp& followUp) {
 
 void SeguimientosPage::newReminder() {
     showNewFollowUp(*this, store);
+}
+
+void SeguimientosPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Pushed over the window, the actions join the title bar instead of taking a row of their own.
+    if (actionBar->parentWidget() != this)
+        return;
+    for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (auto* pushed = qobject_cast<PushedPage*>(above)) {
+            layout()->removeWidget(actionBar);
+            pushed->addBarAction(actionBar);
+            return;
+        }
+    }
 }
 
 void SeguimientosPage::resizeEvent(QResizeEvent* event) {

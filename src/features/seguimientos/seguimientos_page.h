@@ -51,8 +51,11 @@ public:
     const FollowUpDigest& digest() const { return shown; }
     FollowUpInboxView* inbox() const { return inboxView; }
     QToolButton* actionsMenu() const { return menuButton; }
+    // The actions' bar; in the title bar once the page is pushed over the window.
+    QWidget* actions() const { return actionBar; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -75,6 +78,7 @@ private:
     std::optional<FollowUpFilter> chosen;
     FollowUpDigest shown;
 
+    QWidget* actionBar = nullptr;
     QWidget* wideActions = nullptr;
     std::vector<QPushButton*> customerActions;
     std::vector<QAction*> customerEntries;

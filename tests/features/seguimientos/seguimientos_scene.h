@@ -53,8 +53,10 @@ struct SeguimientosScene : AppScene {
         return page;
     }
     SeguimientosPage& page() { return *shown; }
+    // On the page or among its actions.
     template <typename Widget> Widget* named(const char* name) {
-        return shown->findChild<Widget*>(QString::fromLatin1(name));
+        auto* found = shown->findChild<Widget*>(QString::fromLatin1(name));
+        return found != nullptr ? found : shown->actions()->findChild<Widget*>(QString::fromLatin1(name));
     }
     QString text(const char* name) {
         auto* label = named<QLabel>(name);

@@ -3,6 +3,7 @@
 #include "support/screen_shots.h"
 #include "widgets/pickers/date_picker_dialog.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCompleter>
 #include <QLineEdit>
@@ -57,8 +58,15 @@ private slots:
         QCOMPARE(dialog->customerBox()->currentText(), QString());
         QCOMPARE(dialog->channelBox()->currentText(), QStringLiteral("WhatsApp"));
         QCOMPARE(dialog->dateButton()->text(), QStringLiteral("14 dic 2026"));
-        dialog->customerBox()->setEditText(QStringLiteral("Luis Pérez"));
-        QTest::keyClick(dialog->customerBox()->lineEdit(), Qt::Key_Return);
+        // Typed in part and taken from the completions with Enter, which does not save the dialog.
+        QTest::keyClicks(dialog->customerBox()->lineEdit(), QStringLiteral("Luis"));
+        QAbstractItemView* completions = dialog->customerBox()->completer()->popup();
+        QVERIFY(completions->isVisible());
+        QTest::keyClick(completions, Qt::Key_Down);
+        QTest::keyClick(completions, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->customerBox()->currentText(), QStringLiteral("Luis Pérez"));
         QCOMPARE(dialog->channelBox()->currentText(), QStringLiteral("Llamada"));
         dialog->taskField()->setText(QStringLiteral("  Llamar por la cotización  "));
         test::saveShots(*scene.app, QStringLiteral("seguimientos-recordatorio"));

@@ -338,8 +338,10 @@ private slots:
         QCOMPARE(scene.page().width(), width);
         QToolButton* actions = scene.page().actionsMenu();
         const bool narrow = width < SeguimientosPage::actionsMenuBelow;
-        QCOMPARE(actions->isVisibleTo(&scene.page()), narrow);
-        QCOMPARE(scene.named<QWidget>("seguimientosReminder")->isVisibleTo(&scene.page()), !narrow);
+        // Pushed over the window, the actions sit in its title bar.
+        QVERIFY(scene.page().actions()->parentWidget() != &scene.page());
+        QCOMPARE(actions->isVisible(), narrow);
+        QCOMPARE(scene.named<QWidget>("seguimientosReminder")->isVisible(), !narrow);
         QCOMPARE(scene.named<QWidget>("seguimientosStages") != nullptr, admin);
         if (!narrow) {
             QTest::mouseClick(scene.named<QPushButton>("seguimientosQuickQuote"), Qt::LeftButton);
