@@ -19,7 +19,7 @@ class FollowUpInboxView : public QListView {
 
 public:
     static constexpr int cardHeight = 76;
-    static constexpr int iconsOnlyBelow = 560;
+    static constexpr int iconsOnlyBelow = 640;
 
     explicit FollowUpInboxView(QWidget* parent = nullptr);
 
