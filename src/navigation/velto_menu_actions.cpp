@@ -26,6 +26,7 @@
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/citas_page_maker.h"
 #include "navigation/device_dialogs.h"
+#include "navigation/seguimientos_page_maker.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -80,6 +81,10 @@ QWidget* citasPage(VeltoStore& store, std::optional<ReportKind>) {
     return makeCitasPage(store);
 }
 
+QWidget* seguimientosPage(VeltoStore& store, std::optional<ReportKind>) {
+    return makeSeguimientosPage(store);
+}
+
 // A page built from the store alone.
 template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
     return new Page(store);
@@ -89,7 +94,7 @@ template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<Report
 const std::map<Id, EntryAction>& entryActions() {
     static const std::map<Id, EntryAction> actions{
         {Id::agenda, PageMaker(citasPage)},
-        {Id::seguimientos, PageMaker(untitledPage)},
+        {Id::seguimientos, PageMaker(seguimientosPage)},
         {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
