@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "domain/enums/enum_table.h"
+#include "domain/pervia/insight.h"
 #include "quarnel/api/value.h"
 
 #include <QHash>
@@ -10,21 +10,6 @@
 #include <vector>
 
 namespace velto {
-
-// What the user did with an insight; remembered per insight id across runs.
-enum class InsightState { nuevo, visto, descartado, atendido };
-inline constexpr EnumTable insightStateNames{std::to_array<EnumName<InsightState>>({
-    {InsightState::nuevo, "nuevo"},
-    {InsightState::visto, "visto"},
-    {InsightState::descartado, "descartado"},
-    {InsightState::atendido, "atendido"},
-})};
-
-// One computed insight with its remembered state.
-struct VeltoInsight {
-    QString id;
-    InsightState state = InsightState::nuevo;
-};
 
 // A stored assistant record (a proposal or a chat message) as the store keeps it until the
 // assistant's own record types read it: its key, its time and its whole map form.
