@@ -1,6 +1,8 @@
 #include "data/store/velto_store.h"
 #include "domain/pervia/pervia_snapshot.h"
 
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace velto {
@@ -35,7 +37,18 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
         if (item.active && item.giro == kind)
             snapshot.items.push_back(&item);
     }
-    snapshot.availableStock = [this](const CatalogItem& item) { return availableStock(item); };
+    // The fingerprint and several rules ask for every article's stock: each is worked out once.
+    auto known =
+        std::make_shared<std::vector<double>>(lists.items.size(), std::numeric_limits<double>::quiet_NaN());
+    snapshot.availableStock = [this, known, first = lists.items.data()](const CatalogItem& item) {
+        const auto position = std::size_t(&item - first);
+        if (std::less<>{}(&item, first) || position >= known->size())
+            return availableStock(item);
+        double& stock = (*known)[position];
+        if (std::isnan(stock))
+            stock = availableStock(item);
+        return stock;
+    };
     const double usdRate = current.rates.usdRate;
     snapshot.preferredCost = [usdRate](const CatalogItem& item) -> std::optional<double> {
         const std::optional<ItemSupplierPrice> price = item.preferredSupplierPrice();

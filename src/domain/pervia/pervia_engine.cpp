@@ -83,10 +83,12 @@ QString PerviaEngine::fingerprint(const PerviaSnapshot& snapshot) {
                       count(snapshot.followUps),
                       count(snapshot.appointments),
                       count(snapshot.cashCuts),
-                      snapshot.hasOpenSession ? QStringLiteral("true") : QStringLiteral("false"),
-                      QString::number(salesHash(snapshot.sales)),
-                      QString::number(stockHash(snapshot)),
-                      snapshot.contentStamp};
+                      snapshot.hasOpenSession ? QStringLiteral("true") : QStringLiteral("false")};
+    // The caller's revisions see every change the two hashes see, and more, without a walk of the lists.
+    if (snapshot.contentStamp.isEmpty())
+        parts << QString::number(salesHash(snapshot.sales)) << QString::number(stockHash(snapshot));
+    else
+        parts << snapshot.contentStamp;
     return parts.join(u'|');
 }
 

@@ -29,14 +29,6 @@ QString firstJoined(const QStringList& texts, const QString& separator, qsizetyp
     return texts.first(std::min(limit, texts.size())).join(separator);
 }
 
-quarnel::List idList(const QStringList& ids) {
-    quarnel::List list;
-    list.reserve(ids.size());
-    for (const QString& id : ids)
-        list.append(id);
-    return list;
-}
-
 QString countText(qsizetype count) {
     return QString::number(count);
 }

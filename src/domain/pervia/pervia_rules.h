@@ -32,7 +32,6 @@ std::vector<VeltoInsight> fired(std::span<const std::optional<VeltoInsight>> rul
 
 // The examples a body shows: the first `limit` texts joined with the separator.
 QString firstJoined(const QStringList& texts, const QString& separator, qsizetype limit = 5);
-quarnel::List idList(const QStringList& ids);
 // The count as titles write it.
 QString countText(qsizetype count);
 

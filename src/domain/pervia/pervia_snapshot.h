@@ -50,7 +50,8 @@ struct PerviaSnapshot {
     bool hasOpenSession = false;
     double lowStockThreshold = 5;
     // A text that changes whenever the content of a list the rules read changes (the caller's
-    // revisions): counts and times alone miss a price set or a follow-up done.
+    // revisions): counts and times alone miss a price set or a follow-up done. When set, it stands in
+    // the fingerprint for the hashes of the sales and of the stock.
     QString contentStamp;
 };
 

@@ -28,14 +28,14 @@ std::optional<VeltoInsight> appointmentRule(const PerviaSnapshot& snapshot, cons
     if (matches.empty())
         return std::nullopt;
     QStringList times;
-    QStringList ids;
+    quarnel::List ids;
     for (const Appointment* appointment : matches) {
         times.append(day(appointment->startAt));
         ids.append(appointment->id);
     }
     return makeInsight(
         snapshot, head, countText(ids.size()) + titleTail, firstJoined(times, QStringLiteral("; ")),
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("appointmentIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("appointmentIds"), ids}});
 }
 
 } // namespace

@@ -19,7 +19,7 @@ DateTime lastActivityOf(const PerviaSnapshot& snapshot, const SalesOpportunity& 
 
 std::optional<VeltoInsight> staleOpportunities(const PerviaSnapshot& snapshot) {
     QStringList titles;
-    QStringList ids;
+    quarnel::List ids;
     for (const SalesOpportunity& opportunity : snapshot.opportunities) {
         if (opportunity.stage == OpportunityStage::won || opportunity.stage == OpportunityStage::paused)
             continue;
@@ -37,12 +37,12 @@ std::optional<VeltoInsight> staleOpportunities(const PerviaSnapshot& snapshot) {
         {"crm.stale_opps", InsightCategory::crm, InsightSeverity::warn, "Abrir seguimientos", "seguimientos"},
         countText(ids.size()) + QStringLiteral(" oportunidad(es) sin actividad (≥7 días)"),
         firstJoined(titles, QStringLiteral("; ")),
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("opportunityIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("opportunityIds"), ids}});
 }
 
 struct FollowUpMatches {
     QStringList titles;
-    QStringList ids;
+    quarnel::List ids;
 
     void add(const CustomerFollowUp& followUp) {
         titles.append(followUp.title);
@@ -54,16 +54,16 @@ std::optional<VeltoInsight> followUpRule(const PerviaSnapshot& snapshot, const I
                                          const FollowUpMatches& matches, const QString& titleTail) {
     if (matches.ids.isEmpty())
         return std::nullopt;
-    return makeInsight(snapshot, head, countText(matches.ids.size()) + titleTail,
-                       firstJoined(matches.titles, QStringLiteral("; ")),
-                       quarnel::Map{{QStringLiteral("count"), matches.ids.size()},
-                                    {QStringLiteral("ids"), idList(matches.ids)}});
+    return makeInsight(
+        snapshot, head, countText(matches.ids.size()) + titleTail,
+        firstJoined(matches.titles, QStringLiteral("; ")),
+        quarnel::Map{{QStringLiteral("count"), matches.ids.size()}, {QStringLiteral("ids"), matches.ids}});
 }
 
 std::optional<VeltoInsight> birthdays(const PerviaSnapshot& snapshot) {
     const QDate today = snapshot.now.qDateTime().date();
     QStringList names;
-    QStringList ids;
+    quarnel::List ids;
     for (const Customer& customer : snapshot.customers) {
         if (!customer.birthday)
             continue;
@@ -80,7 +80,7 @@ std::optional<VeltoInsight> birthdays(const PerviaSnapshot& snapshot) {
         {"crm.birthdays", InsightCategory::crm, InsightSeverity::info, "Abrir clientes", "clientes"},
         countText(ids.size()) + QStringLiteral(" cumpleaños hoy"),
         firstJoined(names, QStringLiteral(", "), 8),
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("customerIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("customerIds"), ids}});
 }
 
 } // namespace

@@ -1,10 +1,10 @@
+#include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
 #include "domain/pervia/pervia_windows.h"
 
-#include <QHash>
-#include <QSet>
 #include <algorithm>
+#include <ranges>
 
 namespace velto::pervia {
 
@@ -37,8 +37,8 @@ bool isTrackedProduct(const CatalogItem& item) {
     return item.kind == ItemKind::product && item.stockMode != StockMode::none;
 }
 
-QSet<QString> openOrderItemIds(std::span<const PurchaseOrder> orders) {
-    QSet<QString> ids;
+IdSet openOrderItemIds(std::span<const PurchaseOrder> orders) {
+    IdSet ids;
     for (const PurchaseOrder& order : orders) {
         if (order.status == PurchaseOrderStatus::received || order.status == PurchaseOrderStatus::cancelled)
             continue;
@@ -48,8 +48,8 @@ QSet<QString> openOrderItemIds(std::span<const PurchaseOrder> orders) {
     return ids;
 }
 
-QHash<QString, double> soldInThirtyDays(std::span<const Sale> sales, const DateTime& since) {
-    QHash<QString, double> sold;
+IdMap<double> soldInThirtyDays(std::span<const Sale> sales, const DateTime& since) {
+    IdMap<double> sold;
     for (const Sale& sale : sales) {
         if (sale.voided || sale.createdAt < since)
             continue;
@@ -59,15 +59,17 @@ QHash<QString, double> soldInThirtyDays(std::span<const Sale> sales, const DateT
     return sold;
 }
 
-QStringList namesOf(const std::vector<const CatalogItem*>& items) {
+// The names a body shows: the first five.
+QStringList firstNamesOf(const std::vector<const CatalogItem*>& items) {
     QStringList names;
-    for (const CatalogItem* item : items)
+    for (const CatalogItem* item : items | std::views::take(5))
         names.append(item->name);
     return names;
 }
 
-QStringList idsOf(const std::vector<const CatalogItem*>& items) {
-    QStringList ids;
+quarnel::List idsOf(const std::vector<const CatalogItem*>& items) {
+    quarnel::List ids;
+    ids.reserve(qsizetype(items.size()));
     for (const CatalogItem* item : items)
         ids.append(item->id);
     return ids;
@@ -84,7 +86,7 @@ struct InventoryFindings {
 };
 
 InventoryFindings findingsOf(const PerviaSnapshot& snapshot, const TimeWindows& windows) {
-    const QHash<QString, double> sold =
+    const IdMap<double> sold =
         soldInThirtyDays(snapshot.sales, windows.startOfToday.addMicroseconds(-30 * dayMicros));
     InventoryFindings found;
     for (const CatalogItem* item : snapshot.items) {
@@ -102,7 +104,8 @@ InventoryFindings findingsOf(const PerviaSnapshot& snapshot, const TimeWindows& 
             found.low.push_back({item, available});
             if (item->supplierPrices.empty())
                 found.lowWithoutSupplier.push_back(item);
-            const double soldQty = sold.value(item->id, 0.0);
+            const auto soldEntry = sold.find(item->id);
+            const double soldQty = soldEntry == sold.end() ? 0.0 : soldEntry->second;
             if (soldQty > 0)
                 found.lowWithSales.push_back({item, available, soldQty});
         }
@@ -121,8 +124,9 @@ std::optional<VeltoInsight> lowStock(const PerviaSnapshot& snapshot, std::vector
     QStringList examples;
     quarnel::List items;
     for (const LowItem& entry : low) {
-        examples.append(entry.item->name + QStringLiteral(" (") + quantity(entry.available) +
-                        QStringLiteral(" · SKU ") + entry.item->sku + u')');
+        if (examples.size() < 5)
+            examples.append(entry.item->name + QStringLiteral(" (") + quantity(entry.available) +
+                            QStringLiteral(" · SKU ") + entry.item->sku + u')');
         items.append(quarnel::Map{{QStringLiteral("id"), entry.item->id},
                                   {QStringLiteral("sku"), entry.item->sku},
                                   {QStringLiteral("name"), entry.item->name},
@@ -148,9 +152,9 @@ std::optional<VeltoInsight> itemListRule(const PerviaSnapshot& snapshot, const I
     if (items.empty())
         return std::nullopt;
     return makeInsight(snapshot, head, countText(qsizetype(items.size())) + titleTail,
-                       bodyHead + firstJoined(namesOf(items), QStringLiteral(", ")) + u'.',
+                       bodyHead + firstNamesOf(items).join(QStringLiteral(", ")) + u'.',
                        quarnel::Map{{QStringLiteral("count"), qsizetype(items.size())},
-                                    {QStringLiteral("itemIds"), idList(idsOf(items))}});
+                                    {QStringLiteral("itemIds"), idsOf(items)}});
 }
 
 std::optional<VeltoInsight> expiry(const PerviaSnapshot& snapshot, std::vector<ExpiryMatch> matches) {
@@ -163,7 +167,8 @@ std::optional<VeltoInsight> expiry(const PerviaSnapshot& snapshot, std::vector<E
         QString text = match.item->name + QStringLiteral(" lote ") + match.lot.code;
         if (match.lot.expiresAt)
             text += QStringLiteral(" · ") + day(*match.lot.expiresAt);
-        examples.append(text);
+        if (examples.size() < 5)
+            examples.append(text);
         lots.append(quarnel::Map{
             {QStringLiteral("itemId"), match.item->id},
             {QStringLiteral("lotId"), match.lot.id},
@@ -183,7 +188,7 @@ std::optional<VeltoInsight> expiry(const PerviaSnapshot& snapshot, std::vector<E
 
 std::optional<VeltoInsight> draftOrders(const PerviaSnapshot& snapshot) {
     QStringList suppliers;
-    QStringList ids;
+    quarnel::List ids;
     for (const PurchaseOrder& order : snapshot.purchaseOrders) {
         if (order.status != PurchaseOrderStatus::draft)
             continue;
@@ -199,7 +204,7 @@ std::optional<VeltoInsight> draftOrders(const PerviaSnapshot& snapshot) {
         countText(ids.size()) + QStringLiteral(" orden(es) de compra en borrador"),
         QStringLiteral("Folios/refs: ") + firstJoined(suppliers, QStringLiteral(", ")) +
             QStringLiteral(". No modifican existencias hasta recibir."),
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("orderIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("orderIds"), ids}});
 }
 
 std::optional<VeltoInsight> lowWithSales(const PerviaSnapshot& snapshot, const TimeWindows& windows,
@@ -207,12 +212,13 @@ std::optional<VeltoInsight> lowWithSales(const PerviaSnapshot& snapshot, const T
     if (matches.empty())
         return std::nullopt;
     std::ranges::stable_sort(matches, std::ranges::greater{}, &LowWithSales::sold);
-    const QSet<QString> onOrder = openOrderItemIds(snapshot.purchaseOrders);
+    const IdSet onOrder = openOrderItemIds(snapshot.purchaseOrders);
     QStringList examples;
     qsizetype overlap = 0;
     for (const LowWithSales& match : matches) {
-        examples.append(match.item->name + QStringLiteral(": ") + quantity(match.available) +
-                        QStringLiteral(" disp., vendió ") + quantity(match.sold));
+        if (examples.size() < 5)
+            examples.append(match.item->name + QStringLiteral(": ") + quantity(match.available) +
+                            QStringLiteral(" disp., vendió ") + quantity(match.sold));
         if (onOrder.contains(match.item->id))
             ++overlap;
     }

@@ -1,11 +1,10 @@
 #include "core/rounding.h"
+#include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
 #include "domain/pervia/pervia_windows.h"
 #include "domain/services/sale_pesos.h"
 
-#include <QHash>
-#include <QSet>
 #include <algorithm>
 
 namespace velto::pervia {
@@ -57,23 +56,21 @@ struct MonthItem {
 struct MonthSales {
     std::vector<const Sale*> tickets;
     std::vector<MonthItem> items; // in the order first met
-    QSet<QString> itemIds;
+    IdSet itemIds;
 };
 
 MonthSales monthSales(std::span<const Sale> sales, const TimeWindows& w) {
     MonthSales month;
-    QHash<QString, std::size_t> positions;
+    IdMap<std::size_t> positions;
     for (const Sale& sale : sales) {
         if (sale.voided || !TimeWindows::within(sale.createdAt, w.startOfMonth, w.endOfToday))
             continue;
         month.tickets.push_back(&sale);
         for (const SaleLine& line : sale.lines) {
-            auto at = positions.constFind(line.itemId);
-            if (at == positions.cend()) {
-                at = positions.insert(line.itemId, month.items.size());
+            const auto [at, added] = positions.try_emplace(line.itemId, month.items.size());
+            if (added)
                 month.items.push_back({.id = line.itemId, .name = {}, .quantity = 0, .amount = 0});
-            }
-            MonthItem& item = month.items[at.value()];
+            MonthItem& item = month.items[at->second];
             item.name = line.name;
             item.quantity += signedLineQuantity(sale, line);
             item.amount += signedLinePesoAmount(sale, line);
@@ -133,7 +130,7 @@ std::optional<VeltoInsight> topSellers(const PerviaSnapshot& snapshot, const Mon
 
 std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSales& month) {
     QStringList examples;
-    QStringList ids;
+    quarnel::List ids;
     for (const CatalogItem* item : snapshot.items) {
         if (!item->active || !item->tracksStock() || month.itemIds.contains(item->id))
             continue;
@@ -146,27 +143,30 @@ std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSale
     }
     if (ids.isEmpty())
         return std::nullopt;
-    return makeInsight(
-        snapshot,
-        {"sales.idle", InsightCategory::sales, InsightSeverity::warn, "Revisar precios o promoción",
-         "catalogo"},
-        countText(ids.size()) + QStringLiteral(" con stock y sin venta en el mes"),
-        QStringLiteral("Ejemplos: ") + examples.join(QStringLiteral("; ")) + u'.',
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("itemIds"), idList(ids)}});
+    return makeInsight(snapshot,
+                       {"sales.idle", InsightCategory::sales, InsightSeverity::warn,
+                        "Revisar precios o promoción", "catalogo"},
+                       countText(ids.size()) + QStringLiteral(" con stock y sin venta en el mes"),
+                       QStringLiteral("Ejemplos: ") + examples.join(QStringLiteral("; ")) + u'.',
+                       quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("itemIds"), ids}});
 }
 
 // Revenue and cost both in pesos, returns subtracted; any line without a known cost withholds the rule.
 std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSales& month) {
-    QHash<QString, const CatalogItem*> itemsById;
-    itemsById.reserve(qsizetype(snapshot.items.size()));
-    for (const CatalogItem* item : snapshot.items)
-        if (!itemsById.contains(item->id))
-            itemsById.insert(item->id, item);
+    // Only the articles the month's lines name are looked up: the first of each id, as the list gives.
+    IdMap<const CatalogItem*> itemsById;
+    for (const MonthItem& item : month.items)
+        itemsById.emplace(item.id, nullptr);
+    for (const CatalogItem* item : snapshot.items) {
+        const auto found = itemsById.find(item->id);
+        if (found != itemsById.end() && !found->second)
+            found->second = item;
+    }
     double revenue = 0;
     double profit = 0;
     for (const Sale* sale : month.tickets) {
         for (const SaleLine& line : sale->lines) {
-            const CatalogItem* item = itemsById.value(line.itemId, nullptr);
+            const CatalogItem* item = itemsById.at(line.itemId);
             const std::optional<double> cost = item ? snapshot.preferredCost(*item) : std::nullopt;
             if (!cost || *cost <= 0)
                 return std::nullopt;
@@ -193,7 +193,7 @@ std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSa
 // Returns are never invoiced, so they are not waiting for one.
 std::optional<VeltoInsight> unbilled(const PerviaSnapshot& snapshot) {
     QStringList labels;
-    QStringList ids;
+    quarnel::List ids;
     for (const Sale& sale : snapshot.sales) {
         if (sale.voided || sale.isReturn || sale.fiscalStatus != TicketFiscalStatus::none)
             continue;
@@ -208,7 +208,7 @@ std::optional<VeltoInsight> unbilled(const PerviaSnapshot& snapshot) {
         {"sales.unbilled", InsightCategory::sales, InsightSeverity::info, "Abrir tickets", "tickets"},
         countText(ids.size()) + QStringLiteral(" ticket(s) sin factura"),
         QStringLiteral("Folios: ") + labels.join(QStringLiteral(", ")) + u'.',
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("saleIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("saleIds"), ids}});
 }
 
 std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const TimeWindows& w, double today) {
@@ -241,7 +241,7 @@ std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const Time
 
 std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
     QStringList examples;
-    QStringList ids;
+    quarnel::List ids;
     for (const Quote& quote : snapshot.quotes) {
         if (quote.status != QuoteStatus::draft && quote.status != QuoteStatus::sent &&
             quote.status != QuoteStatus::accepted)
@@ -259,7 +259,7 @@ std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
          "cotizaciones"},
         countText(ids.size()) + QStringLiteral(" cotización(es) pendiente(s)"),
         examples.join(QStringLiteral("; ")),
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("quoteIds"), idList(ids)}});
+        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("quoteIds"), ids}});
 }
 
 } // namespace
