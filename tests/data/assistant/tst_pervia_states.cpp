@@ -201,5 +201,6 @@ private slots:
     }
 };
 
-VELTO_TEST(PerviaStatesTest)
+// Its own executable: joining the store's grouped tests would regroup their unity units.
+QTEST_MAIN(PerviaStatesTest)
 #include "tst_pervia_states.moc"
