@@ -55,6 +55,7 @@
 namespace velto {
 
 class Platform;
+struct PerviaSnapshot;
 
 // What the store is built with; production takes the defaults, tests replace them.
 struct StoreOptions {
@@ -649,7 +650,19 @@ public:
     void setFiscalSeries(const QString& series);
 
     // --- Assistant hooks (store_assistant.cpp).
+    // Runs the insight engine again when the data it reads changed, keeping each insight's remembered
+    // state. Does not notify.
     void refreshPerviaInsights();
+    // The engine's input over the store's lists, valid until they change (store_pervia.cpp).
+    PerviaSnapshot perviaSnapshot() const;
+    // Remembers the state under the insight's id, replaces it on the list, writes every remembered
+    // state and notifies. A failed write propagates before the notification, the memory already
+    // changed.
+    void markPerviaInsight(const QString& id, InsightState state);
+    void markPerviaSeen(const QString& id);
+    void dismissPerviaInsight(const QString& id);
+    // The insights not looked at yet.
+    qint64 perviaNewCount() const;
     QCoro::Task<> syncBrainProposals();
 
     // --- Device sync (store_push.cpp, store_pull.cpp).
@@ -1136,6 +1149,7 @@ private:
 
     // Assistant.
     void ensurePerviaStatesLoaded();
+    void persistPerviaStates();
     void loadBrainState();
 
     NavigationContext navigationContext() const;
