@@ -42,22 +42,41 @@ inline OpportunityBoard* pushBoard(OpportunityScene& scene, BookOpportunity book
     return board;
 }
 
-// Presses `grabbed` at `from`, moves past the drag distance, then to `to` (global); `whileOver` runs
-// with the pointer there, before the button is let go.
-inline void dragTo(QWidget& grabbed, QPoint from, QPoint to, const std::function<void()>& whileOver = {}) {
-    const auto send = [&grabbed](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+// The pointer as the widget it pressed sees it: every move and the release go to that widget, as the
+// toolkit's implicit grab sends them.
+class HeldPointer {
+public:
+    // Presses at `from` in the widget and moves past the drag distance.
+    HeldPointer(QWidget& grabbed, QPoint from)
+        : grabbed(grabbed) {
+        const QPoint start = grabbed.mapToGlobal(from);
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        moveTo(start + QPoint(0, QApplication::startDragDistance() + 2));
+    }
+    void moveTo(QPoint global) { send(QEvent::MouseMove, global, Qt::LeftButton); }
+    void releaseAt(QPoint global) {
+        send(QEvent::MouseButtonRelease, global, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+
+private:
+    void send(QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
         QMouseEvent event(type, QPointF(grabbed.mapFromGlobal(global)), QPointF(global), Qt::LeftButton,
                           buttons, Qt::NoModifier);
         QApplication::sendEvent(&grabbed, &event);
-    };
-    const QPoint start = grabbed.mapToGlobal(from);
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    send(QEvent::MouseMove, start + QPoint(0, QApplication::startDragDistance() + 2), Qt::LeftButton);
-    send(QEvent::MouseMove, to, Qt::LeftButton);
+    }
+
+    QWidget& grabbed;
+};
+
+// Presses `grabbed` at `from`, moves past the drag distance, then to `to` (global); `whileOver` runs
+// with the pointer there, before the button is let go.
+inline void dragTo(QWidget& grabbed, QPoint from, QPoint to, const std::function<void()>& whileOver = {}) {
+    HeldPointer pointer(grabbed, from);
+    pointer.moveTo(to);
     if (whileOver)
         whileOver();
-    send(QEvent::MouseButtonRelease, to, Qt::NoButton);
-    QCoreApplication::processEvents();
+    pointer.releaseAt(to);
 }
 
 inline QAction* menuEntry(QMenu& menu, const QString& text) {

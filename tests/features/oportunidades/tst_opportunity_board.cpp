@@ -8,6 +8,9 @@
 #include "support/screen_shots.h"
 #include "widgets/icon_glyph.h"
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 using namespace velto;
 using namespace velto::test;
 
@@ -208,6 +211,35 @@ private slots:
         const auto kept =
             std::ranges::find(scene.opportunities(), QStringLiteral("op-1"), &SalesOpportunity::id);
         QCOMPARE(kept->stageId, std::optional<QString>(QStringLiteral("toContact")));
+    }
+
+    void holdingACardAtTheBoardsEndBringsFartherColumnsIntoReach() {
+        OpportunityScene scene({}, {800, 600});
+        fillPipeline(scene);
+        OpportunityBoard* board = pushBoard(scene);
+        QScrollBar* bar = board->scrollArea().horizontalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(board->columnOf(QStringLiteral("won"))->visibleRegion().isEmpty());
+        OpportunityCard* card = board->cardOf(QStringLiteral("op-1"));
+        HeldPointer pointer(*card, card->rect().center());
+        for (int step = 0; step < 60; ++step)
+            pointer.moveTo(board->mapToGlobal(QPoint(board->width() - 10 - step % 2, 200)));
+        QCOMPARE(bar->value(), bar->maximum());
+        BoardColumn* won = board->columnOf(QStringLiteral("won"));
+        const QPoint onWon = won->mapToGlobal(won->visibleRegion().boundingRect().center());
+        pointer.moveTo(onWon);
+        QVERIFY(won->isHighlighted());
+        pointer.releaseAt(onWon);
+        const auto moved =
+            std::ranges::find(scene.opportunities(), QStringLiteral("op-1"), &SalesOpportunity::id);
+        QCOMPARE(moved->stage, OpportunityStage::won);
+        // Held at the start end, the board scrolls back.
+        card = board->cardOf(QStringLiteral("op-4"));
+        HeldPointer back(*card, card->rect().center());
+        const int before = bar->value();
+        back.moveTo(board->mapToGlobal(QPoint(10, 200)));
+        QVERIFY(bar->value() < before);
+        back.releaseAt(board->mapToGlobal(QPoint(10, board->height() + 60)));
     }
 
     void tappingACardOpensItsEditorEvenWithoutItsCustomer_data() {

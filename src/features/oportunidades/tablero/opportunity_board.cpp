@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 
 namespace velto {
@@ -19,6 +20,8 @@ namespace {
 constexpr int boardEndMargin = 16;
 constexpr int boardColumnGap = 12;
 constexpr double boardLeftBehindOpacity = 0.35;
+constexpr int boardScrollEdge = 48;
+constexpr int boardScrollStep = 24;
 
 } // namespace
 
@@ -33,7 +36,7 @@ OpportunityBoard::OpportunityBoard(VeltoStore& store, BookOpportunity book, QWid
     columnRow->setContentsMargins(boardEndMargin, 0, boardEndMargin, 0);
     columnRow->setSpacing(boardColumnGap);
     columnRow->addStretch(1);
-    QScrollArea* scroll = scrollPageOver(*this, columns, Qt::Horizontal);
+    scroll = scrollPageOver(*this, columns, Qt::Horizontal);
     // The columns take the board's height and scroll their own cards.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(&store, &VeltoStore::changed, this, &OpportunityBoard::refresh);
@@ -46,6 +49,12 @@ OpportunityBoard::~OpportunityBoard() {
 
 void OpportunityBoard::refresh() {
     endDrag();
+    // A card moved or rebuilt keeps the keyboard where it was.
+    const QWidget* focused = window()->focusWidget();
+    const auto* focusedCard = focused != nullptr && columns->isAncestorOf(focused)
+                                  ? qobject_cast<const OpportunityCard*>(focused)
+                                  : nullptr;
+    const QString refocus = focusedCard != nullptr ? focusedCard->opportunity().id : QString();
     clearColumns();
     std::vector<BoardColumn*> built;
     for (const OpportunityStageDefinition& stage : store.activeOpportunityStages()) {
@@ -69,6 +78,10 @@ void OpportunityBoard::refresh() {
     }
     for (BoardColumn* column : built)
         column->finish();
+    if (OpportunityCard* card = refocus.isEmpty() ? nullptr : cardOf(refocus)) {
+        card->show();
+        card->setFocus();
+    }
 }
 
 void OpportunityBoard::clearColumns() {
@@ -127,10 +140,20 @@ void OpportunityBoard::followDrag(QPoint globalPointer) {
         return;
     if (carrier != nullptr)
         carrier->follow(globalPointer);
+    scrollTowards(globalPointer);
     const BoardColumn* target = columnAt(globalPointer);
     const QString key = dragged->stageKey();
     for (BoardColumn* column : columns->findChildren<BoardColumn*>(Qt::FindDirectChildrenOnly))
         column->setHighlighted(column == target && column->accepts(key));
+}
+
+void OpportunityBoard::scrollTowards(QPoint globalPointer) {
+    const int x = mapFromGlobal(globalPointer).x();
+    QScrollBar* bar = scroll->horizontalScrollBar();
+    if (x < boardScrollEdge)
+        bar->setValue(bar->value() - boardScrollStep);
+    else if (x > width() - boardScrollEdge)
+        bar->setValue(bar->value() + boardScrollStep);
 }
 
 void OpportunityBoard::dropDrag(QPoint globalPointer) {

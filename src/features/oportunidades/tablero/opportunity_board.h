@@ -7,6 +7,7 @@
 #include <optional>
 
 class QHBoxLayout;
+class QScrollArea;
 
 namespace velto {
 
@@ -29,6 +30,7 @@ public:
     BoardColumn* columnOf(const QString& stageId) const;
     // The card of that opportunity, nullptr when none shows.
     OpportunityCard* cardOf(const QString& opportunityId) const;
+    QScrollArea& scrollArea() const { return *scroll; }
 
 private:
     void refresh();
@@ -38,10 +40,13 @@ private:
     void followDrag(QPoint globalPointer);
     void dropDrag(QPoint globalPointer);
     void endDrag();
+    // A card held near the board's left or right end brings the columns beyond into view.
+    void scrollTowards(QPoint globalPointer);
     BoardColumn* columnAt(QPoint globalPointer) const;
 
     VeltoStore& store;
     BookOpportunity book;
+    QScrollArea* scroll;
     QWidget* columns;
     QHBoxLayout* columnRow;
     std::optional<SalesOpportunity> dragged;
