@@ -142,6 +142,21 @@ private slots:
         QCOMPARE(board->findChildren<BoardColumn*>().size(), 6);
     }
 
+    void aRenamedOrReorderedStageIsShownAsStored() {
+        OpportunityScene scene;
+        fillPipeline(scene);
+        OpportunityBoard* board = pushBoard(scene);
+        const StageList stages = scene.store().state().opportunityStages;
+        scene.store().saveOpportunityStages(
+            stagesMoved(stageRenamed(stages, QStringLiteral("proposal"), QStringLiteral("Cotizada")), 2, 0));
+        QCoreApplication::processEvents();
+        BoardColumn* renamed = board->columnOf(QStringLiteral("proposal"));
+        QCOMPARE(renamed->findChild<QLabel*>(QStringLiteral("columnName"))->text(),
+                 QStringLiteral("Cotizada"));
+        QVERIFY(renamed->x() < board->columnOf(QStringLiteral("toContact"))->x());
+        QVERIFY(renamed->isAncestorOf(board->cardOf(QStringLiteral("op-2"))));
+    }
+
     void draggingACardToAnotherColumnMovesItAndLogsTheChange() {
         OpportunityScene scene;
         fillPipeline(scene);
@@ -233,6 +248,9 @@ private slots:
         const auto moved =
             std::ranges::find(scene.opportunities(), QStringLiteral("op-1"), &SalesOpportunity::id);
         QCOMPARE(moved->stage, OpportunityStage::won);
+        // The board stays where the card was dropped.
+        QCOMPARE(bar->value(), bar->maximum());
+        QVERIFY(bar->value() > 0);
         // Held at the start end, the board scrolls back.
         card = board->cardOf(QStringLiteral("op-4"));
         HeldPointer back(*card, card->rect().center());

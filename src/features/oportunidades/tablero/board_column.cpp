@@ -74,6 +74,20 @@ BoardColumn::BoardColumn(const OpportunityStageDefinition& stage, QWidget* paren
     column->addWidget(emptyHint, 1);
 }
 
+void BoardColumn::clearCards() {
+    // A card is rebuilt from its own drop: the old ones go once their handlers are over.
+    for (int i = cardColumn->count() - 1; i >= 0; --i) {
+        QWidget* card = cardColumn->itemAt(i)->widget();
+        if (card == nullptr)
+            continue;
+        delete cardColumn->takeAt(i);
+        card->hide();
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+    cardCount = 0;
+}
+
 void BoardColumn::addCard(OpportunityCard* card) {
     card->setParent(cards);
     cardColumn->insertWidget(cardColumn->count() - 1, card);

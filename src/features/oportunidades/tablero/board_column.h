@@ -23,6 +23,8 @@ public:
     explicit BoardColumn(const OpportunityStageDefinition& stage, QWidget* parent = nullptr);
 
     const OpportunityStageDefinition& stage() const { return shown; }
+    // Takes out every card, to be filled again.
+    void clearCards();
     // The column takes the card, which goes last.
     void addCard(OpportunityCard* card);
     // Shows the number of cards, or the invitation when there is none; called once the cards are in.

@@ -55,13 +55,7 @@ void OpportunityBoard::refresh() {
                                   ? qobject_cast<const OpportunityCard*>(focused)
                                   : nullptr;
     const QString refocus = focusedCard != nullptr ? focusedCard->opportunity().id : QString();
-    clearColumns();
-    std::vector<BoardColumn*> built;
-    for (const OpportunityStageDefinition& stage : store.activeOpportunityStages()) {
-        auto* column = new BoardColumn(stage, columns);
-        columnRow->insertWidget(columnRow->count() - 1, column);
-        built.push_back(column);
-    }
+    const std::vector<BoardColumn*> built = columnsFor(store.activeOpportunityStages());
     for (const SalesOpportunity& opportunity : store.lists().opportunities) {
         const QString key = opportunity.stageKey();
         const auto home = std::ranges::find_if(
@@ -84,7 +78,18 @@ void OpportunityBoard::refresh() {
     }
 }
 
-void OpportunityBoard::clearColumns() {
+std::vector<BoardColumn*>
+OpportunityBoard::columnsFor(const std::vector<OpportunityStageDefinition>& stages) {
+    std::vector<BoardColumn*> shown;
+    for (int i = 0; i < columnRow->count(); ++i) {
+        if (auto* column = qobject_cast<BoardColumn*>(columnRow->itemAt(i)->widget()))
+            shown.push_back(column);
+    }
+    if (std::ranges::equal(shown, stages, {}, &BoardColumn::stage)) {
+        for (BoardColumn* column : shown)
+            column->clearCards();
+        return shown;
+    }
     // A card is rebuilt from its own drop: the old ones go once their handlers are over.
     for (int i = columnRow->count() - 1; i >= 0; --i) {
         QWidget* column = columnRow->itemAt(i)->widget();
@@ -95,6 +100,13 @@ void OpportunityBoard::clearColumns() {
         column->setParent(nullptr);
         column->deleteLater();
     }
+    std::vector<BoardColumn*> built;
+    for (const OpportunityStageDefinition& stage : stages) {
+        auto* column = new BoardColumn(stage, columns);
+        columnRow->insertWidget(columnRow->count() - 1, column);
+        built.push_back(column);
+    }
+    return built;
 }
 
 BoardColumn* OpportunityBoard::columnOf(const QString& stageId) const {

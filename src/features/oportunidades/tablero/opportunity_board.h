@@ -34,7 +34,8 @@ public:
 
 private:
     void refresh();
-    void clearColumns();
+    // The columns of the active stages, kept while the stages are the same so the board keeps its place.
+    std::vector<BoardColumn*> columnsFor(const std::vector<OpportunityStageDefinition>& stages);
     void open(const SalesOpportunity& opportunity);
     void startDrag(OpportunityCard& card, QPoint grabOffset, QPoint globalPointer);
     void followDrag(QPoint globalPointer);
