@@ -6,15 +6,11 @@
 
 namespace velto {
 
-namespace {
-
 BookOpportunity bookingIn(VeltoStore& store) {
     return [&store](QWidget& context, const SalesOpportunity& opportunity) {
         showReservationEditor(context, store, {.opportunity = opportunity});
     };
 }
-
-} // namespace
 
 void openNewOpportunity(QWidget& from, VeltoStore& store, const std::optional<QString>& customerId,
                         bool quickQuote) {

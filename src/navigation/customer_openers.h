@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/oportunidades/opportunity_editor_page.h"
+
 #include <QString>
 #include <optional>
 
@@ -7,8 +9,8 @@ class QWidget;
 
 namespace velto {
 
-class SalesOpportunity;
-class VeltoStore;
+// Books an opportunity through the reservation editor.
+BookOpportunity bookingIn(VeltoStore& store);
 
 // The opportunity editor over the window `from` lies in, for a new opportunity of the customer (chosen on
 // the page when none is given) or a quick quote; it books through the reservation editor.
