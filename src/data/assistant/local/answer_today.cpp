@@ -1,5 +1,6 @@
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
+#include "data/stock/low_stock_count.h"
 #include "data/store/velto_store.h"
 
 namespace velto {
@@ -32,7 +33,7 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
     const double total = store.salesTotalBetween(today, tomorrow);
     const double totalYesterday = store.salesTotalBetween(yesterday, today);
     const std::optional<double> margin = marginBetween(store, today, tomorrow);
-    const qsizetype low = qsizetype(store.lowStockItems().size());
+    const qsizetype low = lowStockCount(store);
     const qint64 open = openPurchaseOrders(store);
 
     QString text = QStringLiteral("Hoy llevas $") + moneyFigure(total) + QStringLiteral(" en ") +

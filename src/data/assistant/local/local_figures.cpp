@@ -56,6 +56,18 @@ std::optional<double> pesoCostOf(const VeltoStore& store, const CatalogItem& ite
     return pesoPrice(store, price.purchasePrice, price.currency == MoneyCurrency::usd);
 }
 
+bool sameLowerCase(const QString& a, const QString& b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QChar x = a.at(i);
+        const QChar y = b.at(i);
+        if (x != y && x.toLower() != y.toLower())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<double> marginBetween(const VeltoStore& store, const DateTime& from, const DateTime& to) {
@@ -83,9 +95,9 @@ double pesoPrice(const VeltoStore& store, double price, bool dollars) {
 }
 
 const CatalogItem* itemBySku(const VeltoStore& store, const QString& sku) {
-    const QString wanted = sku.toLower();
+    // Compared character by character without copies: a question scans the whole catalogue.
     for (const CatalogItem& item : store.lists().items) {
-        if (item.giro == store.settings().businessKind && item.active && item.sku.toLower() == wanted)
+        if (item.giro == store.settings().businessKind && item.active && sameLowerCase(item.sku, sku))
             return &item;
     }
     return nullptr;
