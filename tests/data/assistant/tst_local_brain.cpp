@@ -198,18 +198,21 @@ private slots:
                                                 << "No hay lotes por caducar en los próximos 30 días."
                                                 << "reportes" << false << "";
         QTest::newRow("what changed") << "¿Qué cambió?"
-                                      << "Sin cambios urgentes."
-                                      << "" << false << "";
+                                      << "Esto cambió y conviene revisar:\n"
+                                         "· 1 con poco stock y ventas en 30 días\n"
+                                         "· 1 reserva(s) sin confirmación del cliente"
+                                      << "compras" << false << "";
         QTest::newRow("sales") << "ventas contra la semana pasada"
                                << "Esta semana: $80.00. Semana anterior: $0.00 (+100%)."
                                << "reportes" << false << "";
-        QTest::newRow("customers")
-            << "¿A quién debo contactar?"
-            << "Clientes y seguimientos a atender:\n· Reserva sin confirmar: Corte de cabello"
-            << "seguimientos" << true << "";
+        QTest::newRow("customers") << "¿A quién debo contactar?"
+                                   << "Clientes y seguimientos a atender:\n"
+                                      "· 1 reserva(s) sin confirmación del cliente: 2026-02-05 10:00\n"
+                                      "· Reserva sin confirmar: Corte de cabello"
+                                   << "seguimientos" << true << "";
         QTest::newRow("appointments") << "mis citas"
-                                      << "No hay citas pendientes de confirmación detectadas."
-                                      << "citas" << false << "";
+                                      << "Agenda:\n· 2026-02-05 10:00"
+                                      << "citas" << true << "";
         QTest::newRow("quote past the stock") << "Cotízame 3 del sku ABC-1"
                                               << "No propongo cotizar 3 de ABC-1: hay 2.0 disponibles."
                                               << "" << false << "";
@@ -252,6 +255,27 @@ private slots:
         QCOMPARE(reply.requiresApproval, requiresApproval);
         QCOMPARE(actionOf(reply), action);
         QCOMPARE(reply.source, BrainResponseSource::local);
+    }
+
+    // Dismissed and attended insights are no longer news: the answers that list insights skip them.
+    void answersLeaveOutInsightsDismissedOrAttended() {
+        BrainScene scene;
+        scene.store->refreshPerviaInsights();
+        const std::vector<VeltoInsight> insights = scene.store->state().assistant.perviaInsights;
+        QVERIFY(!insights.empty());
+        for (qsizetype index = 0; index < qsizetype(insights.size()); ++index)
+            scene.store->markPerviaInsight(insights[std::size_t(index)].id, index % 2 == 0
+                                                                                ? InsightState::descartado
+                                                                                : InsightState::atendido);
+        QCOMPARE(
+            scene.ask("¿Qué cambió?").text,
+            QStringLiteral("Sin cambios urgentes. No hay alertas críticas o de atención en este momento."));
+        QCOMPARE(scene.ask("mis citas").text,
+                 QStringLiteral("No hay citas pendientes de confirmación detectadas."));
+        const BrainReply customers = scene.ask("¿A quién debo contactar?");
+        QCOMPARE(customers.text, QStringLiteral("Clientes y seguimientos a atender:\n"
+                                                "· Reserva sin confirmar: Corte de cabello\n"
+                                                "Abre el detalle para continuar; nada se envía solo."));
     }
 
     // Prices, totals and texts are pesos: a dollar article at the business's own rate.

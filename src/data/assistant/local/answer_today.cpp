@@ -1,5 +1,6 @@
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
+#include "data/assistant/local/open_insights.h"
 #include "data/stock/low_stock_count.h"
 #include "data/store/velto_store.h"
 
@@ -58,7 +59,20 @@ BrainReply salesAnswer(const VeltoStore& store) {
                          QStringLiteral(". Semana anterior: $") + moneyFigure(previous) +
                          QStringLiteral(" (") + percentFigure(changePercent(thisWeek, previous)) +
                          QStringLiteral("%).");
-    return BrainReply{.text = text, .detailRoute = QStringLiteral("reportes")};
+    QStringList review;
+    for (const VeltoInsight* insight : openInsights(
+             store,
+             [](const VeltoInsight& insight) {
+                 return insight.category == InsightCategory::sales &&
+                        (insight.severity == InsightSeverity::critical ||
+                         insight.severity == InsightSeverity::warn);
+             },
+             3))
+        review.append(insight->title);
+    const QString extra = review.isEmpty() ? QString()
+                                           : QStringLiteral("\nTambién conviene revisar: ") +
+                                                 review.join(QStringLiteral(", ")) + QLatin1Char('.');
+    return BrainReply{.text = text + extra, .detailRoute = QStringLiteral("reportes")};
 }
 
 } // namespace velto
