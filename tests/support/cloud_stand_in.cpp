@@ -174,6 +174,14 @@ CannedAnswer CloudStandIn::answer(const ReceivedRequest& request) {
         return verifyRecovery(request);
     if (!post && path == u"/v1/catalogs/product-service")
         return searchProductServiceKeys(request);
+    if (!post && path == u"/v1/brain")
+        return stand_in::json(Map{{"ok", true}});
+    if (!post && path == u"/v1/brain/status")
+        return stand_in::json(Map{{"brain", brainStatus}});
+    if (post && path == u"/v1/brain/respond")
+        return brainRespond();
+    if (post && path == u"/v1/brain/proposals/sync")
+        return brainSync(request);
     if (!post && path == u"/v1/fx/dof")
         return stand_in::json(dofAnswer);
     return stand_in::refusal(404, QStringLiteral("No encontrado"));

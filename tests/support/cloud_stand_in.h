@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QSet>
 #include <QUrl>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -75,6 +76,13 @@ public:
     // Password recovery: the code issued for an e-mail, read here and never from the client.
     std::optional<QString> recoveryCode(const QString& email) const;
 
+    // Assistant: respond gives the queued replies in order, then {"text": ""}; the usage status is the
+    // "brain" map of the status reply; the proposal sync answers "synced" for each proposal unless told
+    // otherwise by proposal id.
+    void queueBrainReply(CannedAnswer reply) { brainReplies.push_back(std::move(reply)); }
+    void setBrainStatus(const quarnel::Map& brain) { brainStatus = brain; }
+    void brainSyncStatusFor(const QString& proposalId, const QString& status);
+
     void setProductServiceKeys(const quarnel::List& keys) { productServiceKeys = keys; }
     void setDofAnswer(const quarnel::Map& answer) { dofAnswer = answer; }
 
@@ -105,6 +113,8 @@ private:
     CannedAnswer requestRecovery(const ReceivedRequest& request);
     CannedAnswer verifyRecovery(const ReceivedRequest& request);
     CannedAnswer searchProductServiceKeys(const ReceivedRequest& request) const;
+    CannedAnswer brainRespond();
+    CannedAnswer brainSync(const ReceivedRequest& request) const;
     quarnel::Map pushCustomerEvent(const quarnel::Map& event);
     void logCustomerChange(const QString& id);
 
@@ -130,6 +140,9 @@ private:
 
     QHash<QString, Recovery> recoveries; // by e-mail
     quarnel::List productServiceKeys;
+    std::deque<CannedAnswer> brainReplies;
+    quarnel::Map brainStatus;
+    QHash<QString, QString> brainSyncStatuses; // by proposal id
     quarnel::Map dofAnswer;
 };
 

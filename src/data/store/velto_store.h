@@ -665,6 +665,23 @@ public:
     qint64 perviaNewCount() const;
     QCoro::Task<> syncBrainProposals();
 
+    // --- Assistant proposals (store_brain_proposals.cpp, store_brain_materialize.cpp).
+    // Stores the proposal under its id, replacing an earlier version, and re-reads the assistant's
+    // lists; does not notify.
+    void persistBrainProposal(const AiProposal& proposal);
+    // Refuses "Propuesta no encontrada".
+    AiProposal brainProposalById(const QString& proposalId) const;
+    // The proposal state machine, administrators only: each step records its transition by the signed-in
+    // user on this device and persists the proposal. Approval, rejection and the end of an execution
+    // leave it pendingSync. Executing creates the proposal's record through the store's own operations;
+    // an executed proposal is returned unchanged, a failed one is kept failed with the failure's text and
+    // the failure is raised again.
+    AiProposal approveBrainProposalLocal(const QString& proposalId);
+    AiProposal rejectBrainProposalLocal(const QString& proposalId);
+    AiProposal executeBrainProposalLocal(const QString& proposalId);
+    // Stores the order and re-reads the local orders; no role check, sync event or notification.
+    void saveLocalSalesOrder(const LocalSalesOrder& order);
+
     // --- Device sync (store_push.cpp, store_pull.cpp).
     // Sends the oldest pending outbox events and settles them by the cloud's answers; the number of
     // events settled. Without a device session nothing is read or sent.
@@ -1151,6 +1168,10 @@ private:
     void ensurePerviaStatesLoaded();
     void persistPerviaStates();
     void loadBrainState();
+    // Creates the record an approved proposal asks for; returns its id.
+    QString materializeBrainProposal(const AiProposal& proposal);
+    QString materializeProposedPurchaseOrder(const quarnel::Map& payload);
+    QString materializeProposedBatch(const quarnel::Map& payload);
 
     NavigationContext navigationContext() const;
     quarnel::Database& db() const;
