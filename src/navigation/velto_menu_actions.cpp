@@ -34,6 +34,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <map>
 #include <variant>

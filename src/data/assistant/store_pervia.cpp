@@ -83,11 +83,10 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
 void VeltoStore::markPerviaInsight(const QString& id, InsightState state) {
     AssistantState& assistant = current.assistant;
     assistant.perviaStates.insert(id, state);
-    std::vector<VeltoInsight> insights;
-    insights.reserve(assistant.perviaInsights.size());
-    for (const VeltoInsight& insight : assistant.perviaInsights)
-        insights.push_back(insight.id == id ? insight.withState(state) : insight);
-    assistant.perviaInsights = std::move(insights);
+    for (VeltoInsight& insight : assistant.perviaInsights) {
+        if (insight.id == id)
+            insight.state = state;
+    }
     persistPerviaStates();
     emit changed();
 }

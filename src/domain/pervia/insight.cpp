@@ -20,10 +20,4 @@ bool insightStateIsActive(InsightState state) {
     return state == InsightState::nuevo || state == InsightState::visto;
 }
 
-VeltoInsight VeltoInsight::withState(InsightState newState) const {
-    VeltoInsight copy = *this;
-    copy.state = newState;
-    return copy;
-}
-
 } // namespace velto

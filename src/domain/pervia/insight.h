@@ -54,9 +54,6 @@ struct VeltoInsight {
     QString actionLabel;
     QString route;
     InsightState state = InsightState::nuevo;
-
-    // A copy carrying another state.
-    VeltoInsight withState(InsightState newState) const;
 };
 
 } // namespace velto

@@ -2,7 +2,7 @@
 
 #include "data/store/velto_store.h"
 #include "features/cotizaciones/quote_pricing.h"
-#include "features/cotizaciones/quote_texts.h"
+#include "features/oportunidades/opportunity_lines.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/segment_choice.h"
 
@@ -92,7 +92,7 @@ void ChargeQuoteForm::redraw() {
     const std::optional<double> amount =
         chargedAmount(total, quoted, chosen.currency, internalRate, bookRate);
     charged->setText(amount ? QStringLiteral("Se cobra ") + moneyOf(chosen.currency, *amount)
-                            : missingUsdRateText());
+                            : missingRateText());
     if (confirm != nullptr)
         confirm->setEnabled(amount.has_value());
 }

@@ -1,29 +1,16 @@
 #include "features/cotizaciones/quote_pricing.h"
 
 #include "core/errors.h"
-#include "core/rounding.h"
 #include "data/store/velto_store.h"
-#include "features/cotizaciones/quote_texts.h"
+#include "features/oportunidades/opportunity_lines.h"
 
 #include <algorithm>
 
 namespace velto {
 
-namespace {
-
-std::optional<double> convertedAtRate(double amount, MoneyCurrency from, MoneyCurrency to, double rate) {
-    if (from == to)
-        return amount;
-    if (!(rate > 0))
-        return std::nullopt;
-    return roundMoney(to == MoneyCurrency::mxn ? amount * rate : amount / rate);
-}
-
-} // namespace
-
 std::optional<double> chargedAmount(double total, MoneyCurrency quoted, MoneyCurrency paying,
                                     double internalRate, double bookRate) {
-    return convertedAtRate(total, quoted, paying, quoted == MoneyCurrency::usd ? bookRate : internalRate);
+    return convertedPrice(total, quoted, paying, quoted == MoneyCurrency::usd ? bookRate : internalRate);
 }
 
 void addPickedArticle(std::vector<QuoteLine>& lines, const CatalogItem& article, double price) {
@@ -50,9 +37,9 @@ std::vector<QuoteLine> repricedLines(const VeltoStore& store, const std::vector<
             continue;
         }
         const std::optional<double> price =
-            convertedAtRate(line.unitPrice, from, to, store.state().rates.usdRate);
+            convertedPrice(line.unitPrice, from, to, store.state().rates.usdRate);
         if (!price)
-            throw StateError(missingUsdRateText());
+            throw StateError(missingRateText());
         line.unitPrice = *price;
     }
     return repriced;

@@ -44,8 +44,4 @@ bool isPendingQuote(QuoteStatus status) {
     return status == QuoteStatus::draft || status == QuoteStatus::sent || status == QuoteStatus::accepted;
 }
 
-QString missingUsdRateText() {
-    return QStringLiteral("Falta el tipo de cambio del dólar");
-}
-
 } // namespace velto

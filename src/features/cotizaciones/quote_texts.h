@@ -12,7 +12,5 @@ QString quoteStatusLabel(QuoteStatus status);
 QString quoteQtyText(double qty);
 // Still to be charged: a draft, sent or accepted quote; converted and cancelled ones are closed.
 bool isPendingQuote(QuoteStatus status);
-// What a conversion without a usable dollar rate reads.
-QString missingUsdRateText();
 
 } // namespace velto

@@ -3,7 +3,8 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "data/store/velto_store.h"
-#include "features/seguimientos/glyph_button.h"
+#include "features/clientes/contact_channels.h"
+#include "widgets/buttons/icon_label_button.h"
 #include "widgets/failure_text.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
@@ -49,11 +50,10 @@ QWidget* reminderBody() {
 
     auto* channels = new QComboBox(body);
     channels->setObjectName(QStringLiteral("followUpChannel"));
-    // In the order of ContactChannel, whose value is the index.
-    channels->addItems({QStringLiteral("WhatsApp"), QStringLiteral("Correo"), QStringLiteral("Llamada")});
+    addContactChannels(*channels);
     column->addWidget(captionedField(QStringLiteral("Canal"), channels, body));
 
-    auto* date = new GlyphButton(QString(), QStringLiteral("event"), false, body);
+    auto* date = new IconLabelButton(QString(), QStringLiteral("event"), QString(), body);
     date->setObjectName(QStringLiteral("followUpDate"));
     column->addWidget(captionedField(QStringLiteral("Fecha"), date, body));
     reserveDialogWidth(*column, reminderDialogWidth);

@@ -5,10 +5,10 @@
 #include "data/users/signed_in_admin.h"
 #include "features/clientes/contact_links.h"
 #include "features/seguimientos/follow_up_inbox_view.h"
-#include "features/seguimientos/glyph_button.h"
 #include "features/seguimientos/new_follow_up_dialog.h"
 #include "features/seguimientos/workspace_cards.h"
 #include "widgets/adaptive_action.h"
+#include "widgets/buttons/icon_label_button.h"
 #include "widgets/failure_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_button.h"
@@ -171,18 +171,18 @@ QWidget* SeguimientosPage::buildChips(QWidget* parent) {
     auto* flow = new FlowLayout(10, Qt::AlignLeft, holder);
     flow->setContentsMargins(0, 0, 0, 0);
     for (const WorkspaceChip& text : workspaceChips) {
-        auto* chip = new GlyphButton(QString(), QString::fromLatin1(text.icon), false, holder);
+        auto* chip =
+            new IconLabelButton(QString(), QString::fromLatin1(text.icon), QStringLiteral("chip"), holder);
         chip->setObjectName(QString::fromLatin1(text.name));
-        chip->setProperty("veltoRole", QStringLiteral("chip"));
         chip->setCheckable(true);
         const FollowUpFilter filter = text.filter;
         connect(chip, &QPushButton::clicked, this, [this, filter] { tapFilter(filter); });
         flow->addWidget(chip);
         chips[filter] = chip;
     }
-    seeAll = new GlyphButton(QStringLiteral("Ver todo"), QStringLiteral("filter_alt_off"), false, holder);
+    seeAll = new IconLabelButton(QStringLiteral("Ver todo"), QStringLiteral("filter_alt_off"),
+                                 QStringLiteral("text"), holder);
     seeAll->setObjectName(QStringLiteral("seguimientosSeeAll"));
-    seeAll->setProperty("veltoRole", QStringLiteral("text"));
     connect(seeAll, &QPushButton::clicked, this, &SeguimientosPage::clearFilter);
     flow->addWidget(seeAll);
     return holder;

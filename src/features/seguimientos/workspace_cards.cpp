@@ -1,7 +1,7 @@
 #include "features/seguimientos/workspace_cards.h"
 
 #include "features/seguimientos/follow_up_digest.h"
-#include "features/seguimientos/glyph_button.h"
+#include "widgets/buttons/icon_label_button.h"
 #include "widgets/icon_glyph.h"
 
 #include <QFrame>
@@ -87,7 +87,8 @@ QWidget* momentCard(const CustomerMoment& moment, std::function<void()> prepareW
     column->addWidget(title);
     column->addWidget(name);
     row->addLayout(column, 1);
-    auto* prepare = new GlyphButton(QStringLiteral("Preparar WhatsApp"), QStringLiteral("chat"), false, card);
+    auto* prepare =
+        new IconLabelButton(QStringLiteral("Preparar WhatsApp"), QStringLiteral("chat"), QString(), card);
     prepare->setObjectName(QStringLiteral("momentWhatsApp"));
     QObject::connect(prepare, &QPushButton::clicked, card, std::move(prepareWhatsApp));
     row->addWidget(prepare);

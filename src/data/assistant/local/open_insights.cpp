@@ -11,8 +11,7 @@ std::vector<const VeltoInsight*> openInsights(const VeltoStore& store,
     for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
         if (open.size() == limit)
             break;
-        if (insight.state != InsightState::descartado && insight.state != InsightState::atendido &&
-            keep(insight))
+        if (insightStateIsActive(insight.state) && keep(insight))
             open.push_back(&insight);
     }
     return open;

@@ -3,16 +3,16 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "features/clientes/contact_channels.h"
 #include "features/clientes/contact_links.h"
 #include "features/clientes/detalle/detail_line.h"
-#include "features/seguimientos/glyph_button.h"
 #include "features/seguimientos/new_follow_up_dialog.h"
-#include "widgets/failure_text.h"
+#include "widgets/buttons/icon_label_button.h"
 #include "widgets/flow_layout.h"
+#include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
-#include "widgets/message_bar.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
@@ -53,18 +53,6 @@ QLabel* followUpHeading(const QString& text, QWidget* parent) {
     QLabel* heading = sectionTitle(text, parent);
     heading->setStyleSheet(QStringLiteral("font-size: 20px;"));
     return heading;
-}
-
-QString followUpChannelLabel(ContactChannel channel) {
-    switch (channel) {
-    case ContactChannel::whatsapp:
-        return QStringLiteral("WhatsApp");
-    case ContactChannel::email:
-        return QStringLiteral("Correo");
-    case ContactChannel::phone:
-        return QStringLiteral("Llamada");
-    }
-    return {};
 }
 
 QString followUpOpportunitySubtitle(const VeltoStore& store, const SalesOpportunity& opportunity) {
@@ -139,8 +127,8 @@ QWidget* CustomerFollowUpTab::buildActions(QWidget* parent) {
     auto* flow = new FlowLayout(8, Qt::AlignLeft, row);
     flow->setContentsMargins(0, 0, 0, 0);
     if (openers.newOpportunity) {
-        auto* opportunity =
-            new GlyphButton(QStringLiteral("Nueva oportunidad"), QStringLiteral("trending_up"), true, row);
+        auto* opportunity = new IconLabelButton(QStringLiteral("Nueva oportunidad"),
+                                                QStringLiteral("trending_up"), QStringLiteral("filled"), row);
         opportunity->setObjectName(QStringLiteral("tabNewOpportunity"));
         connect(opportunity, &QPushButton::clicked, this, [this] {
             if (const Customer* customer = store.customerById(customerId))
@@ -148,12 +136,12 @@ QWidget* CustomerFollowUpTab::buildActions(QWidget* parent) {
         });
         flow->addWidget(opportunity);
     }
-    reminder =
-        new GlyphButton(QStringLiteral("Nuevo recordatorio"), QStringLiteral("notification_add"), false, row);
+    reminder = new IconLabelButton(QStringLiteral("Nuevo recordatorio"), QStringLiteral("notification_add"),
+                                   QString(), row);
     reminder->setObjectName(QStringLiteral("tabNewReminder"));
     connect(reminder, &QPushButton::clicked, this, [this] { showNewFollowUp(*this, store, customerId); });
     flow->addWidget(reminder);
-    whatsApp = new GlyphButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), false, row);
+    whatsApp = new IconLabelButton(QStringLiteral("WhatsApp"), QStringLiteral("chat"), QString(), row);
     whatsApp->setObjectName(QStringLiteral("tabWhatsApp"));
     connect(whatsApp, &QPushButton::clicked, this, [this] {
         if (const Customer* customer = store.customerById(customerId))
@@ -173,8 +161,7 @@ QWidget* CustomerFollowUpTab::buildPreferences(QWidget* parent) {
     column->setSpacing(10);
     channel = new QComboBox(box);
     channel->setObjectName(QStringLiteral("preferredChannel"));
-    // In the order of ContactChannel, whose value is the index.
-    channel->addItems({QStringLiteral("WhatsApp"), QStringLiteral("Correo"), QStringLiteral("Llamada")});
+    addContactChannels(*channel);
     connect(channel, &QComboBox::activated, this, [this](int index) {
         if (index >= 0)
             savePreference(
@@ -281,7 +268,7 @@ void CustomerFollowUpTab::showFollowUps() {
     for (const CustomerFollowUp& followUp : followUps) {
         const bool done = followUp.status == FollowUpStatus::done;
         auto* line = new DetailLine(followUp.title,
-                                    followUpChannelLabel(followUp.channel) + QStringLiteral(" · ") +
+                                    contactChannelLabel(followUp.channel) + QStringLiteral(" · ") +
                                         formatDateTime(followUp.dueAt),
                                     false, holder);
         line->setObjectName(QStringLiteral("followUp-") + followUp.id);
@@ -341,13 +328,9 @@ void CustomerFollowUpTab::savePreference(const std::function<void(Customer&)>& c
 }
 
 void CustomerFollowUpTab::run(const std::function<void()>& storeStep) {
-    try {
-        storeStep();
-    } catch (const std::exception& failure) {
-        showMessage(this, failureText(failure));
-        // A refused save leaves the controls on the stored values.
+    // A refused save leaves the controls on the stored values.
+    if (!runGuarded(*this, storeStep))
         refresh();
-    }
 }
 
 } // namespace velto
