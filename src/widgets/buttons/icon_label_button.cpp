@@ -13,6 +13,7 @@ IconLabelButton::IconLabelButton(const QString& text, QString iconName, const QS
     if (!role.isEmpty())
         setProperty("veltoRole", role);
     setCursor(Qt::PointingHandCursor);
+    connect(this, &QPushButton::toggled, this, &IconLabelButton::paintIcon);
     paintIcon();
 }
 
@@ -25,8 +26,9 @@ void IconLabelButton::changeEvent(QEvent* event) {
 void IconLabelButton::paintIcon() {
     if (name.isEmpty())
         return;
-    const bool filled = property("veltoRole").toString() == QStringLiteral("filled");
-    setIcon(materialIcon(name, filled ? QColor(Qt::white) : VeltoTheme::of(this).colors.primary));
+    // A filled button and a chosen chip stand on the primary colour.
+    const bool onPrimary = property("veltoRole").toString() == QStringLiteral("filled") || isChecked();
+    setIcon(materialIcon(name, onPrimary ? QColor(Qt::white) : VeltoTheme::of(this).colors.primary));
 }
 
 } // namespace velto

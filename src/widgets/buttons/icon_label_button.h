@@ -5,7 +5,8 @@
 namespace velto {
 
 // A labelled button with an optional Material icon before its text, in the colour its style role gives it
-// (white on a filled button, the theme's primary colour otherwise), drawn again when the theme changes.
+// (white on a filled button or a chosen chip, the theme's primary colour otherwise), drawn again when the
+// theme or the choice changes.
 class IconLabelButton : public QPushButton {
     Q_OBJECT
 
