@@ -1,6 +1,7 @@
 # Precompiled headers: Qt and the standard library for every target, plus the project headers that
 # nearly every file of the domain and above includes. LEVEL is QT (the database), DOMAIN, ABOVE (screens,
-# host), DATA (the store, whose one header most of its files and tests include), TESTS or DATA_TESTS.
+# host), DATA (the store, whose one header most of its files and tests include), TESTS, DATA_TESTS or
+# SCREEN_TESTS.
 set(velto_pch_qt <QByteArray> <QDateTime> <QHash> <QList> <QMap> <QObject> <QString> <QStringList>
     <algorithm> <functional> <memory> <optional> <vector>)
 set(velto_pch_domain ${PROJECT_SOURCE_DIR}/src/quarnel/api/value.h ${PROJECT_SOURCE_DIR}/src/core/date_time.h
@@ -11,6 +12,7 @@ set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/store/velto
 # precompiled one would keep the compiler from using it.
 set(velto_pch_tests ${velto_pch_above} <QTest> ${PROJECT_SOURCE_DIR}/tests/support/grouped_test.h)
 set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
+set(velto_pch_screen_tests ${velto_pch_tests})
 
 function(velto_precompile target level)
     string(TOLOWER ${level} level)

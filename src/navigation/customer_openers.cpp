@@ -6,23 +6,32 @@
 
 namespace velto {
 
-namespace {
-
-void openNewOpportunity(QWidget& from, VeltoStore& store, const Customer& customer, bool quickQuote) {
-    pushOpportunityEditor(
-        from, store, std::nullopt, customer.id,
-        {.quickQuote = quickQuote, .book = [&store](QWidget& context, const SalesOpportunity& opportunity) {
-             showReservationEditor(context, store, {.opportunity = opportunity});
-         }});
+BookOpportunity bookingIn(VeltoStore& store) {
+    return [&store](QWidget& context, const SalesOpportunity& opportunity) {
+        showReservationEditor(context, store, {.opportunity = opportunity});
+    };
 }
 
-} // namespace
+void openNewOpportunity(QWidget& from, VeltoStore& store, const std::optional<QString>& customerId,
+                        bool quickQuote) {
+    pushOpportunityEditor(from, store, std::nullopt, customerId,
+                          {.quickQuote = quickQuote, .book = bookingIn(store)});
+}
+
+void openOpportunity(QWidget& from, VeltoStore& store, const SalesOpportunity& opportunity) {
+    pushOpportunityEditor(from, store, opportunity, opportunity.customerId, {.book = bookingIn(store)});
+}
 
 void openCustomerDetail(QWidget& from, VeltoStore& store, const QString& customerId) {
     showClienteDetalle(from, store, customerId,
-                       {.opportunity = [&store](QWidget& context, const Customer& customer, bool quickQuote) {
-                           openNewOpportunity(context, store, customer, quickQuote);
-                       }});
+                       {.opportunity =
+                            [&store](QWidget& context, const Customer& customer, bool quickQuote) {
+                                openNewOpportunity(context, store, customer.id, quickQuote);
+                            },
+                        .editOpportunity =
+                            [&store](QWidget& context, const SalesOpportunity& opportunity) {
+                                openOpportunity(context, store, opportunity);
+                            }});
 }
 
 } // namespace velto

@@ -59,6 +59,7 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     pushOnRequest(&InicioPage::ticketsRequested, VeltoMenuItemId::tickets, "Tickets");
     pushOnRequest(&InicioPage::cashCutRequested, VeltoMenuItemId::corteCaja, "Corte de caja");
     pushOnRequest(&InicioPage::reportsRequested, VeltoMenuItemId::panoramaGeneral, "Reportes");
+    pushOnRequest(&InicioPage::quotesRequested, VeltoMenuItemId::cotizaciones, "Cotizaciones");
     return home;
 }
 

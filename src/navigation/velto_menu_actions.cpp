@@ -12,6 +12,7 @@
 #include "features/config/metodos_pago_page.h"
 #include "features/config/negocio_page.h"
 #include "features/config/tipo_cambio_page.h"
+#include "features/cotizaciones/cotizaciones_page.h"
 #include "features/produccion/recetas_page.h"
 #include "features/produccion/recipe_editor_page.h"
 #include "features/reportes/cortes/cortes_page.h"
@@ -25,6 +26,7 @@
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/citas_page_maker.h"
 #include "navigation/device_dialogs.h"
+#include "navigation/seguimientos_page_maker.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -32,6 +34,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QPointer>
+#include <QPushButton>
 #include <functional>
 #include <map>
 #include <variant>
@@ -79,6 +82,10 @@ QWidget* citasPage(VeltoStore& store, std::optional<ReportKind>) {
     return makeCitasPage(store);
 }
 
+QWidget* seguimientosPage(VeltoStore& store, std::optional<ReportKind>) {
+    return makeSeguimientosPage(store);
+}
+
 // A page built from the store alone.
 template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<ReportKind>) {
     return new Page(store);
@@ -88,11 +95,11 @@ template <typename Page> QWidget* pageOf(VeltoStore& store, std::optional<Report
 const std::map<Id, EntryAction>& entryActions() {
     static const std::map<Id, EntryAction> actions{
         {Id::agenda, PageMaker(citasPage)},
-        {Id::seguimientos, PageMaker(untitledPage)},
+        {Id::seguimientos, PageMaker(seguimientosPage)},
         {Id::corteCaja, PageMaker(pageOf<CortesPage>)},
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
-        {Id::cotizaciones, PageMaker(untitledPage)},
+        {Id::cotizaciones, PageMaker(pageOf<CotizacionesPage>)},
         {Id::asiVaTuNegocio, PageMaker(untitledPage)},
         {Id::velto, PageMaker(untitledPage)},
         {Id::panoramaGeneral, PageMaker(reportsPage)},

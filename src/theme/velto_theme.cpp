@@ -187,6 +187,7 @@ QPushButton[veltoRole="text"], QToolButton[veltoRole="text"] { background: trans
 QPushButton[veltoRole="text"]:disabled, QToolButton[veltoRole="text"]:disabled { color: %11; }
 QPushButton[veltoRole="text"]:hover, QToolButton[veltoRole="text"]:hover { background: %12; }
 QPushButton[veltoRole="text"]:focus, QToolButton[veltoRole="text"]:focus { background: %12; }
+velto--IconButton::menu-indicator { image: none; width: 0; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %13; color: %4;
     border: 1px solid %3; border-radius: 16px; padding: 10px 14px; selection-background-color: %10; }
 QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,

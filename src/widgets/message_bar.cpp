@@ -9,7 +9,7 @@ namespace velto {
 
 namespace {
 constexpr int barSideMargin = 16;
-constexpr int bottomMargin = 16;
+constexpr int barBottomMargin = 16;
 constexpr int widestBar = 560;
 } // namespace
 
@@ -66,7 +66,7 @@ void MessageBar::showNext() {
 void MessageBar::place() {
     const int width = std::min(widestBar, host.width() - 2 * barSideMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host.width() - width) / 2, host.height() - height - bottomMargin, width, height);
+    setGeometry((host.width() - width) / 2, host.height() - height - barBottomMargin, width, height);
 }
 
 bool MessageBar::eventFilter(QObject* watched, QEvent* event) {

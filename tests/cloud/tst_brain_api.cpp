@@ -223,8 +223,9 @@ private slots:
         QElapsedTimer waited;
         waited.start();
         QVERIFY(!QCoro::waitFor(api.ping()));
-        // The probe waits its own 4 s, not the client's longer call time-out, before it gives up.
-        QVERIFY2(waited.elapsed() >= brainPingTimeout.count() - 100,
+        // The probe waits its own 4 s, not the client's longer call time-out, before it gives up; a coarse
+        // timer may fire up to 5 % early.
+        QVERIFY2(waited.elapsed() >= brainPingTimeout.count() * 95 / 100,
                  qPrintable(QString::number(waited.elapsed())));
         QVERIFY(waited.elapsed() < cloud::defaultCallTimeout.count());
     }

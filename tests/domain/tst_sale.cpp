@@ -13,7 +13,7 @@ Q_DECLARE_METATYPE(velto::TicketPrintStatus)
 
 namespace {
 
-Map lineMap() {
+Map saleLineMap() {
     return Map{{"itemId", "item-1"}, {"name", "Refresco"}, {"qty", 2}, {"unitPrice", 18.5}};
 }
 
@@ -25,14 +25,14 @@ Map saleMap() {
     return Map{{"id", "3f2b8c1d-0000-4000-8000-000000000001"},
                {"createdAt", "2025-09-05T14:30:00.000"},
                {"deviceId", "dev-1"},
-               {"lines", List{lineMap()}},
+               {"lines", List{saleLineMap()}},
                {"payments", List{paymentMap()}},
                {"total", 37}};
 }
 
 Sale fullSale() {
     Sale sale = Sale::fromMap(saleMap());
-    SaleLine line = SaleLine::fromMap(lineMap());
+    SaleLine line = SaleLine::fromMap(saleLineMap());
     line.listedUnitPrice = 1.07;
     line.listedCurrency = MoneyCurrency::usd;
     line.priceSource = QStringLiteral("Precio base");
@@ -226,7 +226,7 @@ private slots:
     }
 
     void lineReadsSerialsAndAllocationsLeniently() {
-        Map map = with(lineMap(), "serialIds", "SN-1");
+        Map map = with(saleLineMap(), "serialIds", "SN-1");
         map.insert("lotAllocations",
                    List{Map{{"lotId", ""}, {"qty", 1}}, Map{{"lotId", "lot-1"}, {"qty", 0}},
                         Map{{"lotId", "lot-2"}, {"qty", 1.5}, {"lotCode", "L2"}}, 4, Map{{"qty", 3}}});
@@ -237,16 +237,16 @@ private slots:
         QCOMPARE(line.lotAllocations[0].qty, 1.5);
         QCOMPARE(line.lotAllocations[0].lotCode, std::optional<QString>(QStringLiteral("L2")));
 
-        const SaleLine serials = SaleLine::fromMap(with(lineMap(), "serialIds", List{12, "A7"}));
+        const SaleLine serials = SaleLine::fromMap(with(saleLineMap(), "serialIds", List{12, "A7"}));
         QCOMPARE(serials.serialIds, (QStringList{"12", "A7"}));
-        QVERIFY(SaleLine::fromMap(with(lineMap(), "lotAllocations", "lot-1")).lotAllocations.empty());
+        QVERIFY(SaleLine::fromMap(with(saleLineMap(), "lotAllocations", "lot-1")).lotAllocations.empty());
     }
 
     void lineListedCurrency() {
-        QVERIFY(!SaleLine::fromMap(lineMap()).listedCurrency.has_value());
-        QCOMPARE(SaleLine::fromMap(with(lineMap(), "listedCurrency", "eur")).listedCurrency,
+        QVERIFY(!SaleLine::fromMap(saleLineMap()).listedCurrency.has_value());
+        QCOMPARE(SaleLine::fromMap(with(saleLineMap(), "listedCurrency", "eur")).listedCurrency,
                  std::optional(MoneyCurrency::mxn));
-        QCOMPARE(SaleLine::fromMap(with(lineMap(), "listedCurrency", "usd")).listedCurrency,
+        QCOMPARE(SaleLine::fromMap(with(saleLineMap(), "listedCurrency", "usd")).listedCurrency,
                  std::optional(MoneyCurrency::usd));
     }
 
@@ -269,7 +269,7 @@ private slots:
             << with(saleMap(), "payments", List{without(paymentMap(), "amount")});
         QTest::newRow("text allowsChange")
             << with(saleMap(), "payments", List{with(paymentMap(), "allowsChange", "yes")});
-        QTest::newRow("line without qty") << with(saleMap(), "lines", List{without(lineMap(), "qty")});
+        QTest::newRow("line without qty") << with(saleMap(), "lines", List{without(saleLineMap(), "qty")});
         QTest::newRow("text ticket number") << with(saleMap(), "ticketNo", "57");
         QTest::newRow("numeric customer") << with(saleMap(), "customerId", 1);
         QTest::newRow("text voided") << with(saleMap(), "voided", "true");

@@ -2,7 +2,7 @@
 
 #include "domain/brain/ai_proposal.h"
 #include "domain/brain/brain_message.h"
-#include "domain/enums/enum_table.h"
+#include "domain/pervia/insight.h"
 
 #include <QHash>
 #include <QString>
@@ -10,21 +10,6 @@
 #include <vector>
 
 namespace velto {
-
-// What the user did with an insight; remembered per insight id across runs.
-enum class InsightState { nuevo, visto, descartado, atendido };
-inline constexpr EnumTable insightStateNames{std::to_array<EnumName<InsightState>>({
-    {InsightState::nuevo, "nuevo"},
-    {InsightState::visto, "visto"},
-    {InsightState::descartado, "descartado"},
-    {InsightState::atendido, "atendido"},
-})};
-
-// One computed insight with its remembered state.
-struct VeltoInsight {
-    QString id;
-    InsightState state = InsightState::nuevo;
-};
 
 // The assistant's part of the store's state.
 struct AssistantState {

@@ -1,3 +1,4 @@
+// src/data/assistant/local_brain.h
 #pragma once
 
 #include "domain/brain/brain_reply.h"

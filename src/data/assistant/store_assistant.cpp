@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "data/store/list_orders.h"
 #include "data/store/velto_store.h"
+#include "domain/pervia/pervia_engine.h"
 
 namespace velto {
 
@@ -31,12 +32,22 @@ void VeltoStore::ensurePerviaStatesLoaded() {
     }
 }
 
+void VeltoStore::persistPerviaStates() {
+    if (!database)
+        return;
+    quarnel::Map states;
+    for (const auto& [insightId, state] : current.assistant.perviaStates.asKeyValueRange())
+        states.insert(insightId, insightStateNames.name(state));
+    stores.settings.record(insightStatesKey()).put(db(), quarnel::Map{{QStringLiteral("value"), states}});
+}
+
 void VeltoStore::refreshPerviaInsights() {
     AssistantState& assistant = current.assistant;
-    const QString fingerprint = options.assistant->insightFingerprint(current);
+    const PerviaSnapshot snapshot = perviaSnapshot();
+    const QString fingerprint = PerviaEngine::fingerprint(snapshot);
     if (assistant.perviaFingerprint == fingerprint && !assistant.perviaInsights.empty())
         return;
-    std::vector<VeltoInsight> insights = options.assistant->computeInsights(current);
+    std::vector<VeltoInsight> insights = PerviaEngine().analyze(snapshot);
     for (VeltoInsight& insight : insights)
         insight.state = assistant.perviaStates.value(insight.id, InsightState::nuevo);
     assistant.perviaFingerprint = fingerprint;

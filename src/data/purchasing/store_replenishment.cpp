@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace velto {
 
@@ -78,13 +79,26 @@ std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(q
         if (acts || level != StockAlertLevel::normal)
             kept.push_back(std::move(suggestion));
     }
-    // The last levels first (excess first, normal last), then the largest need.
-    std::ranges::stable_sort(kept, [](const ReplenishmentSuggestion& a, const ReplenishmentSuggestion& b) {
-        return a.level != b.level ? a.level > b.level : a.suggestedBaseQty > b.suggestedBaseQty;
-    });
-    if (limit >= 0 && qsizetype(kept.size()) > limit)
-        kept.resize(std::size_t(limit));
-    return kept;
+    // The last levels first (excess first, normal last), then the largest need, list order on a tie;
+    // only the first `limit` are put in order, through their positions.
+    const auto before = [&kept](std::size_t a, std::size_t b) {
+        const ReplenishmentSuggestion& x = kept[a];
+        const ReplenishmentSuggestion& y = kept[b];
+        if (x.level != y.level)
+            return x.level > y.level;
+        if (x.suggestedBaseQty > y.suggestedBaseQty || y.suggestedBaseQty > x.suggestedBaseQty)
+            return x.suggestedBaseQty > y.suggestedBaseQty;
+        return a < b;
+    };
+    std::vector<std::size_t> order(kept.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const std::size_t count = limit >= 0 ? std::min(std::size_t(limit), kept.size()) : kept.size();
+    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(), before);
+    std::vector<ReplenishmentSuggestion> chosen;
+    chosen.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        chosen.push_back(std::move(kept[order[i]]));
+    return chosen;
 }
 
 } // namespace velto

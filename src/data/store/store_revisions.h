@@ -26,6 +26,8 @@ public:
     // The record under `key` was changed in memory ahead of a transaction that may fail: the next
     // takeMoved reports its store as moved, and takeTouched names the key, so the list reads it again.
     void touch(const QString& storeName, const quarnel::Value& key);
+    // The revision the last takeMoved saw for the store, or unknownRevision.
+    qint64 seenRevision(const QString& storeName) const { return seen.value(storeName, unknownRevision); }
     // The keys touched in the store since the last call.
     std::vector<quarnel::Value> takeTouched(const QString& storeName);
 

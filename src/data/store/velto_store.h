@@ -56,6 +56,7 @@
 namespace velto {
 
 class Platform;
+struct PerviaSnapshot;
 
 // What the store is built with; production takes the defaults, tests replace them.
 struct StoreOptions {
@@ -650,7 +651,19 @@ public:
     void setFiscalSeries(const QString& series);
 
     // --- Assistant hooks (store_assistant.cpp).
+    // Runs the insight engine again when the data it reads changed, keeping each insight's remembered
+    // state. Does not notify.
     void refreshPerviaInsights();
+    // The engine's input over the store's lists, valid until they change (store_pervia.cpp).
+    PerviaSnapshot perviaSnapshot() const;
+    // Remembers the state under the insight's id, replaces it on the list, writes every remembered
+    // state and notifies. A failed write propagates before the notification, the memory already
+    // changed.
+    void markPerviaInsight(const QString& id, InsightState state);
+    void markPerviaSeen(const QString& id);
+    void dismissPerviaInsight(const QString& id);
+    // The insights not looked at yet.
+    qint64 perviaNewCount() const;
     // Sends the pending proposals through the assistant repository, re-reads them and notifies.
     QCoro::Task<BrainSyncReport> syncBrainProposals();
 
@@ -1171,9 +1184,10 @@ private:
 
     // Assistant.
     void ensurePerviaStatesLoaded();
+    void persistPerviaStates();
     void loadBrainState();
-    // Creates the record an approved proposal asks for; returns its id.
     cloud::BrainApi& brainApi();
+    // Creates the record an approved proposal asks for; returns its id.
     QString materializeBrainProposal(const AiProposal& proposal);
     QString materializeProposedPurchaseOrder(const quarnel::Map& payload);
     QString materializeProposedBatch(const quarnel::Map& payload);

@@ -121,7 +121,6 @@ QWidget* CajaPage::buildCashMenu(QWidget* bar) {
     auto* button = new IconButton(QStringLiteral("account_balance_wallet"), QStringLiteral("Efectivo"), bar);
     button->setObjectName(QStringLiteral("cashMenuButton"));
     button->setPopupMode(QToolButton::InstantPopup);
-    button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* menu = new QMenu(button);
     menu->setObjectName(QStringLiteral("cashMenu"));
     const std::array<std::pair<const char*, CashMoveKind>, 3> entries{{

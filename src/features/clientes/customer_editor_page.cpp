@@ -4,6 +4,7 @@
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
+#include "features/clientes/contact_channels.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/forms/form_card.h"
@@ -212,9 +213,7 @@ QWidget* CustomerEditorPage::communicationCard(QWidget* parent) {
         formCard(QStringLiteral("Preferencias de comunicación"), QStringLiteral("chat"), parent, column);
     auto* channel = new QComboBox(card);
     channel->setObjectName(QStringLiteral("customerChannel"));
-    channel->addItem(QStringLiteral("WhatsApp"), static_cast<int>(ContactChannel::whatsapp));
-    channel->addItem(QStringLiteral("Correo"), static_cast<int>(ContactChannel::email));
-    channel->addItem(QStringLiteral("Llamada"), static_cast<int>(ContactChannel::phone));
+    addContactChannels(*channel);
     channel->setCurrentIndex(channel->findData(static_cast<int>(form.channel)));
     connect(channel, &QComboBox::activated, this, [this, channel](int index) {
         form.channel = static_cast<ContactChannel>(channel->itemData(index).toInt());

@@ -7,7 +7,6 @@
 #include "features/inicio/business_kind_sheet.h"
 #include "features/inicio/chip_button.h"
 #include "features/inicio/home_figures.h"
-#include "widgets/tiles/metric_tile.h"
 #include "features/inicio/recent_sales.h"
 #include "features/inicio/search_hit_list.h"
 #include "theme/material_icons.h"
@@ -16,6 +15,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/tiles/metric_tile.h"
 
 #include <QCoro/QCoroTask>
 #include <QEvent>
@@ -297,7 +297,7 @@ void InicioPage::runShortcut(HomeShortcut shortcut) {
             emit ticketsRequested();
             return;
         case HomeShortcut::cotizaciones:
-            pushPage(*this, QStringLiteral("Cotizaciones"));
+            emit quotesRequested();
             return;
         }
     });

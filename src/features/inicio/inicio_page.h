@@ -32,10 +32,11 @@ public:
     InicioPage(VeltoStore& store, QWidget* parent = nullptr);
 
 signals:
-    // The user asked for a page the navigation opens: every ticket, the cash cut, the reports.
+    // The user asked for a page the navigation opens: every ticket, the cash cut, the reports, the quotes.
     void ticketsRequested();
     void cashCutRequested();
     void reportsRequested();
+    void quotesRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr int rowPadding = 10;
 constexpr int iconSide = 24;
-constexpr int textStart = iconSide + 2 * 12;
+constexpr int activityTextStart = iconSide + 2 * 12;
 
 QFont boldOf(QFont font) {
     font.setBold(true);
@@ -31,7 +31,7 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     icon.paint(painter, QRect(area.left() + 12, area.top(), iconSide, iconSide));
-    const QRect textArea = area.adjusted(textStart, 0, -12, 0);
+    const QRect textArea = area.adjusted(activityTextStart, 0, -12, 0);
     painter->setFont(boldOf(option.font));
     painter->setPen(theme.colors.onSurface);
     const int subjectHeight = painter->fontMetrics().height();
@@ -48,14 +48,14 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const QString text = index.data(Qt::DisplayRole).toString();
     const qsizetype cut = text.indexOf(u'\n');
-    const int width = std::max(option.rect.width(), 300) - textStart - 12;
+    const int width = std::max(option.rect.width(), 300) - activityTextStart - 12;
     const QFontMetrics plain(option.font);
     const int subjectHeight = QFontMetrics(boldOf(option.font)).height();
     const int underHeight =
         cut < 0
             ? 0
             : plain.boundingRect(QRect(0, 0, width, 10'000), Qt::TextWordWrap, text.mid(cut + 1)).height();
-    return {width + textStart + 12, 2 * rowPadding + subjectHeight + 2 + underHeight};
+    return {width + activityTextStart + 12, 2 * rowPadding + subjectHeight + 2 + underHeight};
 }
 
 } // namespace velto

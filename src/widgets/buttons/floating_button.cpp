@@ -8,8 +8,8 @@ namespace velto {
 
 namespace {
 
-constexpr int sideMargin = 24;
-constexpr int bottomMargin = 16;
+constexpr int buttonSideMargin = 24;
+constexpr int buttonBottomMargin = 16;
 
 } // namespace
 
@@ -35,7 +35,7 @@ void FloatingButton::showEvent(QShowEvent* event) {
 void FloatingButton::place() {
     const QWidget* area = parentWidget();
     adjustSize();
-    move(area->width() - width() - sideMargin, area->height() - height() - bottomMargin);
+    move(area->width() - width() - buttonSideMargin, area->height() - height() - buttonBottomMargin);
     raise();
 }
 

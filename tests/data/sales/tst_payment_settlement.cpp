@@ -10,7 +10,8 @@ namespace {
 
 using Payments = std::vector<SalePayment>;
 
-SalePayment settledPayment(PaymentMethod method, double amount, MoneyCurrency currency = MoneyCurrency::mxn) {
+SalePayment settlementPayment(PaymentMethod method, double amount,
+                              MoneyCurrency currency = MoneyCurrency::mxn) {
     SalePayment payment;
     payment.method = method;
     payment.amount = amount;
@@ -18,16 +19,16 @@ SalePayment settledPayment(PaymentMethod method, double amount, MoneyCurrency cu
     return payment;
 }
 
-SalePayment settledCash(double amount) {
-    return settledPayment(PaymentMethod::cash, amount);
+SalePayment cashPayment(double amount) {
+    return settlementPayment(PaymentMethod::cash, amount);
 }
 
-SalePayment settledCard(double amount) {
-    return settledPayment(PaymentMethod::debitCard, amount);
+SalePayment card(double amount) {
+    return settlementPayment(PaymentMethod::debitCard, amount);
 }
 
 SalePayment dollars(double amount) {
-    return settledPayment(PaymentMethod::cash, amount, MoneyCurrency::usd);
+    return settlementPayment(PaymentMethod::cash, amount, MoneyCurrency::usd);
 }
 
 // "cash 150.00 MXN | card 200.00 MXN": the booked payments, comparable in one line.
@@ -57,25 +58,28 @@ private slots:
         QTest::addColumn<double>("changeMxn");
         QTest::addColumn<QString>("booked");
 
-        QTest::newRow("exact cash") << Payments{settledCash(100)} << 100.0 << 20.0 << 0.0 << "cash 100.00 MXN";
+        QTest::newRow("exact cash") << Payments{cashPayment(100)} << 100.0 << 20.0 << 0.0
+                                    << "cash 100.00 MXN";
         QTest::newRow("a cent short is rounding")
-            << Payments{settledCash(99.99)} << 100.0 << 20.0 << -0.01 << "cash 99.99 MXN";
-        QTest::newRow("card kept, cash gives the change") << Payments{settledCard(200), settledCash(200)} << 350.0 << 20.0
-                                                          << 50.0 << "debitCard 200.00 MXN | cash 150.00 MXN";
+            << Payments{cashPayment(99.99)} << 100.0 << 20.0 << -0.01 << "cash 99.99 MXN";
+        QTest::newRow("card kept, cash gives the change")
+            << Payments{card(200), cashPayment(200)} << 350.0 << 20.0 << 50.0
+            << "debitCard 200.00 MXN | cash 150.00 MXN";
         QTest::newRow("the last cash payment gives first")
-            << Payments{settledCash(100), settledCash(300)} << 320.0 << 20.0 << 80.0 << "cash 100.00 MXN | cash 220.00 MXN";
+            << Payments{cashPayment(100), cashPayment(300)} << 320.0 << 20.0 << 80.0
+            << "cash 100.00 MXN | cash 220.00 MXN";
         QTest::newRow("change spills into an earlier payment")
-            << Payments{settledCash(100), settledCash(50)} << 60.0 << 20.0 << 90.0 << "cash 60.00 MXN";
+            << Payments{cashPayment(100), cashPayment(50)} << 60.0 << 20.0 << 90.0 << "cash 60.00 MXN";
         QTest::newRow("a dollar payment gives pesos of change")
             << Payments{dollars(5)} << 80.0 << 20.0 << 20.0 << "cash 4.00 USD";
         QTest::newRow("pesos give change before dollars")
-            << Payments{dollars(5), settledCash(50)} << 100.0 << 20.0 << 50.0 << "cash 5.00 USD";
+            << Payments{dollars(5), cashPayment(50)} << 100.0 << 20.0 << 50.0 << "cash 5.00 USD";
         QTest::newRow("dollars give what pesos cannot")
-            << Payments{settledCash(20), dollars(5)} << 70.0 << 20.0 << 50.0 << "cash 3.50 USD";
+            << Payments{cashPayment(20), dollars(5)} << 70.0 << 20.0 << 50.0 << "cash 3.50 USD";
         QTest::newRow("dollars rounded to the cent fall short within half a cent at the rate")
             << Payments{dollars(5.26)} << 100.0 << 19.0 << -0.06 << "cash 5.26 USD";
         QTest::newRow("a change-giving method other than cash") << [] {
-            SalePayment transfer = settledPayment(PaymentMethod::transfer, 120);
+            SalePayment transfer = settlementPayment(PaymentMethod::transfer, 120);
             transfer.allowsChange = true;
             return Payments{transfer};
         }() << 100.0 << 20.0 << 20.0 << "transfer 100.00 MXN";
@@ -96,17 +100,17 @@ private slots:
         QTest::addColumn<QString>("message");
 
         QTest::newRow("no payment") << Payments{} << 100.0 << 20.0 << "Agrega al menos una forma de pago";
-        QTest::newRow("an amount of zero") << Payments{settledCash(100), settledCard(0)} << 100.0 << 20.0
+        QTest::newRow("an amount of zero") << Payments{cashPayment(100), card(0)} << 100.0 << 20.0
                                            << "Cada forma de pago debe tener un importe mayor a cero";
-        QTest::newRow("two cents short") << Payments{settledCash(99.98)} << 100.0 << 20.0 << "Faltan $0.02";
+        QTest::newRow("two cents short") << Payments{cashPayment(99.98)} << 100.0 << 20.0 << "Faltan $0.02";
         QTest::newRow("dollars short beyond their rounding")
             << Payments{dollars(5.25)} << 100.0 << 19.0 << "Faltan $0.25";
         QTest::newRow("change from a card")
-            << Payments{settledCard(120)} << 100.0 << 20.0 << "Solo el efectivo puede generar cambio";
-        QTest::newRow("more change than the cash holds")
-            << Payments{settledCash(10), settledCard(120)} << 100.0 << 20.0 << "Solo el efectivo puede generar cambio";
+            << Payments{card(120)} << 100.0 << 20.0 << "Solo el efectivo puede generar cambio";
+        QTest::newRow("more change than the cash holds") << Payments{cashPayment(10), card(120)} << 100.0
+                                                         << 20.0 << "Solo el efectivo puede generar cambio";
         QTest::newRow("a dollar payment without a rate")
-            << Payments{settledCash(100), dollars(1)} << 100.0 << 0.0 << "Falta el tipo de cambio del dólar";
+            << Payments{cashPayment(100), dollars(1)} << 100.0 << 0.0 << "Falta el tipo de cambio del dólar";
     }
     void refusals() {
         QFETCH(Payments, payments);

@@ -27,7 +27,7 @@ TestStore& startWith(StoreFixture& fixture, const CatalogItem& item = ledgerProd
     return fixture.start();
 }
 
-std::optional<StockBalance> storedBalance(const StoreFixture& fixture, const QString& key) {
+std::optional<StockBalance> storedBalanceRecord(const StoreFixture& fixture, const QString& key) {
     const auto map = fixture.get("stock_balances", key);
     return map ? std::optional(StockBalance::fromMap(*map)) : std::nullopt;
 }
@@ -73,7 +73,7 @@ private slots:
                  }),
                  error);
         QCOMPARE(store.stockAtBalanceKey(mainStockKey), qty);
-        const auto balance = storedBalance(fixture, mainStockKey);
+        const auto balance = storedBalanceRecord(fixture, mainStockKey);
         QCOMPARE(balance.value_or(StockBalance{}).qty, qty);
         QCOMPARE(balance.value_or(StockBalance{}).negativeException, qty < 0);
         QCOMPARE(storedStock(fixture), qty);
@@ -85,10 +85,10 @@ private slots:
         StoreFixture fixture;
         TestStore& store = startWith(fixture);
         store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", -2, {.allowNegative = true});
-        QVERIFY(storedBalance(fixture, mainStockKey)->negativeException);
+        QVERIFY(storedBalanceRecord(fixture, mainStockKey)->negativeException);
         store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 2);
-        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 0.0);
-        QVERIFY(!storedBalance(fixture, mainStockKey)->negativeException);
+        QCOMPARE(storedBalanceRecord(fixture, mainStockKey)->qty, 0.0);
+        QVERIFY(!storedBalanceRecord(fixture, mainStockKey)->negativeException);
     }
 
     void aZeroDeltaChangesNothing() {
@@ -102,7 +102,7 @@ private slots:
                         .toMap());
         TestStore& store = startWith(fixture, ledgerProduct(StockMode::normal, 7));
         store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 0.0);
-        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 5.0);
+        QCOMPARE(storedBalanceRecord(fixture, mainStockKey)->qty, 5.0);
         QVERIFY(fixture.outboxOfType("stock_balance.saved").empty());
         QCOMPARE(storedStock(fixture), 7.0);
     }
@@ -115,7 +115,7 @@ private slots:
 
         QCOMPARE(storedStock(fixture), 3.75);
         QCOMPARE(store.itemById(stockItemId)->stock, 3.75);
-        const auto placeWithoutLocation = storedBalance(fixture, "i-1|wh_2|");
+        const auto placeWithoutLocation = storedBalanceRecord(fixture, "i-1|wh_2|");
         QVERIFY(placeWithoutLocation);
         QCOMPARE(placeWithoutLocation->locationId, QString());
 
@@ -134,7 +134,7 @@ private slots:
         CatalogItem untracked = ledgerProduct(StockMode::none, 7);
         TestStore& store = startWith(fixture, untracked);
         store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 2);
-        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 2.0);
+        QCOMPARE(storedBalanceRecord(fixture, mainStockKey)->qty, 2.0);
         QCOMPARE(storedStock(fixture), 7.0);
     }
 
@@ -145,7 +145,7 @@ private slots:
             store.applyBalanceDelta(stockItemId, "loc_main", "wh_main", 4,
                                     {.client = &txn, .enqueueSync = false});
         });
-        QCOMPARE(storedBalance(fixture, mainStockKey)->qty, 4.0);
+        QCOMPARE(storedBalanceRecord(fixture, mainStockKey)->qty, 4.0);
         QCOMPARE(storedStock(fixture), 4.0);
         QVERIFY(fixture.outboxOfType("stock_balance.saved").empty());
     }
@@ -174,12 +174,12 @@ private slots:
         store.seedLegacyStockIfNeeded(*store.itemById(stockItemId), "", "w-2");
         store.seedLegacyStockIfNeeded(*store.itemById(stockItemId), "", "w-2");
 
-        QCOMPARE(storedBalance(fixture, key).has_value(), seeded);
+        QCOMPARE(storedBalanceRecord(fixture, key).has_value(), seeded);
         const auto events = fixture.outboxOfType("stock_balance.saved");
         QCOMPARE(events.size(), std::size_t(seeded ? 1 : 0));
         if (!seeded)
             return;
-        QCOMPARE(storedBalance(fixture, key)->qty, legacy);
+        QCOMPARE(storedBalanceRecord(fixture, key)->qty, legacy);
         QCOMPARE(events[0].value(u"id").toText(), "balance-" + key + "-seed");
         QCOMPARE(storedStock(fixture), legacy);
     }

@@ -38,7 +38,7 @@ quarnel::Map lot(const QString& id, const QString& itemId, double qty) {
     return record.toMap();
 }
 
-quarnel::Map serial(const QString& id, const QString& itemId) {
+quarnel::Map storedSerial(const QString& id, const QString& itemId) {
     StockSerial record;
     record.id = id;
     record.itemId = itemId;
@@ -54,7 +54,7 @@ quarnel::Map snapshot(double expectedBefore) {
                         {"expectedBalancesBefore", quarnel::Map{{balanceKey, expectedBefore}}},
                         {"stock", 3.0},
                         {"lots", quarnel::List{lot("l-new", "i-1", 3.0)}},
-                        {"serials", quarnel::List{serial("s-new", "i-1")}},
+                        {"serials", quarnel::List{storedSerial("s-new", "i-1")}},
                         {"balances", quarnel::List{balance("i-1", 3.0)}}};
 }
 
@@ -65,7 +65,7 @@ void stockHere(const StoreFixture& fixture) {
         fixture.put(QStringLiteral("stock_balances"), StockBalance::keyFor(itemId, "wh_main", "loc_main"),
                     balance(itemId, 5.0));
         fixture.put(QStringLiteral("stock_lots"), "l-" + itemId, lot("l-" + itemId, itemId, 5.0));
-        fixture.put(QStringLiteral("stock_serials"), "s-" + itemId, serial("s-" + itemId, itemId));
+        fixture.put(QStringLiteral("stock_serials"), "s-" + itemId, storedSerial("s-" + itemId, itemId));
     }
 }
 

@@ -292,7 +292,7 @@ private slots:
         QStringList titles;
         for (int n = 0; n < bar->count(); ++n)
             titles.append(bar->tabText(n));
-        QCOMPARE(titles, QStringList({"Resumen", "Precios", "Fiscal e historial"}));
+        QCOMPARE(titles, QStringList({"Resumen", "Seguimiento", "Precios", "Fiscal e historial"}));
         QCOMPARE(scene.detail()->tabs()->currentIndex(), 0);
         QCOMPARE(bar->usesScrollButtons(), scrolling);
         QCOMPARE(bar->expanding(), !scrolling);
@@ -305,6 +305,8 @@ private slots:
         QWidget* actions = scene.detail()->actions();
         QVERIFY(actions->findChild<QPushButton*>(QStringLiteral("detailQuickQuote")) == nullptr);
         QVERIFY(actions->findChild<QPushButton*>(QStringLiteral("detailNewOpportunity")) == nullptr);
+        // "Recordar" needs no opener: the reminder dialog lives beside the page.
+        QVERIFY(actions->findChild<QPushButton*>(QStringLiteral("detailRemind")) != nullptr);
         QTest::mouseClick(actions->findChild<QPushButton*>(QStringLiteral("detailEdit")), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(scene.editor() != nullptr);
@@ -356,7 +358,7 @@ private slots:
         scene.putSales(sales);
         scene.open("c-ana", {.opportunity = [](QWidget&, const Customer&, bool) {}});
         const QString size = QStringLiteral("%1x%2").arg(window.width()).arg(window.height());
-        for (const char* tab : {"Resumen", "Precios", "Fiscal e historial"}) {
+        for (const char* tab : {"Resumen", "Seguimiento", "Precios", "Fiscal e historial"}) {
             QVERIFY(scene.showTab(QString::fromUtf8(tab)) != nullptr);
             test::saveShots(*scene.app, QStringLiteral("cliente-detalle-%1-%2")
                                             .arg(QString::fromUtf8(tab).section(u' ', 0, 0).toLower(), size));

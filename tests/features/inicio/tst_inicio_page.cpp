@@ -1,8 +1,8 @@
-#include "widgets/tiles/metric_tile.h"
 #include "home_scene.h"
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "widgets/page_navigator.h"
+#include "widgets/tiles/metric_tile.h"
 
 #include <QPushButton>
 #include <QtTest>
@@ -215,7 +215,7 @@ private slots:
         QTest::newRow("tickets") << "shortcutTickets"
                                  << "Tickets" << QByteArray("velto::TicketsPage");
         QTest::newRow("cotizaciones") << "shortcutCotizaciones"
-                                      << "Cotizaciones" << QByteArray();
+                                      << "Cotizaciones" << QByteArray("velto::CotizacionesPage");
         QTest::newRow("ver todas") << "seeAllSales"
                                    << "Tickets" << QByteArray("velto::TicketsPage");
     }

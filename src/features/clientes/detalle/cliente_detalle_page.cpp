@@ -3,7 +3,9 @@
 #include "data/store/velto_store.h"
 #include "features/clientes/customer_editor_page.h"
 #include "features/clientes/detalle/cliente_resumen_view.h"
+#include "features/clientes/detalle/customer_follow_up_tab.h"
 #include "features/clientes/detalle/customer_pricing_tab.h"
+#include "features/seguimientos/new_follow_up_dialog.h"
 #include "widgets/adaptive_action.h"
 #include "widgets/page_navigator.h"
 
@@ -52,6 +54,8 @@ ClienteDetallePage::ClienteDetallePage(VeltoStore& store, QString customerId, Cl
         const Customer customer = *stored;
         auto* summary = new ClienteResumenView(store, customer, tabWidget);
         tabWidget->addTab(summary, QStringLiteral("Resumen"));
+        tabWidget->addTab(new CustomerFollowUpTab(store, id, followUpOpeners(), tabWidget),
+                          QStringLiteral("Seguimiento"));
         tabWidget->addTab(new CustomerPricingTab(store, id, tabWidget), QStringLiteral("Precios"));
         auto* history = new ClienteResumenView(store, customer, tabWidget);
         history->setObjectName(QStringLiteral("clienteHistorial"));
@@ -79,18 +83,31 @@ void ClienteDetallePage::buildActions() {
     add(
         "Editar", "edit", QStringLiteral("detailEdit"), [this] { showCustomerEditor(*this, store, id); },
         false);
-    if (!openers.opportunity)
-        return;
     const auto openOpportunity = [this](bool quickQuote) {
         if (const Customer* customer = store.customerById(id))
             openers.opportunity(*this, *customer, quickQuote);
     };
+    if (openers.opportunity)
+        add(
+            "Cotizar rápido", "request_quote", QStringLiteral("detailQuickQuote"),
+            [openOpportunity] { openOpportunity(true); }, false);
     add(
-        "Cotizar rápido", "request_quote", QStringLiteral("detailQuickQuote"),
-        [openOpportunity] { openOpportunity(true); }, false);
-    add(
-        "Nueva oportunidad", "trending_up", QStringLiteral("detailNewOpportunity"),
-        [openOpportunity] { openOpportunity(false); }, true);
+        "Recordar", "notification_add", QStringLiteral("detailRemind"),
+        [this] { showNewFollowUp(*this, store, id); }, false);
+    if (openers.opportunity)
+        add(
+            "Nueva oportunidad", "trending_up", QStringLiteral("detailNewOpportunity"),
+            [openOpportunity] { openOpportunity(false); }, true);
+}
+
+FollowUpTabOpeners ClienteDetallePage::followUpOpeners() {
+    FollowUpTabOpeners tabOpeners;
+    if (openers.opportunity)
+        tabOpeners.newOpportunity = [this](QWidget& context, const Customer& customer) {
+            openers.opportunity(context, customer, false);
+        };
+    tabOpeners.opportunity = openers.editOpportunity;
+    return tabOpeners;
 }
 
 bool ClienteDetallePage::showsCustomer() const {

@@ -10,18 +10,23 @@ class QTabWidget;
 namespace velto {
 
 class AdaptiveAction;
+struct FollowUpTabOpeners;
 class Customer;
+class SalesOpportunity;
 class VeltoStore;
 
 // What the customer's page opens that lives elsewhere; without an opener its action is not offered.
 struct ClienteDetalleOpeners {
     // The opportunity editor for the customer, as a quick quote or as a new opportunity.
-    std::function<void(QWidget& context, const Customer& customer, bool quickQuote)> opportunity;
+    std::function<void(QWidget& context, const Customer& customer, bool quickQuote)> opportunity = {};
+    // The opportunity editor on one of the customer's opportunities.
+    std::function<void(QWidget& context, const SalesOpportunity& opportunity)> editOpportunity = {};
 };
 
-// One customer's page: its name as title, "Editar" and the opportunity actions in the title bar, and
-// the tabs "Resumen", "Precios" and "Fiscal e historial". Below 700 px the tabs scroll sideways;
-// above they share the width. A customer no longer stored shows "Cliente no disponible" alone.
+// One customer's page: its name as title, "Editar", "Recordar" and the opportunity actions in the title
+// bar, and the tabs "Resumen", "Seguimiento", "Precios" and "Fiscal e historial". Below 700 px the tabs
+// scroll sideways; above they share the width. A customer no longer stored shows "Cliente no disponible"
+// alone.
 class ClienteDetallePage : public QWidget {
     Q_OBJECT
 
@@ -47,6 +52,7 @@ protected:
 private:
     void refresh();
     void buildActions();
+    FollowUpTabOpeners followUpOpeners();
     void arrangeTabs();
 
     VeltoStore& store;

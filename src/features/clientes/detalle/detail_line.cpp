@@ -46,6 +46,15 @@ QString DetailLine::subtitle() const {
     return subtitleLabel->text();
 }
 
+void DetailLine::setSubtitle(const QString& subtitle) {
+    subtitleLabel->setText(subtitle);
+}
+
+void DetailLine::addLeading(QWidget* icon) {
+    icon->setParent(this);
+    static_cast<QHBoxLayout*>(layout())->insertWidget(0, icon, 0, Qt::AlignVCenter);
+}
+
 void DetailLine::addTrailing(QWidget* action) {
     action->setParent(this);
     static_cast<QHBoxLayout*>(layout())->addWidget(action, 0, Qt::AlignVCenter);

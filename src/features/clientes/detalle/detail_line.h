@@ -17,6 +17,9 @@ public:
 
     QString title() const;
     QString subtitle() const;
+    void setSubtitle(const QString& subtitle);
+    // The line takes the icon and shows it before its texts.
+    void addLeading(QWidget* icon);
     // The line takes the action and shows it at its end.
     void addTrailing(QWidget* action);
 

@@ -1,0 +1,91 @@
+// The insights on a large business: 100,000 articles, 100,000 tickets and 10,000 customers. Times a
+// reload after one sale's write, whose end reruns the insight engine because the sales changed, and
+// apart from it the snapshot's fingerprint and the engine alone over the same lists. Run it in a
+// Release build.
+#include "core/local_zone.h"
+#include "domain/pervia/pervia_engine.h"
+#include "home_business.h"
+#include "offline_store.h"
+#include "quarnel/api/database_factory.h"
+#include "stock_business.h"
+#include "stock_till.h"
+#include "support/recording_platform.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <optional>
+
+using namespace velto;
+
+namespace {
+
+constexpr int itemCount = 100'000;
+constexpr int saleCount = 100'000;
+constexpr int customerCount = 10'000;
+constexpr int movementCount = 100'000;
+
+struct Business {
+    QTemporaryDir dir;
+    std::shared_ptr<quarnel::Database> db =
+        quarnel::databaseFactoryIo().openDatabase(dir.filePath(QStringLiteral("velto.db")));
+    test::RecordingPlatform platform;
+    std::optional<VeltoStore> store;
+
+    Business() {
+        bench::fillStockBusiness(*db, itemCount, movementCount);
+        bench::fillSalesAndCustomers(*db, QDate::currentDate(), saleCount, customerCount);
+        store.emplace(platform, bench::offlineStoreOptions(db));
+        QCoro::waitFor(store->init());
+    }
+};
+
+Business& business() {
+    static Business instance;
+    return instance;
+}
+
+void BM_ReloadAfterOneSale(benchmark::State& state) {
+    Business& shop = business();
+    static qint64 n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::writeSaleWithMovement(*shop.db, ++n, itemCount);
+        state.ResumeTiming();
+        shop.store->reload();
+    }
+    state.counters["sales"] = double(shop.store->lists().sales.size());
+    state.counters["insights"] = double(shop.store->state().assistant.perviaInsights.size());
+}
+
+void BM_SnapshotAndFingerprint(benchmark::State& state) {
+    Business& shop = business();
+    for (auto _ : state) {
+        const PerviaSnapshot snapshot = shop.store->perviaSnapshot();
+        benchmark::DoNotOptimize(PerviaEngine::fingerprint(snapshot));
+    }
+}
+
+void BM_Engine(benchmark::State& state) {
+    Business& shop = business();
+    const PerviaSnapshot snapshot = shop.store->perviaSnapshot();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PerviaEngine().analyze(snapshot));
+}
+
+} // namespace
+
+BENCHMARK(BM_ReloadAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_SnapshotAndFingerprint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    pinLocalTimeZone();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

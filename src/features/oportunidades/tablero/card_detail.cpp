@@ -1,0 +1,20 @@
+#include "features/oportunidades/tablero/card_detail.h"
+
+#include "domain/enums/money_currency.h"
+#include "domain/models/customers/customer.h"
+
+namespace velto {
+
+QString opportunityCustomerName(const Customer* customer) {
+    return customer != nullptr ? customer->name : QStringLiteral("Cliente eliminado");
+}
+
+QString opportunityCardDetail(const SalesOpportunity& opportunity, const Customer* customer) {
+    const QString name = opportunityCustomerName(customer);
+    if (opportunity.lines.empty())
+        return name + QStringLiteral(" · Sin productos");
+    return name + QStringLiteral(" · ") + QString::number(opportunity.lines.size()) +
+           QStringLiteral(" artículos · ") + moneyOf(opportunity.currency, opportunity.total());
+}
+
+} // namespace velto
