@@ -1,5 +1,6 @@
 #include "qt_platform.h"
 
+#include "portal_animations.h"
 #include "print_job.h"
 
 #include <QApplication>
@@ -37,6 +38,11 @@ bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QStr
 }
 
 } // namespace
+
+QtPlatform::QtPlatform()
+    : portal(std::make_unique<PortalAnimations>(animationSetting, QDBusConnection::sessionBus())) {}
+
+QtPlatform::~QtPlatform() = default;
 
 PrintOutcome QtPlatform::printPdf(const QByteArray& pdf, const QString& jobName) {
     QPrinter printer;

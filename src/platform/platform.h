@@ -2,10 +2,15 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace velto {
 
@@ -24,6 +29,42 @@ struct SecretRead {
 
 // How a print request ended: a dialog the user closed without printing is cancelled, not failed.
 enum class PrintOutcome { printed, cancelled, failed };
+
+// Whether the desktop lets applications animate (it does unless the user asked for less motion), and
+// who follows its changes. The host sets it; the screens read and follow it. Kept to this header, so
+// that both sides of the library boundary share it without a compiled part.
+class AnimationSetting {
+public:
+    bool enabled() const { return on; }
+
+    // Calls `listener` with the new value after each change, for as long as `receiver` lives.
+    void follow(QObject& receiver, std::function<void(bool)> listener) {
+        followers.push_back({QPointer<QObject>(&receiver), std::move(listener)});
+    }
+
+    // Tells the followers only when the value changes.
+    void set(bool enabled) {
+        if (enabled == on)
+            return;
+        on = enabled;
+        std::erase_if(followers, [](const Follower& follower) { return follower.receiver.isNull(); });
+        // A listener may end other receivers: each is asked whether it still lives before it is told.
+        const std::vector<Follower> told = followers;
+        for (const Follower& follower : told) {
+            if (!follower.receiver.isNull())
+                follower.listener(enabled);
+        }
+    }
+
+private:
+    struct Follower {
+        QPointer<QObject> receiver;
+        std::function<void(bool)> listener;
+    };
+
+    bool on = true;
+    std::vector<Follower> followers;
+};
 
 // The services the host program gives the application. Everything handed over is copied.
 class Platform {
@@ -47,6 +88,8 @@ public:
     // The secure key-value store.
     virtual QCoro::Task<SecretRead> readSecret(const QString& key) = 0;
     virtual QCoro::Task<bool> writeSecret(const QString& key, const QString& value) = 0;
+    // The desktop's animation setting, which the platform owns and keeps up to date.
+    virtual AnimationSetting& animations() = 0;
 };
 
 } // namespace velto

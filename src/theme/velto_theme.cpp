@@ -187,6 +187,10 @@ QPushButton[veltoRole="text"], QToolButton[veltoRole="text"] { background: trans
 QPushButton[veltoRole="text"]:disabled, QToolButton[veltoRole="text"]:disabled { color: %11; }
 QPushButton[veltoRole="text"]:hover, QToolButton[veltoRole="text"]:hover { background: %12; }
 QPushButton[veltoRole="text"]:focus, QToolButton[veltoRole="text"]:focus { background: %12; }
+QPushButton[veltoRole="tonal"] { background: %19; color: %20; border: none; border-radius: 16px;
+    padding: 8px 16px; font-weight: 600; }
+QPushButton[veltoRole="tonal"]:hover { background: %21; }
+QPushButton[veltoRole="tonal"]:focus { border: 2px solid %9; padding: 6px 14px; }
 velto--IconButton::menu-indicator { image: none; width: 0; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %13; color: %4;
     border: 1px solid %3; border-radius: 16px; padding: 10px 14px; selection-background-color: %10; }
@@ -225,7 +229,9 @@ QPushButton[veltoRole="chip"]:focus { border: 2px solid %9; padding: 3px 9px; }
              css(withOpacity(colors.primary, 0.1)), css(inputFill), css(colors.inverseSurface),
              css(colors.onInverseSurface), css(withOpacity(colors.outlineVariant, 0.4)), css(chip),
              mode == ThemeMode::dark ? QStringLiteral(":/icons/drop-down-arrow-dark.svg")
-                                     : QStringLiteral(":/icons/drop-down-arrow-light.svg"));
+                                     : QStringLiteral(":/icons/drop-down-arrow-light.svg"))
+        .arg(css(colors.secondaryContainer), css(colors.onSecondaryContainer),
+             css(withOpacity(colors.primary, 0.22)));
 }
 
 void VeltoTheme::applyTo(QWidget& widget) const {

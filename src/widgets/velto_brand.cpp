@@ -69,8 +69,17 @@ VeltoAssistantAvatar::VeltoAssistantAvatar(int size, QWidget* parent)
     setObjectName(QStringLiteral("veltoAssistantAvatar"));
 }
 
+namespace {
+const QString assistantAvatarResource = QStringLiteral(":/brand/velto-assistant-avatar.svg");
+} // namespace
+
 QString VeltoAssistantAvatar::resourceFor(bool) const {
-    return QStringLiteral(":/brand/velto-assistant-avatar.svg");
+    return assistantAvatarResource;
+}
+
+void VeltoAssistantAvatar::paint(QPainter& painter, const QRectF& area) {
+    QSvgRenderer renderer(assistantAvatarResource);
+    renderer.render(&painter, area);
 }
 
 } // namespace velto

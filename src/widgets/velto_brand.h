@@ -4,6 +4,9 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+class QRectF;
+
 namespace velto {
 
 // One of the brand's pictures, drawn from the application's resources at the size it is given.
@@ -51,6 +54,9 @@ class VeltoAssistantAvatar : public BrandImage {
 
 public:
     explicit VeltoAssistantAvatar(int size, QWidget* parent = nullptr);
+
+    // Draws the avatar into `area` as the widget does, for views that move or scale it as they paint.
+    static void paint(QPainter& painter, const QRectF& area);
 
 protected:
     QString resourceFor(bool darkTheme) const override;
