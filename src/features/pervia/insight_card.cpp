@@ -84,7 +84,8 @@ InsightCard::InsightCard(const VeltoInsight& insight, bool dense, QWidget* paren
         auto* chip = new QLabel(QStringLiteral("Nuevo"), this);
         chip->setObjectName(QStringLiteral("insightNew"));
         chip->setProperty("veltoRole", QStringLiteral("chip"));
-        chip->setStyleSheet(QStringLiteral("font-size: 11px; font-weight: 600; padding: 1px 8px;"));
+        chip->setStyleSheet(
+            QStringLiteral("font-size: 11px; font-weight: 600; padding: 1px 8px; border-radius: 7px;"));
         head->addWidget(chip, 0, Qt::AlignTop);
     }
     column->addLayout(head);

@@ -53,7 +53,6 @@ private:
     QStackedLayout* body;
     QWidget* populated;
     QScrollArea* scroller;
-    QPointer<QWidget> list;
     // The categories whose groups the user opened.
     QSet<InsightCategory> expanded;
     bool rebuildPending = false;

@@ -1,0 +1,149 @@
+#include "features/pervia/orb_placement.h"
+#include "features/pervia/pervia_orb.h"
+#include "pervia_scene.h"
+#include "support/screen_shots.h"
+
+using namespace velto;
+using test::PerviaScene;
+
+namespace pervia_orb_test {
+
+PerviaOrb& placedOrb(PerviaScene& scene) {
+    auto* orb = new PerviaOrb(scene.store(), scene.openers(), scene.fixture.platform);
+    placeInCorner(*orb, scene.shell());
+    PerviaScene::settle();
+    return *orb;
+}
+
+QPoint middle(const QWidget& widget) {
+    return widget.rect().center();
+}
+
+} // namespace pervia_orb_test
+
+using namespace pervia_orb_test;
+
+class PerviaOrbTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aFirstStartCountsEveryInsightAndPulses() {
+        PerviaScene scene;
+        scene.put(QStringLiteral("quotes"),
+                  test::draftQuote(QStringLiteral("q-1"), test::perviaMorning.addDays(-1)));
+        PerviaOrb& orb = placedOrb(scene);
+        const auto& insights = scene.store().state().assistant.perviaInsights;
+        QCOMPARE(insights.size(), std::size_t(2));
+        QCOMPARE(orb.count(), qint64(2));
+        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 2 novedad(es)."));
+        QCOMPARE(orb.toolTip(), QStringLiteral("Pervia"));
+        QVERIFY(orb.isAnimating());
+        test::saveShots(scene.shell(), QStringLiteral("pervia-orb-1366"));
+
+        scene.store().markPerviaSeen(QStringLiteral("sales.period"));
+        QCOMPARE(orb.count(), qint64(1));
+        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 1 novedad(es)."));
+        scene.store().dismissPerviaInsight(QStringLiteral("sales.quotes_pending"));
+        QCOMPARE(orb.count(), qint64(0));
+        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia"));
+    }
+
+    void theBadgeCapsAtNinetyNine_data() {
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("badge");
+        QTest::newRow("none") << qint64(0) << QString();
+        QTest::newRow("one") << qint64(1) << QStringLiteral("1");
+        QTest::newRow("99") << qint64(99) << QStringLiteral("99");
+        QTest::newRow("100") << qint64(100) << QStringLiteral("99+");
+    }
+
+    void theBadgeCapsAtNinetyNine() {
+        QFETCH(qint64, count);
+        QFETCH(QString, badge);
+        QCOMPARE(PerviaOrb::badgeText(count), badge);
+    }
+
+    void theOrbKeepsToTheCornerAsTheWindowChanges() {
+        PerviaScene scene;
+        PerviaOrb& orb = placedOrb(scene);
+        const auto gap = [&] {
+            const QWidget& shell = scene.shell();
+            return QSize(shell.width() - orb.geometry().right() - 1,
+                         shell.height() - orb.geometry().bottom() - 1);
+        };
+        QCOMPARE(gap(), QSize(28, 28));
+        scene.resize(700);
+        QCOMPARE(gap(), QSize(28, 28));
+        scene.resize(699);
+        QCOMPARE(gap(), QSize(16, 18));
+        test::saveShots(scene.shell(), QStringLiteral("pervia-orb-699"));
+        QVERIFY(orb.isVisible());
+    }
+
+    void reduceMotionStopsAndResumesTheOrb() {
+        PerviaScene scene;
+        AnimationSetting& animations = scene.fixture.platform.animations();
+        PerviaOrb& orb = placedOrb(scene);
+        QVERIFY(orb.isAnimating());
+        animations.set(false);
+        QVERIFY(!orb.isAnimating());
+        QTest::qWait(50);
+        QVERIFY(!orb.isAnimating());
+        animations.set(true);
+        QVERIFY(orb.isAnimating());
+
+        // An orb shown while animations are off stands still until they are on again.
+        animations.set(false);
+        PerviaOrb still(scene.store(), scene.openers(), scene.fixture.platform);
+        still.show();
+        QVERIFY(!still.isAnimating());
+        animations.set(true);
+        QVERIFY(still.isAnimating());
+    }
+
+    void aClickOpensThePanel() {
+        PerviaScene scene;
+        PerviaOrb& orb = placedOrb(scene);
+        QTest::mouseClick(&orb, Qt::LeftButton, {}, middle(orb));
+        scene.settle();
+        QVERIFY(scene.panel() != nullptr);
+        QCOMPARE(scene.log.assistantOpened, 0);
+    }
+
+    void aLongPressOpensTheAssistantAlone_data() {
+        QTest::addColumn<bool>("rightClick");
+        QTest::newRow("held") << false;
+        QTest::newRow("right click") << true;
+    }
+
+    void aLongPressOpensTheAssistantAlone() {
+        QFETCH(bool, rightClick);
+        PerviaScene scene;
+        PerviaOrb& orb = placedOrb(scene);
+        if (rightClick) {
+            QContextMenuEvent menu(QContextMenuEvent::Mouse, middle(orb), orb.mapToGlobal(middle(orb)));
+            QCoreApplication::sendEvent(&orb, &menu);
+        } else {
+            QTest::mousePress(&orb, Qt::LeftButton, {}, middle(orb));
+            QTest::qWait(PerviaOrb::holdMs + 200);
+            QTest::mouseRelease(&orb, Qt::LeftButton, {}, middle(orb));
+        }
+        scene.settle();
+        QCOMPARE(scene.log.assistantOpened, 1);
+        QVERIFY(scene.panel() == nullptr);
+    }
+
+    void aShortPressIsAClick() {
+        PerviaScene scene;
+        PerviaOrb& orb = placedOrb(scene);
+        QTest::mousePress(&orb, Qt::LeftButton, {}, middle(orb));
+        QTest::qWait(PerviaOrb::holdMs / 4);
+        QTest::mouseRelease(&orb, Qt::LeftButton, {}, middle(orb));
+        scene.settle();
+        QCOMPARE(scene.log.assistantOpened, 0);
+        QVERIFY(scene.panel() != nullptr);
+    }
+};
+
+VELTO_TEST(PerviaOrbTest)
+#include "tst_pervia_orb.moc"

@@ -1,0 +1,245 @@
+#include "pervia_scene.h"
+#include "support/screen_shots.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+using namespace velto;
+using test::cardButton;
+using test::cardOf;
+using test::PerviaScene;
+
+Q_DECLARE_METATYPE(velto::BusinessKind)
+
+namespace pervia_panel_test {
+
+const QString lowStock = QStringLiteral("inv.lowstock");
+const QString period = QStringLiteral("sales.period");
+const QString upcoming = QStringLiteral("agenda.upcoming");
+
+// The same database file, opened again by a new store.
+test::TestStore& restart(test::StoreFixture& fixture) {
+    fixture.store.reset();
+    fixture.data.db->close();
+    fixture.data.db = quarnel::databaseFactoryIo().openDatabase(fixture.data.path);
+    return fixture.start();
+}
+
+// A shop with an empty shelf, a pending quote and an overdue follow-up.
+void fillShop(PerviaScene& scene) {
+    scene.put(QStringLiteral("items"),
+              test::emptyShelfItem(QStringLiteral("i-1"), QStringLiteral("Arroz 1 kg")));
+    scene.put(QStringLiteral("quotes"),
+              test::draftQuote(QStringLiteral("q-1"), test::perviaMorning.addDays(-1)));
+    scene.put(QStringLiteral("customer_follow_ups"),
+              test::lateFollowUp(QStringLiteral("f-1"), test::perviaMorning.addDays(-2)));
+}
+
+QStringList activeIds(const VeltoStore& store) {
+    QStringList ids;
+    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+        if (insightStateIsActive(insight.state))
+            ids.append(insight.id);
+    }
+    return ids;
+}
+
+QString countText(const QWidget& panel) {
+    return panel.findChild<QLabel*>(QStringLiteral("perviaCount"))->text();
+}
+
+} // namespace pervia_panel_test
+
+using namespace pervia_panel_test;
+
+class PerviaPanelTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theActiveInsightsShowAsPrioritiesAndCollapsedGroups() {
+        PerviaScene scene;
+        fillShop(scene);
+        PerviaPanel* panel = scene.openPanel();
+        QVERIFY(panel != nullptr);
+        const QStringList active = activeIds(scene.store());
+        QVERIFY(active.size() > 3);
+        QCOMPARE(countText(*panel),
+                 QString::number(active.size()) + " hallazgo(s) · solo datos de esta caja");
+        // The first three are priorities; every insight is in its group, which opens collapsed.
+        for (qsizetype index = 0; index < active.size(); ++index) {
+            QCOMPARE(cardOf(*panel, active[index]) != nullptr, index < 3);
+            InsightCard* dense = cardOf(*panel, active[index], true);
+            QVERIFY2(dense != nullptr, qPrintable(active[index]));
+            QVERIFY(!dense->isVisible());
+        }
+        auto* inventory = panel->findChild<QToolButton*>(QStringLiteral("group-inventory"));
+        QVERIFY(inventory != nullptr);
+        QVERIFY(inventory->text().startsWith(QStringLiteral("Inventario (")));
+        QVERIFY(panel->findChild<QToolButton*>(QStringLiteral("group-agenda")) == nullptr);
+        QTest::mouseClick(inventory, Qt::LeftButton);
+        QVERIFY(cardOf(*panel, lowStock, true)->isVisible());
+        QVERIFY(cardOf(*panel, lowStock)->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
+        test::saveShots(*scene.app, QStringLiteral("pervia-panel-1366"));
+
+        // An opened group stays open when the panel follows a change.
+        QTest::mouseClick(cardButton(*panel, active.first(), "insightSeen"), Qt::LeftButton);
+        scene.settle();
+        QVERIFY(cardOf(*panel, lowStock, true)->isVisible());
+    }
+
+    void aNarrowWindowShowsTheSameInASheet() {
+        PerviaScene scene(BusinessKind::retail, {699, 768});
+        fillShop(scene);
+        PerviaPanel* panel = scene.openPanel();
+        QVERIFY(panel != nullptr);
+        QVERIFY(scene.sheet()->isSheet());
+        QVERIFY(cardOf(*panel, lowStock) != nullptr);
+        test::saveShots(*scene.app, QStringLiteral("pervia-panel-699"));
+    }
+
+    void seenKeepsTheCardAndDropsTheCount() {
+        PerviaScene scene;
+        fillShop(scene);
+        PerviaPanel* panel = scene.openPanel();
+        const qint64 before = scene.store().perviaNewCount();
+        const QStringList active = activeIds(scene.store());
+        const QString first = active.first();
+        QVERIFY(cardOf(*panel, first)->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
+        QTest::mouseClick(cardButton(*panel, first, "insightSeen"), Qt::LeftButton);
+        scene.settle();
+        QCOMPARE(scene.store().perviaNewCount(), before - 1);
+        QCOMPARE(activeIds(scene.store()), active);
+        QVERIFY(cardOf(*panel, first) != nullptr);
+        QVERIFY(cardOf(*panel, first)->findChild<QLabel*>(QStringLiteral("insightNew")) == nullptr);
+        QVERIFY(cardOf(*panel, first, true)->findChild<QLabel*>(QStringLiteral("insightNew")) == nullptr);
+        QVERIFY(cardOf(*panel, active[1])->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
+        QCOMPARE(countText(*panel),
+                 QString::number(active.size()) + " hallazgo(s) · solo datos de esta caja");
+    }
+
+    void dismissedStaysAwayAfterARestartAndNewLowStock() {
+        const ScopedNow clock(test::perviaMorning);
+        test::StoreFixture fixture;
+        fixture.put(QStringLiteral("items"), QStringLiteral("i-1"),
+                    test::emptyShelfItem(QStringLiteral("i-1"), QStringLiteral("Arroz")).toMap());
+        {
+            test::TestStore& store = fixture.start();
+            PerviaPanel panel(store, {});
+            panel.show();
+            QVERIFY(cardOf(panel, lowStock) != nullptr);
+            const qint64 before = store.perviaNewCount();
+            QTest::mouseClick(cardButton(panel, lowStock, "insightDismiss"), Qt::LeftButton);
+            PerviaScene::settle();
+            QVERIFY(cardOf(panel, lowStock) == nullptr);
+            QVERIFY(cardOf(panel, lowStock, true) == nullptr);
+            QCOMPARE(store.perviaNewCount(), before - 1);
+        }
+        test::TestStore& again = restart(fixture);
+        fixture.put(QStringLiteral("items"), QStringLiteral("i-2"),
+                    test::emptyShelfItem(QStringLiteral("i-2"), QStringLiteral("Frijol")).toMap());
+        again.reload();
+        PerviaPanel panel(again, {});
+        panel.show();
+        QVERIFY(!activeIds(again).contains(lowStock));
+        QVERIFY(cardOf(panel, lowStock) == nullptr);
+        QVERIFY(cardOf(panel, lowStock, true) == nullptr);
+        // The new article still counts in the other inventory findings.
+        QVERIFY(cardOf(panel, QStringLiteral("inv.no_supplier"), true) != nullptr);
+    }
+
+    void withNothingActiveTheBodySaysWhatWillShow() {
+        PerviaScene scene;
+        PerviaPanel* panel = scene.openPanel();
+        for (const QString& id : activeIds(scene.store()))
+            scene.store().dismissPerviaInsight(id);
+        scene.settle();
+        QCOMPARE(countText(*panel), QStringLiteral("Sin hallazgos activos en datos locales"));
+        QVERIFY(panel->findChild<QLabel*>(QStringLiteral("perviaEmpty"))->isVisible());
+        QVERIFY(!panel->findChild<QLabel*>(QStringLiteral("pervia-all-categories"))->isVisible());
+        QVERIFY(panel->findChildren<InsightCard*>().isEmpty());
+        test::saveShots(*scene.app, QStringLiteral("pervia-panel-empty"));
+        scene.resize(699);
+        test::saveShots(*scene.app, QStringLiteral("pervia-panel-empty-699"));
+    }
+
+    // Appointments go to the calendar where the business books them, to the customers elsewhere.
+    void anAgendaInsightFollowsTheBusinessKind_data() {
+        QTest::addColumn<BusinessKind>("kind");
+        QTest::addColumn<bool>("pushesCalendar");
+        QTest::newRow("pharmacy") << BusinessKind::pharmacy << false;
+        QTest::newRow("salon") << BusinessKind::salon << true;
+    }
+
+    void anAgendaInsightFollowsTheBusinessKind() {
+        QFETCH(BusinessKind, kind);
+        QFETCH(bool, pushesCalendar);
+        PerviaScene scene(kind);
+        scene.put(QStringLiteral("appointments"),
+                  test::upcomingAppointment(QStringLiteral("a-1"), test::perviaMorning.addSeconds(3 * 3600)));
+        PerviaPanel* panel = scene.openPanel();
+        QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("group-agenda")), Qt::LeftButton);
+        QAbstractButton* action = cardButton(*panel, upcoming, "insightAction", true);
+        QVERIFY(action != nullptr);
+        QTest::mouseClick(action, Qt::LeftButton);
+        scene.settle();
+        if (pushesCalendar) {
+            QCOMPARE(scene.log.pushed, std::vector{AssistantDestination::citas});
+            QVERIFY(scene.panel() != nullptr);
+        } else {
+            QVERIFY(scene.log.pushed.empty());
+            QCOMPARE(scene.store().state().section, VeltoSection::clientes);
+            QTRY_VERIFY(scene.panel() == nullptr);
+        }
+        QVERIFY(
+            std::ranges::any_of(scene.store().state().assistant.perviaInsights, [](const VeltoInsight& i) {
+                return i.id == upcoming && i.state == InsightState::visto;
+            }));
+    }
+
+    void aSectionRouteMakesItCurrentAndCloses() {
+        PerviaScene scene;
+        fillShop(scene);
+        PerviaPanel* panel = scene.openPanel();
+        QTest::mouseClick(cardButton(*panel, lowStock, "insightAction"), Qt::LeftButton);
+        scene.settle();
+        QCOMPARE(scene.store().state().section, VeltoSection::compras);
+        QTRY_VERIFY(scene.sheet() == nullptr);
+        QVERIFY(scene.log.pushed.empty());
+    }
+
+    void theReportsOpenAboveThePanelAndCloseBackToIt() {
+        PerviaScene scene;
+        PerviaPanel* panel = scene.openPanel();
+        const int depth = scene.app->navigator().depth();
+        QTest::mouseClick(cardButton(*panel, period, "insightAction"), Qt::LeftButton);
+        scene.settle();
+        QCOMPARE(scene.log.pushed, std::vector{AssistantDestination::reportesOverview});
+        QCOMPARE(scene.app->navigator().depth(), depth + 1);
+        QVERIFY(scene.panel() != nullptr);
+        QVERIFY(!panel->isVisible());
+        scene.app->navigator().top()->dismiss();
+        scene.settle();
+        QCOMPARE(scene.app->navigator().depth(), depth);
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(scene.sheet(), AdaptiveSheet::of(panel));
+    }
+
+    void askClosesThePanelAndOpensTheAssistant() {
+        PerviaScene scene;
+        PerviaPanel* panel = scene.openPanel();
+        QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("perviaAsk")), Qt::LeftButton);
+        QCOMPARE(scene.log.assistantOpened, 1);
+        QTRY_VERIFY(scene.panel() == nullptr);
+    }
+
+    void closeEndsThePanel() {
+        PerviaScene scene;
+        PerviaPanel* panel = scene.openPanel();
+        QTest::mouseClick(panel->findChild<QAbstractButton*>(QStringLiteral("perviaClose")), Qt::LeftButton);
+        QTRY_VERIFY(scene.panel() == nullptr);
+        QCOMPARE(scene.log.assistantOpened, 0);
+    }
+};
+
+VELTO_TEST(PerviaPanelTest)
+#include "tst_pervia_panel.moc"
