@@ -187,7 +187,7 @@ QPushButton[veltoRole="text"], QToolButton[veltoRole="text"] { background: trans
 QPushButton[veltoRole="text"]:disabled, QToolButton[veltoRole="text"]:disabled { color: %11; }
 QPushButton[veltoRole="text"]:hover, QToolButton[veltoRole="text"]:hover { background: %12; }
 QPushButton[veltoRole="text"]:focus, QToolButton[veltoRole="text"]:focus { background: %12; }
-QPushButton[veltoRole="tonal"] { background: %19; color: %20; border: none; border-radius: 16px;
+QPushButton[veltoRole="tonal"] { background: %19; color: %20; border: none; border-radius: 12px;
     padding: 8px 16px; font-weight: 600; }
 QPushButton[veltoRole="tonal"]:hover { background: %21; }
 QPushButton[veltoRole="tonal"]:focus { border: 2px solid %9; padding: 6px 14px; }

@@ -1,9 +1,12 @@
 #include "features/pervia/orb_placement.h"
 
 #include "features/pervia/pervia_orb.h"
+#include "widgets/buttons/floating_button.h"
 
 #include <QEvent>
 #include <QPointer>
+#include <QStackedWidget>
+#include <QTimer>
 #include <QWidget>
 
 namespace velto {
@@ -11,6 +14,8 @@ namespace velto {
 namespace {
 
 constexpr int wideFrom = 700;
+// Room kept between the orb and a page's own floating button under it.
+constexpr int aboveButtonGap = 12;
 
 // Follows the size of the widget the orb lies over and of its window; it lives as long as the orb.
 class CornerKeeper : public QObject {
@@ -23,15 +28,38 @@ public:
         over.installEventFilter(this);
         if (window != nullptr && window != &over)
             window->installEventFilter(this);
+        // A page of a stack brings its own floating button along.
+        if (auto* stack = qobject_cast<QStackedWidget*>(&over))
+            connect(stack, &QStackedWidget::currentChanged, this, &CornerKeeper::schedule);
         place();
+    }
+
+    // Places it once the sizes settled: the pages and their buttons move after `over` got its size.
+    void schedule() {
+        if (pending)
+            return;
+        pending = true;
+        QTimer::singleShot(0, this, [this] {
+            pending = false;
+            place();
+        });
     }
 
     void place() {
         if (orb == nullptr || over == nullptr)
             return;
         const QMargins margins = orbCornerMargins(over->window()->width());
-        orb->move(over->width() - margins.right() - orb->width(),
-                  over->height() - margins.bottom() - orb->height());
+        const int left = over->width() - margins.right() - orb->width();
+        int top = over->height() - margins.bottom() - orb->height();
+        // The orb stands above the floating button of the page shown rather than over it.
+        for (const FloatingButton* button : over->findChildren<FloatingButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QRect taken(button->mapTo(over, QPoint(0, 0)), button->size());
+            if (taken.intersects(QRect(left, top, orb->width(), orb->height())))
+                top = taken.top() - aboveButtonGap - orb->height();
+        }
+        orb->move(left, top);
         orb->raise();
     }
 
@@ -43,7 +71,7 @@ protected:
         case QEvent::ChildAdded:
         case QEvent::ParentChange:
             if (watched == over || watched == window)
-                place();
+                schedule();
             break;
         default:
             break;
@@ -55,6 +83,7 @@ private:
     QPointer<PerviaOrb> orb;
     QPointer<QWidget> over;
     QPointer<QWidget> window;
+    bool pending = false;
 };
 
 } // namespace

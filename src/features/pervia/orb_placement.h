@@ -13,7 +13,8 @@ class PerviaOrb;
 QMargins orbCornerMargins(int windowWidth);
 
 // Lays the orb over `over`, which takes it, at its bottom-right corner above its other children, and
-// keeps it there as `over` and its window change size.
+// keeps it there as `over` and its window change size and, for a stack, as its page changes. Where the
+// page shown has a floating button of its own in that corner, the orb stands just above it.
 void placeInCorner(PerviaOrb& orb, QWidget& over);
 
 } // namespace velto

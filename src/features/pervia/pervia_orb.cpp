@@ -40,7 +40,8 @@ PerviaOrb::PerviaOrb(VeltoStore& store, AssistantOpeners openers, Platform& plat
     setObjectName(QStringLiteral("perviaOrb"));
     setToolTip(QStringLiteral("Pervia"));
     setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click leaves no focus ring on it.
+    setFocusPolicy(Qt::TabFocus);
     setFixedSize(side, side);
     setAttribute(Qt::WA_Hover);
     motion.setStartValue(0.0);

@@ -2,6 +2,9 @@
 #include "features/pervia/pervia_orb.h"
 #include "pervia_scene.h"
 #include "support/screen_shots.h"
+#include "widgets/buttons/floating_button.h"
+
+#include <QStackedWidget>
 
 using namespace velto;
 using test::PerviaScene;
@@ -78,6 +81,30 @@ private slots:
         QCOMPARE(gap(), QSize(16, 18));
         test::saveShots(scene.shell(), QStringLiteral("pervia-orb-699"));
         QVERIFY(orb.isVisible());
+    }
+
+    void theOrbStandsAboveAPagesOwnButton() {
+        PerviaScene scene;
+        auto* pages = scene.shell().findChild<QStackedWidget*>(QStringLiteral("pageArea"));
+        QVERIFY(pages != nullptr);
+        auto* orb = new PerviaOrb(scene.store(), scene.openers(), scene.fixture.platform);
+        placeInCorner(*orb, *pages);
+        scene.settle();
+        const int corner = orb->geometry().bottom();
+        QCOMPARE(pages->height() - corner - 1, 28);
+        scene.store().setSection(VeltoSection::clientes);
+        scene.settle();
+        const FloatingButton* button = nullptr;
+        for (const FloatingButton* found : pages->findChildren<FloatingButton*>()) {
+            if (found->isVisible())
+                button = found;
+        }
+        QVERIFY(button != nullptr);
+        QCOMPARE(orb->geometry().bottom() + 1 + 12, button->mapTo(pages, QPoint(0, 0)).y());
+        test::saveShots(*scene.app, QStringLiteral("pervia-orb-above-button"));
+        scene.store().setSection(VeltoSection::home);
+        scene.settle();
+        QCOMPARE(orb->geometry().bottom(), corner);
     }
 
     void reduceMotionStopsAndResumesTheOrb() {
