@@ -11,9 +11,14 @@ using test::PerviaScene;
 
 namespace pervia_orb_test {
 
+// The shell's section pages, which the orb lies over.
+QStackedWidget& sectionPages(PerviaScene& scene) {
+    return *scene.shell().findChild<QStackedWidget*>(QStringLiteral("pageArea"));
+}
+
 PerviaOrb& placedOrb(PerviaScene& scene) {
     auto* orb = new PerviaOrb(scene.store(), scene.openers(), scene.fixture.platform);
-    placeInCorner(*orb, scene.shell());
+    placeInCorner(*orb, sectionPages(scene));
     PerviaScene::settle();
     return *orb;
 }
@@ -70,14 +75,16 @@ private slots:
         PerviaScene scene;
         PerviaOrb& orb = placedOrb(scene);
         const auto gap = [&] {
-            const QWidget& shell = scene.shell();
-            return QSize(shell.width() - orb.geometry().right() - 1,
-                         shell.height() - orb.geometry().bottom() - 1);
+            const QWidget& pages = sectionPages(scene);
+            return QSize(pages.width() - orb.geometry().right() - 1,
+                         pages.height() - orb.geometry().bottom() - 1);
         };
         QCOMPARE(gap(), QSize(28, 28));
         scene.resize(700);
+        scene.settle();
         QCOMPARE(gap(), QSize(28, 28));
         scene.resize(699);
+        scene.settle();
         QCOMPARE(gap(), QSize(16, 18));
         test::saveShots(scene.shell(), QStringLiteral("pervia-orb-699"));
         QVERIFY(orb.isVisible());
@@ -85,11 +92,8 @@ private slots:
 
     void theOrbStandsAboveAPagesOwnButton() {
         PerviaScene scene;
-        auto* pages = scene.shell().findChild<QStackedWidget*>(QStringLiteral("pageArea"));
-        QVERIFY(pages != nullptr);
-        auto* orb = new PerviaOrb(scene.store(), scene.openers(), scene.fixture.platform);
-        placeInCorner(*orb, *pages);
-        scene.settle();
+        QStackedWidget* pages = &sectionPages(scene);
+        PerviaOrb* orb = &placedOrb(scene);
         const int corner = orb->geometry().bottom();
         QCOMPARE(pages->height() - corner - 1, 28);
         scene.store().setSection(VeltoSection::clientes);
