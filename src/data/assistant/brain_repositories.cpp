@@ -93,8 +93,14 @@ bool HybridBrainRepository::isOnline() const {
 }
 
 QCoro::Task<bool> HybridBrainRepository::refreshConnectivity() {
-    online = api.hasToken() ? co_await api.ping() : false;
-    co_return online;
+    // An await inside a conditional expression is miscompiled by the compiler we build with.
+    if (!api.hasToken()) {
+        online = false;
+        co_return false;
+    }
+    const bool reached = co_await api.ping();
+    online = reached;
+    co_return reached;
 }
 
 QCoro::Task<std::optional<BrainCloudStatus>> HybridBrainRepository::refreshCloudStatus() {
