@@ -71,7 +71,6 @@ int startToSignIn(const QString& path) {
     bench::Till till(platform,
                      {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
                       .cloudOrigin = {},
-                      .assistant = nullptr,
                       .seedDemoData = false});
     QObject::connect(&till, &VeltoStore::signInReady, [] { printLine("sign-in"); });
     QCoro::waitFor(till.init());

@@ -1097,8 +1097,9 @@ private:
     ItemStockAfterBatch stockAfterBatch(const ProductionPlan& plan, const QString& itemId) const;
 
     // Stock alerts (store_stock_alerts.cpp).
-    // Active products with stock control whose own settings raise alerts, in list order.
-    std::vector<CatalogItem> alertingItems() const;
+    // Active products with stock control whose own settings raise alerts, in list order; they point
+    // into the catalogue, valid until it changes.
+    std::vector<const CatalogItem*> alertingItems() const;
     // The article's price from its preferred supplier, with that supplier's name.
     std::pair<std::optional<ItemSupplierPrice>, std::optional<QString>>
     preferredSupplierOf(const CatalogItem& item, const EffectiveReplenishment& settings) const;
