@@ -84,6 +84,9 @@ private slots:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), display);
         env.insert(QStringLiteral("HOME"), home.path());
+        // A sanitizer build checks the program's leaks at exit, but not the system libraries'.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" QT_TESTCASE_SOURCEDIR "/support/system_leaks.supp"));
         QProcess host;
         host.setProcessEnvironment(env);
         host.start(binary(QStringLiteral("velto")), {});
@@ -103,9 +106,10 @@ private slots:
             host.kill();
         xvfb.terminate();
         xvfb.waitForFinished();
-        QVERIFY2(ended, host.readAllStandardError().constData());
+        const QByteArray said = host.readAllStandardError();
+        QVERIFY2(ended, said.constData());
         QCOMPARE(host.exitStatus(), QProcess::NormalExit);
-        QVERIFY2(host.exitCode() == 0, host.readAllStandardError().constData());
+        QVERIFY2(host.exitCode() == 0, said.constData());
     }
 
     void entryRefusesMissingWindowOrPlatform() {
