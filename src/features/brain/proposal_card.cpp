@@ -65,6 +65,8 @@ ProposalCard::ProposalCard(VeltoStore& store, AiProposal proposal, AssistantOpen
         QPushButton* reject =
             addAction(roleButton(QStringLiteral("Rechazar"), QStringLiteral("text"), actions),
                       QStringLiteral("proposalReject"), admin);
+        // The card's buttons keep one height under a reply.
+        approve->setStyleSheet(QStringLiteral("QPushButton { min-height: 38px; font-size: 14px; }"));
         // Outlined: a text button framed in the theme's line colour.
         reject->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid palette(mid); }"));
         connect(approve, &QPushButton::clicked, this, [this] { decide(true); });

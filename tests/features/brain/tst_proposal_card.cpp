@@ -124,10 +124,13 @@ private slots:
             QCOMPARE(adminOnlyNote(card)->text(), QStringLiteral("Solo el administrador aprueba o ejecuta."));
             QVERIFY(adminOnlyNote(card)->isVisible());
         }
-        test::saveShots(*scene.app, QStringLiteral("proposal-card-") +
-                                        QString::fromLatin1(QTest::currentDataTag())
-                                            .replace(QStringLiteral(", "), QStringLiteral("-"))
-                                            .replace(QLatin1Char(' '), QLatin1Char('-')));
+        const QString shot =
+            QStringLiteral("proposal-card-") + QString::fromLatin1(QTest::currentDataTag())
+                                                   .replace(QStringLiteral(", "), QStringLiteral("-"))
+                                                   .replace(QLatin1Char(' '), QLatin1Char('-'));
+        test::saveShots(*scene.app, shot);
+        scene.resize(420);
+        test::saveShots(*scene.app, shot + QStringLiteral("-narrow"));
     }
 
     void anExecutedProposalWithoutRecordOffersNothingToOpen() {

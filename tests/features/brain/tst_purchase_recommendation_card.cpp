@@ -107,6 +107,8 @@ private slots:
                     QStringLiteral("recommendationItem-i-%1").arg(items)) != nullptr);
         test::saveShots(*scene.app, QStringLiteral("recommendation-") + QString::number(items) +
                                         QStringLiteral("-expanded"));
+        scene.resize(420);
+        test::saveShots(*scene.app, QStringLiteral("recommendation-%1-expanded-narrow").arg(items));
     }
 
     void anItemTileWritesItsFigures_data() {
@@ -253,6 +255,8 @@ private slots:
         QCOMPARE(scene.depth(), 1);
         QCOMPARE(*scene.fixture.get(QStringLiteral("purchase_plans"), earlier.id), storedBefore);
         test::saveShots(*scene.app, QStringLiteral("recommendation-used"));
+        scene.resize(420);
+        test::saveShots(*scene.app, QStringLiteral("recommendation-used-narrow"));
     }
 
     void theEditorOpensThoughTheAssistantMadeItsCardsAgain() {
