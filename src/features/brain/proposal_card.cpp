@@ -139,7 +139,7 @@ QCoro::Task<> ProposalCard::decide(bool approve) {
 }
 
 QCoro::Task<> ProposalCard::execute() {
-    const QPointer<QWidget> self(this);
+    const QPointer<ProposalCard> self(this);
     const QPointer<QWidget> holder(parentWidget());
     VeltoStore& running = store;
     const AssistantOpeners opening = openers;
@@ -153,8 +153,8 @@ QCoro::Task<> ProposalCard::execute() {
         failure = failureText(thrown);
     }
     if (self)
-        static_cast<ProposalCard*>(self.data())->setBusy(false);
-    QWidget* from = cardAnchor(self, holder);
+        self->setBusy(false);
+    QWidget* from = cardAnchor(self.data(), holder);
     if (from == nullptr)
         co_return;
     if (!done) {

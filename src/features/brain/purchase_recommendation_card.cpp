@@ -124,6 +124,7 @@ void PurchaseRecommendationCard::expand() {
     for (size_t index = shortListSize; index < recommendation.items.size(); ++index)
         tiles->addWidget(new RecommendationItemTile(recommendation.items[index], this));
     more->hide();
+    emit grew();
 }
 
 void PurchaseRecommendationCard::prepare() {
@@ -136,6 +137,7 @@ void PurchaseRecommendationCard::prepare() {
             stored->status == PurchasePlanStatus::cancelled) {
             usedNote->show();
             prepareButton->setEnabled(false);
+            emit grew();
             return;
         }
         plan = *stored;

@@ -29,6 +29,10 @@ public:
 
     bool isExpanded() const { return expanded; }
 
+signals:
+    // The card got taller: the rest of the articles or the note that it was used show now.
+    void grew();
+
 private:
     void expand();
     void prepare();

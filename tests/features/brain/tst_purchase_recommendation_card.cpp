@@ -99,8 +99,10 @@ private slots:
             return;
         }
         QCOMPARE(moreButton(card)->text(), more);
+        const QSignalSpy grew(&card, &PurchaseRecommendationCard::grew);
         QTest::mouseClick(moreButton(card), Qt::LeftButton);
         QCOMPARE(tileCount(card), items);
+        QCOMPARE(grew.count(), 1);
         QVERIFY(card.isExpanded());
         QVERIFY(!moreButton(card)->isVisible());
         QVERIFY(card.findChild<RecommendationItemTile*>(
