@@ -10,23 +10,13 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace velto {
-
-namespace {
-
-// The page of the window shown now, from which the plan editor opens once the assistant is closed.
-QWidget* shownPage(PageNavigator& navigator) {
-    if (PushedPage* top = navigator.top())
-        return top;
-    return navigator.base();
-}
-
-} // namespace
 
 QString hiddenItemsText(qsizetype hidden) {
     if (hidden == 1)
@@ -131,6 +121,7 @@ void PurchaseRecommendationCard::prepare() {
     if (!isSignedInAdmin(store))
         return;
     PurchasePlan plan = recommendation.toPlan();
+    bool keptBefore = false;
     if (const PurchasePlan* stored = store.purchasePlanById(plan.id)) {
         // A plan made from this recommendation before: its edits are kept, and a settled one stays settled.
         if (stored->status == PurchasePlanStatus::confirmed ||
@@ -141,31 +132,28 @@ void PurchaseRecommendationCard::prepare() {
             return;
         }
         plan = *stored;
-    } else {
-        // Saving notifies, and the assistant may make its cards again meanwhile: nothing of the card is
-        // touched after it.
-        const QPointer<QWidget> self(this);
-        const QPointer<QWidget> holder(parentWidget());
-        const QPointer<PageNavigator> navigator(PageNavigator::of(this));
-        VeltoStore& saving = store;
+        keptBefore = true;
+    }
+    // Saving notifies, and the assistant may make its cards again meanwhile: nothing of the card is
+    // touched after it.
+    const QPointer<QWidget> self(this);
+    const QPointer<QWidget> holder(parentWidget());
+    const QPointer<AdaptiveSheet> sheet(AdaptiveSheet::of(this));
+    const QPointer<PageNavigator> navigator(windowNavigator(*this));
+    VeltoStore& saving = store;
+    if (!keptBefore) {
         try {
             saving.savePurchasePlan(plan);
         } catch (const std::exception& failure) {
             showMessage(cardAnchor(self, holder), failureText(failure));
             return;
         }
-        openEditor(cardAnchor(self, holder), navigator, saving, std::move(plan));
-        return;
     }
-    openEditor(this, PageNavigator::of(this), store, std::move(plan));
-}
-
-void PurchaseRecommendationCard::openEditor(QWidget* anchor, const QPointer<PageNavigator>& navigator,
-                                            VeltoStore& store, PurchasePlan plan) {
-    if (anchor == nullptr)
+    if (cardAnchor(self, holder) == nullptr || navigator == nullptr)
         return;
-    QWidget* from = navigator ? shownPage(*navigator) : anchor;
-    openPurchasePlanEditor(*from, store, std::move(plan), false);
+    if (sheet != nullptr)
+        sheet->dismiss();
+    openPurchasePlanEditor(*shownPage(*navigator), saving, std::move(plan), false);
 }
 
 } // namespace velto

@@ -3,7 +3,6 @@
 #include "domain/brain/purchase_recommendation.h"
 
 #include <QFrame>
-#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -11,7 +10,6 @@ class QVBoxLayout;
 
 namespace velto {
 
-class PageNavigator;
 class VeltoStore;
 
 // A purchase the assistant suggests: its first articles (all of them once asked), the cost hint and
@@ -36,10 +34,6 @@ signals:
 private:
     void expand();
     void prepare();
-    // Closes the assistant the anchor lies in and opens the plan editor on the plan, without saving it
-    // again, from the page of the window shown then.
-    static void openEditor(QWidget* anchor, const QPointer<PageNavigator>& navigator, VeltoStore& store,
-                           PurchasePlan plan);
 
     VeltoStore& store;
     const BrainPurchaseRecommendation recommendation;

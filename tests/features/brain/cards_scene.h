@@ -5,6 +5,7 @@
 #include "support/screen_shots.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -20,6 +21,7 @@ struct CardsScene : AppScene {
     std::shared_ptr<std::vector<AssistantDestination>> opened =
         std::make_shared<std::vector<AssistantDestination>>();
     QPointer<QWidget> holder;
+    QPointer<AdaptiveSheet> sheet;
 
     explicit CardsScene(std::optional<UserRole> role = UserRole::admin, QSize window = {1200, 800})
         : AppScene(role, window) {}
@@ -49,6 +51,20 @@ struct CardsScene : AppScene {
         column->addStretch(1);
         holder = page;
         app->navigator().push(page, QStringLiteral("Velto"));
+        QCoreApplication::processEvents();
+        return *card;
+    }
+
+    // Shows the card in an assistant's sheet over the window, as the chat does; the sheet takes it.
+    template <typename Card> Card& showInSheet(Card* card) {
+        auto* content = new QWidget;
+        content->setObjectName(QStringLiteral("cardHolder"));
+        auto* column = new QVBoxLayout(content);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->addWidget(card);
+        holder = content;
+        sheet = new AdaptiveSheet(*app, content, AdaptiveSheetCaps{36, 24, 720, 0.9, 0.92});
+        sheet->open();
         QCoreApplication::processEvents();
         return *card;
     }

@@ -5,6 +5,7 @@
 #include "features/brain/tinted_box.h"
 #include "support/domain_metatypes.h"
 #include "support/value_metatypes.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -270,6 +271,36 @@ private slots:
         QTRY_VERIFY(pressed->isEnabled());
         QCOMPARE(scene.store().brainProposalById(shown.id).status, AiProposalStatus::rejected);
         QCOMPARE(scene.message(), QString());
+    }
+
+    void whatWasCreatedShowsAboveTheAssistantsSheet_data() {
+        QTest::addColumn<QString>("actionName");
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("local order, dialog") << QStringLiteral("orderCreate") << 1200;
+        QTest::newRow("local order, sheet") << QStringLiteral("orderCreate") << 600;
+        QTest::newRow("quote, sheet") << QStringLiteral("quoteCreate") << 600;
+    }
+
+    void whatWasCreatedShowsAboveTheAssistantsSheet() {
+        QFETCH(QString, actionName);
+        QFETCH(int, windowWidth);
+
+        CardsScene scene(UserRole::admin, QSize(windowWidth, 800));
+        AiProposal executed = cardProposal(*aiProposalActionNames.find(actionName),
+                                           AiProposalStatus::executed, cardQuotePayload());
+        executed.resultId = QStringLiteral("made-1");
+        ProposalCard& card = scene.showInSheet(new ProposalCard(scene.store(), executed, scene.openers()));
+        QVERIFY(scene.sheet->isVisible());
+        QCOMPARE(scene.sheet->isSheet(), windowWidth < AdaptiveSheet::dialogFrom);
+
+        QTest::mouseClick(cardButton(card, "proposalOpenResult"), Qt::LeftButton);
+
+        QCOMPARE(scene.depth(), 1);
+        QVERIFY(!scene.sheet->isVisible());
+        QCOMPARE(scene.opened->size(), size_t(actionName == u"quoteCreate" ? 1 : 0));
+        scene.app->navigator().top()->dismiss();
+        QTRY_VERIFY(scene.sheet->isVisible());
+        QCOMPARE(scene.depth(), 0);
     }
 
     void aCashierOpensWhatWasCreatedHighlighted() {

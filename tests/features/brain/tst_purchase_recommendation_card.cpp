@@ -4,6 +4,7 @@
 #include "features/brain/recommendation_item_tile.h"
 #include "features/compras/purchase_plan_editor_page.h"
 #include "support/domain_metatypes.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -202,6 +203,29 @@ private slots:
         QCOMPARE(kept.source, QStringLiteral("velto_brain"));
         QCOMPARE(kept.lines.size(), size_t(4));
         test::saveShots(*scene.app, QStringLiteral("recommendation-editor"));
+    }
+
+    void preparingClosesTheAssistantsSheetAndOpensTheEditor_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("dialog") << 1200;
+        QTest::newRow("sheet") << 600;
+    }
+
+    void preparingClosesTheAssistantsSheetAndOpensTheEditor() {
+        QFETCH(int, windowWidth);
+        const ScopedNow clock(recommendationNow);
+        CardsScene scene(UserRole::admin, QSize(windowWidth, 800));
+        PurchaseRecommendationCard& card =
+            scene.showInSheet(new PurchaseRecommendationCard(scene.store(), recommendationOf(5)));
+        test::saveShots(*scene.app,
+                        QStringLiteral("recommendation-in-sheet-") + QString::number(windowWidth));
+
+        QTest::mouseClick(prepareButton(card), Qt::LeftButton);
+
+        QTRY_VERIFY(scene.sheet.isNull());
+        QTRY_VERIFY(openedEditor(scene) != nullptr);
+        QCOMPARE(openedEditor(scene)->workingPlan().id, QStringLiteral("plan_rec-1"));
+        QCOMPARE(scene.depth(), 1);
     }
 
     void aDraftMadeBeforeOpensAsKept() {
