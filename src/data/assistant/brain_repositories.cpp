@@ -92,7 +92,9 @@ bool HybridBrainRepository::isOnline() const {
 }
 
 QCoro::Task<bool> HybridBrainRepository::refreshConnectivity() {
-    online = api.hasToken() ? co_await api.ping() : false;
+    online = false;
+    if (api.hasToken())
+        online = co_await api.ping();
     co_return online;
 }
 
