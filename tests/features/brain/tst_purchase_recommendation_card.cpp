@@ -228,16 +228,21 @@ private slots:
         QCOMPARE(scene.depth(), 1);
     }
 
+    void aDraftMadeBeforeOpensAsKept_data() {
+        QTest::addColumn<bool>("confirming");
+        QTest::newRow("draft") << false;
+        QTest::newRow("interrupted confirmation") << true;
+    }
+
     void aDraftMadeBeforeOpensAsKept() {
+        QFETCH(bool, confirming);
         CardsScene scene(UserRole::admin);
         PurchasePlan earlier = recommendationOf(3).toPlan();
         earlier.lines[0].qty = 9;
-        {
-            const ScopedNow clock(recommendationNow.addDays(-1));
-            scene.store().savePurchasePlan(earlier);
-        }
-        const quarnel::Map storedBefore =
-            *scene.fixture.get(QStringLiteral("purchase_plans"), QStringLiteral("plan_rec-1"));
+        earlier.updatedAt = recommendationNow.addDays(-1);
+        earlier.status = confirming ? PurchasePlanStatus::confirming : PurchasePlanStatus::draft;
+        scene.fixture.put(QStringLiteral("purchase_plans"), earlier.id, earlier.toMap());
+        scene.store().reload();
         PurchaseRecommendationCard& card =
             scene.show(new PurchaseRecommendationCard(scene.store(), recommendationOf(3)));
 
@@ -245,9 +250,9 @@ private slots:
         QTest::mouseClick(prepareButton(card), Qt::LeftButton);
 
         QTRY_VERIFY(openedEditor(scene) != nullptr);
+        QCOMPARE(openedEditor(scene)->workingPlan().id, earlier.id);
         QCOMPARE(openedEditor(scene)->workingPlan().lines[0].qty, 9.0);
-        QCOMPARE(*scene.fixture.get(QStringLiteral("purchase_plans"), QStringLiteral("plan_rec-1")),
-                 storedBefore);
+        QCOMPARE(*scene.fixture.get(QStringLiteral("purchase_plans"), earlier.id), earlier.toMap());
     }
 
     void aSettledPlanIsLeftAloneAndTheCardSaysSo_data() {
