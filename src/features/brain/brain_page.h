@@ -1,0 +1,76 @@
+#pragma once
+
+#include "features/brain/assistant_openers.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+
+namespace velto {
+
+class BrainChatModel;
+class BrainChatView;
+class BrainQuestionInput;
+class ButtonSpinner;
+class VeltoStore;
+
+// The chat with the assistant, "Velto": the conversation the store keeps with the cards of its
+// proposals and purchase recommendations, the suggested questions and the question field. A reply's
+// "Ver detalle" closes the chat and opens the screen it points to. A question that fails keeps its text
+// in the field and shows the failure under it.
+class BrainPage : public QWidget {
+    Q_OBJECT
+
+public:
+    BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* parent = nullptr);
+
+    using QWidget::show;
+
+    static const QStringList& suggestedQuestions();
+
+    // Asks the store the question unless one is being answered or it is blank; the field is emptied
+    // once it is answered and the conversation scrolls to the answer.
+    QCoro::Task<> send(QString text);
+    bool isSending() const { return sending; }
+    // Closes the chat and acts on a reply's route.
+    void openDetail(const QString& route);
+    // The widget whose navigator the routes' pages are pushed on, when not the chat's own window.
+    void setOrigin(QWidget& from) { origin = &from; }
+
+signals:
+    // The chat asks to be closed: its close button, or a route being opened.
+    void closeRequested();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildHeader();
+    QWidget* buildChips();
+    QWidget* buildInputRow();
+    QWidget* makeCard(const QString& proposalId) const;
+    void refresh();
+    void setSending(bool on);
+    void showFailure(const QString& text);
+    QCoro::Task<> askCloudStatus();
+
+    VeltoStore& store;
+    AssistantOpeners openers;
+    QPointer<QWidget> origin;
+    BrainChatModel* model;
+    BrainChatView* list;
+    std::vector<QPushButton*> chips;
+    BrainQuestionInput* input = nullptr;
+    QPushButton* sendButton = nullptr;
+    ButtonSpinner* spinner = nullptr;
+    QLabel* failure = nullptr;
+    bool sending = false;
+    bool shownBefore = false;
+};
+
+} // namespace velto
