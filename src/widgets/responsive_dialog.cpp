@@ -2,6 +2,7 @@
 
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/dim/window_dim.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/settlement.h"
@@ -154,13 +155,8 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
             window->installEventFilter(this);
     }
     if (window != nullptr && backdrop == nullptr) {
-        backdrop = new QWidget(window);
+        backdrop = new WindowDim(*window);
         backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
-        backdrop->setAttribute(Qt::WA_StyledBackground);
-        backdrop->setStyleSheet(QStringLiteral("background: rgba(0, 0, 0, 96);"));
-        backdrop->setGeometry(window->rect());
-        backdrop->raise();
-        backdrop->show();
     }
     QDialog::showEvent(event);
     arrange();
@@ -193,11 +189,8 @@ void ResponsiveDialog::hideEvent(QHideEvent* event) {
 
 bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow && isVisible() &&
-        (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
-        if (backdrop != nullptr)
-            backdrop->setGeometry(watchedWindow->rect());
+        (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         arrange();
-    }
     return QDialog::eventFilter(watched, event);
 }
 
