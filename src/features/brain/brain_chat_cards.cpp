@@ -1,38 +1,17 @@
 #include "features/brain/brain_chat_cards.h"
 
-#include "domain/brain/ai_proposal.h"
-#include "domain/brain/purchase_recommendation.h"
-#include "widgets/labels/text_labels.h"
-
-#include <QFrame>
-#include <QLabel>
-#include <QVBoxLayout>
+#include "features/brain/proposal_card.h"
+#include "features/brain/purchase_recommendation_card.h"
 
 namespace velto {
 
-namespace {
-
-QWidget* plainCard(const QString& title, const QString& note) {
-    auto* card = new QFrame;
-    card->setProperty("veltoRole", QStringLiteral("card"));
-    auto* rows = new QVBoxLayout(card);
-    rows->setContentsMargins(16, 12, 16, 12);
-    auto* heading = new QLabel(title, card);
-    heading->setWordWrap(true);
-    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    rows->addWidget(heading);
-    rows->addWidget(mutedNote(note, card));
-    return card;
+QWidget* makeChatProposalCard(VeltoStore& store, const AiProposal& proposal,
+                              const AssistantOpeners& openers) {
+    return new ProposalCard(store, proposal, openers);
 }
 
-} // namespace
-
-QWidget* makeChatProposalCard(VeltoStore&, const AiProposal& proposal, const AssistantOpeners&) {
-    return plainCard(proposal.summary, aiProposalStatusNames.name(proposal.status));
-}
-
-QWidget* makeChatRecommendationCard(VeltoStore&, const BrainPurchaseRecommendation& recommendation) {
-    return plainCard(recommendation.title, recommendation.subtitle);
+QWidget* makeChatRecommendationCard(VeltoStore& store, const BrainPurchaseRecommendation& recommendation) {
+    return new PurchaseRecommendationCard(store, recommendation);
 }
 
 } // namespace velto

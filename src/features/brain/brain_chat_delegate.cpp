@@ -3,6 +3,7 @@
 #include "features/brain/brain_chat_model.h"
 #include "features/brain/chat_text_layout.h"
 #include "theme/velto_theme.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QAbstractItemView>
 #include <QMouseEvent>
@@ -74,7 +75,7 @@ int BrainChatDelegate::rowWidth() const {
 }
 
 bool BrainChatDelegate::wideWindow() const {
-    return view.window()->width() >= wideWindowFrom;
+    return view.window()->width() >= AdaptiveSheet::dialogFrom;
 }
 
 ChatRowLayout BrainChatDelegate::layoutOf(const ChatRow& row, const QRect& box, const QFont& font) const {

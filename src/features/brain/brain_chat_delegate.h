@@ -32,7 +32,6 @@ class BrainChatDelegate : public QStyledItemDelegate {
 public:
     static constexpr int bubbleMaxWidth = 520;
     static constexpr int cardMaxWidth = 600;
-    static constexpr int wideWindowFrom = 700;
 
     BrainChatDelegate(const BrainChatModel& model, QAbstractItemView& view);
 

@@ -32,6 +32,13 @@ constexpr auto scrollAfterAnswer = std::chrono::milliseconds(50);
 
 } // namespace
 
+QCoro::Task<> BrainPage::show(QWidget& from, VeltoStore& store, AssistantOpeners openers) {
+    auto* page = new BrainPage(store, std::move(openers));
+    page->setOrigin(from);
+    auto* sheet = new AdaptiveSheet(from, page, sheetCaps);
+    co_await sheet->open();
+}
+
 const QStringList& BrainPage::suggestedQuestions() {
     static const QStringList questions{
         QStringLiteral("¿Cómo voy hoy?"),
@@ -52,6 +59,7 @@ BrainPage::BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* paren
     , openers(std::move(openers))
     , model(new BrainChatModel(this)) {
     setObjectName(QStringLiteral("brainPage"));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setWindowTitle(QStringLiteral("Velto"));
     list = new BrainChatView(*model, [this](const ChatRow& row) {
         return row.recommendation ? makeChatRecommendationCard(this->store, *row.recommendation)
@@ -95,7 +103,7 @@ QWidget* BrainPage::buildHeader() {
     row->addLayout(titles, 1);
     auto* close = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), header);
     close->setObjectName(QStringLiteral("brainClose"));
-    connect(close, &QToolButton::clicked, this, &BrainPage::closeRequested);
+    connect(close, &QToolButton::clicked, this, &BrainPage::closeAssistant);
     row->addWidget(close, 0, Qt::AlignTop);
     return header;
 }
@@ -221,13 +229,19 @@ QCoro::Task<> BrainPage::send(QString text) {
     QTimer::singleShot(scrollAfterAnswer, list, [view = list] { view->scrollToEnd(); });
 }
 
+void BrainPage::closeAssistant() {
+    emit closeRequested();
+    if (AdaptiveSheet* sheet = AdaptiveSheet::of(this))
+        sheet->dismiss();
+}
+
 void BrainPage::openDetail(const QString& route) {
     // Closing may delete the chat: what the route needs is taken first.
     VeltoStore& shop = store;
     const AssistantOpeners opening = openers;
     const QString target = route;
     const QPointer<QWidget> anchor = origin ? origin.data() : window();
-    emit closeRequested();
+    closeAssistant();
     if (anchor)
         runGuarded(*anchor, [&] { openChatRoute(shop, opening, *anchor, target); });
 }

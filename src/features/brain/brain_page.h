@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/brain/assistant_openers.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -30,6 +31,14 @@ public:
     BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* parent = nullptr);
 
     using QWidget::show;
+    // Opens the chat over the window of `from`: a dialog from 700 px wide, a bottom sheet below; completes
+    // when it is closed.
+    static QCoro::Task<> show(QWidget& from, VeltoStore& store, AssistantOpeners openers);
+    static constexpr AdaptiveSheetCaps sheetCaps{.dialogInsetX = 36,
+                                                 .dialogInsetY = 24,
+                                                 .maxWidth = 720,
+                                                 .dialogHeightShare = 0.9,
+                                                 .sheetHeightShare = 0.92};
 
     static const QStringList& suggestedQuestions();
 
@@ -39,11 +48,13 @@ public:
     bool isSending() const { return sending; }
     // Closes the chat and acts on a reply's route.
     void openDetail(const QString& route);
+    // Closes the sheet or dialog the chat lies in.
+    void closeAssistant();
     // The widget whose navigator the routes' pages are pushed on, when not the chat's own window.
     void setOrigin(QWidget& from) { origin = &from; }
 
 signals:
-    // The chat asks to be closed: its close button, or a route being opened.
+    // The chat is being closed: its close button, or a route being opened.
     void closeRequested();
 
 protected:

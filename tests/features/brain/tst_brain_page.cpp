@@ -1,5 +1,6 @@
 #include "chat_scene.h"
 #include "features/brain/brain_question_input.h"
+#include "features/brain/proposal_card.h"
 #include "features/brain/brain_stale_text.h"
 #include "support/cloud_stand_in.h"
 #include "support/memory_files.h"
@@ -273,6 +274,18 @@ private slots:
         QVERIFY(page.findChild<QPushButton*>("brainSend")->isEnabled());
     }
 
+    void theCloudStatusIsAskedOnceShown() {
+        test::CloudStandIn cloud;
+        ChatScene scene(cloud.origin());
+        QCoro::waitFor(scene.store().setCloudAccountToken(accountToken));
+        scene.open();
+        QTRY_COMPARE(cloud.receivedOn(u"/v1/brain/status").size(), std::size_t(1));
+        scene.window->hide();
+        scene.window->show();
+        QTest::qWait(20);
+        QCOMPARE(cloud.receivedOn(u"/v1/brain/status").size(), std::size_t(1));
+    }
+
     void aFailedQuestionKeepsItsTextAndSaysWhy() {
         test::MemoryFiles files;
         ChatScene scene;
@@ -338,11 +351,15 @@ private slots:
         scene.put(chatMessage("m1", "assistant", "Preparé la cotización.", 0, QStringLiteral("p-1")));
         scene.reload();
         scene.open();
-        QVERIFY(cardShows(scene.list().indexWidget(scene.model().index(0)), "proposed"));
+        const auto shownStatus = [&] {
+            const auto* card = qobject_cast<ProposalCard*>(scene.list().indexWidget(scene.model().index(0)));
+            return card != nullptr ? std::optional(card->shownProposal().status) : std::nullopt;
+        };
+        QCOMPARE(shownStatus(), std::optional(AiProposalStatus::proposed));
 
         scene.put(quoteProposalFor("p-1", "Cotizar 1 × Té", AiProposalStatus::approved, 0));
         scene.reload();
-        QVERIFY(cardShows(scene.list().indexWidget(scene.model().index(0)), "approved"));
+        QCOMPARE(shownStatus(), std::optional(AiProposalStatus::approved));
     }
 
     void theConversationShots() {
