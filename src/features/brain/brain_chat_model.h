@@ -25,7 +25,16 @@ public:
     void refresh(const std::vector<BrainMessage>& messages, const std::vector<AiProposal>& proposals);
 
 private:
+    // The refresh of a conversation that still begins with the messages the rows show: only the new
+    // messages are read, and of the others those with a proposal. False when it does not begin so.
+    bool refreshAfterKnownMessages(const std::vector<BrainMessage>& messages,
+                                   const std::vector<AiProposal>& proposals);
+    // Puts `replacement` in place of `count` rows from `first`, announcing only the rows that differ.
+    void splice(int first, int count, std::vector<ChatRow> replacement);
+
     std::vector<ChatRow> rows;
+    // How many rows from the first are messages.
+    int messageRows = 0;
 };
 
 } // namespace velto

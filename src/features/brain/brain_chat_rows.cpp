@@ -11,8 +11,6 @@ namespace velto {
 
 namespace {
 
-using ProposalsById = QHash<QString, const AiProposal*>;
-
 bool listedAtTheEnd(const AiProposal& proposal) {
     switch (proposal.status) {
     case AiProposalStatus::proposed:
@@ -60,7 +58,9 @@ private:
     QHash<QString, const ChatRow*> keyed;
 };
 
-ChatRow messageRow(const BrainMessage& message, const ChatRow* earlier, const ProposalsById& proposals) {
+} // namespace
+
+ChatRow chatMessageRow(const BrainMessage& message, const ChatRow* earlier, const ProposalsById& proposals) {
     ChatRow row;
     row.key = message.id;
     row.storedText = message.text;
@@ -97,7 +97,39 @@ ChatRow messageRow(const BrainMessage& message, const ChatRow* earlier, const Pr
     return row;
 }
 
-} // namespace
+ProposalsById proposalsById(const std::vector<AiProposal>& proposals) {
+    ProposalsById byId;
+    byId.reserve(qsizetype(proposals.size()));
+    for (const AiProposal& proposal : proposals) {
+        if (!byId.contains(proposal.id))
+            byId.insert(proposal.id, &proposal);
+    }
+    return byId;
+}
+
+std::vector<ChatRow> trailingProposalRows(const std::vector<AiProposal>& proposals,
+                                          const QSet<QString>& referenced,
+                                          const std::vector<ChatRow>& previous) {
+    QHash<QString, const ChatRow*> earlierCards;
+    for (const ChatRow& row : previous) {
+        if (row.kind == ChatRowKind::proposal)
+            earlierCards.insert(row.key, &row);
+    }
+    std::vector<ChatRow> rows;
+    for (const AiProposal& proposal : proposals) {
+        if (!listedAtTheEnd(proposal) || referenced.contains(proposal.id))
+            continue;
+        ChatRow row;
+        row.kind = ChatRowKind::proposal;
+        row.key = proposal.id;
+        row.proposalId = proposal.id;
+        row.proposalMark = ProposalMark::of(proposal);
+        if (const ChatRow* before = earlierCards.value(proposal.id))
+            row.measure = before->measure;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
 
 QString emptyChatHint() {
     return QStringLiteral("Pregunta por ventas, compras, inventario, caducidades o clientes. Por ejemplo: "
@@ -107,13 +139,7 @@ QString emptyChatHint() {
 std::vector<ChatRow> buildChatRows(const std::vector<BrainMessage>& messages,
                                    const std::vector<AiProposal>& proposals,
                                    const std::vector<ChatRow>& previous) {
-    ProposalsById byId;
-    byId.reserve(qsizetype(proposals.size()));
-    for (const AiProposal& proposal : proposals) {
-        if (!byId.contains(proposal.id))
-            byId.insert(proposal.id, &proposal);
-    }
-
+    const ProposalsById byId = proposalsById(proposals);
     std::vector<ChatRow> rows;
     rows.reserve(messages.size() + 1);
     if (messages.empty()) {
@@ -129,26 +155,10 @@ std::vector<ChatRow> buildChatRows(const std::vector<BrainMessage>& messages,
         const BrainMessage& message = messages[place];
         if (message.proposalId)
             referenced.insert(*message.proposalId);
-        rows.push_back(messageRow(message, earlier.of(place, message), byId));
+        rows.push_back(chatMessageRow(message, earlier.of(place, message), byId));
     }
-
-    QHash<QString, const ChatRow*> earlierCards;
-    for (const ChatRow& row : previous) {
-        if (row.kind == ChatRowKind::proposal)
-            earlierCards.insert(row.key, &row);
-    }
-    for (const AiProposal& proposal : proposals) {
-        if (!listedAtTheEnd(proposal) || referenced.contains(proposal.id))
-            continue;
-        ChatRow row;
-        row.kind = ChatRowKind::proposal;
-        row.key = proposal.id;
-        row.proposalId = proposal.id;
-        row.proposalMark = ProposalMark::of(proposal);
-        if (const ChatRow* before = earlierCards.value(proposal.id))
-            row.measure = before->measure;
+    for (ChatRow& row : trailingProposalRows(proposals, referenced, previous))
         rows.push_back(std::move(row));
-    }
     return rows;
 }
 

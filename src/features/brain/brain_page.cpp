@@ -15,6 +15,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/velto_brand.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -121,6 +122,10 @@ QWidget* BrainPage::buildChips() {
         row->addWidget(chip);
         chips.push_back(chip);
     }
+    chipsFade = new QGraphicsOpacityEffect(strip);
+    chipsFade->setOpacity(0.45);
+    chipsFade->setEnabled(false);
+    strip->setGraphicsEffect(chipsFade);
     auto* scroller = new QScrollArea(this);
     scroller->setObjectName(QStringLiteral("brainSuggestions"));
     scroller->setWidget(strip);
@@ -175,9 +180,15 @@ void BrainPage::showEvent(QShowEvent* event) {
         return;
     shownBefore = true;
     list->scrollToEnd();
-    // After the first frame, as the status is only read, never shown.
+    // After the first frame, once the sheet has placed the focus: the question field takes it, and the
+    // cloud status is asked (only read, never shown).
     QMetaObject::invokeMethod(
-        this, [this] { askCloudStatus(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            input->setFocus(Qt::OtherFocusReason);
+            askCloudStatus();
+        },
+        Qt::QueuedConnection);
 }
 
 QCoro::Task<> BrainPage::askCloudStatus() {
@@ -193,6 +204,7 @@ void BrainPage::setSending(bool on) {
     sending = on;
     for (QPushButton* chip : chips)
         chip->setEnabled(!on);
+    chipsFade->setEnabled(on);
     sendButton->setEnabled(!on);
     if (on)
         spinner->start();

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <vector>
 
+class QGraphicsOpacityEffect;
 class QLabel;
 class QPushButton;
 
@@ -76,6 +77,8 @@ private:
     BrainChatModel* model;
     BrainChatView* list;
     std::vector<QPushButton*> chips;
+    // Fades the chips while a question is answered, as their style draws them alike when disabled.
+    QGraphicsOpacityEffect* chipsFade = nullptr;
     BrainQuestionInput* input = nullptr;
     QPushButton* sendButton = nullptr;
     ButtonSpinner* spinner = nullptr;

@@ -378,9 +378,22 @@ private slots:
             scene.put(chatMessage("m4", "assistant", "Preparé una cotización para que la revises.", 3,
                                   QStringLiteral("p-quote")));
             scene.put(chatMessage("m5", "assistant", "• comprar 12 aguas", 4));
+            scene.put(chatMessage("m6", "user", "¿Qué debo comprar?", 5));
+            BrainMessage advice = chatMessage("m7", "assistant", "Te recomiendo revisar compras", 6);
+            advice.purchaseRecommendation = BrainPurchaseRecommendation{
+                .id = "rec-1",
+                .subtitle = "2 artículos con inventario bajo",
+                .items = {PurchaseRecommendationItem{.itemId = "i-1", .name = "Agua 1 L", .stockActual = 2,
+                                                     .suggestedQty = 24, .unitCost = 8.5},
+                          PurchaseRecommendationItem{.itemId = "i-2", .name = "Café molido 500 g",
+                                                     .stockActual = 1, .suggestedQty = 6, .unitCost = 92}}};
+            scene.put(advice);
             scene.reload();
             scene.open({width, 768});
             test::saveShots(*scene.window, QStringLiteral("brain-chat-replies-%1").arg(width));
+            scene.list().scrollToTop();
+            QCoreApplication::processEvents();
+            test::saveShots(*scene.window, QStringLiteral("brain-chat-replies-top-%1").arg(width));
         }
     }
 };

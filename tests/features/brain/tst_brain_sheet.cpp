@@ -3,6 +3,7 @@
 #include "features/brain/brain_chat_model.h"
 #include "features/brain/brain_chat_view.h"
 #include "features/brain/brain_page.h"
+#include "features/brain/brain_question_input.h"
 #include "support/app_scene.h"
 #include "support/screen_shots.h"
 #include "widgets/sheets/adaptive_sheet.h"
@@ -87,6 +88,8 @@ private slots:
         QVERIFY(chat.sheet() != nullptr);
         QTRY_VERIFY(chat.sheet()->isVisible());
         QCOMPARE(chat.sheet()->isSheet(), sheet);
+        // The question field takes the focus, so the owner can type at once.
+        QTRY_COMPARE(chat.sheet()->focusWidget(), chat.page()->findChild<BrainQuestionInput*>());
         QVERIFY(chat.sheet()->width() <= BrainPage::sheetCaps.maxWidth);
         const double share =
             sheet ? BrainPage::sheetCaps.sheetHeightShare : BrainPage::sheetCaps.dialogHeightShare;
