@@ -1,5 +1,6 @@
 // The assistant's chat following one new answer, in a conversation of 10,000 stored messages (every
-// fifth reply with a proposal of its own, some of them older purchase texts) and 1,000 proposals: the
+// fifth reply with a proposal of its own, some of them older purchase texts) and 1,000 proposals, the last
+// hundred of them listed after the messages unless decided: the
 // rows worked out again, the list laid out and the conversation painted. The target is under 16 ms, one
 // frame. The answer itself (the store writing and re-reading the conversation) is outside the measure. Run it
 // in a Release build.
@@ -65,7 +66,7 @@ void fillConversation(quarnel::Database& db, const DateTime& start) {
                                       .arg(n * 3)
                                       .arg(n % 40);
                 if (n % 10 == 3)
-                    message.proposalId = numbered("prop-", (n / 10) % proposalCount);
+                    message.proposalId = numbered("prop-", (n / 10) % (proposalCount - 100));
                 if (n % 4 == 1)
                     message.detailRoute = QStringLiteral("reportes");
             }

@@ -231,6 +231,39 @@ private slots:
         QCOMPARE(removed.size(), 1);
         QCOMPARE(model.rowCount(), 1);
     }
+
+    void aProposalStoredLaterChangesItsReply() {
+        BrainChatModel model;
+        const std::vector<BrainMessage> messages{chatQuestion("m1", "¿Qué debo comprar?"),
+                                                 chatReply("m2", "Preparé tu orden.", QStringLiteral("p-1"))};
+        model.refresh(messages, {});
+        QCOMPARE(model.rowAt(1).kind, ChatRowKind::reply);
+        QVERIFY(!model.rowAt(1).hasCard());
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.refresh(messages, {chatProposal("p-1", AiProposalStatus::proposed,
+                                              AiProposalAction::purchaseOrderCreate)});
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(model.rowAt(1).kind, ChatRowKind::staleReply);
+        QCOMPARE(model.rowCount(), 2);
+    }
+
+    void aConversationChangedBeforeItsEndIsReadAgain() {
+        BrainChatModel model;
+        std::vector<BrainMessage> messages{chatQuestion("m1", "uno"), chatReply("m2", "dos"),
+                                           chatQuestion("m3", "tres"), chatReply("m4", "cuatro")};
+        model.refresh(messages, {chatProposal("p-1")});
+        messages.erase(messages.begin() + 1);
+        messages[1].text = QStringLiteral("tres, otra vez");
+        model.refresh(messages, {chatProposal("p-1")});
+        QStringList shown;
+        for (int row = 0; row < model.rowCount(); ++row)
+            shown << model.data(model.index(row), Qt::DisplayRole).toString();
+        QCOMPARE(shown, (QStringList{"uno", "tres, otra vez", "cuatro", "Cotizar p-1"}));
+        model.refresh({}, {});
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.rowAt(0).kind, ChatRowKind::hint);
+    }
 };
 
 VELTO_TEST(ChatRowsTest)
