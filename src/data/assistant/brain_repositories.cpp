@@ -92,7 +92,10 @@ bool HybridBrainRepository::isOnline() const {
 }
 
 QCoro::Task<bool> HybridBrainRepository::refreshConnectivity() {
-    online = api.hasToken() ? co_await api.ping() : false;
+    bool reachable = false;
+    if (api.hasToken())
+        reachable = co_await api.ping();
+    online = reachable;
     co_return online;
 }
 
