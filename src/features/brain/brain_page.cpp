@@ -233,6 +233,8 @@ QCoro::Task<> BrainPage::send(QString text) {
     if (!self)
         co_return;
     setSending(false);
+    // A chip or the send button that had the focus was disabled meanwhile: the field takes it back.
+    input->setFocus(Qt::OtherFocusReason);
     if (failed) {
         showFailure(*failed);
         co_return;

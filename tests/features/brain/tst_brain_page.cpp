@@ -268,8 +268,9 @@ private slots:
         const auto& messages = scene.store().state().assistant.brainMessages;
         QCOMPARE(messages.size(), std::size_t(2));
         QCOMPARE(messages.front().text, QStringLiteral("¿Qué cambió?"));
-        // A chip's question empties the field too.
+        // A chip's question empties the field too, and the field has the focus back from the chip.
         QCOMPARE(input->toPlainText(), QString());
+        QCOMPARE(page.focusWidget(), input);
         QVERIFY(chipOf(page, "¿Qué vendí más?")->isEnabled());
         QVERIFY(page.findChild<QPushButton*>("brainSend")->isEnabled());
     }
