@@ -232,9 +232,8 @@ private slots:
         QCOMPARE(navigator.top()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(), title);
         QCOMPARE(scene.store().state().section, VeltoSection::home);
         const QList<QWidget*> shown = navigator.top()->findChildren<QWidget*>();
-        QVERIFY(std::ranges::any_of(shown, [&screen](const QWidget* widget) {
-            return screen == widget->metaObject()->className();
-        }));
+        QVERIFY(std::ranges::any_of(
+            shown, [&screen](const QWidget* widget) { return screen == widget->metaObject()->className(); }));
     }
 
     void theSearchFieldKeepsFocusTextAndSelectionAcrossAStoreChange() {
