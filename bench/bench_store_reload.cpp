@@ -92,7 +92,6 @@ int startStoreAndReport(const QString& path) {
     VeltoStore store(platform,
                      {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
                       .cloudOrigin = {},
-                      .assistant = nullptr,
                       .seedDemoData = false});
     QCoro::waitFor(store.init());
     std::printf("ready %zu\n", store.lists().items.size());

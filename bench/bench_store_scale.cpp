@@ -4,6 +4,7 @@
 // reload after a sale's write and a five-line checkout through reload and notification without the file
 // syncs. Medians; one line per size at the end. Run it in a Release build, on one core.
 #include "core/local_zone.h"
+#include "data/store/store_secrets.h"
 #include "fresh_process.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
@@ -65,19 +66,21 @@ void printLine(const char* line) {
 }
 
 // In a fresh process: the store opens the file and says when the sign-in can show, then when every list
-// is loaded; the cashier signs in, and the process ends with its peak memory.
-int startToSignIn(const QString& path) {
+// is loaded; the cashier signs in, and the process ends with its peak memory and the device's id. Given
+// that id, the keychain holds it, as a till's does after its first start: nothing is written then.
+int startToSignIn(const QString& path, const QString& deviceId) {
     test::RecordingPlatform platform;
+    if (!deviceId.isEmpty())
+        platform.secrets.insert(deviceIdSecretKey(), deviceId);
     bench::Till till(platform,
                      {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
                       .cloudOrigin = {},
-                      .assistant = nullptr,
                       .seedDemoData = false});
     QObject::connect(&till, &VeltoStore::signInReady, [] { printLine("sign-in"); });
     QCoro::waitFor(till.init());
     printLine("loaded");
     till.signInCashier();
-    std::printf("%.0f\n", peakResidentBytes());
+    std::printf("%.0f %s\n", peakResidentBytes(), qPrintable(platform.secrets.value(deviceIdSecretKey())));
     std::fflush(stdout);
     return 0;
 }
@@ -143,6 +146,10 @@ void measureSize(const Size& size) {
             throw std::runtime_error("the open did not finish");
         openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
+    // The first start of a business writes what it lacks (its settings, its users, the device's id);
+    // the starts measured are the later ones.
+    const QString deviceId =
+        QString::fromLatin1(childFigures({QString::fromLatin1(startFlag), path}).constLast());
     std::vector<double> starts;
     std::vector<double> loads;
     std::vector<double> peaks;
@@ -150,13 +157,15 @@ void measureSize(const Size& size) {
         QProcess child;
         QElapsedTimer timer;
         timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startFlag), path});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QString::fromLatin1(startFlag), path, deviceId});
         waitForLine(child);
         starts.push_back(double(timer.nsecsElapsed()) / 1e6);
         waitForLine(child);
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
         child.waitForFinished(-1);
-        peaks.push_back(child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024));
+        peaks.push_back(child.readAllStandardOutput().trimmed().split(' ').value(0).toDouble() /
+                        (1024 * 1024));
     }
     const QList<QByteArray> work =
         childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
@@ -174,8 +183,9 @@ int main(int argc, char** argv) {
     pinLocalTimeZone();
     if (const auto exitCode = bench::runFreshTask(argc, argv))
         return *exitCode;
-    if (argc == 3 && std::strcmp(argv[1], startFlag) == 0)
-        return startToSignIn(QString::fromLocal8Bit(argv[2]));
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], startFlag) == 0)
+        return startToSignIn(QString::fromLocal8Bit(argv[2]),
+                             argc == 4 ? QString::fromLatin1(argv[3]) : QString());
     if (argc == 4 && std::strcmp(argv[1], workFlag) == 0)
         return reloadAndCheckout(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     // A size given on the command line ("1000") measures that one alone.

@@ -6,11 +6,10 @@
 
 namespace bench {
 
-// A store over that open database with no cloud, assistant or demonstration data: a benchmark measures
+// A store over that open database with no cloud or demonstration data: a benchmark measures
 // the store's own work.
 inline velto::StoreOptions offlineStoreOptions(std::shared_ptr<quarnel::Database> db) {
-    return {
-        .openDatabase = [db] { return db; }, .cloudOrigin = {}, .assistant = nullptr, .seedDemoData = false};
+    return {.openDatabase = [db] { return db; }, .cloudOrigin = {}, .seedDemoData = false};
 }
 
 } // namespace bench

@@ -9,12 +9,21 @@
 #include <QFile>
 #include <QProcess>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace velto;
 
 namespace bench {
 
 namespace {
+
+// A copy leaves its pages to be written back later: the first commit of a measured process would wait
+// for hundreds of megabytes. A till's file after a restart is on the disk.
+void syncToDisk(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fdatasync(file.handle()) != 0)
+        throw std::runtime_error("cannot sync the database file");
+}
 
 constexpr int linesPerTicket = 5;
 // As fillStockBusiness writes them: every tenth article keeps lots, every fiftieth is a bundle.
@@ -90,6 +99,7 @@ QString writeStockFile(const QString& folder, int itemCount, int movementCount) 
     if (!kept.isEmpty() && QFile::exists(kept)) {
         if (!QFile::copy(kept, path))
             throw std::runtime_error("cannot copy the kept database file");
+        syncToDisk(path);
         return path;
     }
     const auto db = quarnel::databaseFactoryIo().openDatabase(path);

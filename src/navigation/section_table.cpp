@@ -60,16 +60,12 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     pushOnRequest(&InicioPage::cashCutRequested, VeltoMenuItemId::corteCaja, "Corte de caja");
     pushOnRequest(&InicioPage::reportsRequested, VeltoMenuItemId::panoramaGeneral, "Reportes");
     pushOnRequest(&InicioPage::quotesRequested, VeltoMenuItemId::cotizaciones, "Cotizaciones");
+    pushOnRequest(&InicioPage::summaryRequested, VeltoMenuItemId::asiVaTuNegocio, "Así va tu negocio");
     return home;
 }
 
 QWidget* warehousePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
-    auto* hub = new WmsHubPage(store, parent);
-    QObject::connect(hub, &WmsHubPage::prepareRequested, hub, [&store, hub] {
-        if (PageNavigator* navigator = PageNavigator::of(hub))
-            navigator->push(new PrepareBatchPage(store), fixed("Preparar lote"));
-    });
-    return hub;
+    return makeWarehouseHubPage(store, parent);
 }
 
 QWidget* catalogPage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
@@ -183,6 +179,15 @@ void openBusinessData(VeltoStore& store, QWidget& from) {
     if (PageNavigator* navigator = PageNavigator::of(&from))
         navigator->push(makeMenuPage(store, VeltoMenuItemId::datosNegocio, std::nullopt),
                         fixed("Datos del negocio"));
+}
+
+QWidget* makeWarehouseHubPage(VeltoStore& store, QWidget* parent) {
+    auto* hub = new WmsHubPage(store, parent);
+    QObject::connect(hub, &WmsHubPage::prepareRequested, hub, [&store, hub] {
+        if (PageNavigator* navigator = PageNavigator::of(hub))
+            navigator->push(new PrepareBatchPage(store), fixed("Preparar lote"));
+    });
+    return hub;
 }
 
 } // namespace velto

@@ -23,6 +23,9 @@ QWidget* makeSectionPage(VeltoStore& store, VeltoThemeController& theme, VeltoSe
 QWidget* makeSignInPage(VeltoStore& store, QWidget* parent);
 QWidget* makeKioskPage(VeltoStore& store, QWidget* parent);
 
+// The warehouse hub, whose "Preparar lote" opens the batch preparation over it.
+QWidget* makeWarehouseHubPage(VeltoStore& store, QWidget* parent);
+
 // Opens the business data screen over the shell.
 void openBusinessData(VeltoStore& store, QWidget& from);
 

@@ -4,6 +4,8 @@
 #include "data/store/velto_store.h"
 #include "features/agenda/equipo_page.h"
 #include "features/agenda/espacios_page.h"
+#include "features/brain/asi_va_tu_negocio_page.h"
+#include "features/brain/brain_page.h"
 #include "features/catalogo/lealtad_page.h"
 #include "features/catalogo/listas_precios_page.h"
 #include "features/catalogo/promos_page.h"
@@ -23,6 +25,7 @@
 #include "features/wms/business_units_page.h"
 #include "features/wms/inventory_conflicts_page.h"
 #include "navigation/article_editor_opener.h"
+#include "navigation/assistant_openers.h"
 #include "navigation/business_profile_dialogs.h"
 #include "navigation/citas_page_maker.h"
 #include "navigation/device_dialogs.h"
@@ -51,9 +54,12 @@ using PageMaker = std::function<QWidget*(VeltoStore&, std::optional<ReportKind>)
 using Routine = QCoro::Task<> (*)(QWidget&, VeltoStore&);
 using EntryAction = std::variant<PageMaker, Routine, VeltoSection>;
 
-// A page whose screen is not built yet: the pushed page's title bar names it.
-QWidget* untitledPage(VeltoStore&, std::optional<ReportKind>) {
-    return new QWidget;
+QWidget* summaryPage(VeltoStore& store, std::optional<ReportKind>) {
+    return new AsiVaTuNegocioPage(store, assistantOpeners(store));
+}
+
+QCoro::Task<> openAssistant(QWidget& from, VeltoStore& store) {
+    co_await BrainPage::show(from, store, assistantOpeners(store));
 }
 
 // The reports page on the entry's kind, the overview when the entry has none.
@@ -100,8 +106,8 @@ const std::map<Id, EntryAction>& entryActions() {
         {Id::tickets, PageMaker(pageOf<TicketsPage>)},
         {Id::impresionTickets, Routine(editPosPrintSettings)},
         {Id::cotizaciones, PageMaker(pageOf<CotizacionesPage>)},
-        {Id::asiVaTuNegocio, PageMaker(untitledPage)},
-        {Id::velto, PageMaker(untitledPage)},
+        {Id::asiVaTuNegocio, PageMaker(summaryPage)},
+        {Id::velto, Routine(openAssistant)},
         {Id::panoramaGeneral, PageMaker(reportsPage)},
         {Id::reporteVentas, PageMaker(reportsPage)},
         {Id::reporteCompras, PageMaker(reportsPage)},

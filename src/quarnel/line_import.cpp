@@ -3,6 +3,7 @@
 #include "quarnel/api/errors.h"
 #include "quarnel/api/store_ref.h"
 #include "quarnel/database_engine.h"
+#include "quarnel/huge_page_resource.h"
 #include "quarnel/json_codec.h"
 #include "quarnel/json_text.h"
 #include "quarnel/record_key.h"
@@ -10,7 +11,9 @@
 #include "quarnel/value_rules.h"
 
 #include <algorithm>
+#include <memory_resource>
 #include <simdjson.h>
+#include <vector>
 
 namespace quarnel {
 
@@ -88,16 +91,16 @@ public:
 
     // A transaction whose lines stop at the end of the file was cut off by a crash: none of it counts.
     ImportResult finish() {
-        group.reset();
+        endGroup();
         return result;
     }
 
 private:
-    // The record lines of one transaction, held back until the last of them has been read.
+    // How many record lines of one transaction were read, of how many; its records are held back in
+    // groupRecords until the last of them has been read.
     struct Group {
         qint64 expected;
         qint64 read = 0;
-        std::vector<LoadedRecord> records;
     };
 
     // The reader leaves the UTF-8 check of a strict read to the parser, which checks every line it
@@ -203,7 +206,7 @@ private:
             result.wholeEnd = lineEnd;
             return;
         }
-        group->records.push_back(std::move(record));
+        groupRecords.push_back(std::move(record));
         countGroupLine();
     }
 
@@ -211,25 +214,32 @@ private:
     void countGroupLine() {
         if (++group->read < group->expected)
             return;
-        for (LoadedRecord& record : group->records)
+        for (LoadedRecord& record : groupRecords)
             load(std::move(record));
-        group.reset();
+        endGroup();
         result.wholeEnd = lineEnd;
+    }
+
+    // The held records go; their room stays for the next transaction, so that a file of large
+    // transactions does not take fresh memory for each.
+    void endGroup() {
+        group.reset();
+        groupRecords.clear();
     }
 
     void onHeaderLine(const Map& object) {
         if (group) {
-            group.reset();
+            endGroup();
             result.damaged = true;
         }
         result.header = readHeader(object);
         const Value& lines = object.value(transactionLinesField());
         if (lines.isInt() && lines.toInt() > 0) {
-            group = Group{lines.toInt(), 0, {}};
+            group = Group{lines.toInt(), 0};
             // Taken at once, the transaction's records are not moved on every growth; a damaged count
             // reserves no more than this.
             constexpr qint64 mostReserved = qint64(1) << 20;
-            group->records.reserve(std::size_t(std::min(lines.toInt(), mostReserved)));
+            groupRecords.reserve(std::size_t(std::min(lines.toInt(), mostReserved)));
         } else {
             result.wholeEnd = lineEnd;
         }
@@ -262,6 +272,8 @@ private:
     bool firstLine = true;
     qint64 lineEnd = 0;
     std::optional<Group> group;
+    // A transaction of a million lines holds a hundred megabytes of them: from huge pages.
+    std::pmr::vector<LoadedRecord> groupRecords{&HugePageResource::instance()};
     Store* lastStore = nullptr;
     ImportResult result;
 };

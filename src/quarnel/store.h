@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quarnel/api/value.h"
+#include "quarnel/huge_page_resource.h"
 #include "quarnel/query_field_cache.h"
 #include "quarnel/record_key.h"
 #include "quarnel/stored_value.h"
@@ -56,8 +57,12 @@ public:
 private:
     QString storeName;
     // An open reads records by the hundred thousand: their nodes come from pools, not one by one
-    // from the heap.
-    std::pmr::unsynchronized_pool_resource recordNodes;
+    // from the heap. A pool's chunks double in size up to several huge pages (by default they stop
+    // short of one), each taken from huge pages.
+    static constexpr std::size_t mostNodesPerChunk = std::size_t{1} << 16;
+    std::pmr::unsynchronized_pool_resource recordNodes{
+        {.max_blocks_per_chunk = mostNodesPerChunk, .largest_required_pool_block = 0},
+        &HugePageResource::instance()};
     Records committed{&recordNodes};
     std::vector<Staged> stagedRecords;
     std::unordered_map<Value, size_t, RecordKeyHash> stagedIndex;

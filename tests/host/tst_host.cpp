@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 
 using velto::AppLoader;
@@ -45,6 +46,70 @@ private slots:
         QVERIFY(window.centralWidget() != nullptr);
         QCOMPARE(window.centralWidget()->objectName(), QStringLiteral("veltoStartup"));
         QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("veltoRoot")) != nullptr);
+    }
+
+    // The window is given its starting frame before the root view is built, and keeps it: the view's own
+    // sizes do not resize it.
+    void theWindowKeepsItsFrameUnderTheRootView() {
+        AppLoader loader(QStringLiteral(VELTO_BIN_DIR));
+        const AppLoader::Result loaded = loader.load();
+        QVERIFY2(loaded.entry != nullptr, qPrintable(loaded.error));
+        QMainWindow window;
+        const QRect frame = velto::startingGeometry(QRect(0, 0, 1920, 1050));
+        window.setGeometry(frame);
+        velto::test::RecordingPlatform platform;
+        QVERIFY(loaded.entry(&window, &platform));
+        window.show();
+        QTRY_VERIFY(window.findChild<QWidget*>(QStringLiteral("veltoRoot")) != nullptr);
+        QTest::qWait(100);
+        QCOMPARE(window.size(), QSize(1200, 800));
+        QCOMPARE(window.geometry(), frame);
+        QCOMPARE(window.centralWidget()->size(), QSize(1200, 800));
+    }
+
+    // Closed as a window manager closes a window, on an X server of the test's own.
+    void closingTheWindowEndsTheProgramWithStatusZero() {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (server.isEmpty())
+            QSKIP("No X server to show the window on");
+        QProcess xvfb;
+        xvfb.start(server, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                            QStringLiteral("0"), QStringLiteral("1920x1080x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(xvfb.waitForStarted());
+        QTRY_VERIFY(xvfb.canReadLine());
+        const QString display = QStringLiteral(":") + QString::fromLatin1(xvfb.readLine()).trimmed();
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("HOME"), home.path());
+        // A sanitizer build checks the program's leaks at exit, but not the system libraries'.
+        env.insert(QStringLiteral("LSAN_OPTIONS"),
+                   QStringLiteral("suppressions=" QT_TESTCASE_SOURCEDIR "/support/system_leaks.supp"));
+        QProcess host;
+        host.setProcessEnvironment(env);
+        host.start(binary(QStringLiteral("velto")), {});
+        QVERIFY(host.waitForStarted());
+
+        QProcess closer;
+        closer.start(QStringLiteral("python3"),
+                     {QStringLiteral(QT_TESTCASE_SOURCEDIR "/support/close_x_window.py"), display,
+                      QStringLiteral("VELTO"), QStringLiteral("60")});
+        QVERIFY(closer.waitForFinished(90000));
+        QVERIFY2(closer.exitCode() == 0, closer.readAllStandardError().constData());
+        // The window showed with its starting frame on this screen.
+        QCOMPARE(QString::fromLatin1(closer.readAllStandardOutput()).trimmed(), QStringLiteral("1200x800"));
+
+        const bool ended = host.waitForFinished(60000);
+        if (!ended)
+            host.kill();
+        xvfb.terminate();
+        xvfb.waitForFinished();
+        const QByteArray said = host.readAllStandardError();
+        QVERIFY2(ended, said.constData());
+        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(host.exitCode() == 0, said.constData());
     }
 
     void entryRefusesMissingWindowOrPlatform() {

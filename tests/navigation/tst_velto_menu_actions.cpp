@@ -1,5 +1,6 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
+#include "features/brain/brain_page.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/app_scene.h"
 #include "support/domain_metatypes.h"
@@ -7,6 +8,7 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -96,7 +98,7 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("tickets") << Id::tickets << QStringLiteral("Tickets");
         QTest::newRow("a report") << Id::kardex << QStringLiteral("Kardex de inventario");
-        QTest::newRow("the assistant") << Id::velto << QStringLiteral("Velto");
+        QTest::newRow("the day's summary") << Id::asiVaTuNegocio << QStringLiteral("Así va tu negocio");
         QTest::newRow("business data") << Id::datosNegocio << QStringLiteral("Datos del negocio");
         QTest::newRow("users") << Id::usuarios << QStringLiteral("Usuarios");
         // The entry names one of its tasks; the page is titled by all it does.
@@ -116,6 +118,20 @@ private slots:
         QTest::keyClick(scene.app->navigator().top(), Qt::Key_Escape);
         QTRY_VERIFY(done.isReady());
         QTRY_COMPARE(scene.app->navigator().depth(), 0);
+    }
+
+    void theAssistantEntryOpensTheChatOverTheWindowUntilItIsClosed() {
+        MenuScene scene(UserRole::admin);
+        const QCoro::Task<> done = scene.choose(Id::velto);
+        QCOMPARE(scene.app->navigator().depth(), 0);
+        auto* chat = scene.app->findChild<BrainPage*>();
+        QVERIFY(chat);
+        QVERIFY(AdaptiveSheet::of(chat));
+        QCoreApplication::processEvents();
+        QVERIFY(!done.isReady());
+
+        AdaptiveSheet::of(chat)->dismiss();
+        QTRY_VERIFY(done.isReady());
     }
 
     void theAgendaOpensUnderTheBusinessKindsWord() {

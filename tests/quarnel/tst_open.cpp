@@ -131,6 +131,10 @@ private slots:
         QTest::newRow("undecodable line in a whole transaction takes its place")
             << databaseHeader + threeLines + b + "\xff\n" + c + a << abc << qint64(1) << true
             << databaseHeader + a + b + c;
+        QTest::newRow("transactions one after the other each count whole")
+            << databaseHeader + twoLines + a + b + twoLines + c + "{\"key\":\"a\",\"deleted\":true}\n"
+            << QStringList{QStringLiteral("_main/b"), QStringLiteral("_main/c")} << qint64(0) << false
+            << databaseHeader + twoLines + a + b + twoLines + c + "{\"key\":\"a\",\"deleted\":true}\n";
         QTest::newRow("transaction ended by the next one is left out")
             << databaseHeader + threeLines + b + twoLines + a + "{\"key\":\"a\",\"deleted\":true}\n"
             << QStringList() << qint64(1) << true << databaseHeader;

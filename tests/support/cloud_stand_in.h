@@ -5,6 +5,7 @@
 #include <QAbstractHttpServer>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QSet>
 #include <QUrl>
@@ -147,3 +148,5 @@ private:
 };
 
 } // namespace velto::test
+
+Q_DECLARE_METATYPE(velto::test::CannedAnswer)

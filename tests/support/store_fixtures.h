@@ -75,7 +75,6 @@ struct StoreFixture {
         return {.openDatabase = [db] { return db; },
                 .cloudOrigin = cloudOrigin,
                 .cloudCallTimeout = cloudCallTimeout,
-                .assistant = std::make_shared<NoAssistant>(),
                 .seedDemoData = seedDemoData};
     }
 

@@ -4,6 +4,7 @@
 #include "domain/brain/stock_query_parser.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <array>
 
 namespace velto {
@@ -92,8 +93,14 @@ bool HybridBrainRepository::isOnline() const {
 }
 
 QCoro::Task<bool> HybridBrainRepository::refreshConnectivity() {
-    online = api.hasToken() ? co_await api.ping() : false;
-    co_return online;
+    // An await inside a conditional expression is miscompiled by the compiler we build with.
+    if (!api.hasToken()) {
+        online = false;
+        co_return false;
+    }
+    const bool reached = co_await api.ping();
+    online = reached;
+    co_return reached;
 }
 
 QCoro::Task<std::optional<BrainCloudStatus>> HybridBrainRepository::refreshCloudStatus() {
@@ -172,17 +179,15 @@ QCoro::Task<BrainSyncReport> HybridBrainRepository::syncPending() {
         co_return BrainSyncReport{};
     }
     syncing = true;
+    const auto done = qScopeGuard([this] { syncing = false; });
     BrainSyncReport report;
-    try {
-        do {
-            syncAgain = false;
-            report.failures += (co_await syncRound()).failures;
-        } while (syncAgain);
-    } catch (...) {
-        syncing = false;
-        throw;
+    bool another = true;
+    while (another) {
+        syncAgain = false;
+        const BrainSyncReport round = co_await syncRound();
+        report.failures += round.failures;
+        another = syncAgain;
     }
-    syncing = false;
     co_return report;
 }
 
@@ -201,14 +206,18 @@ QCoro::Task<BrainSyncReport> HybridBrainRepository::syncRound() {
     }
     if (pending.empty())
         co_return BrainSyncReport{};
-    const QString deviceId = store.state().settings.deviceId;
+    std::optional<QString> deviceId;
+    if (!store.state().settings.deviceId.isEmpty())
+        deviceId = store.state().settings.deviceId;
     std::vector<quarnel::Map> results;
+    bool refused = false;
     try {
-        results = co_await api.syncProposals(deviceId.isEmpty() ? std::nullopt : std::optional(deviceId),
-                                             std::move(pending));
+        results = co_await api.syncProposals(std::move(deviceId), std::move(pending));
     } catch (const cloud::BrainApiException&) {
-        co_return BrainSyncReport{.failures = 1};
+        refused = true;
     }
+    if (refused)
+        co_return BrainSyncReport{.failures = 1};
 
     BrainSyncReport report;
     for (const quarnel::Map& result : results) {

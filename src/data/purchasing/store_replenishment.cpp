@@ -48,8 +48,12 @@ std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(q
     for (const StockLot& lot : expiringLots(expiringWithinDays))
         expiring[lot.itemId] += lot.qty;
 
+    const std::vector<const CatalogItem*> alertingList = alertingItems();
     std::vector<ReplenishmentSuggestion> kept;
-    for (const CatalogItem& item : alertingItems()) {
+    // Growing would copy every suggestion kept so far.
+    kept.reserve(alertingList.size());
+    for (const CatalogItem* alerting : alertingList) {
+        const CatalogItem& item = *alerting;
         const EffectiveReplenishment settings = replenishmentFor(item);
         const double available = availableStock(item);
         const StockAlertLevel level = ReplenishmentEngine::alertLevel(settings, available);

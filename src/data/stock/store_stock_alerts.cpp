@@ -32,9 +32,12 @@ EffectiveReplenishment VeltoStore::replenishmentFor(const CatalogItem& item,
     return item.replenishment.resolve(warehouseId, fallbackMin);
 }
 
-std::vector<CatalogItem> VeltoStore::alertingItems() const {
-    std::vector<CatalogItem> found = catalogItems();
-    std::erase_if(found, [](const CatalogItem& item) { return !raisesAlerts(item); });
+std::vector<const CatalogItem*> VeltoStore::alertingItems() const {
+    std::vector<const CatalogItem*> found;
+    for (const CatalogItem& item : current.lists.items) {
+        if (item.giro == current.settings.businessKind && item.active && raisesAlerts(item))
+            found.push_back(&item);
+    }
     return found;
 }
 
@@ -49,17 +52,17 @@ VeltoStore::preferredSupplierOf(const CatalogItem& item, const EffectiveReplenis
 }
 
 std::vector<CatalogItem> VeltoStore::lowStockItems() const {
-    std::vector<std::pair<double, CatalogItem>> low;
-    for (const CatalogItem& item : alertingItems()) {
-        const double available = availableStock(item);
-        if (isShort(ReplenishmentEngine::alertLevel(replenishmentFor(item), available)))
+    std::vector<std::pair<double, const CatalogItem*>> low;
+    for (const CatalogItem* item : alertingItems()) {
+        const double available = availableStock(*item);
+        if (isShort(ReplenishmentEngine::alertLevel(replenishmentFor(*item), available)))
             low.emplace_back(available, item);
     }
-    std::ranges::stable_sort(low, {}, &std::pair<double, CatalogItem>::first);
+    std::ranges::stable_sort(low, {}, &std::pair<double, const CatalogItem*>::first);
     std::vector<CatalogItem> items;
     items.reserve(low.size());
-    for (auto& [available, item] : low)
-        items.push_back(std::move(item));
+    for (const auto& [available, item] : low)
+        items.push_back(*item);
     return items;
 }
 
@@ -83,7 +86,8 @@ std::vector<StockAlertView> VeltoStore::activeStockAlerts(std::optional<StockAle
     const QHash<QString, double> incoming = pendingOnOrderBase();
     const DateTime at = now();
     std::vector<StockAlertView> rows;
-    for (const CatalogItem& item : alertingItems()) {
+    for (const CatalogItem* alerting : alertingItems()) {
+        const CatalogItem& item = *alerting;
         const EffectiveReplenishment settings = replenishmentFor(item);
         const double available = availableStock(item);
         const StockAlertLevel itemLevel = ReplenishmentEngine::alertLevel(settings, available);

@@ -22,8 +22,7 @@ QUrl withoutTrailingSlash(QUrl origin) {
 
 StoreOptions StoreOptions::defaults() {
     return {.openDatabase = [] { return openVeltoDatabase(); },
-            .cloudOrigin = QUrl(QStringLiteral(VELTO_CLOUD_ORIGIN)),
-            .assistant = std::make_shared<NoAssistant>()};
+            .cloudOrigin = QUrl(QStringLiteral(VELTO_CLOUD_ORIGIN))};
 }
 
 VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* parent)
@@ -31,8 +30,6 @@ VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* p
     , platform(platform)
     , options(std::move(storeOptions)) {
     options.cloudOrigin = withoutTrailingSlash(options.cloudOrigin);
-    if (!options.assistant)
-        options.assistant = std::make_shared<NoAssistant>();
 }
 
 // Calls still out end now, as failures, so no task is left waiting for a reply that goes away with

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "data/assistant/assistant_engine.h"
 #include "data/assistant/brain_repositories.h"
 #include "data/backup/backup_format.h"
 #include "data/cash/cash_count.h"
@@ -66,11 +65,10 @@ struct StoreOptions {
     QUrl cloudOrigin;
     // How long a cloud call may stall before it fails; tests shorten it.
     std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
-    std::shared_ptr<AssistantEngine> assistant;
     // Whether start-up brings the demonstration business in and tops it up; tests start empty.
     bool seedDemoData = true;
 
-    // The application's database file, the build's cloud origin and no assistant.
+    // The application's database file and the build's cloud origin.
     static StoreOptions defaults();
 };
 
@@ -1099,8 +1097,9 @@ private:
     ItemStockAfterBatch stockAfterBatch(const ProductionPlan& plan, const QString& itemId) const;
 
     // Stock alerts (store_stock_alerts.cpp).
-    // Active products with stock control whose own settings raise alerts, in list order.
-    std::vector<CatalogItem> alertingItems() const;
+    // Active products with stock control whose own settings raise alerts, in list order; they point
+    // into the catalogue, valid until it changes.
+    std::vector<const CatalogItem*> alertingItems() const;
     // The article's price from its preferred supplier, with that supplier's name.
     std::pair<std::optional<ItemSupplierPrice>, std::optional<QString>>
     preferredSupplierOf(const CatalogItem& item, const EffectiveReplenishment& settings) const;

@@ -32,12 +32,6 @@ namespace {
 
 enum TileIndex { salesTile, customersTile, catalogTile, dayTile };
 
-// The screens these shortcuts open come later; until then each opens as an empty page under its title.
-void pushPage(QWidget& from, const QString& title) {
-    if (PageNavigator* navigator = PageNavigator::of(&from))
-        navigator->push(new QWidget, title);
-}
-
 QString firstWordOf(const QString& name) {
     const auto blank = std::ranges::find_if(name, [](QChar c) { return c.isSpace(); });
     return name.first(blank - name.begin());
@@ -288,7 +282,7 @@ void InicioPage::runShortcut(HomeShortcut shortcut) {
             emit cashCutRequested();
             return;
         case HomeShortcut::asiVaTuNegocio:
-            pushPage(*this, QStringLiteral("Así va tu negocio"));
+            emit summaryRequested();
             return;
         case HomeShortcut::reportes:
             emit reportsRequested();

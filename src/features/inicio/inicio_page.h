@@ -32,11 +32,13 @@ public:
     InicioPage(VeltoStore& store, QWidget* parent = nullptr);
 
 signals:
-    // The user asked for a page the navigation opens: every ticket, the cash cut, the reports, the quotes.
+    // The user asked for a page the navigation opens: every ticket, the cash cut, the reports, the
+    // quotes, the day's summary.
     void ticketsRequested();
     void cashCutRequested();
     void reportsRequested();
     void quotesRequested();
+    void summaryRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

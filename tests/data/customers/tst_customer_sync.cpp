@@ -16,8 +16,6 @@ using test::StoreFixture;
 using test::syncedCustomer;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(CannedAnswer)
-
 namespace {
 
 const QString pushPath = QStringLiteral("/v1/sync/customers/push");

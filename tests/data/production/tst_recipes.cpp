@@ -17,7 +17,7 @@ namespace {
 
 using Lines = std::vector<RecipeLine>;
 
-const DateTime savedAt = DateTime::local(2025, 6, 2, 8, 15);
+const DateTime recipeSavedAt = DateTime::local(2025, 6, 2, 8, 15);
 
 RecipeLine recipeLineInKg(const QString& itemId, double qty, const QString& unit = QStringLiteral("kg"),
                           const QString& name = QStringLiteral("Renglón")) {
@@ -95,7 +95,7 @@ struct Bakery {
 
     std::optional<Recipe> stored(const QString& id) const {
         const auto map = fixture.get("recipes", id);
-        return map ? std::optional(Recipe::fromMap(*map, savedAt)) : std::nullopt;
+        return map ? std::optional(Recipe::fromMap(*map, recipeSavedAt)) : std::nullopt;
     }
     qsizetype storedCount() const { return fixture.storeRef("recipes").count(*fixture.data.db); }
 
@@ -238,20 +238,20 @@ private slots:
         // The second id sorts before the first, so only the queuing times put the events in order.
         const ScopedIdSource ids(idsInOrder({"zz-first", "aa-second"}));
 
-        std::optional<ScopedNow> clock(std::in_place, savedAt);
+        std::optional<ScopedNow> clock(std::in_place, recipeSavedAt);
         const Recipe first = store.saveRecipe(draftFor("pastel", {recipeLineInKg("harina", 2)}, 12));
         QCOMPARE(first.id, QString("rcp_zz-first"));
         QCOMPARE(first.version, qint64(1));
         QVERIFY(first.active);
         QVERIFY(!first.supersedesRecipeId);
-        QCOMPARE(first.createdAt, savedAt);
+        QCOMPARE(first.createdAt, recipeSavedAt);
         QCOMPARE(first.createdByUserId, QString("u-admin"));
         QCOMPARE(first.createdByUserName, QString("Usuario"));
         QCOMPARE(bakery.eventIdsInPushOrder(), QStringList{"recipe-rcp_zz-first"});
         QCOMPARE(bakery.event("recipe-rcp_zz-first")->value(u"entityId").toText(), first.id);
         QVERIFY(bakery.event("recipe-rcp_zz-first")->value(u"payload") == quarnel::Value(first.toMap()));
 
-        clock.emplace(savedAt.addSeconds(3600));
+        clock.emplace(recipeSavedAt.addSeconds(3600));
         const Recipe second = store.saveRecipe(draftFor("pastel", {recipeLineInKg("harina", 3)}, 12));
         QCOMPARE(second.version, qint64(2));
         QCOMPARE(second.supersedesRecipeId, first.id);

@@ -20,7 +20,7 @@ SaleLine matchedLine(const QString& itemId, double qty, std::optional<qint64> so
     return made;
 }
 
-LotAllocation allocation(const QString& lotId, double qty) {
+LotAllocation lotAllocation(const QString& lotId, double qty) {
     LotAllocation made;
     made.lotId = lotId;
     made.lotCode = lotId;
@@ -99,7 +99,7 @@ private slots:
 
     void lotsComeBackTheLastTakenFirst() {
         SaleLine lotLine = matchedLine("a", 5);
-        lotLine.lotAllocations = {allocation("L1", 3), allocation("L2", 2)};
+        lotLine.lotAllocations = {lotAllocation("L1", 3), lotAllocation("L2", 2)};
         const Sale sold = ticket({lotLine});
 
         const auto first =

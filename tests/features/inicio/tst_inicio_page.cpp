@@ -203,12 +203,12 @@ private slots:
     void aPageShortcutOpensItsPage_data() {
         QTest::addColumn<QString>("chip");
         QTest::addColumn<QString>("title");
-        // The screen the page holds; none for a screen not built yet.
+        // The screen the page holds.
         QTest::addColumn<QByteArray>("screen");
         QTest::newRow("corte") << "shortcutCorte"
                                << "Corte de caja" << QByteArray("velto::CortesPage");
         QTest::newRow("así va") << "shortcutAsiVa"
-                                << "Así va tu negocio" << QByteArray();
+                                << "Así va tu negocio" << QByteArray("velto::AsiVaTuNegocioPage");
         // The reports page names the report it shows.
         QTest::newRow("reportes") << "shortcutReportes"
                                   << "Panorama general" << QByteArray("velto::ReportesPage");
@@ -231,12 +231,9 @@ private slots:
         QCOMPARE(navigator.depth(), 1);
         QCOMPARE(navigator.top()->findChild<QLabel*>(QStringLiteral("pageTitle"))->text(), title);
         QCOMPARE(scene.store().state().section, VeltoSection::home);
-        if (!screen.isEmpty()) {
-            const QList<QWidget*> shown = navigator.top()->findChildren<QWidget*>();
-            QVERIFY(std::ranges::any_of(shown, [&screen](const QWidget* widget) {
-                return screen == widget->metaObject()->className();
-            }));
-        }
+        const QList<QWidget*> shown = navigator.top()->findChildren<QWidget*>();
+        QVERIFY(std::ranges::any_of(
+            shown, [&screen](const QWidget* widget) { return screen == widget->metaObject()->className(); }));
     }
 
     void theSearchFieldKeepsFocusTextAndSelectionAcrossAStoreChange() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/models/customers/pipeline_stage.h"
 #include "features/oportunidades/opportunity_editor_page.h"
 
 #include <QPointer>

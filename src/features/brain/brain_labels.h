@@ -1,0 +1,17 @@
+#pragma once
+
+#include "domain/enums/brain_enums.h"
+#include "domain/enums/quote_status.h"
+
+#include <QString>
+
+namespace velto {
+
+// "Propuesta", "Aprobada", "Ejecutada", ...: what a proposal's status reads as.
+QString proposalStatusLabel(AiProposalStatus status);
+// "Borrador", "Confirmado", "Cancelado".
+QString localOrderStatusLabel(LocalSalesOrderStatus status);
+// A stock or suggested quantity on the assistant's cards: "4" when whole, else one decimal ("2.5").
+QString assistantQuantity(double quantity);
+
+} // namespace velto

@@ -1,0 +1,99 @@
+#include "features/brain/insight_alert_tile.h"
+
+#include "theme/velto_theme.h"
+#include "widgets/icon_glyph.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace velto {
+
+namespace {
+
+// The insight panel's colours for the lesser severities.
+const QColor warnColour(0xD5, 0x1B, 0xFF);
+const QColor infoColour(0x00, 0xC8, 0xFF);
+
+IconGlyph::Tone toneOf(InsightSeverity severity) {
+    switch (severity) {
+    case InsightSeverity::critical:
+        return [](const VeltoTheme& theme) {
+            return InsightAlertTile::bellColour(InsightSeverity::critical, theme);
+        };
+    case InsightSeverity::warn:
+        return [](const VeltoTheme& theme) {
+            return InsightAlertTile::bellColour(InsightSeverity::warn, theme);
+        };
+    case InsightSeverity::info:
+        break;
+    }
+    return [](const VeltoTheme& theme) { return InsightAlertTile::bellColour(InsightSeverity::info, theme); };
+}
+
+} // namespace
+
+VeltoSection sectionOfInsightRoute(const QString& route) {
+    static const QHash<QString, VeltoSection> sections{
+        {QStringLiteral("catalogo"), VeltoSection::catalogo},
+        {QStringLiteral("compras"), VeltoSection::compras},
+        {QStringLiteral("caja"), VeltoSection::caja},
+        {QStringLiteral("clientes"), VeltoSection::clientes},
+        {QStringLiteral("citas"), VeltoSection::citas},
+        {QStringLiteral("reportes"), VeltoSection::reports},
+    };
+    return sections.value(route, VeltoSection::home);
+}
+
+QColor InsightAlertTile::bellColour(InsightSeverity severity, const VeltoTheme& theme) {
+    switch (severity) {
+    case InsightSeverity::critical:
+        return theme.colors.error;
+    case InsightSeverity::warn:
+        return warnColour;
+    case InsightSeverity::info:
+        break;
+    }
+    return infoColour;
+}
+
+InsightAlertTile::InsightAlertTile(const VeltoInsight& insight, QWidget* parent)
+    : QFrame(parent)
+    , id(insight.id)
+    , view(new QPushButton(QStringLiteral("Ver"), this)) {
+    setProperty("veltoRole", QStringLiteral("card"));
+    auto* bell = new IconGlyph(QStringLiteral("notifications"), 24, toneOf(insight.severity), this);
+    bell->setObjectName(QStringLiteral("alertBell"));
+
+    auto* texts = new QWidget(this);
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(2);
+    auto* title = new QLabel(insight.title, texts);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setWordWrap(true);
+    QFont bold = title->font();
+    bold.setWeight(QFont::DemiBold);
+    title->setFont(bold);
+    auto* body = new QLabel(insight.body, texts);
+    body->setObjectName(QStringLiteral("alertBody"));
+    body->setProperty("veltoRole", QStringLiteral("muted"));
+    body->setWordWrap(true);
+    textColumn->addWidget(title);
+    textColumn->addWidget(body);
+
+    view->setObjectName(QStringLiteral("alertView"));
+    view->setProperty("veltoRole", QStringLiteral("text"));
+    view->setAccessibleName(QStringLiteral("Ver: ") + insight.title);
+    connect(view, &QPushButton::clicked, this, [this, route = insight.route] { emit viewRequested(route); });
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 8, 12);
+    row->setSpacing(16);
+    row->addWidget(bell, 0, Qt::AlignTop);
+    row->addWidget(texts, 1);
+    row->addWidget(view, 0, Qt::AlignVCenter);
+}
+
+} // namespace velto
