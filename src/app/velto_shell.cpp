@@ -3,6 +3,9 @@
 #include "app/bottom_nav.h"
 #include "app/side_nav.h"
 #include "data/store/velto_store.h"
+#include "features/pervia/orb_placement.h"
+#include "features/pervia/pervia_orb.h"
+#include "navigation/assistant_openers.h"
 #include "navigation/section_table.h"
 #include "theme/velto_theme_controller.h"
 
@@ -125,6 +128,10 @@ void VeltoShell::showSections(bool wide) {
     bottomNav->setVisible(!wide && !keyboardCoversWindow());
     if (!wide)
         bottomNav->show(store.phoneNavSections());
+    if (orb.isNull()) {
+        orb = new PerviaOrb(store, assistantOpeners(store), store.platformServices());
+        placeInCorner(*orb, *pageArea);
+    }
     showOnly(sectioned);
 }
 
@@ -148,6 +155,7 @@ void VeltoShell::keepPagesOf(const std::vector<VeltoSection>& sections) {
 }
 
 void VeltoShell::dropSections() {
+    delete orb;
     for (const auto& [section, page] : pages)
         delete page;
     pages.clear();

@@ -15,6 +15,7 @@ class QStackedWidget;
 namespace velto {
 
 class BottomNav;
+class PerviaOrb;
 class SideNav;
 class VeltoStore;
 class VeltoThemeController;
@@ -66,6 +67,8 @@ private:
     QStackedWidget* pageArea;
     BottomNav* bottomNav;
     std::vector<std::pair<VeltoSection, QWidget*>> pages;
+    // Over the section pages, so neither the sign-in nor a kiosk user sees it.
+    QPointer<PerviaOrb> orb;
 };
 
 } // namespace velto

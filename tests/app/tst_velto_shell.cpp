@@ -4,6 +4,7 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
 #include "features/auth/login_page.h"
+#include "features/pervia/pervia_orb.h"
 #include "navigation/section_table.h"
 #include "support/app_scene.h"
 #include "support/domain_metatypes.h"
@@ -73,6 +74,9 @@ private slots:
         QCOMPARE(scene.sideNav().isVisible(), mode == Mode::wide);
         QCOMPARE(scene.bottomNav().isVisible(), mode == Mode::narrow);
         QCOMPARE(scene.shell().currentPage() != nullptr, sectioned);
+        // The insight orb stands over the section pages only: never over the sign-in or a kiosk's till.
+        const auto* orb = scene.shell().findChild<PerviaOrb*>();
+        QCOMPARE(orb != nullptr && orb->isVisible(), sectioned);
         if (mode == Mode::wide)
             QCOMPARE(scene.sideNav().isExpanded(), expanded);
         test::saveShots(*scene.app,
