@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "data/store/velto_store.h"
 #include "features/brain/insight_alert_tile.h"
+#include "features/brain/suggested_questions.h"
 #include "features/brain/summary_metric_card.h"
 #include "theme/material_icons.h"
 #include "widgets/flow_layout.h"
@@ -73,20 +74,6 @@ AsiVaTuNegocioPage::AsiVaTuNegocioPage(VeltoStore& store, AssistantOpeners opene
     connect(&store, &VeltoStore::changed, this, &AsiVaTuNegocioPage::refreshSoon);
 }
 
-const QStringList& AsiVaTuNegocioPage::suggestedQuestions() {
-    static const QStringList questions{
-        QStringLiteral("¿Cómo voy hoy?"),
-        QStringLiteral("¿Qué vendí más?"),
-        QStringLiteral("¿Qué debo comprar?"),
-        QStringLiteral("¿Cuántas aguas tengo?"),
-        QStringLiteral("¿Qué se está quedando?"),
-        QStringLiteral("¿Qué está por caducar?"),
-        QStringLiteral("¿Qué clientes debo atender?"),
-        QStringLiteral("¿Qué cambió?"),
-    };
-    return questions;
-}
-
 QWidget* AsiVaTuNegocioPage::buildContent() {
     auto* outer = new QWidget;
     auto* centring = new QHBoxLayout(outer);
@@ -140,7 +127,7 @@ QWidget* AsiVaTuNegocioPage::buildChips(QWidget* parent) {
     auto* chips = new QWidget(parent);
     auto* flow = new FlowLayout(8, Qt::AlignLeft, chips);
     flow->setContentsMargins(0, 0, 0, 0);
-    for (const QString& question : suggestedQuestions()) {
+    for (const QString& question : suggestedBrainQuestions()) {
         auto* chip = new QPushButton(question, chips);
         chip->setObjectName(QStringLiteral("questionChip"));
         chip->setProperty("veltoRole", QStringLiteral("chip"));

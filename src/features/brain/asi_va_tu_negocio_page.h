@@ -28,9 +28,6 @@ public:
 
     AsiVaTuNegocioPage(VeltoStore& store, AssistantOpeners openers, QWidget* parent = nullptr);
 
-    // The suggested questions, in their order.
-    static const QStringList& suggestedQuestions();
-
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -6,6 +6,7 @@
 #include "features/brain/brain_chat_view.h"
 #include "features/brain/brain_question_input.h"
 #include "features/brain/brain_routes.h"
+#include "features/brain/suggested_questions.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/button_spinner.h"
@@ -38,20 +39,6 @@ QCoro::Task<> BrainPage::show(QWidget& from, VeltoStore& store, AssistantOpeners
     page->setOrigin(from);
     auto* sheet = new AdaptiveSheet(from, page, sheetCaps);
     co_await sheet->open();
-}
-
-const QStringList& BrainPage::suggestedQuestions() {
-    static const QStringList questions{
-        QStringLiteral("¿Cómo voy hoy?"),
-        QStringLiteral("¿Qué vendí más?"),
-        QStringLiteral("¿Qué debo comprar?"),
-        QStringLiteral("¿Cuántas aguas tengo?"),
-        QStringLiteral("¿Qué se está quedando?"),
-        QStringLiteral("¿Qué está por caducar?"),
-        QStringLiteral("¿Qué clientes debo atender?"),
-        QStringLiteral("¿Qué cambió?"),
-    };
-    return questions;
 }
 
 BrainPage::BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* parent)
@@ -114,7 +101,7 @@ QWidget* BrainPage::buildChips() {
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(pageMargin, 2, pageMargin, 2);
     row->setSpacing(8);
-    for (const QString& question : suggestedQuestions()) {
+    for (const QString& question : suggestedBrainQuestions()) {
         auto* chip = new QPushButton(question, strip);
         chip->setProperty("veltoRole", QStringLiteral("chip"));
         chip->setAutoDefault(false);

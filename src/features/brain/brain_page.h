@@ -41,8 +41,6 @@ public:
                                                  .dialogHeightShare = 0.9,
                                                  .sheetHeightShare = 0.92};
 
-    static const QStringList& suggestedQuestions();
-
     // Asks the store the question unless one is being answered or it is blank; the field is emptied
     // once it is answered and the conversation scrolls to the answer.
     QCoro::Task<> send(QString text);

@@ -1,7 +1,8 @@
 #include "chat_scene.h"
 #include "features/brain/brain_question_input.h"
-#include "features/brain/proposal_card.h"
 #include "features/brain/brain_stale_text.h"
+#include "features/brain/proposal_card.h"
+#include "features/brain/suggested_questions.h"
 #include "support/cloud_stand_in.h"
 #include "support/memory_files.h"
 #include "support/power_switch.h"
@@ -254,7 +255,7 @@ private slots:
         QVERIFY(first != nullptr && first->isEnabled());
         QTest::mouseClick(first, Qt::LeftButton);
         QVERIFY(page.isSending());
-        for (const QString& question : BrainPage::suggestedQuestions())
+        for (const QString& question : suggestedBrainQuestions())
             QVERIFY(!chipOf(page, question)->isEnabled());
         QVERIFY(!page.findChild<QPushButton*>("brainSend")->isEnabled());
         test::saveShots(*scene.window, "brain-chat-sending-1366");
@@ -381,13 +382,19 @@ private slots:
             scene.put(chatMessage("m5", "assistant", "• comprar 12 aguas", 4));
             scene.put(chatMessage("m6", "user", "¿Qué debo comprar?", 5));
             BrainMessage advice = chatMessage("m7", "assistant", "Te recomiendo revisar compras", 6);
-            advice.purchaseRecommendation = BrainPurchaseRecommendation{
-                .id = "rec-1",
-                .subtitle = "2 artículos con inventario bajo",
-                .items = {PurchaseRecommendationItem{.itemId = "i-1", .name = "Agua 1 L", .stockActual = 2,
-                                                     .suggestedQty = 24, .unitCost = 8.5},
-                          PurchaseRecommendationItem{.itemId = "i-2", .name = "Café molido 500 g",
-                                                     .stockActual = 1, .suggestedQty = 6, .unitCost = 92}}};
+            advice.purchaseRecommendation =
+                BrainPurchaseRecommendation{.id = "rec-1",
+                                            .subtitle = "2 artículos con inventario bajo",
+                                            .items = {PurchaseRecommendationItem{.itemId = "i-1",
+                                                                                 .name = "Agua 1 L",
+                                                                                 .stockActual = 2,
+                                                                                 .suggestedQty = 24,
+                                                                                 .unitCost = 8.5},
+                                                      PurchaseRecommendationItem{.itemId = "i-2",
+                                                                                 .name = "Café molido 500 g",
+                                                                                 .stockActual = 1,
+                                                                                 .suggestedQty = 6,
+                                                                                 .unitCost = 92}}};
             scene.put(advice);
             scene.reload();
             scene.open({width, 768});
