@@ -1,6 +1,7 @@
 #include "data/cloud/brain_api.h"
 #include "support/cloud_fixture.h"
 #include "support/cloud_stand_in_answers.h"
+#include "support/log_capture.h"
 #include "support/value_metatypes.h"
 
 #include <QElapsedTimer>
@@ -43,26 +44,6 @@ AiProposal syncedProposal(const QString& id) {
                       .idempotencyKey = QStringLiteral("key-") + id,
                       .status = AiProposalStatus::approved};
 }
-
-// Every message logged while one of these is alive.
-class BrainLogCapture {
-public:
-    BrainLogCapture() { previous = qInstallMessageHandler(&BrainLogCapture::record); }
-    ~BrainLogCapture() { qInstallMessageHandler(previous); }
-    BrainLogCapture(const BrainLogCapture&) = delete;
-    BrainLogCapture& operator=(const BrainLogCapture&) = delete;
-
-    static QStringList& messages() {
-        static QStringList all;
-        return all;
-    }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
-        messages().append(message);
-    }
-    QtMessageHandler previous = nullptr;
-};
 
 } // namespace
 
@@ -344,8 +325,8 @@ private slots:
     }
 
     void theTokenIsNeverLoggedNorInAnError() {
-        const BrainLogCapture capture;
-        BrainLogCapture::messages().clear();
+        const test::LogCapture capture;
+        test::LogCapture::messages().clear();
         CloudFixture fixture;
         fixture.cloud.answerWith(QStringLiteral("/v1/brain/respond"),
                                  test::stand_in::refusal(403, "Bloqueada"));
@@ -354,7 +335,7 @@ private slots:
         const auto failure = brainFailureOf(api.respond(QStringLiteral("hola")));
         QVERIFY(failure);
         QVERIFY(!failure->message().contains(accountToken));
-        for (const QString& message : BrainLogCapture::messages())
+        for (const QString& message : test::LogCapture::messages())
             QVERIFY(!message.contains(accountToken));
     }
 };

@@ -1,5 +1,6 @@
 #include "data/cloud/velto_account_api.h"
 #include "support/cloud_fixture.h"
+#include "support/log_capture.h"
 #include "support/value_metatypes.h"
 
 #include <QtTest>
@@ -13,26 +14,6 @@ namespace {
 
 const QString businessId = QStringLiteral("b-1");
 const QString deviceId = QStringLiteral("d-1");
-
-// Every message the program logs while one of these is alive.
-class LogCapture {
-public:
-    LogCapture() { previous = qInstallMessageHandler(&LogCapture::record); }
-    ~LogCapture() { qInstallMessageHandler(previous); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    static QStringList& messages() {
-        static QStringList all;
-        return all;
-    }
-
-private:
-    static void record(QtMsgType, const QMessageLogContext&, const QString& message) {
-        messages().append(message);
-    }
-    QtMessageHandler previous = nullptr;
-};
 
 } // namespace
 
@@ -67,10 +48,10 @@ private slots:
     void theDebugCodeIsNeverLogged() {
         CloudFixture fixture;
         const VeltoAccountApi api(fixture.http());
-        const LogCapture capture;
+        const test::LogCapture capture;
         QCoro::waitFor(api.requestPasswordRecovery(businessId, deviceId, QStringLiteral("a@b.mx")));
         const QString code = fixture.cloud.recoveryCode(QStringLiteral("a@b.mx")).value();
-        for (const QString& message : LogCapture::messages())
+        for (const QString& message : test::LogCapture::messages())
             QVERIFY2(!message.contains(code), qPrintable(message));
     }
 

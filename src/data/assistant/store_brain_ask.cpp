@@ -57,9 +57,8 @@ QCoro::Task<> VeltoStore::askBrain(QString question) {
                                    .source = BrainResponseSource::local};
     stores.brainMessages.record(userMessage.id).put(db(), userMessage.toMap());
 
+    // The repository has stored the reply's proposal already.
     const BrainReply reply = co_await brain().respond(asked);
-    if (reply.proposal)
-        persistBrainProposal(*reply.proposal);
     QString text = reply.text;
     const std::optional<QString> blocked = brainCloudBlockMessage();
     if (reply.source == BrainResponseSource::local && blocked && !blocked->isEmpty())

@@ -1,5 +1,6 @@
 #include "features/brain/insight_alert_tile.h"
 
+#include "features/brain/insight_colors.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"
 
@@ -12,24 +13,16 @@ namespace velto {
 
 namespace {
 
-// The insight panel's colours for the lesser severities.
-const QColor warnColour(0xD5, 0x1B, 0xFF);
-const QColor infoColour(0x00, 0xC8, 0xFF);
-
 IconGlyph::Tone toneOf(InsightSeverity severity) {
     switch (severity) {
     case InsightSeverity::critical:
-        return [](const VeltoTheme& theme) {
-            return InsightAlertTile::bellColour(InsightSeverity::critical, theme);
-        };
+        return [](const VeltoTheme& theme) { return insightSeverityColor(InsightSeverity::critical, theme); };
     case InsightSeverity::warn:
-        return [](const VeltoTheme& theme) {
-            return InsightAlertTile::bellColour(InsightSeverity::warn, theme);
-        };
+        return [](const VeltoTheme& theme) { return insightSeverityColor(InsightSeverity::warn, theme); };
     case InsightSeverity::info:
         break;
     }
-    return [](const VeltoTheme& theme) { return InsightAlertTile::bellColour(InsightSeverity::info, theme); };
+    return [](const VeltoTheme& theme) { return insightSeverityColor(InsightSeverity::info, theme); };
 }
 
 } // namespace
@@ -44,18 +37,6 @@ VeltoSection sectionOfInsightRoute(const QString& route) {
         {QStringLiteral("reportes"), VeltoSection::reports},
     };
     return sections.value(route, VeltoSection::home);
-}
-
-QColor InsightAlertTile::bellColour(InsightSeverity severity, const VeltoTheme& theme) {
-    switch (severity) {
-    case InsightSeverity::critical:
-        return theme.colors.error;
-    case InsightSeverity::warn:
-        return warnColour;
-    case InsightSeverity::info:
-        break;
-    }
-    return infoColour;
 }
 
 InsightAlertTile::InsightAlertTile(const VeltoInsight& insight, QWidget* parent)

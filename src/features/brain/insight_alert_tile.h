@@ -26,7 +26,6 @@ public:
 
     const QString& insightId() const { return id; }
     QPushButton* viewButton() const { return view; }
-    static QColor bellColour(InsightSeverity severity, const VeltoTheme& theme);
 
 signals:
     void viewRequested(const QString& route);

@@ -1,6 +1,6 @@
 #include "features/pervia/insight_card.h"
 
-#include "features/pervia/pervia_colors.h"
+#include "features/brain/insight_colors.h"
 #include "theme/velto_theme.h"
 #include "widgets/flow_layout.h"
 
@@ -32,7 +32,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(InsightCard::severityColor(severity, *this));
+        painter.setBrush(insightSeverityColor(severity, VeltoTheme::of(this)));
         painter.drawEllipse(rect());
     }
 
@@ -49,18 +49,6 @@ QPushButton* actionButton(const QString& text, const char* role, const QString& 
 }
 
 } // namespace
-
-QColor InsightCard::severityColor(InsightSeverity severity, const QWidget& drawnIn) {
-    switch (severity) {
-    case InsightSeverity::critical:
-        return VeltoTheme::of(&drawnIn).colors.error;
-    case InsightSeverity::warn:
-        return perviaWarnColor;
-    case InsightSeverity::info:
-        break;
-    }
-    return perviaInfoColor;
-}
 
 InsightCard::InsightCard(const VeltoInsight& insight, bool dense, QWidget* parent)
     : QFrame(parent) {

@@ -15,9 +15,6 @@ class InsightCard : public QFrame {
 public:
     InsightCard(const VeltoInsight& insight, bool dense, QWidget* parent = nullptr);
 
-    // The dot's colour for a severity, in the theme the card is drawn in.
-    static QColor severityColor(InsightSeverity severity, const QWidget& drawnIn);
-
 signals:
     // The insight's own action ("Revisar catálogo…"), "Visto" and "No volver a mostrar".
     void actionRequested();

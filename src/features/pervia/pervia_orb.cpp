@@ -1,7 +1,7 @@
 #include "features/pervia/pervia_orb.h"
 
 #include "data/store/velto_store.h"
-#include "features/pervia/pervia_colors.h"
+#include "features/brain/insight_colors.h"
 #include "features/pervia/pervia_panel.h"
 #include "platform/platform.h"
 #include "theme/velto_theme.h"
@@ -143,7 +143,7 @@ void PerviaOrb::paintBadge(QPainter& painter, const QRectF& avatar) const {
     const double width = std::max(height, QFontMetricsF(font).horizontalAdvance(text) + 12);
     const QRectF badge(avatar.right() - width + 6, avatar.top() - 4, width, height);
     painter.setPen(QPen(VeltoTheme::of(this).colors.surface, 2));
-    painter.setBrush(perviaWarnColor);
+    painter.setBrush(insightWarnColor);
     painter.drawRoundedRect(badge, height / 2, height / 2);
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, text);

@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "features/brain/asi_va_tu_negocio_page.h"
 #include "features/brain/insight_alert_tile.h"
+#include "features/brain/insight_colors.h"
 #include "features/brain/summary_metric_card.h"
 #include "support/cloud_store_scene.h"
 #include "support/screen_shots.h"
@@ -280,8 +281,8 @@ private slots:
         QFETCH(QColor, light);
         QFETCH(QColor, dark);
         const auto level = static_cast<InsightSeverity>(severity);
-        QCOMPARE(InsightAlertTile::bellColour(level, VeltoTheme::light()), light);
-        QCOMPARE(InsightAlertTile::bellColour(level, VeltoTheme::dark()), dark);
+        QCOMPARE(insightSeverityColor(level, VeltoTheme::light()), light);
+        QCOMPARE(insightSeverityColor(level, VeltoTheme::dark()), dark);
     }
 
     void viewGoesToTheRoutesSectionAndCloses_data() {
