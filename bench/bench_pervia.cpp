@@ -1,7 +1,7 @@
 // The insights on a large business: 100,000 articles, 100,000 tickets and 10,000 customers. Times a
-// reload after one sale's write, whose end reruns the insight engine because the sales changed, and
-// apart from it the snapshot's fingerprint and the engine alone over the same lists. Run it in a
-// Release build.
+// reload after one sale's write, which leaves the insights to their first read, that read after it,
+// and apart from them the snapshot's fingerprint and the engine alone over the same lists. Run it in
+// a Release build.
 #include "core/local_zone.h"
 #include "domain/pervia/pervia_engine.h"
 #include "home_business.h"
@@ -57,7 +57,20 @@ void BM_ReloadAfterOneSale(benchmark::State& state) {
         shop.store->reload();
     }
     state.counters["sales"] = double(shop.store->lists().sales.size());
-    state.counters["insights"] = double(shop.store->state().assistant.perviaInsights.size());
+}
+
+// The reload and the first read of the insights after it, as the orb's recount does.
+void BM_InsightsAfterOneSale(benchmark::State& state) {
+    Business& shop = business();
+    static qint64 n = 1'000'000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench::writeSaleWithMovement(*shop.db, ++n, itemCount);
+        state.ResumeTiming();
+        shop.store->reload();
+        benchmark::DoNotOptimize(shop.store->perviaInsights().size());
+    }
+    state.counters["insights"] = double(shop.store->perviaInsights().size());
 }
 
 void BM_SnapshotAndFingerprint(benchmark::State& state) {
@@ -78,6 +91,7 @@ void BM_Engine(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ReloadAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_InsightsAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(BM_SnapshotAndFingerprint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 

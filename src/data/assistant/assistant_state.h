@@ -13,12 +13,16 @@ namespace velto {
 
 // The assistant's part of the store's state.
 struct AssistantState {
-    std::vector<VeltoInsight> perviaInsights;
-    std::optional<QString> perviaFingerprint;
     QHash<QString, InsightState> perviaStates;
     bool perviaStatesLoaded = false;
     std::vector<AiProposal> brainProposals;  // newest first
     std::vector<BrainMessage> brainMessages; // oldest first
+};
+
+// The insights as last worked out, and the fingerprint of the data they were worked out from.
+struct PerviaInsightCache {
+    std::vector<VeltoInsight> insights;
+    std::optional<QString> fingerprint;
 };
 
 } // namespace velto

@@ -41,17 +41,20 @@ void VeltoStore::persistPerviaStates() {
     stores.settings.record(insightStatesKey()).put(db(), quarnel::Map{{QStringLiteral("value"), states}});
 }
 
-void VeltoStore::refreshPerviaInsights() {
-    AssistantState& assistant = current.assistant;
+const std::vector<VeltoInsight>& VeltoStore::perviaInsights() const {
+    refreshPerviaInsights();
+    return perviaCache.insights;
+}
+
+void VeltoStore::refreshPerviaInsights() const {
     const PerviaSnapshot snapshot = perviaSnapshot();
-    const QString fingerprint = PerviaEngine::fingerprint(snapshot);
-    if (assistant.perviaFingerprint == fingerprint && !assistant.perviaInsights.empty())
+    QString fingerprint = PerviaEngine::fingerprint(snapshot);
+    if (perviaCache.fingerprint == fingerprint && !perviaCache.insights.empty())
         return;
     std::vector<VeltoInsight> insights = PerviaEngine().analyze(snapshot);
     for (VeltoInsight& insight : insights)
-        insight.state = assistant.perviaStates.value(insight.id, InsightState::nuevo);
-    assistant.perviaFingerprint = fingerprint;
-    assistant.perviaInsights = std::move(insights);
+        insight.state = current.assistant.perviaStates.value(insight.id, InsightState::nuevo);
+    perviaCache = {.insights = std::move(insights), .fingerprint = std::move(fingerprint)};
 }
 
 void VeltoStore::loadBrainState() {

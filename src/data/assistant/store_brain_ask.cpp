@@ -49,7 +49,6 @@ QCoro::Task<> VeltoStore::askBrain(QString question) {
     const QString asked = question.trimmed();
     if (asked.isEmpty())
         co_return;
-    refreshPerviaInsights();
     const BrainMessage userMessage{.id = newUuid(),
                                    .role = QStringLiteral("user"),
                                    .text = asked,

@@ -83,7 +83,7 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
 void VeltoStore::markPerviaInsight(const QString& id, InsightState state) {
     AssistantState& assistant = current.assistant;
     assistant.perviaStates.insert(id, state);
-    for (VeltoInsight& insight : assistant.perviaInsights) {
+    for (VeltoInsight& insight : perviaCache.insights) {
         if (insight.id == id)
             insight.state = state;
     }
@@ -100,7 +100,7 @@ void VeltoStore::dismissPerviaInsight(const QString& id) {
 }
 
 qint64 VeltoStore::perviaNewCount() const {
-    return std::ranges::count(current.assistant.perviaInsights, InsightState::nuevo, &VeltoInsight::state);
+    return std::ranges::count(perviaInsights(), InsightState::nuevo, &VeltoInsight::state);
 }
 
 } // namespace velto

@@ -161,7 +161,6 @@ void VeltoStore::reload() {
     const bool migrated = migrateStockBalancesIfNeeded();
     if (migrated || stockIndexStale)
         stockIndex.rebuild(current.lists);
-    refreshPerviaInsights();
     if (moved.contains(stores.brainProposals.name()) || moved.contains(stores.brainMessages.name()))
         loadBrainState();
     emit changed();

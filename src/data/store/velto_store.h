@@ -649,9 +649,9 @@ public:
     void setFiscalSeries(const QString& series);
 
     // --- Assistant hooks (store_assistant.cpp).
-    // Runs the insight engine again when the data it reads changed, keeping each insight's remembered
-    // state. Does not notify.
-    void refreshPerviaInsights();
+    // The insights over the data as it is now, each with its remembered state. Worked out when read
+    // and the data the engine reads changed since, never in a reload: a sale does not wait for them.
+    const std::vector<VeltoInsight>& perviaInsights() const;
     // The engine's input over the store's lists, valid until they change (store_pervia.cpp).
     PerviaSnapshot perviaSnapshot() const;
     // Remembers the state under the insight's id, replaces it on the list, writes every remembered
@@ -1182,6 +1182,7 @@ private:
     void applyInventoryConflictSyncPayload(const QString& conflictId, const quarnel::Map& payload);
 
     // Assistant.
+    void refreshPerviaInsights() const;
     void ensurePerviaStatesLoaded();
     void persistPerviaStates();
     void loadBrainState();
@@ -1217,6 +1218,7 @@ private:
     // The assistant's client and repository; the repository uses the client, so it goes first.
     std::optional<cloud::BrainApi> brainClient;
     std::unique_ptr<HybridBrainRepository> brainRepository;
+    mutable PerviaInsightCache perviaCache;
 };
 
 } // namespace velto

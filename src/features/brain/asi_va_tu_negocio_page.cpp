@@ -178,7 +178,7 @@ void AsiVaTuNegocioPage::refresh() {
     ticketsCard->setValue(QString::number(tickets));
 
     std::vector<const VeltoInsight*> active;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insightStateIsActive(insight.state))
             active.push_back(&insight);
     }

@@ -57,7 +57,10 @@ PerviaOrb::PerviaOrb(VeltoStore& store, AssistantOpeners openers, Platform& plat
         openAssistant();
     });
     connect(this, &QAbstractButton::clicked, this, &PerviaOrb::openPanel);
-    connect(&store, &VeltoStore::changed, this, &PerviaOrb::refresh);
+    recount.setSingleShot(true);
+    recount.setInterval(recountDelayMs);
+    connect(&recount, &QTimer::timeout, this, &PerviaOrb::refresh);
+    connect(&store, &VeltoStore::changed, &recount, qOverload<>(&QTimer::start));
     platform.animations().follow(*this, [this](bool enabled) {
         if (enabled)
             animateIfAllowed();

@@ -22,6 +22,9 @@ public:
     static constexpr int periodMs = 3400;
     static constexpr int holdMs = 500;
     static constexpr int avatarSize = 68;
+    // A change is counted this long after it: the screen that made it paints first, and a burst of
+    // changes is counted once.
+    static constexpr int recountDelayMs = 250;
 
     PerviaOrb(VeltoStore& store, AssistantOpeners openers, Platform& platform, QWidget* parent = nullptr);
 
@@ -55,6 +58,7 @@ private:
     Platform& platform;
     QVariantAnimation motion;
     QTimer hold;
+    QTimer recount;
     qint64 shownCount = 0;
     // The press became a long press: its release opens nothing more.
     bool held = false;

@@ -30,7 +30,7 @@ constexpr std::array categoryOrder{InsightCategory::inventory, InsightCategory::
 
 std::vector<VeltoInsight> activeInsights(const VeltoStore& store) {
     std::vector<VeltoInsight> active;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insightStateIsActive(insight.state))
             active.push_back(insight);
     }
@@ -227,7 +227,7 @@ QWidget* PerviaPanel::card(const VeltoInsight& insight, bool dense, QWidget* par
 
 void PerviaPanel::openRoute(const QString& insightId) {
     QString route;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insight.id == insightId)
             route = insight.route;
     }

@@ -260,8 +260,7 @@ private slots:
     // Dismissed and attended insights are no longer news: the answers that list insights skip them.
     void answersLeaveOutInsightsDismissedOrAttended() {
         BrainScene scene;
-        scene.store->refreshPerviaInsights();
-        const std::vector<VeltoInsight> insights = scene.store->state().assistant.perviaInsights;
+        const std::vector<VeltoInsight> insights = scene.store->perviaInsights();
         QVERIFY(!insights.empty());
         for (qsizetype index = 0; index < qsizetype(insights.size()); ++index)
             scene.store->markPerviaInsight(insights[std::size_t(index)].id, index % 2 == 0

@@ -41,7 +41,7 @@ Map lateFollowUp(const DateTime& due, FollowUpStatus status = FollowUpStatus::pe
 }
 
 const VeltoInsight* insightOf(const TestStore& store, const QString& id) {
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insight.id == id)
             return &insight;
     }
@@ -76,7 +76,7 @@ private slots:
         StoreFixture fixture;
         fixture.put(QStringLiteral("quotes"), QStringLiteral("q-1"), draftQuote(morning.addDays(-1)));
         TestStore& store = fixture.start();
-        const auto& insights = store.state().assistant.perviaInsights;
+        const auto& insights = store.perviaInsights();
         QCOMPARE(insights.size(), std::size_t(2));
         QVERIFY(std::ranges::all_of(insights,
                                     [](const VeltoInsight& i) { return i.state == InsightState::nuevo; }));
@@ -99,7 +99,7 @@ private slots:
         QCOMPARE(changed.count(), 2);
         // An id not on the list is only remembered.
         store.dismissPerviaInsight(followUps);
-        QCOMPARE(store.state().assistant.perviaInsights.size(), std::size_t(2));
+        QCOMPARE(store.perviaInsights().size(), std::size_t(2));
         QCOMPARE(fixture.setting(statesKey)->toMap().value(period), Value(QStringLiteral("visto")));
 
         TestStore& again = restart(fixture);

@@ -100,7 +100,7 @@ std::vector<Sale> salesOfCase(int day) {
 
 std::vector<const VeltoInsight*> activeInsights(const TestStore& store) {
     std::vector<const VeltoInsight*> active;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insightStateIsActive(insight.state))
             active.push_back(&insight);
     }
@@ -319,7 +319,7 @@ private slots:
         QCOMPARE(scene.pushedDestinations, reportsShown ? std::vector{AssistantDestination::reportesOverview}
                                                         : std::vector<AssistantDestination>{});
         // "Ver" does not mark the insight seen.
-        for (const VeltoInsight& insight : scene.store().state().assistant.perviaInsights) {
+        for (const VeltoInsight& insight : scene.store().perviaInsights()) {
             if (insight.id == insightId)
                 QCOMPARE(insight.state, InsightState::nuevo);
         }

@@ -40,7 +40,7 @@ private slots:
         scene.put(QStringLiteral("quotes"),
                   test::draftQuote(QStringLiteral("q-1"), test::perviaMorning.addDays(-1)));
         PerviaOrb& orb = placedOrb(scene);
-        const auto& insights = scene.store().state().assistant.perviaInsights;
+        const auto& insights = scene.store().perviaInsights();
         QCOMPARE(insights.size(), std::size_t(2));
         QCOMPARE(orb.count(), qint64(2));
         QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 2 novedad(es)."));
@@ -49,10 +49,11 @@ private slots:
         test::saveShots(scene.shell(), QStringLiteral("pervia-orb-1366"));
 
         scene.store().markPerviaSeen(QStringLiteral("sales.period"));
-        QCOMPARE(orb.count(), qint64(1));
+        QCOMPARE(orb.count(), qint64(2));
+        QTRY_COMPARE(orb.count(), qint64(1));
         QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 1 novedad(es)."));
         scene.store().dismissPerviaInsight(QStringLiteral("sales.quotes_pending"));
-        QCOMPARE(orb.count(), qint64(0));
+        QTRY_COMPARE(orb.count(), qint64(0));
         QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia"));
     }
 

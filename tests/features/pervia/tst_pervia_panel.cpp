@@ -37,7 +37,7 @@ void fillShop(PerviaScene& scene) {
 
 QStringList activeIds(const VeltoStore& store) {
     QStringList ids;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (insightStateIsActive(insight.state))
             ids.append(insight.id);
     }
@@ -190,10 +190,9 @@ private slots:
             QCOMPARE(scene.store().state().section, VeltoSection::clientes);
             QTRY_VERIFY(scene.panel() == nullptr);
         }
-        QVERIFY(
-            std::ranges::any_of(scene.store().state().assistant.perviaInsights, [](const VeltoInsight& i) {
-                return i.id == upcoming && i.state == InsightState::visto;
-            }));
+        QVERIFY(std::ranges::any_of(scene.store().perviaInsights(), [](const VeltoInsight& i) {
+            return i.id == upcoming && i.state == InsightState::visto;
+        }));
     }
 
     void aSectionRouteMakesItCurrentAndCloses() {

@@ -37,7 +37,6 @@ QStringList unconfirmedBookingLines(const VeltoStore& store) {
 } // namespace
 
 BrainReply whatChangedAnswer(VeltoStore& store) {
-    store.refreshPerviaInsights();
     const std::vector<const VeltoInsight*> pressing = openInsights(store, isPressing, 6);
     if (pressing.empty())
         return BrainReply{
@@ -53,7 +52,6 @@ BrainReply whatChangedAnswer(VeltoStore& store) {
 }
 
 BrainReply customersAnswer(VeltoStore& store) {
-    store.refreshPerviaInsights();
     QStringList lines;
     for (const VeltoInsight* insight : openInsights(store, concernsCustomers, 6))
         lines.append(QStringLiteral("· ") + insight->title + QStringLiteral(": ") + insight->body);

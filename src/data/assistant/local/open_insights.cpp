@@ -8,7 +8,7 @@ std::vector<const VeltoInsight*> openInsights(const VeltoStore& store,
                                               const std::function<bool(const VeltoInsight&)>& keep,
                                               std::size_t limit) {
     std::vector<const VeltoInsight*> open;
-    for (const VeltoInsight& insight : store.state().assistant.perviaInsights) {
+    for (const VeltoInsight& insight : store.perviaInsights()) {
         if (open.size() == limit)
             break;
         if (insightStateIsActive(insight.state) && keep(insight))
