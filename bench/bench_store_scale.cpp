@@ -1,8 +1,9 @@
 // The store at three sizes of business: 1,000 articles / 10,000 movements, 10,000 / 100,000 and
-// 100,000 / 1,000,000. Each size is written to its file, then measured in fresh processes: the database's
-// own open, a process's start to the sign-in shown (and to every list loaded, and its peak memory), a
-// reload after a sale's write and a five-line checkout through reload and notification without the file
-// syncs. Medians; one line per size at the end. Run it in a Release build, on one core.
+// 100,000 / 1,000,000, each with a ticket for every ten movements. Each size is written to its file, then
+// measured in fresh processes: the database's own open, a process's start to the sign-in shown (and to every
+// list loaded, and its peak memory), a reload after a sale's write and a five-line checkout through reload
+// and notification without the file syncs. Medians; one line per size at the end. Run it in a Release build,
+// on one core.
 #include "core/local_zone.h"
 #include "data/store/store_secrets.h"
 #include "fresh_process.h"
@@ -170,9 +171,10 @@ void measureSize(const Size& size) {
     const QList<QByteArray> work =
         childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
     std::printf("scale articles=%d movements=%d file_mb=%.1f open_ms=%.1f start_ms=%.1f peak_rss_mb=%.1f "
-                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f open_process_ms=%.1f\n",
+                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f open_process_ms=%.1f tickets=%d\n",
                 size.articles, size.movements, fileMb, openMs, median(starts), median(peaks),
-                work.value(0).toDouble(), work.value(1).toDouble(), median(loads), median(openProcesses));
+                work.value(0).toDouble(), work.value(1).toDouble(), median(loads), median(openProcesses),
+                size.movements / bench::movementsPerTicket);
     std::fflush(stdout);
 }
 

@@ -1,11 +1,13 @@
 #include "stock_till.h"
 
 #include "core/clock.h"
+#include "home_business.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/store_ref.h"
 #include "stock_business.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QFile>
 #include <QProcess>
 #include <stdexcept>
@@ -90,7 +92,8 @@ void writeSaleWithMovement(quarnel::Database& db, qint64 n, int itemCount) {
 }
 
 QString writeStockFile(const QString& folder, int itemCount, int movementCount) {
-    const QString name = QStringLiteral("velto-%1-%2.db").arg(itemCount).arg(movementCount);
+    const int saleCount = movementCount / movementsPerTicket;
+    const QString name = QStringLiteral("velto-%1-%2-%3.db").arg(itemCount).arg(movementCount).arg(saleCount);
     const QString path = folder + u'/' + name;
     // The large sizes take minutes to write: a folder named by VELTO_BENCH_FILES keeps each size once
     // written, and every run works on a copy, so its sales never reach the kept file.
@@ -104,6 +107,7 @@ QString writeStockFile(const QString& folder, int itemCount, int movementCount) 
     }
     const auto db = quarnel::databaseFactoryIo().openDatabase(path);
     fillStockBusiness(*db, itemCount, movementCount);
+    fillSalesAndCustomers(*db, QDate::currentDate(), saleCount, 0);
     db->close();
     if (!kept.isEmpty() && !QFile::copy(path, kept))
         throw std::runtime_error("cannot keep the database file");

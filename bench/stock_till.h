@@ -24,7 +24,11 @@ QString balanceArticle(qint64 n, int itemCount);
 // article's balance lowered by one.
 void writeSaleWithMovement(quarnel::Database& db, qint64 n, int itemCount);
 
-// Writes a business of that size to a new database file in `folder` and closes it: its path.
+// A business's history holds about a ticket for every ten stock movements.
+inline constexpr int movementsPerTicket = 10;
+
+// Writes a business of that size, with its tickets, to a new database file in `folder` and closes it:
+// its path.
 QString writeStockFile(const QString& folder, int itemCount, int movementCount);
 
 // Runs this executable again with those arguments, its output shown as its own: the exit code.

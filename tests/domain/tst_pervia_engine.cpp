@@ -20,7 +20,8 @@ struct Business {
     QHash<QString, double> stock;
     QHash<QString, double> costs;
     QHash<QString, std::vector<StockLot>> lots;
-    std::vector<Sale> sales;
+    std::vector<Sale> sales; // newest first, as the store lists them
+    mutable std::vector<Sale> salesOldestFirst;
     std::vector<PurchaseOrder> orders;
     std::vector<Quote> quotes;
     std::vector<Customer> customers;
@@ -58,7 +59,8 @@ struct Business {
             return costs.contains(item.id) ? std::optional(costs.value(item.id)) : std::nullopt;
         };
         snapshot.expiryAlerts = [this](const CatalogItem& item) { return lots.value(item.id); };
-        snapshot.sales = sales;
+        salesOldestFirst.assign(sales.rbegin(), sales.rend());
+        snapshot.sales = NewestFirstView<Sale>(std::span<const Sale>(salesOldestFirst));
         snapshot.purchaseOrders = orders;
         snapshot.quotes = quotes;
         snapshot.customers = customers;

@@ -37,6 +37,10 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
         if (item.active && item.giro == kind)
             snapshot.items.push_back(&item);
     }
+    snapshot.itemById = [this, kind](const QString& id) -> const CatalogItem* {
+        const CatalogItem* item = itemById(id);
+        return item && item->active && item->giro == kind ? item : nullptr;
+    };
     // The fingerprint and several rules ask for every article's stock: each is worked out once.
     auto known =
         std::make_shared<std::vector<double>>(lists.items.size(), std::numeric_limits<double>::quiet_NaN());
@@ -57,7 +61,7 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
         return price->currency == MoneyCurrency::usd ? price->purchasePrice * usdRate : price->purchasePrice;
     };
     snapshot.expiryAlerts = [this](const CatalogItem& item) { return expiryAlertsFor(item); };
-    snapshot.sales = lists.sales;
+    snapshot.sales = lists.sales.view();
     snapshot.purchaseOrders = lists.purchaseOrders;
     snapshot.quotes = lists.quotes;
     snapshot.customers = lists.customers;

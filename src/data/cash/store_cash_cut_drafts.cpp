@@ -3,6 +3,7 @@
 #include "data/store/velto_store.h"
 
 #include <algorithm>
+#include <ranges>
 
 namespace velto {
 
@@ -46,10 +47,9 @@ double movesTotal(const std::vector<const CashMove*>& moves, CashMoveKind kind) 
 
 // The records of the period and shift, as salesBetween and cashMovesBetween choose them, pointed at
 // where the lists hold them: a shift can count a hundred thousand tickets.
-template <typename Record>
-std::vector<const Record*> recordsOfPeriod(const std::vector<Record>& records, const DateTime& from,
-                                           const DateTime& to, const std::optional<CashSession>& shift,
-                                           auto counts) {
+template <typename Records, typename Record = std::ranges::range_value_t<Records>>
+std::vector<const Record*> recordsOfPeriod(const Records& records, const DateTime& from, const DateTime& to,
+                                           const std::optional<CashSession>& shift, auto counts) {
     std::vector<const Record*> found;
     for (const Record& record : records) {
         if (from <= record.createdAt && record.createdAt < to && ofShift(record.cashSessionId, shift) &&

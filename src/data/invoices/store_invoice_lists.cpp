@@ -11,8 +11,9 @@ bool isCancellation(const Invoice& invoice) {
     return invoice.status == InvoiceStatus::cancelled || invoice.status == InvoiceStatus::cancelRejected;
 }
 
-template <typename T, typename Keep> std::vector<T> kept(const std::vector<T>& records, Keep keep) {
-    std::vector<T> result;
+template <typename Records, typename Keep>
+std::vector<std::ranges::range_value_t<Records>> kept(const Records& records, Keep keep) {
+    std::vector<std::ranges::range_value_t<Records>> result;
     std::ranges::copy_if(records, std::back_inserter(result), keep);
     return result;
 }

@@ -10,7 +10,7 @@ Invoice VeltoStore::stampCfdi(const QString& invoiceId) {
     if (!found)
         throw StateError(QStringLiteral("No encuentro ese documento"));
     Invoice invoice = *found;
-    const std::vector<Sale>& sales = current.lists.sales;
+    const NewestFirst<Sale>& sales = current.lists.sales;
     const auto sale = std::ranges::find(sales, invoice.saleId, &Sale::id);
     if (invoice.isStamped()) {
         if (sale != sales.end()) {

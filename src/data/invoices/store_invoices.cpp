@@ -35,7 +35,7 @@ void setPaymentTerms(Invoice& invoice, const std::vector<SalePayment>& payments)
 Invoice VeltoStore::invoiceSale(const QString& saleId, const InvoiceRequest& request) {
     if (!current.currentUser)
         throw StateError(QStringLiteral("Entra con un usuario para emitir el documento"));
-    const std::vector<Sale>& sales = current.lists.sales;
+    const NewestFirst<Sale>& sales = current.lists.sales;
     const auto found = std::ranges::find(sales, saleId, &Sale::id);
     if (found == sales.end())
         throw StateError(QStringLiteral("No encuentro ese ticket"));
@@ -106,7 +106,7 @@ Invoice VeltoStore::invoiceSale(const QString& saleId, const InvoiceRequest& req
 }
 
 void VeltoStore::updateSaleInvoiceStatus(const QString& saleId, SaleInvoiceStatus status) {
-    const std::vector<Sale>& sales = current.lists.sales;
+    const NewestFirst<Sale>& sales = current.lists.sales;
     const auto found = std::ranges::find(sales, saleId, &Sale::id);
     if (found == sales.end())
         return;
@@ -132,7 +132,7 @@ void VeltoStore::updateSaleInvoiceStatus(const QString& saleId, SaleInvoiceStatu
 
 void VeltoStore::saveTicketInPlace(const Sale& ticket) {
     services().sales.save(ticket);
-    std::vector<Sale>& sales = current.lists.sales;
+    NewestFirst<Sale>& sales = current.lists.sales;
     const auto found = std::ranges::find(sales, ticket.id, &Sale::id);
     if (found != sales.end())
         *found = ticket;

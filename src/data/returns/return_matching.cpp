@@ -20,7 +20,7 @@ bool lotsAgree(const std::optional<QString>& a, const std::optional<QString>& b)
     return !a || !b || *a == *b;
 }
 
-TicketReturns::TicketReturns(const Sale& source, const std::vector<Sale>& sales)
+TicketReturns::TicketReturns(const Sale& source, const NewestFirst<Sale>& sales)
     : source(source) {
     for (const Sale& sale : sales) {
         if (sale.isReturn && !sale.voided && sale.originalSaleId == source.id)

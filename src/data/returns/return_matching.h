@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/newest_first.h"
 #include "domain/models/sales/sale.h"
 
 #include <QSet>
@@ -15,7 +16,7 @@ using ReturnedQty = std::map<qsizetype, double>;
 // What the live returns of one ticket (returns not voided) took back from it.
 class TicketReturns {
 public:
-    TicketReturns(const Sale& source, const std::vector<Sale>& sales);
+    TicketReturns(const Sale& source, const NewestFirst<Sale>& sales);
 
     bool any() const { return !returns.empty(); }
     // Lines returned without a usable position count against the ticket's lines of their article,

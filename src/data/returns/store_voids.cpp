@@ -5,7 +5,7 @@
 namespace velto {
 
 Sale VeltoStore::voidSale(const QString& saleId, const QString& reason) {
-    const std::vector<Sale>& sales = current.lists.sales;
+    const NewestFirst<Sale>& sales = current.lists.sales;
     const auto found = std::ranges::find(sales, saleId, &Sale::id);
     const Sale* sale = found != sales.end() ? &*found : nullptr;
     services().sales.validateVoid(signedInAdmin(), periodStartFor(CashCutType::x), sale);

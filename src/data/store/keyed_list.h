@@ -24,10 +24,17 @@ struct ListKeys {
     bool presentKnown = false;
 };
 
-// A store's list in display order: by `less`, ties in the store's key order.
+// A store's list in display order: by `less`, ties in the store's key order, or in its reverse for a
+// list kept in the reverse of the order it is read in.
 template <typename Record> struct KeyedList {
     std::vector<Record>& records;
     ListKeys& keys;
+    bool keysDescending = false;
+
+    bool keyBefore(const quarnel::Value& a, const quarnel::Value& b) const {
+        const quarnel::RecordKeyLess keyLess;
+        return keysDescending ? keyLess(b, a) : keyLess(a, b);
+    }
 };
 
 // What a patch did to the list's positions: a record put where another was, or records moved.
@@ -59,9 +66,12 @@ void readWholeList(KeyedList<Record> list, const quarnel::Database& database, co
             unreadable.skip(store.name(), snapshot.key());
         }
     });
-    // An order of positions sorted first, then each record moved once: records are large.
+    // An order of positions sorted first, then each record moved once: records are large. The records
+    // came in key order, which the stable sort keeps among ties.
     std::vector<std::size_t> order(records.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
+    if (list.keysDescending)
+        std::ranges::reverse(order);
     if constexpr (!std::is_same_v<Less, InKeyOrder>)
         std::ranges::stable_sort(order,
                                  [&](std::size_t a, std::size_t b) { return less(records[a], records[b]); });
@@ -92,7 +102,6 @@ namespace keyed_list_detail {
 template <typename Record, typename Less>
 std::size_t sortedPosition(KeyedList<Record> list, const Record& record, const quarnel::Value& key,
                            Less less) {
-    const quarnel::RecordKeyLess keyLess;
     const auto before = [&](std::size_t position) {
         if constexpr (!std::is_same_v<Less, InKeyOrder>) {
             if (less(list.records[position], record))
@@ -100,7 +109,7 @@ std::size_t sortedPosition(KeyedList<Record> list, const Record& record, const q
             if (less(record, list.records[position]))
                 return false;
         }
-        return keyLess(list.keys.inOrder[position], key);
+        return list.keyBefore(list.keys.inOrder[position], key);
     };
     const auto positions = std::views::iota(std::size_t{0}, list.records.size());
     return std::size_t(std::ranges::partition_point(positions, before) - positions.begin());
@@ -110,7 +119,6 @@ std::size_t sortedPosition(KeyedList<Record> list, const Record& record, const q
 template <typename Record, typename Less>
 bool fitsAt(KeyedList<Record> list, const Record& record, const quarnel::Value& key, std::size_t position,
             Less less) {
-    const quarnel::RecordKeyLess keyLess;
     const auto ordered = [&](const Record& a, const quarnel::Value& aKey, const Record& b,
                              const quarnel::Value& bKey) {
         if constexpr (!std::is_same_v<Less, InKeyOrder>) {
@@ -119,7 +127,7 @@ bool fitsAt(KeyedList<Record> list, const Record& record, const quarnel::Value& 
             if (less(b, a))
                 return false;
         }
-        return keyLess(aKey, bKey);
+        return list.keyBefore(aKey, bKey);
     };
     const std::vector<quarnel::Value>& keys = list.keys.inOrder;
     return (position == 0 || ordered(list.records[position - 1], keys[position - 1], record, key)) &&
@@ -151,7 +159,8 @@ std::size_t heldPosition(KeyedList<Record> list, const Record* current, const qu
 // record replaced where its display order is unchanged, else removed, and each new one inserted where a
 // whole read would place it. A record found unchanged in display order keeps its place, so most updates
 // move no other record.
-// `replaced` hears of each record replaced in place, before and after.
+// `replaced` hears of each record replaced in place, before and after, and, when it takes one record, of
+// each record inserted.
 template <typename Record, typename Less, typename Replaced>
 PatchOutcome patchList(KeyedList<Record> list, const quarnel::Database& database,
                        const quarnel::StoreRef& store, UnreadableRecords& unreadable, const DateTime& readAt,
@@ -187,6 +196,8 @@ PatchOutcome patchList(KeyedList<Record> list, const quarnel::Database& database
         }
         if (!current)
             continue;
+        if constexpr (std::is_invocable_v<Replaced&, const Record&>)
+            replaced(std::as_const(*current));
         const std::size_t at = detail::sortedPosition(list, *current, key, less);
         list.records.insert(list.records.begin() + std::ptrdiff_t(at), std::move(*current));
         keys.inOrder.insert(keys.inOrder.begin() + std::ptrdiff_t(at), key);

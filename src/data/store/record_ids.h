@@ -1,15 +1,15 @@
 #pragma once
 
 #include <QStringList>
-#include <vector>
+#include <ranges>
 
 namespace velto {
 
 // The ids of the records, in their order.
-template <typename Record> QStringList idsOf(const std::vector<Record>& records) {
+template <std::ranges::sized_range Records> QStringList idsOf(const Records& records) {
     QStringList ids;
-    ids.reserve(qsizetype(records.size()));
-    for (const Record& record : records)
+    ids.reserve(qsizetype(std::ranges::size(records)));
+    for (const auto& record : records)
         ids.append(record.id);
     return ids;
 }

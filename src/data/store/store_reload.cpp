@@ -59,6 +59,16 @@ struct IgnoreReplaced {
     template <typename Record> void operator()(const Record&, const Record&) const {}
 };
 
+// Hears of every record a patch put in a list, replaced or inserted.
+template <typename Hear> struct EveryRecordPut {
+    Hear hear;
+    template <typename Record> void operator()(const Record&, const Record& after) const { hear(after); }
+    template <typename Record> void operator()(const Record& added) const { hear(added); }
+};
+
+// How a list was brought in line with its store.
+enum class ListRead { unchanged, patched, whole };
+
 // Brings the lists of the stores that moved in line with them: patched where few of their records
 // changed, read whole otherwise. Remembers the lists whose records changed places.
 class ListReader {
@@ -76,29 +86,20 @@ public:
     bool reordered(const quarnel::StoreRef& store) const { return reorderedStores.contains(store.name()); }
 
     template <typename Record, typename Less, typename Replaced = IgnoreReplaced>
-    void read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less, Replaced replaced = {}) {
-        const auto previous = moved.constFind(store.name());
-        if (previous == moved.cend())
-            return;
-        ListKeys& listKeys = keys[store.name()];
-        const KeyedList<Record> keyed{list, listKeys};
-        const std::vector<quarnel::Value> touched = revisions.takeTouched(store.name());
-        if (*previous != unknownRevision && listKeys.inOrder.size() == list.size()) {
-            auto changed = database.changedKeysSince(store.name(), *previous);
-            // A list whose changes are a large share of it costs less read whole.
-            constexpr std::size_t wholeReadShare = 8;
-            if (changed && (changed->size() + touched.size()) * wholeReadShare <= list.size()) {
-                for (const quarnel::Value& key : touched) {
-                    if (std::ranges::find(*changed, key) == changed->end())
-                        changed->push_back(key);
-                }
-                if (patchList(keyed, database, store, unreadable, readAt, less, *changed, replaced).reordered)
-                    reorderedStores.insert(store.name());
-                return;
-            }
-        }
-        readWholeList(keyed, database, store, unreadable, readAt, less);
-        reorderedStores.insert(store.name());
+    ListRead read(std::vector<Record>& list, const quarnel::StoreRef& store, Less less,
+                  Replaced replaced = {}) {
+        return readKept(KeyedList<Record>{list, keys[store.name()]}, store, less, replaced);
+    }
+
+    // A list read newest first is kept oldest first: the reverse order, ties in reverse key order.
+    template <typename Record, typename Less, typename Replaced = IgnoreReplaced>
+    ListRead read(NewestFirst<Record>& list, const quarnel::StoreRef& store, Less newestFirst,
+                  Replaced replaced = {}) {
+        const auto oldestFirst = [newestFirst](const Record& a, const Record& b) {
+            return newestFirst(b, a);
+        };
+        return readKept(KeyedList<Record>{list.oldestFirst(), keys[store.name()], true}, store, oldestFirst,
+                        replaced);
     }
 
     template <typename Record>
@@ -115,6 +116,32 @@ public:
     }
 
 private:
+    template <typename Record, typename Less, typename Replaced>
+    ListRead readKept(const KeyedList<Record>& keyed, const quarnel::StoreRef& store, Less less,
+                      Replaced replaced) {
+        const auto previous = moved.constFind(store.name());
+        if (previous == moved.cend())
+            return ListRead::unchanged;
+        const std::vector<quarnel::Value> touched = revisions.takeTouched(store.name());
+        if (*previous != unknownRevision && keyed.keys.inOrder.size() == keyed.records.size()) {
+            auto changed = database.changedKeysSince(store.name(), *previous);
+            // A list whose changes are a large share of it costs less read whole.
+            constexpr std::size_t wholeReadShare = 8;
+            if (changed && (changed->size() + touched.size()) * wholeReadShare <= keyed.records.size()) {
+                for (const quarnel::Value& key : touched) {
+                    if (std::ranges::find(*changed, key) == changed->end())
+                        changed->push_back(key);
+                }
+                if (patchList(keyed, database, store, unreadable, readAt, less, *changed, replaced).reordered)
+                    reorderedStores.insert(store.name());
+                return ListRead::patched;
+            }
+        }
+        readWholeList(keyed, database, store, unreadable, readAt, less);
+        reorderedStores.insert(store.name());
+        return ListRead::whole;
+    }
+
     DateTime readAt;
     quarnel::Database& database;
     const MovedStores& moved;
@@ -155,8 +182,6 @@ void VeltoStore::reload() {
     const MovedStores moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
     reloadSettingsLists(moved);
     const bool stockIndexStale = reloadLists(moved);
-    if (moved.contains(stores.sales.name()) || moved.contains(stores.invoices.name()))
-        raiseCounters();
     ensurePerviaStatesLoaded();
     const bool migrated = migrateStockBalancesIfNeeded();
     if (migrated || stockIndexStale)
@@ -212,7 +237,14 @@ bool VeltoStore::reloadLists(const MovedStores& moved) {
     reader.read(lists.opportunityActivities, stores.opportunityActivities,
                 descendingBy(&OpportunityActivity::occurredAt));
     reader.read(lists.appointments, stores.appointments, ascendingBy(&Appointment::startAt));
-    reader.read(lists.sales, stores.sales, descendingBy(&Sale::createdAt));
+    // The ticket and invoice numbers go on from the highest ever read.
+    StoreSettings& profile = current.settings;
+    const auto raiseTicketNo = [&profile](const Sale& sale) {
+        profile.lastTicketNo = std::max(profile.lastTicketNo, sale.ticketNo);
+    };
+    if (reader.read(lists.sales, stores.sales, descendingBy(&Sale::createdAt),
+                    EveryRecordPut{raiseTicketNo}) == ListRead::whole)
+        std::ranges::for_each(lists.sales, raiseTicketNo);
     reader.read(lists.purchases, stores.purchases, descendingBy(&Purchase::createdAt));
     reader.read(lists.purchaseOrders, stores.purchaseOrders, descendingBy(&PurchaseOrder::updatedAt));
     reader.read(lists.purchasePlans, stores.purchasePlans, descendingBy(&PurchasePlan::createdAt));
@@ -249,7 +281,12 @@ bool VeltoStore::reloadLists(const MovedStores& moved) {
     reader.read(lists.stockLots, stores.stockLots, ascendingBy(&StockLot::code), noteArticle);
     reader.read(lists.stockSerials, stores.stockSerials, ascendingBy(&StockSerial::serial), noteArticle);
     reader.read(lists.promos, stores.promos, ascendingBy(&Promo::name));
-    reader.read(lists.invoices, stores.invoices, descendingBy(&Invoice::createdAt));
+    const auto raiseInvoiceNo = [&profile](const Invoice& invoice) {
+        profile.lastInvoiceNo = std::max(profile.lastInvoiceNo, invoice.folio);
+    };
+    if (reader.read(lists.invoices, stores.invoices, descendingBy(&Invoice::createdAt),
+                    EveryRecordPut{raiseInvoiceNo}) == ListRead::whole)
+        std::ranges::for_each(lists.invoices, raiseInvoiceNo);
     reader.read(lists.heldCarts, stores.heldCarts, descendingBy(&HeldCart::heldAt));
     reader.read(lists.priceLists, stores.priceLists, ascendingBy(&PriceList::name));
     reader.readInKeyOrder(lists.priceListEntries, stores.priceListEntries);
@@ -267,14 +304,6 @@ void VeltoStore::ensureBusinessUnitsLoaded() {
         for (const BusinessUnit& unit : BusinessUnit::systemDefaults())
             stores.businessUnits.record(unit.id).put(txn, unit.toMap());
     });
-}
-
-void VeltoStore::raiseCounters() {
-    StoreSettings& profile = current.settings;
-    for (const Sale& sale : current.lists.sales)
-        profile.lastTicketNo = std::max(profile.lastTicketNo, sale.ticketNo);
-    for (const Invoice& invoice : current.lists.invoices)
-        profile.lastInvoiceNo = std::max(profile.lastInvoiceNo, invoice.folio);
 }
 
 DateTime VeltoStore::startOfToday() const {

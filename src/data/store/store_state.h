@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/newest_first.h"
 #include "data/assistant/assistant_state.h"
 #include "domain/enums/business_kind.h"
 #include "domain/enums/money_currency.h"
@@ -60,7 +61,7 @@ struct StoreLists {
     std::vector<CustomerFollowUp> followUps;
     std::vector<OpportunityActivity> opportunityActivities;
     std::vector<Appointment> appointments;
-    std::vector<Sale> sales;
+    NewestFirst<Sale> sales;
     std::vector<Purchase> purchases;
     std::vector<PurchaseOrder> purchaseOrders;
     std::vector<PurchasePlan> purchasePlans;

@@ -1145,7 +1145,6 @@ private:
     void reloadSignInLists();
     void reloadSettingsLists(const MovedStores& moved);
     void ensureBusinessUnitsLoaded();
-    void raiseCounters();
     // Whether it wrote balances.
     bool migrateStockBalancesIfNeeded();
 

@@ -27,7 +27,7 @@ qint64 textHash(const QString& text) {
     return static_cast<qint64>(qHash(text, 0) & 0x7FFFFFFF);
 }
 
-qint64 salesHash(std::span<const Sale> sales) {
+qint64 salesHash(const NewestFirstView<Sale>& sales) {
     qint64 hash = 0;
     for (const Sale& sale : sales) {
         const qint64 micros = sale.createdAt.microsecondsSinceEpoch();

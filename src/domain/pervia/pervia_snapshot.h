@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/newest_first.h"
 #include "domain/models/cash/cash_cut.h"
 #include "domain/models/catalog/catalog_item.h"
 #include "domain/models/customers/appointment.h"
@@ -25,6 +26,9 @@ namespace velto {
 struct PerviaSnapshot {
     DateTime now;
     std::vector<const CatalogItem*> items;
+    // The article of `items` with that id, or none; unset, the engine looks through `items`, which
+    // reads every article's id.
+    std::function<const CatalogItem*(const QString& id)> itemById;
     // In the article's inventory unit; infinite for an article not limited by stock.
     std::function<double(const CatalogItem&)> availableStock = [](const CatalogItem&) { return 0.0; };
     // The purchase cost in pesos, or none.
@@ -35,7 +39,8 @@ struct PerviaSnapshot {
     std::function<std::vector<StockLot>(const CatalogItem&)> expiryAlerts = [](const CatalogItem&) {
         return std::vector<StockLot>();
     };
-    std::span<const Sale> sales;
+    // Newest first.
+    NewestFirstView<Sale> sales;
     std::span<const PurchaseOrder> purchaseOrders;
     std::span<const Quote> quotes;
     std::span<const Customer> customers;

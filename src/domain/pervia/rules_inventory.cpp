@@ -48,7 +48,7 @@ IdSet openOrderItemIds(std::span<const PurchaseOrder> orders) {
     return ids;
 }
 
-IdMap<double> soldInThirtyDays(std::span<const Sale> sales, const DateTime& since) {
+IdMap<double> soldInThirtyDays(const NewestFirstView<Sale>& sales, const DateTime& since) {
     IdMap<double> sold;
     for (const Sale& sale : sales) {
         if (sale.voided || sale.createdAt < since)

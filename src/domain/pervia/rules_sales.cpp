@@ -6,6 +6,7 @@
 #include "domain/services/sale_pesos.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace velto::pervia {
 
@@ -21,7 +22,7 @@ struct PeriodTotals {
     double prevMonth = 0;
 };
 
-PeriodTotals periodTotals(std::span<const Sale> sales, const TimeWindows& w) {
+PeriodTotals periodTotals(const NewestFirstView<Sale>& sales, const TimeWindows& w) {
     const DateTime yesterdayStart = w.startOfToday.addMicroseconds(-dayMicros);
     const DateTime prevWeekStart = w.startOfWeek.addMicroseconds(-7 * dayMicros);
     PeriodTotals totals;
@@ -45,27 +46,45 @@ PeriodTotals periodTotals(std::span<const Sale> sales, const TimeWindows& w) {
     return totals;
 }
 
-// One article's month: quantity and peso amount net of returns, and the name its last line gave.
+// One article's month: quantity and peso amount net of returns, the name its last line gave, and the
+// first article of the snapshot with its id.
 struct MonthItem {
     QString id;
     QString name;
     double quantity = 0;
     double amount = 0;
+    const CatalogItem* article = nullptr;
 };
 
 struct MonthSales {
-    std::vector<const Sale*> tickets;
     std::vector<MonthItem> items; // in the order first met
-    IdSet itemIds;
+    std::unordered_set<const CatalogItem*> soldArticles;
 };
 
-MonthSales monthSales(std::span<const Sale> sales, const TimeWindows& w) {
+// The article of each month item: through the snapshot's lookup, else by one pass over the articles.
+void findArticles(const PerviaSnapshot& snapshot, MonthSales& month, const IdMap<std::size_t>& positions) {
+    if (snapshot.itemById) {
+        for (MonthItem& item : month.items)
+            item.article = snapshot.itemById(item.id);
+    } else {
+        for (const CatalogItem* article : snapshot.items) {
+            const auto found = positions.find(article->id);
+            if (found != positions.end() && !month.items[found->second].article)
+                month.items[found->second].article = article;
+        }
+    }
+    for (const MonthItem& item : month.items) {
+        if (item.article)
+            month.soldArticles.insert(item.article);
+    }
+}
+
+MonthSales monthSales(const PerviaSnapshot& snapshot, const TimeWindows& w) {
     MonthSales month;
     IdMap<std::size_t> positions;
-    for (const Sale& sale : sales) {
+    for (const Sale& sale : snapshot.sales) {
         if (sale.voided || !TimeWindows::within(sale.createdAt, w.startOfMonth, w.endOfToday))
             continue;
-        month.tickets.push_back(&sale);
         for (const SaleLine& line : sale.lines) {
             const auto [at, added] = positions.try_emplace(line.itemId, month.items.size());
             if (added)
@@ -74,9 +93,9 @@ MonthSales monthSales(std::span<const Sale> sales, const TimeWindows& w) {
             item.name = line.name;
             item.quantity += signedLineQuantity(sale, line);
             item.amount += signedLinePesoAmount(sale, line);
-            month.itemIds.insert(line.itemId);
         }
     }
+    findArticles(snapshot, month, positions);
     return month;
 }
 
@@ -132,7 +151,7 @@ std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSale
     QStringList examples;
     quarnel::List ids;
     for (const CatalogItem* item : snapshot.items) {
-        if (!item->active || !item->tracksStock() || month.itemIds.contains(item->id))
+        if (!item->active || !item->tracksStock() || month.soldArticles.contains(item))
             continue;
         const double available = snapshot.availableStock(*item);
         if (available <= 0)
@@ -151,29 +170,18 @@ std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSale
                        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("itemIds"), ids}});
 }
 
-// Revenue and cost both in pesos, returns subtracted; any line without a known cost withholds the rule.
+// Revenue and cost both in pesos, returns subtracted; an article sold without a known cost withholds
+// the rule. An article's cost is one price, so its lines add up as its month's totals do.
 std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSales& month) {
-    // Only the articles the month's lines name are looked up: the first of each id, as the list gives.
-    IdMap<const CatalogItem*> itemsById;
-    for (const MonthItem& item : month.items)
-        itemsById.emplace(item.id, nullptr);
-    for (const CatalogItem* item : snapshot.items) {
-        const auto found = itemsById.find(item->id);
-        if (found != itemsById.end() && !found->second)
-            found->second = item;
-    }
     double revenue = 0;
     double profit = 0;
-    for (const Sale* sale : month.tickets) {
-        for (const SaleLine& line : sale->lines) {
-            const CatalogItem* item = itemsById.at(line.itemId);
-            const std::optional<double> cost = item ? snapshot.preferredCost(*item) : std::nullopt;
-            if (!cost || *cost <= 0)
-                return std::nullopt;
-            const double amount = signedLinePesoAmount(*sale, line);
-            revenue += amount;
-            profit += amount - *cost * signedLineQuantity(*sale, line);
-        }
+    for (const MonthItem& item : month.items) {
+        const std::optional<double> cost =
+            item.article ? snapshot.preferredCost(*item.article) : std::nullopt;
+        if (!cost || *cost <= 0)
+            return std::nullopt;
+        revenue += item.amount;
+        profit += item.amount - *cost * item.quantity;
     }
     if (revenue <= 0)
         return std::nullopt;
@@ -267,7 +275,7 @@ std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
 std::vector<VeltoInsight> salesInsights(const PerviaSnapshot& snapshot) {
     const TimeWindows windows(snapshot.now);
     const PeriodTotals totals = periodTotals(snapshot.sales, windows);
-    const MonthSales month = monthSales(snapshot.sales, windows);
+    const MonthSales month = monthSales(snapshot, windows);
     const std::optional<VeltoInsight> rules[] = {
         period(snapshot, totals), topSellers(snapshot, month), idle(snapshot, month),
         margin(snapshot, month),  unbilled(snapshot),          cashShift(snapshot, windows, totals.today),

@@ -23,7 +23,7 @@ const QColor tableLine(189, 189, 189);
 const QColor cancelledRed(244, 67, 54);
 
 const Sale* saleOf(const VeltoStore& store, const Invoice& invoice) {
-    const std::vector<Sale>& sales = store.lists().sales;
+    const NewestFirst<Sale>& sales = store.lists().sales;
     const auto found = std::ranges::find(sales, invoice.saleId, &Sale::id);
     return found != sales.end() ? &*found : nullptr;
 }

@@ -9,7 +9,7 @@
 namespace velto {
 
 void attemptInvoiceStamping(const QWidget& screen, VeltoStore& store, const Invoice& invoice) {
-    const std::vector<Sale>& sales = store.lists().sales;
+    const NewestFirst<Sale>& sales = store.lists().sales;
     const auto sale = std::ranges::find(sales, invoice.saleId, &Sale::id);
     if (sale == sales.end()) {
         showMessage(&screen, QStringLiteral("Ticket no encontrado"));

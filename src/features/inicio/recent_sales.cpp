@@ -82,7 +82,7 @@ RecentSales::Row RecentSales::addRow(int index) {
 
 void RecentSales::refresh(const VeltoStore& store) {
     // The store keeps the sales newest first.
-    const std::vector<Sale>& sales = store.lists().sales;
+    const NewestFirst<Sale>& sales = store.lists().sales;
     emptyState->setVisible(sales.empty());
     for (std::size_t at = 0; at < rows.size(); ++at) {
         const Row& row = rows[at];

@@ -22,9 +22,9 @@ public:
     static constexpr int periodMs = 3400;
     static constexpr int holdMs = 500;
     static constexpr int avatarSize = 68;
-    // A change is counted this long after it: the screen that made it paints first, and a burst of
-    // changes is counted once.
-    static constexpr int recountDelayMs = 250;
+    // The insights are counted once the store has been still this long: the screen that changed it
+    // paints first, a till busy with a ticket does not wait for the count, and a burst counts once.
+    static constexpr int recountDelayMs = 1000;
 
     PerviaOrb(VeltoStore& store, AssistantOpeners openers, Platform& platform, QWidget* parent = nullptr);
 

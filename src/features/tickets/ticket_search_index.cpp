@@ -31,8 +31,8 @@ QString searchTextOf(const Sale& sale, const QHash<QString, QString>& customerNa
 
 } // namespace
 
-bool TicketSearchIndex::follow(const std::vector<Sale>& sales, const std::vector<Customer>& customers) {
-    const ListIdentity salesNow = identityOf(sales);
+bool TicketSearchIndex::follow(const NewestFirst<Sale>& sales, const std::vector<Customer>& customers) {
+    const ListIdentity salesNow = identityOf(sales.oldestFirst());
     const ListIdentity customersNow = identityOf(customers);
     if (prepared && salesNow == salesSeen && customersNow == customersSeen)
         return false;

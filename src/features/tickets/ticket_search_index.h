@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/newest_first.h"
 #include "domain/models/customers/customer.h"
 #include "domain/models/sales/sale.h"
 
@@ -15,7 +16,7 @@ class TicketSearchIndex {
 public:
     // Prepares the texts again when the sales or the customers are not the lists seen last time;
     // answers whether it did.
-    bool follow(const std::vector<Sale>& sales, const std::vector<Customer>& customers);
+    bool follow(const NewestFirst<Sale>& sales, const std::vector<Customer>& customers);
 
     // The positions in the sales list of those the query (trimmed, any case) finds, in list order.
     std::vector<int> matching(const QString& query);

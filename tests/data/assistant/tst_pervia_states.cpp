@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "domain/pervia/pervia_snapshot.h"
+#include "support/business_records.h"
 #include "support/store_fixtures.h"
 #include "support/value_metatypes.h"
 
@@ -59,6 +60,23 @@ TestStore& restart(StoreFixture& fixture) {
     fixture.data.db->close();
     fixture.data.db = quarnel::databaseFactoryIo().openDatabase(fixture.data.path);
     return fixture.start();
+}
+
+CatalogItem articleWithCost(const QString& id, double cost) {
+    CatalogItem item = test::articleOfKind(id, QStringLiteral("Artículo ") + id);
+    ItemSupplierPrice offer;
+    offer.supplierId = QStringLiteral("s-1");
+    offer.purchasePrice = cost;
+    offer.preferred = true;
+    item.supplierPrices = {offer};
+    return item;
+}
+
+// A product with stock in the main place and a preferred peso cost.
+void putArticle(const StoreFixture& fixture, const QString& id, double cost, double stock) {
+    fixture.put(QStringLiteral("items"), id, articleWithCost(id, cost).toMap());
+    const StockBalance balance = test::balanceOf(id, stock);
+    fixture.put(QStringLiteral("stock_balances"), balance.id, balance.toMap());
 }
 
 } // namespace pervia_states_test
@@ -179,6 +197,34 @@ private slots:
                     lateFollowUp(morning.addDays(-2), FollowUpStatus::done));
         store.reload();
         QVERIFY(!insightOf(store, followUps));
+    }
+
+    // The month's articles are found through the store's own index: what one sold is neither idle nor
+    // missing from the margin, and an article taken out of the catalogue withholds the margin.
+    void theMonthsSalesMeetTheStoresArticles() {
+        const ScopedNow clock(morning);
+        StoreFixture fixture;
+        putArticle(fixture, QStringLiteral("a"), 4, 5);
+        putArticle(fixture, QStringLiteral("b"), 2, 3);
+        Sale sale = test::saleOf(QStringLiteral("s-1"), 1, QStringLiteral("a"));
+        sale.createdAt = morning.addDays(-1);
+        sale.lines.front().qty = 2;
+        sale.lines.front().unitPrice = 10;
+        sale.total = 20;
+        sale.totalMxn = 20;
+        fixture.put(QStringLiteral("sales"), sale.id, sale.toMap());
+        TestStore& store = fixture.start();
+        QCOMPARE(insightOf(store, QStringLiteral("sales.margin"))->title,
+                 QStringLiteral("Margen estimado del mes: 60.0%"));
+        const VeltoInsight* idle = insightOf(store, QStringLiteral("sales.idle"));
+        QVERIFY(idle);
+        QCOMPARE(idle->data.value(QStringLiteral("itemIds")), Value(quarnel::List{QStringLiteral("b")}));
+
+        CatalogItem retired = articleWithCost(QStringLiteral("a"), 4);
+        retired.active = false;
+        fixture.put(QStringLiteral("items"), retired.id, retired.toMap());
+        store.reload();
+        QVERIFY(!insightOf(store, QStringLiteral("sales.margin")));
     }
 
     void dollarCostsCountAtTheInternalRate() {

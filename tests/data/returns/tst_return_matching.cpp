@@ -61,7 +61,7 @@ class ReturnMatchingTest : public QObject {
 private slots:
     void returnedQuantitiesCountOnlyLiveReturns() {
         const Sale sold = ticket({matchedLine("a", 3), matchedLine("b", 2), matchedLine("a", 4)});
-        const std::vector<Sale> sales{
+        const NewestFirst<Sale> sales{
             sold,
             returnOf("r1", {matchedLine("a", 1, 0)}),
             returnOf("r2", {matchedLine("b", 5, 1)}, true),
@@ -108,7 +108,7 @@ private slots:
 
         SaleLine back = matchedLine("a", 1, 0);
         back.lotAllocations = first;
-        const std::vector<Sale> sales{sold, returnOf("r1", {back})};
+        const NewestFirst<Sale> sales{sold, returnOf("r1", {back})};
         const auto remaining = TicketReturns(sold, sales).remainingLotAllocations(lotLine, 0);
         QCOMPARE(described(remaining), QStringLiteral("L1 3, L2 1"));
         QCOMPARE(described(takeAllocationsLifo(remaining, 3)), QStringLiteral("L1 2, L2 1"));
@@ -123,7 +123,7 @@ private slots:
         SaleLine voided = matchedLine("s", 1, 0);
         voided.serialIds = {QStringLiteral("S2")};
         const Sale sold = ticket({serialLine});
-        const std::vector<Sale> sales{sold, returnOf("r1", {first}), returnOf("r2", {voided}, true)};
+        const NewestFirst<Sale> sales{sold, returnOf("r1", {first}), returnOf("r2", {voided}, true)};
         QCOMPARE(TicketReturns(sold, sales).returnedSerialIds(), QSet<QString>{QStringLiteral("S1")});
     }
 };

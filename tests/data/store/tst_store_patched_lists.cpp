@@ -10,10 +10,10 @@ using test::TestStore;
 
 namespace {
 
-template <typename Record> std::vector<quarnel::Map> maps(const std::vector<Record>& records) {
+template <std::ranges::sized_range Records> std::vector<quarnel::Map> maps(const Records& records) {
     std::vector<quarnel::Map> result;
-    result.reserve(records.size());
-    for (const Record& record : records)
+    result.reserve(std::ranges::size(records));
+    for (const auto& record : records)
         result.push_back(record.toMap());
     return result;
 }

@@ -70,6 +70,36 @@ private slots:
         QCOMPARE(fixture.start().settings().lastInvoiceNo, 12);
     }
 
+    // Few changes in a long history are patched into the lists: the counters hear of those records alone.
+    void aPatchedHistoryRaisesTheCounters() {
+        StoreFixture fixture;
+        for (int n = 1; n <= 20; ++n) {
+            const QString id = QStringLiteral("s-%1").arg(n);
+            fixture.put("sales", id, saleNumbered(id, n, DateTime::local(2025, 9, n)).toMap());
+            Invoice invoice;
+            invoice.id = QStringLiteral("i-%1").arg(n);
+            invoice.saleId = id;
+            invoice.createdAt = DateTime::local(2025, 9, n);
+            invoice.folio = n;
+            fixture.put("invoices", invoice.id, invoice.toMap());
+        }
+        TestStore& store = fixture.start();
+        QCOMPARE(store.settings().lastTicketNo, 20);
+        fixture.put("sales", "s-3", saleNumbered("s-3", 400, DateTime::local(2025, 9, 3)).toMap());
+        fixture.put("sales", "s-old", saleNumbered("s-old", 300, DateTime::local(2025, 8, 1)).toMap());
+        Invoice late;
+        late.id = "i-late";
+        late.saleId = "s-old";
+        late.createdAt = DateTime::local(2025, 8, 1);
+        late.folio = 90;
+        fixture.put("invoices", late.id, late.toMap());
+        store.reload();
+        QCOMPARE(store.settings().lastTicketNo, 400);
+        QCOMPARE(store.settings().lastInvoiceNo, 90);
+        QCOMPARE(store.lists().sales.front().id, QStringLiteral("s-20"));
+        QCOMPARE(store.lists().sales[20].id, QStringLiteral("s-old"));
+    }
+
     void listsFollowTheirStoresInTheirDisplayOrder() {
         StoreFixture fixture;
         fixture.put("sales", "a", saleNumbered("a", 1, DateTime::local(2025, 9, 5, 9)).toMap());

@@ -121,7 +121,7 @@ struct InvoiceScene {
     TestStore& store() { return *fixture.store; }
     RecordingPlatform& platform() { return fixture.platform; }
     const Sale& sale(const QString& id) {
-        const std::vector<Sale>& sales = store().lists().sales;
+        const NewestFirst<Sale>& sales = store().lists().sales;
         return *std::ranges::find(sales, id, &Sale::id);
     }
 

@@ -157,7 +157,7 @@ void ClienteResumenView::showTickets(const std::vector<Sale>& sales) {
 
 void ClienteResumenView::openTicket(const QString& saleId) {
     // The sheet shows the ticket as stored now.
-    const std::vector<Sale>& sales = store.lists().sales;
+    const NewestFirst<Sale>& sales = store.lists().sales;
     const auto sale = std::ranges::find(sales, saleId, &Sale::id);
     if (sale != sales.end())
         showTicketActions(*this, store, *sale);
