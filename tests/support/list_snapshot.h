@@ -3,13 +3,14 @@
 #include "data/store/velto_store.h"
 #include "quarnel/api/value.h"
 
+#include <ranges>
 #include <vector>
 
 namespace velto::test {
 
-template <typename Record> quarnel::List mapsOf(const std::vector<Record>& records) {
+quarnel::List mapsOf(const std::ranges::range auto& records) {
     quarnel::List maps;
-    for (const Record& record : records)
+    for (const auto& record : records)
         maps.append(record.toMap());
     return maps;
 }

@@ -93,7 +93,7 @@ void VeltoStore::deleteCashMove(const QString& moveId) {
         throw StateError(QStringLiteral("Inicia sesión para mover efectivo"));
     if (!signedInAdmin())
         throw StateError(QStringLiteral("Solo el administrador puede borrar movimientos de efectivo"));
-    const std::vector<CashMove>& moves = current.lists.cashMoves;
+    const NewestFirst<CashMove>& moves = current.lists.cashMoves;
     const auto move = std::ranges::find(moves, moveId, &CashMove::id);
     if (move == moves.end())
         return;

@@ -45,7 +45,7 @@ Invoice VeltoStore::stampCfdi(const QString& invoiceId) {
     }
     invoice.status = InvoiceStatus::validationFailed;
     stores.invoices.record(invoice.id).put(db(), invoice.toMap());
-    std::vector<Invoice>& invoices = current.lists.invoices;
+    NewestFirst<Invoice>& invoices = current.lists.invoices;
     *std::ranges::find(invoices, invoice.id, &Invoice::id) = invoice;
     ticket.invoiceStatus = SaleInvoiceStatus::failed;
     saveTicketInPlace(ticket);

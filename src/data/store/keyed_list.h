@@ -51,12 +51,14 @@ struct InKeyOrder {
 template <typename Record, typename Less>
 void readWholeList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
                    UnreadableRecords& unreadable, const DateTime& readAt, Less less) {
-    // Records are large: grown one at a time, each would be moved again on every growth.
+    // Records are large: grown one at a time, each would be moved again on every growth. A list kept
+    // oldest first grows at its end: room for new records spares the first of them moving the list.
     const auto count = std::size_t(store.count(database));
+    const std::size_t capacity = list.keysDescending ? count + count / 8 : count;
     std::vector<Record> records;
-    records.reserve(count);
+    records.reserve(capacity);
     std::vector<quarnel::Value> keys;
-    keys.reserve(count);
+    keys.reserve(capacity);
     // One record decoded at a time: the store's decoded values are never all held with its list.
     store.forEach(database, [&](const quarnel::RecordSnapshot& snapshot) {
         try {
@@ -84,9 +86,9 @@ void readWholeList(KeyedList<Record> list, const quarnel::Database& database, co
         return;
     }
     std::vector<Record> sorted;
-    sorted.reserve(records.size());
+    sorted.reserve(capacity);
     std::vector<quarnel::Value> sortedKeys;
-    sortedKeys.reserve(keys.size());
+    sortedKeys.reserve(capacity);
     for (const std::size_t position : order) {
         sorted.push_back(std::move(records[position]));
         sortedKeys.push_back(std::move(keys[position]));

@@ -80,12 +80,12 @@ struct StoreLists {
     std::vector<StaffMember> staff;
     std::vector<ServicePlace> places;
     std::vector<CashCut> cashCuts;
-    std::vector<CashMove> cashMoves;
+    NewestFirst<CashMove> cashMoves;
     std::vector<CashSession> cashSessions;
     std::vector<StockLot> stockLots;
     std::vector<StockSerial> stockSerials;
     std::vector<Promo> promos;
-    std::vector<Invoice> invoices;
+    NewestFirst<Invoice> invoices;
     std::vector<HeldCart> heldCarts;
     std::vector<PriceList> priceLists;
     std::vector<PriceListEntry> priceListEntries;

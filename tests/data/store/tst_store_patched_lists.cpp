@@ -32,6 +32,7 @@ QStringList differingLists(const StoreLists& a, const StoreLists& b) {
     check("stockLots", a.stockLots, b.stockLots);
     check("stockSerials", a.stockSerials, b.stockSerials);
     check("cashMoves", a.cashMoves, b.cashMoves);
+    check("invoices", a.invoices, b.invoices);
     check("priceListEntries", a.priceListEntries, b.priceListEntries);
     check("warehouses", a.warehouses, b.warehouses);
     check("businessUnits", a.businessUnits, b.businessUnits);
@@ -84,6 +85,14 @@ public:
         }
         if (store == u"stock_lots")
             return StockLot{.id = key, .itemId = word(), .code = word(), .qty = double(below(4))}.toMap();
+        if (store == u"invoices") {
+            Invoice invoice;
+            invoice.id = key;
+            invoice.saleId = word();
+            invoice.createdAt = at();
+            invoice.folio = below(100);
+            return invoice.toMap();
+        }
         if (store == u"cash_moves") {
             CashMove move;
             move.id = key;
@@ -104,8 +113,8 @@ private:
     QRandomGenerator random;
 };
 
-const QStringList mixedStores{"items",      "customers",         "sales", "stock_movements", "stock_lots",
-                              "cash_moves", "price_list_entries"};
+const QStringList mixedStores{"items",      "customers",  "sales",    "stock_movements",
+                              "stock_lots", "cash_moves", "invoices", "price_list_entries"};
 
 const char* keyPrefix(const QString& store) {
     return store == u"price_list_entries" ? "pl-1|" : "k-";

@@ -26,7 +26,7 @@ struct MoveScene : CajaScene {
         showCashMoveSheet(page(), store(), kind);
         return dialog("cashMoveSheet");
     }
-    const std::vector<CashMove>& moves() { return store().lists().cashMoves; }
+    const NewestFirst<CashMove>& moves() { return store().lists().cashMoves; }
 
     static QLineEdit& amount(ResponsiveDialog& sheet) { return child<QLineEdit>(sheet, "cashMoveAmount"); }
     static QLineEdit& note(ResponsiveDialog& sheet) { return child<QLineEdit>(sheet, "cashMoveNote"); }
