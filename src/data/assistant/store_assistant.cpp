@@ -1,5 +1,3 @@
-#include "core/clock.h"
-#include "data/store/list_orders.h"
 #include "data/store/velto_store.h"
 #include "domain/pervia/pervia_engine.h"
 
@@ -57,20 +55,9 @@ void VeltoStore::refreshPerviaInsights() const {
     perviaCache = {.insights = std::move(insights), .fingerprint = std::move(fingerprint)};
 }
 
-void VeltoStore::loadBrainState() {
-    AssistantState& assistant = current.assistant;
-    const DateTime readAt = now();
-    auto proposals = readStore<AiProposal>(db(), stores.brainProposals, unreadable, readAt);
-    sortList(proposals, descendingBy(&AiProposal::createdAt));
-    auto messages = readStore<BrainMessage>(db(), stores.brainMessages, unreadable, readAt);
-    sortList(messages, ascendingBy(&BrainMessage::createdAt));
-    assistant.brainProposals = std::move(proposals);
-    assistant.brainMessages = std::move(messages);
-}
-
 QCoro::Task<BrainSyncReport> VeltoStore::syncBrainProposals() {
     const BrainSyncReport report = co_await brain().syncPending();
-    loadBrainState();
+    reloadBrainLists();
     emit changed();
     co_return report;
 }

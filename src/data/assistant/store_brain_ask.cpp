@@ -73,7 +73,7 @@ QCoro::Task<> VeltoStore::askBrain(QString question) {
                               .requiresApproval = reply.requiresApproval,
                               .purchaseRecommendation = reply.purchaseRecommendation};
     stores.brainMessages.record(answer.id).put(db(), answer.toMap());
-    loadBrainState();
+    reloadBrainLists();
     emit changed();
 }
 
@@ -84,19 +84,19 @@ QCoro::Task<> VeltoStore::refreshBrainCloudStatus() {
 
 QCoro::Task<> VeltoStore::approveBrainProposal(QString proposalId) {
     co_await brain().approve(std::move(proposalId));
-    loadBrainState();
+    reloadBrainLists();
     emit changed();
 }
 
 QCoro::Task<> VeltoStore::rejectBrainProposal(QString proposalId) {
     co_await brain().reject(std::move(proposalId));
-    loadBrainState();
+    reloadBrainLists();
     emit changed();
 }
 
 QCoro::Task<AiProposal> VeltoStore::executeBrainProposal(QString proposalId) {
     const AiProposal executed = co_await brain().execute(std::move(proposalId));
-    loadBrainState();
+    reloadBrainLists();
     emit changed();
     co_return brainProposalById(executed.id);
 }

@@ -11,7 +11,7 @@ void VeltoStore::persistBrainProposal(const AiProposal& proposal) {
     if (!database)
         return;
     stores.brainProposals.record(proposal.id).put(db(), proposal.toMap());
-    loadBrainState();
+    reloadBrainLists();
 }
 
 AiProposal VeltoStore::brainProposalById(const QString& proposalId) const {

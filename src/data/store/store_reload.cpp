@@ -169,6 +169,11 @@ bool recipeBefore(const Recipe& a, const Recipe& b) {
 
 const auto appUsersByName = ascendingBy(&AppUser::name);
 
+void readBrainLists(ListReader& reader, AssistantState& assistant, const StoreRefs& stores) {
+    reader.read(assistant.brainProposals, stores.brainProposals, descendingBy(&AiProposal::createdAt));
+    reader.read(assistant.brainMessages, stores.brainMessages, ascendingBy(&BrainMessage::createdAt));
+}
+
 } // namespace
 
 void VeltoStore::reloadSignInLists() {
@@ -176,6 +181,13 @@ void VeltoStore::reloadSignInLists() {
     reloadSettingsLists(moved);
     ListReader reader(db(), moved, revisions, listKeys, unreadable);
     reader.read(current.lists.users, stores.users, appUsersByName);
+}
+
+void VeltoStore::reloadBrainLists() {
+    const MovedStores moved =
+        revisions.takeMoved(db(), {stores.brainProposals.name(), stores.brainMessages.name()});
+    ListReader reader(db(), moved, revisions, listKeys, unreadable);
+    readBrainLists(reader, current.assistant, stores);
 }
 
 void VeltoStore::reload() {
@@ -186,8 +198,6 @@ void VeltoStore::reload() {
     const bool migrated = migrateStockBalancesIfNeeded();
     if (migrated || stockIndexStale)
         stockIndex.rebuild(current.lists);
-    if (moved.contains(stores.brainProposals.name()) || moved.contains(stores.brainMessages.name()))
-        loadBrainState();
     emit changed();
 }
 
@@ -290,6 +300,7 @@ bool VeltoStore::reloadLists(const MovedStores& moved) {
     reader.read(lists.heldCarts, stores.heldCarts, descendingBy(&HeldCart::heldAt));
     reader.read(lists.priceLists, stores.priceLists, ascendingBy(&PriceList::name));
     reader.readInKeyOrder(lists.priceListEntries, stores.priceListEntries);
+    readBrainLists(reader, current.assistant, stores);
     return articleMoved ||
            std::ranges::any_of(
                std::initializer_list<const quarnel::StoreRef*>{&stores.items, &stores.stockBalances,

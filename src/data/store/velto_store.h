@@ -682,8 +682,8 @@ public:
     QCoro::Task<AiProposal> executeBrainProposal(QString proposalId);
 
     // --- Assistant proposals (store_brain_proposals.cpp, store_brain_materialize.cpp).
-    // Stores the proposal under its id, replacing an earlier version, and re-reads the assistant's
-    // lists; does not notify.
+    // Stores the proposal under its id, replacing an earlier version, and brings the assistant's lists
+    // in line with what changed; does not notify.
     void persistBrainProposal(const AiProposal& proposal);
     // Refuses "Propuesta no encontrada".
     AiProposal brainProposalById(const QString& proposalId) const;
@@ -1184,7 +1184,7 @@ private:
     void refreshPerviaInsights() const;
     void ensurePerviaStatesLoaded();
     void persistPerviaStates();
-    void loadBrainState();
+    void reloadBrainLists();
     cloud::BrainApi& brainApi();
     // Creates the record an approved proposal asks for; returns its id.
     QString materializeBrainProposal(const AiProposal& proposal);
