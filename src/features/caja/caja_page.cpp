@@ -13,6 +13,7 @@
 #include "features/caja/ticket_pane.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/foot_control.h"
 #include "widgets/icon_button.h"
 #include "widgets/labels/elided_label.h"
 #include "widgets/page_navigator.h"
@@ -65,6 +66,7 @@ CajaPage::CajaPage(VeltoStore& store, bool kiosk, QWidget* parent)
     ticketButton->setObjectName(QStringLiteral("viewTicket"));
     ticketButton->setProperty("veltoRole", QStringLiteral("filled"));
     ticketButton->setMinimumHeight(48);
+    markAsFootControl(*ticketButton);
     connect(ticketButton, &QPushButton::clicked, this, &CajaPage::openTicketPage);
     paintIcons();
 

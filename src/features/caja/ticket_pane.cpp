@@ -10,6 +10,7 @@
 #include "features/caja/ticket_pickers.h"
 #include "features/caja/ticket_sheet.h"
 #include "theme/velto_theme.h"
+#include "widgets/foot_control.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
@@ -160,6 +161,7 @@ QWidget* TicketPane::buildLines() {
 
 QWidget* TicketPane::buildBottom() {
     auto* bottom = new QWidget;
+    markAsFootControl(*bottom);
     auto* column = new QVBoxLayout(bottom);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include "features/pervia/pervia_orb.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/foot_control.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -51,11 +52,13 @@ public:
         const QMargins margins = orbCornerMargins(over->window()->width());
         const int left = over->width() - margins.right() - orb->width();
         int top = over->height() - margins.bottom() - orb->height();
-        // The orb stands above the floating button of the page shown rather than over it.
-        for (const FloatingButton* button : over->findChildren<FloatingButton*>()) {
-            if (!button->isVisible())
+        // The orb stands above the floating button or the foot control of the page shown rather than
+        // over it.
+        for (const QWidget* control : over->findChildren<QWidget*>()) {
+            if (!control->isVisible() ||
+                (qobject_cast<const FloatingButton*>(control) == nullptr && !isFootControl(*control)))
                 continue;
-            const QRect taken(button->mapTo(over, QPoint(0, 0)), button->size());
+            const QRect taken(control->mapTo(over, QPoint(0, 0)), control->size());
             if (taken.intersects(QRect(left, top, orb->width(), orb->height())))
                 top = taken.top() - aboveButtonGap - orb->height();
         }

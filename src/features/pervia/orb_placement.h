@@ -14,7 +14,8 @@ QMargins orbCornerMargins(int windowWidth);
 
 // Lays the orb over `over`, which takes it, at its bottom-right corner above its other children, and
 // keeps it there as `over` and its window change size and, for a stack, as its page changes. Where the
-// page shown has a floating button of its own in that corner, the orb stands just above it.
+// page shown has a floating button or a foot control of its own in that corner, the orb stands just
+// above it.
 void placeInCorner(PerviaOrb& orb, QWidget& over);
 
 } // namespace velto

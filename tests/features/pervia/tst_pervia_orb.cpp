@@ -112,6 +112,31 @@ private slots:
         QCOMPARE(orb->geometry().bottom(), corner);
     }
 
+    // The till's charge controls run along the foot of its page, as a ticket bar in a narrow window and
+    // at the foot of the ticket beside the catalogue in a wide one: the orb does not cover their end.
+    void theOrbStandsAboveTheTillsFoot_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QString>("foot");
+        QTest::newRow("ticket bar") << 1024 << QStringLiteral("viewTicket");
+        QTest::newRow("ticket beside") << 1366 << QStringLiteral("chargeButton");
+    }
+
+    void theOrbStandsAboveTheTillsFoot() {
+        QFETCH(int, windowWidth);
+        QFETCH(QString, foot);
+        PerviaScene scene(BusinessKind::retail, {windowWidth, 768});
+        QStackedWidget* pages = &sectionPages(scene);
+        PerviaOrb* orb = &placedOrb(scene);
+        scene.store().setSection(VeltoSection::caja);
+        scene.settle();
+        const QWidget* control = pages->findChild<QWidget*>(foot);
+        QVERIFY(control != nullptr && control->isVisible());
+        const QRect taken(control->mapTo(pages, QPoint(0, 0)), control->size());
+        QVERIFY(!orb->geometry().intersects(taken));
+        QVERIFY(orb->geometry().bottom() < taken.top());
+        test::saveShots(*scene.app, QStringLiteral("pervia-orb-above-till-foot-%1").arg(windowWidth));
+    }
+
     void reduceMotionStopsAndResumesTheOrb() {
         PerviaScene scene;
         AnimationSetting& animations = scene.fixture.platform.animations();
