@@ -11,6 +11,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/velto_brand.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,6 +61,13 @@ void SideNav::show(const std::vector<VeltoSection>& wanted, bool wide) {
 
 void SideNav::rebuild() {
     const int scrolled = scroll != nullptr ? scroll->verticalScrollBar()->value() : 0;
+    // The focus stays on the rebuilt row it was on: hiding the old one would pass it on to the next
+    // control of the window.
+    QWidget* focused = QApplication::focusWidget();
+    const bool focusInside = focused != nullptr && isAncestorOf(focused);
+    const QString focusedName = focusInside ? focused->objectName() : QString();
+    if (focusInside)
+        focused->clearFocus();
     // The old rows go later: the row whose switch or tap led here may still be on the stack.
     while (QLayoutItem* item = layout()->takeAt(0)) {
         if (QWidget* old = item->widget()) {
@@ -121,6 +129,8 @@ void SideNav::rebuild() {
     built = true;
     refresh();
     scroll->verticalScrollBar()->setValue(scrolled);
+    if (QWidget* again = focusedName.isEmpty() ? nullptr : findChild<QWidget*>(focusedName))
+        again->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* SideNav::header() {

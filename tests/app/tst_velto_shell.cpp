@@ -104,6 +104,19 @@ private slots:
         QVERIFY(scene.sideNav().isExpanded());
     }
 
+    // Folding the menu rebuilds its rows: the focus stays on the row it was on instead of passing on to
+    // the next control of the window.
+    void foldingTheMenuKeepsTheFocusOnItsRow() {
+        ShellScene scene(UserRole::admin, 1200);
+        scene.shell().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scene.shell()));
+        QTest::mouseClick(scene.tile(VeltoSection::caja), Qt::LeftButton);
+        QCOMPARE(QApplication::focusWidget(), scene.tile(VeltoSection::caja));
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        QVERIFY(!scene.sideNav().isExpanded());
+        QCOMPARE(QApplication::focusWidget(), scene.tile(VeltoSection::caja));
+    }
+
     void theCashRegisterCountsTheTicketsLines() {
         ShellScene scene(UserRole::admin, 1200);
         QCOMPARE(scene.tile(VeltoSection::caja)->shownText(), QStringLiteral("Caja"));
