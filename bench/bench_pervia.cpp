@@ -47,7 +47,9 @@ Business& business() {
     return instance;
 }
 
-void BM_ReloadAfterOneSale(benchmark::State& state) {
+// One sale's write, then the reload, and with `readInsights` the first read of the insights after it,
+// as the orb's recount does.
+void reloadAfterEachSale(benchmark::State& state, bool readInsights) {
     Business& shop = business();
     static qint64 n = 0;
     for (auto _ : state) {
@@ -55,22 +57,19 @@ void BM_ReloadAfterOneSale(benchmark::State& state) {
         bench::writeSaleWithMovement(*shop.db, ++n, itemCount);
         state.ResumeTiming();
         shop.store->reload();
+        if (readInsights)
+            benchmark::DoNotOptimize(shop.store->perviaInsights().size());
     }
     state.counters["sales"] = double(shop.store->lists().sales.size());
+    state.counters["insights"] = double(shop.store->perviaInsights().size());
 }
 
-// The reload and the first read of the insights after it, as the orb's recount does.
+void BM_ReloadAfterOneSale(benchmark::State& state) {
+    reloadAfterEachSale(state, false);
+}
+
 void BM_InsightsAfterOneSale(benchmark::State& state) {
-    Business& shop = business();
-    static qint64 n = 1'000'000;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::writeSaleWithMovement(*shop.db, ++n, itemCount);
-        state.ResumeTiming();
-        shop.store->reload();
-        benchmark::DoNotOptimize(shop.store->perviaInsights().size());
-    }
-    state.counters["insights"] = double(shop.store->perviaInsights().size());
+    reloadAfterEachSale(state, true);
 }
 
 void BM_SnapshotAndFingerprint(benchmark::State& state) {

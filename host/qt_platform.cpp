@@ -40,7 +40,7 @@ bool saveWithDialog(const QByteArray& bytes, const QString& fileName, const QStr
 } // namespace
 
 QtPlatform::QtPlatform()
-    : portal(std::make_unique<PortalAnimations>(animationSetting, QDBusConnection::sessionBus())) {}
+    : portal(std::make_unique<PortalAnimations>(animations(), QDBusConnection::sessionBus())) {}
 
 QtPlatform::~QtPlatform() = default;
 

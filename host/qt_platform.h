@@ -24,13 +24,11 @@ public:
     std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
     QCoro::Task<SecretRead> readSecret(const QString& key) override;
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
-    AnimationSetting& animations() override { return animationSetting; }
 
     // Only these kinds of link leave the application.
     static bool isOpenableUrl(const QUrl& url);
 
 private:
-    AnimationSetting animationSetting;
     std::unique_ptr<PortalAnimations> portal;
 };
 

@@ -33,22 +33,17 @@ public:
     std::size_t size() const { return kept.size(); }
     bool empty() const { return kept.empty(); }
     const Record& front() const { return kept.back(); }
-    Record& front() { return kept.back(); }
     const Record& operator[](std::size_t position) const { return kept[kept.size() - 1 - position]; }
-    Record& operator[](std::size_t position) { return kept[kept.size() - 1 - position]; }
     const Record& at(std::size_t position) const {
         if (position >= kept.size())
             throw std::out_of_range("NewestFirst::at");
         return (*this)[position];
     }
-    void clear() { kept.clear(); }
 
     NewestFirstView<Record> view() const { return NewestFirstView<Record>(std::span<const Record>(kept)); }
     // What is kept, oldest first: for the code that reads the list from its store.
     std::vector<Record>& oldestFirst() { return kept; }
     const std::vector<Record>& oldestFirst() const { return kept; }
-
-    bool operator==(const NewestFirst&) const = default;
 
 private:
     std::vector<Record> kept;

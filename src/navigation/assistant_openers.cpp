@@ -2,6 +2,7 @@
 
 #include "data/store/velto_store.h"
 #include "features/brain/brain_page.h"
+#include "features/brain/card_anchor.h"
 #include "features/compras/purchase_orders_page.h"
 #include "navigation/article_editor_opener.h"
 #include "navigation/section_table.h"
@@ -14,18 +15,11 @@ namespace {
 
 using Id = VeltoMenuItemId;
 
-// The assistant's sheets lie over the window beside its navigator rather than in it.
-PageNavigator* navigatorFor(QWidget& from) {
-    if (PageNavigator* navigator = PageNavigator::of(&from))
-        return navigator;
-    return from.window()->findChild<PageNavigator*>();
-}
-
 QWidget* purchaseOrdersPage(VeltoStore& store) {
     ComprasOpeners openers{
         .articleEditor =
             [&store](QWidget& from, const CatalogItem& item) {
-                if (PageNavigator* navigator = navigatorFor(from))
+                if (PageNavigator* navigator = windowNavigator(from))
                     openArticleEditor(*navigator, store, item);
             },
     };
@@ -59,7 +53,7 @@ std::pair<QWidget*, QString> destinationPage(VeltoStore& store, AssistantDestina
 AssistantOpeners assistantOpeners(VeltoStore& store) {
     return {
         .push = [&store](QWidget& from, AssistantDestination destination) -> QPointer<PushedPage> {
-            PageNavigator* navigator = navigatorFor(from);
+            PageNavigator* navigator = windowNavigator(from);
             if (navigator == nullptr)
                 return nullptr;
             const auto [page, title] = destinationPage(store, destination);

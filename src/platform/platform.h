@@ -88,8 +88,11 @@ public:
     // The secure key-value store.
     virtual QCoro::Task<SecretRead> readSecret(const QString& key) = 0;
     virtual QCoro::Task<bool> writeSecret(const QString& key, const QString& value) = 0;
-    // The desktop's animation setting, which the platform owns and keeps up to date.
-    virtual AnimationSetting& animations() = 0;
+    // The desktop's animation setting, which the platform keeps up to date.
+    AnimationSetting& animations() { return animationSetting; }
+
+private:
+    AnimationSetting animationSetting;
 };
 
 } // namespace velto

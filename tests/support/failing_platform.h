@@ -23,10 +23,6 @@ public:
         co_return SecretRead{.available = false, .value = std::nullopt};
     }
     QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
-    AnimationSetting& animations() override { return animationSetting; }
-
-private:
-    AnimationSetting animationSetting;
 };
 
 } // namespace velto::test

@@ -28,7 +28,6 @@ public:
     std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) override;
     QCoro::Task<SecretRead> readSecret(const QString& key) override;
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value) override;
-    AnimationSetting& animations() override { return animationSetting; }
 
     std::vector<Request> requests;
     std::vector<QUrl> openedUrls; // each link handed to openUrl, as it was handed
@@ -41,7 +40,6 @@ public:
     std::optional<PickedFile> fileToPick; // what pickFile answers
     QMap<QString, QString> secrets;       // the keychain's contents
     bool keychainAvailable = true;        // false: every keychain request fails
-    AnimationSetting animationSetting;    // tests switch animations off and on through it
 
 private:
     bool record(const QString& kind, const QStringList& texts, const QByteArray& bytes = {});

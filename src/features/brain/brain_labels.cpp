@@ -1,7 +1,5 @@
 #include "features/brain/brain_labels.h"
 
-#include <cmath>
-
 namespace velto {
 
 QString proposalStatusLabel(AiProposalStatus status) {
@@ -34,12 +32,6 @@ QString localOrderStatusLabel(LocalSalesOrderStatus status) {
         return QStringLiteral("Cancelado");
     }
     return {};
-}
-
-QString assistantQuantity(double quantity) {
-    if (std::isfinite(quantity) && quantity == std::trunc(quantity))
-        return QString::number(quantity, 'f', 0);
-    return QString::number(quantity, 'f', 1);
 }
 
 } // namespace velto

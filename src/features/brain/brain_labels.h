@@ -11,7 +11,5 @@ namespace velto {
 QString proposalStatusLabel(AiProposalStatus status);
 // "Borrador", "Confirmado", "Cancelado".
 QString localOrderStatusLabel(LocalSalesOrderStatus status);
-// A stock or suggested quantity on the assistant's cards: "4" when whole, else one decimal ("2.5").
-QString assistantQuantity(double quantity);
 
 } // namespace velto

@@ -8,7 +8,6 @@
 #include "features/brain/brain_routes.h"
 #include "features/brain/suggested_questions.h"
 #include "theme/material_icons.h"
-#include "theme/velto_theme.h"
 #include "widgets/button_spinner.h"
 #include "widgets/failure_text.h"
 #include "widgets/guarded_action.h"

@@ -5,7 +5,6 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <vector>
 

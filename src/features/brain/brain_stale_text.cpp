@@ -59,10 +59,6 @@ bool isStalePurchaseMessage(const BrainMessage& message, bool legacyText, const 
            referenced->action == AiProposalAction::purchaseOrderCreate;
 }
 
-bool isStalePurchaseMessage(const BrainMessage& message, const AiProposal* referenced) {
-    return isStalePurchaseMessage(message, isLegacyPurchaseBrainText(message.text), referenced);
-}
-
 QString shownReplyText(QString text) {
     text.replace(QStringLiteral("IA local · Pervia"), QStringLiteral("Velto"));
     text.replace(QStringLiteral("Reposición sugerida (solo lectura):"),

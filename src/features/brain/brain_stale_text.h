@@ -15,7 +15,6 @@ bool isLegacyPurchaseBrainText(const QString& text);
 // its text is a legacy one (`legacyText`, isLegacyPurchaseBrainText of its text) or the proposal it refers to
 // (`referenced`, null when none is stored) is a purchase order.
 bool isStalePurchaseMessage(const BrainMessage& message, bool legacyText, const AiProposal* referenced);
-bool isStalePurchaseMessage(const BrainMessage& message, const AiProposal* referenced);
 
 // What the chat shows of a reply's text: the older wording of the assistant's own name and purchase
 // hints put in the current one.

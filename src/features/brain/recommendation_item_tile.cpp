@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "features/brain/brain_labels.h"
+#include "features/compras/purchase_texts.h"
 #include "widgets/product_image.h"
 
 #include <QLabel>
@@ -43,11 +44,11 @@ RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem&
     QLabel* name = tileLine(item.name, QStringLiteral("recommendationName"), this);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(name);
-    QLabel* stock = tileLine(assistantQuantity(item.stockActual) + QStringLiteral(" disponibles"),
+    QLabel* stock = tileLine(pendingQuantityText(item.stockActual) + QStringLiteral(" disponibles"),
                              QStringLiteral("recommendationStock"), this);
     stock->setProperty("veltoRole", QStringLiteral("muted"));
     texts->addWidget(stock);
-    texts->addWidget(tileLine(QStringLiteral("Sugerido: ") + assistantQuantity(item.suggestedQty),
+    texts->addWidget(tileLine(QStringLiteral("Sugerido: ") + pendingQuantityText(item.suggestedQty),
                               QStringLiteral("recommendationSuggested"), this));
     const bool named = item.supplierName && !item.supplierName->trimmed().isEmpty();
     QLabel* supplier = tileLine(named ? *item.supplierName : QStringLiteral("Elige un proveedor"),

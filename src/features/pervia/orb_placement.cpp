@@ -54,7 +54,10 @@ public:
         int top = over->height() - margins.bottom() - orb->height();
         // The orb stands above the floating button or the foot control of the page shown rather than
         // over it.
-        for (const QWidget* control : over->findChildren<QWidget*>()) {
+        const auto* stack = qobject_cast<const QStackedWidget*>(over.data());
+        const QWidget* shown =
+            stack != nullptr && stack->currentWidget() != nullptr ? stack->currentWidget() : over.data();
+        for (const QWidget* control : shown->findChildren<QWidget*>()) {
             if (!control->isVisible() ||
                 (qobject_cast<const FloatingButton*>(control) == nullptr && !isFootControl(*control)))
                 continue;

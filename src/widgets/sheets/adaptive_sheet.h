@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/responsive_dialog.h"
+
 #include <QCoro/QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -37,7 +39,7 @@ class AdaptiveSheet : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int dialogFrom = 700;
+    static constexpr int dialogFrom = ResponsiveDialog::centredFrom;
 
     // Takes the content.
     AdaptiveSheet(QWidget& from, QWidget* content, AdaptiveSheetCaps caps);

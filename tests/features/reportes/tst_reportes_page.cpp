@@ -46,10 +46,6 @@ public:
     std::optional<PickedFile> pickFile(const QString&, const QStringList&) override { return std::nullopt; }
     QCoro::Task<SecretRead> readSecret(const QString&) override { co_return SecretRead{}; }
     QCoro::Task<bool> writeSecret(const QString&, const QString&) override { co_return false; }
-    AnimationSetting& animations() override { return animationSetting; }
-
-private:
-    AnimationSetting animationSetting;
 };
 
 // 25 sale lines in March: the first 5 are "Papas" of the category "Botanas", the rest "Refresco" of
