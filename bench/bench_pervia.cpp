@@ -48,7 +48,7 @@ Business& business() {
 }
 
 // One sale's write, then the reload, and with `readInsights` the first read of the insights after it,
-// as the orb's recount does.
+// as the orb's recount does. A fixed number of sales, so the business stays the size it is said to be.
 void reloadAfterEachSale(benchmark::State& state, bool readInsights) {
     Business& shop = business();
     static qint64 n = 0;
@@ -89,8 +89,16 @@ void BM_Engine(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ReloadAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
-BENCHMARK(BM_InsightsAfterOneSale)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
+BENCHMARK(BM_ReloadAfterOneSale)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_InsightsAfterOneSale)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_SnapshotAndFingerprint)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 BENCHMARK(BM_Engine)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly();
 
