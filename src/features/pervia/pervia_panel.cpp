@@ -5,6 +5,7 @@
 #include "features/pervia/insight_routes.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
+#include "widgets/page_navigator.h"
 #include "widgets/sheets/adaptive_sheet.h"
 #include "widgets/still_shown.h"
 #include "widgets/velto_brand.h"
