@@ -1,5 +1,6 @@
 #include "features/compras/plan_line_card.h"
 
+#include "core/decimal_text.h"
 #include "features/compras/compras_form.h"
 #include "features/compras/plan_rules.h"
 #include "theme/material_icons.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <algorithm>
 
 namespace velto {
 
@@ -26,12 +28,26 @@ QString costText(const std::optional<double>& cost) {
     return cost && *cost != 0 ? QString::number(*cost, 'f', 2) : QString();
 }
 
+// The entries of the supplier choice after "Seleccionar proveedor": the line's offers, then the other
+// active suppliers, as name and id.
+std::vector<std::pair<QString, QString>> supplierEntries(const PurchasePlanLine& line,
+                                                         const std::vector<Supplier>& activeSuppliers) {
+    std::vector<std::pair<QString, QString>> entries;
+    for (const PurchaseSupplierOption& option : line.supplierOptions)
+        entries.emplace_back(option.supplierName, option.supplierId);
+    for (const Supplier& supplier : activeSuppliers) {
+        if (std::ranges::find(entries, supplier.id, &std::pair<QString, QString>::second) == entries.end())
+            entries.emplace_back(supplier.name, supplier.id);
+    }
+    return entries;
+}
+
 } // namespace
 
-PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
-                           bool readOnly, bool unlimitedStock, QWidget* parent)
+PlanLineCard::PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget* parent)
     : QFrame(parent)
-    , id(line.id) {
+    , id(line.id)
+    , readOnly(readOnly) {
     setObjectName(QStringLiteral("planLine-") + line.id);
     setProperty("veltoRole", QStringLiteral("card"));
     auto* column = new QVBoxLayout(this);
@@ -46,14 +62,11 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     top->addWidget(thumb);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* name = new QLabel(line.name, this);
+    name = new QLabel(this);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     name->setWordWrap(true);
     texts->addWidget(name);
-    QLabel* stock =
-        mutedNote(unlimitedStock ? QStringLiteral("Sin límite")
-                                 : planCardQuantity(line.stockActual) + QStringLiteral(" disponibles"),
-                  this);
+    stock = mutedNote(QString(), this);
     stock->setObjectName(QStringLiteral("planLineStock"));
     texts->addWidget(stock);
     top->addLayout(texts, 1);
@@ -74,7 +87,7 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
         connect(minus, &QToolButton::clicked, this, [this] { emit quantityStepped(id, -1); });
         flow->addWidget(minus);
     }
-    auto* quantity = new QLabel(planCardQuantity(line.qty), amounts);
+    quantity = new QLabel(amounts);
     quantity->setObjectName(QStringLiteral("planLineQty"));
     quantity->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: 700;"));
     flow->addWidget(quantity);
@@ -84,11 +97,9 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
         connect(plus, &QToolButton::clicked, this, [this] { emit quantityStepped(id, 1); });
         flow->addWidget(plus);
     }
-    flow->addWidget(
-        new ComprasChip(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty), true, amounts));
-    auto* subtotal = new QLabel(QStringLiteral("Subtotal ") +
-                                    planMoney(line.currency, line.unitCost.value_or(0) * line.qty),
-                                amounts);
+    suggested = new ComprasChip(QString(), true, amounts);
+    flow->addWidget(suggested);
+    subtotal = new QLabel(amounts);
     subtotal->setObjectName(QStringLiteral("planLineSubtotal"));
     flow->addWidget(subtotal);
     column->addWidget(amounts);
@@ -97,13 +108,6 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     suppliers->setObjectName(QStringLiteral("planLineSupplier"));
     suppliers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     suppliers->addItem(QStringLiteral("Seleccionar proveedor"));
-    for (const PurchaseSupplierOption& option : line.supplierOptions)
-        suppliers->addItem(option.supplierName, option.supplierId);
-    for (const Supplier& supplier : activeSuppliers) {
-        if (suppliers->findData(supplier.id) < 0)
-            suppliers->addItem(supplier.name, supplier.id);
-    }
-    suppliers->setCurrentIndex(line.supplierId ? std::max(suppliers->findData(*line.supplierId), 0) : 0);
     suppliers->setEnabled(!readOnly);
     connect(suppliers, &QComboBox::activated, this, [this](int index) {
         const QString chosen = suppliers->itemData(index).toString();
@@ -121,7 +125,7 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
         column->addWidget(create, 0, Qt::AlignLeft);
     }
 
-    cost = new QLineEdit(costText(line.unitCost), this);
+    cost = new QLineEdit(this);
     cost->setObjectName(QStringLiteral("planLineCost"));
     cost->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     cost->setEnabled(!readOnly);
@@ -130,7 +134,6 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     currencies->setObjectName(QStringLiteral("planLineCurrency"));
     currencies->addItem(QStringLiteral("MXN"), static_cast<int>(MoneyCurrency::mxn));
     currencies->addItem(QStringLiteral("USD"), static_cast<int>(MoneyCurrency::usd));
-    currencies->setCurrentIndex(line.currency == MoneyCurrency::usd ? 1 : 0);
     currencies->setEnabled(!readOnly);
     currencies->setFixedWidth(110);
     connect(currencies, &QComboBox::activated, this, [this](int index) {
@@ -141,6 +144,44 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, const std::vector<Suppl
     costRow->addWidget(captionedField(QStringLiteral("Costo unitario"), cost, this), 1);
     costRow->addWidget(captionedField(QStringLiteral("Moneda"), currencies, this));
     column->addLayout(costRow);
+}
+
+void PlanLineCard::display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
+                           bool unlimitedStock) {
+    name->setText(line.name);
+    stock->setText(unlimitedStock ? QStringLiteral("Sin límite")
+                                  : planCardQuantity(line.stockActual) + QStringLiteral(" disponibles"));
+    quantity->setText(planCardQuantity(line.qty));
+    suggested->setText(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty));
+    subtotal->setText(QStringLiteral("Subtotal ") +
+                      planMoney(line.currency, line.unitCost.value_or(0) * line.qty));
+    showSuppliers(line, activeSuppliers);
+    showCost(line);
+    currencies->setCurrentIndex(line.currency == MoneyCurrency::usd ? 1 : 0);
+}
+
+void PlanLineCard::showSuppliers(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers) {
+    const std::vector<std::pair<QString, QString>> entries = supplierEntries(line, activeSuppliers);
+    bool same = suppliers->count() == static_cast<int>(entries.size()) + 1;
+    for (int index = 1; same && index < suppliers->count(); ++index) {
+        const auto& [entryName, entryId] = entries[static_cast<size_t>(index - 1)];
+        same = suppliers->itemText(index) == entryName && suppliers->itemData(index).toString() == entryId;
+    }
+    if (!same) {
+        while (suppliers->count() > 1)
+            suppliers->removeItem(suppliers->count() - 1);
+        for (const auto& [entryName, entryId] : entries)
+            suppliers->addItem(entryName, entryId);
+    }
+    suppliers->setCurrentIndex(line.supplierId ? std::max(suppliers->findData(*line.supplierId), 0) : 0);
+}
+
+void PlanLineCard::showCost(const PurchasePlanLine& line) {
+    // What is being typed stays as typed ("12," on the way to "12,5") while it still reads as the line's
+    // cost; a cost set otherwise (a supplier's offer) is written anew.
+    if (parseDecimalText(cost->text()).value_or(0) == line.unitCost.value_or(0))
+        return;
+    cost->setText(costText(line.unitCost));
 }
 
 void PlanLineCard::resizeEvent(QResizeEvent* event) {

@@ -9,22 +9,29 @@
 
 class QBoxLayout;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace velto {
 
+class ComprasChip;
+
 // One line of the plan editor's working plan: thumbnail, name and stock, quantity with minus and plus,
 // the supplier choice, "Crear proveedor", the unit cost and its currency. It only shows; the editor
-// makes each asked change on its working plan.
+// makes each asked change on its working plan and shows the line again in place, so the field being
+// typed in keeps its focus, text and cursor.
 class PlanLineCard : public QFrame {
     Q_OBJECT
 
 public:
+    PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget* parent = nullptr);
+
     // `unlimitedStock`: the article's stock is not counted; it reads "Sin límite".
-    PlanLineCard(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers, bool readOnly,
-                 bool unlimitedStock, QWidget* parent = nullptr);
+    void display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
+                 bool unlimitedStock);
 
     const QString& lineId() const { return id; }
+    bool isReadOnly() const { return readOnly; }
     QComboBox* supplierChoice() const { return suppliers; }
     QLineEdit* costInput() const { return cost; }
     QComboBox* currencyChoice() const { return currencies; }
@@ -41,7 +48,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void showSuppliers(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers);
+    void showCost(const PurchasePlanLine& line);
+
     QString id;
+    bool readOnly;
+    QLabel* name;
+    QLabel* stock;
+    QLabel* quantity;
+    ComprasChip* suggested;
+    QLabel* subtotal;
     QComboBox* suppliers;
     QLineEdit* cost;
     QComboBox* currencies;

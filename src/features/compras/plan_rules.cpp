@@ -10,6 +10,10 @@
 
 namespace velto {
 
+bool isPlanEditable(const PurchasePlan& plan) {
+    return plan.status == PurchasePlanStatus::draft || plan.status == PurchasePlanStatus::confirming;
+}
+
 QString planMoney(MoneyCurrency currency, double amount) {
     return currency == MoneyCurrency::usd ? moneyUsd().format(amount) : money().format(amount);
 }

@@ -11,6 +11,9 @@ namespace velto {
 
 class VeltoStore;
 
+// A draft or an interrupted confirmation: still being prepared, neither confirmed nor cancelled.
+bool isPlanEditable(const PurchasePlan& plan);
+
 // Dollars in "US$", any other currency in "$".
 QString planMoney(MoneyCurrency currency, double amount);
 // A whole number without decimals, any other in its shortest form (2, 2.5).

@@ -8,6 +8,7 @@
 #include "domain/purchases/purchase_units.h"
 #include "domain/units/recipe_units.h"
 #include "features/compras/compras_form.h"
+#include "features/compras/purchasable_articles.h"
 #include "features/compras/receive_rules.h"
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
@@ -46,15 +47,6 @@ QLineEdit* searchInput(const QString& name, const QString& hint, QStandardItemMo
     return field;
 }
 
-std::vector<CatalogItem> activeProducts(const VeltoStore& store) {
-    std::vector<CatalogItem> found;
-    for (const CatalogItem& item : store.catalogItems()) {
-        if (item.kind == ItemKind::product)
-            found.push_back(item);
-    }
-    return found;
-}
-
 // Shows the suggestions; nothing is highlighted, so the text stays as typed and Enter takes the first.
 void offerFirst(QLineEdit& field, const QStandardItemModel& rows) {
     if (rows.rowCount() > 0 && field.hasFocus())
@@ -83,7 +75,7 @@ QWidget* entryBody() {
 PurchaseEntryDialog::PurchaseEntryDialog(QWidget* parent, VeltoStore& store)
     : ResponsiveDialog(parent, QStringLiteral("Entrada"), entryBody(), QStringLiteral("inventory"), true)
     , store(store)
-    , products(activeProducts(store)) {
+    , products(purchasableArticles(store)) {
     setObjectName(QStringLiteral("purchaseEntry"));
     QWidget* body = findChild<QWidget*>();
     for (QWidget* child : findChildren<QWidget*>()) {
@@ -356,9 +348,7 @@ void PurchaseEntryDialog::trySave() {
 
 QCoro::Task<> openPurchaseEntry(QWidget& from, VeltoStore& store) {
     const QPointer<QWidget> shown(&from);
-    const bool anyProduct = std::ranges::any_of(
-        store.catalogItems(), [](const CatalogItem& item) { return item.kind == ItemKind::product; });
-    if (!anyProduct) {
+    if (purchasableArticles(store).empty()) {
         showMessage(&from, QStringLiteral("No hay productos"));
         co_return;
     }

@@ -5,12 +5,15 @@
 #include "data/users/signed_in_admin.h"
 #include "domain/purchases/purchase_plan_builder.h"
 #include "features/compras/compras_form.h"
+#include "features/compras/plan_groups_section.h"
 #include "features/compras/plan_line_card.h"
 #include "features/compras/plan_rules.h"
 #include "features/compras/proveedor_editor_page.h"
+#include "features/compras/purchasable_articles.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
+#include "widgets/kept_in_place.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -20,7 +23,6 @@
 #include "widgets/still_shown.h"
 
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCompleter>
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
@@ -28,8 +30,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStandardItemModel>
-#include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
@@ -40,37 +42,6 @@ namespace {
 
 constexpr int planSuggestionLimit = 40;
 constexpr int planItemIdRole = Qt::UserRole + 1;
-
-QLabel* planHeading(const QString& text, QWidget* parent) {
-    auto* heading = new QLabel(text, parent);
-    heading->setObjectName(QStringLiteral("planHeading"));
-    heading->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: 600;"));
-    heading->setContentsMargins(0, 8, 0, 0);
-    return heading;
-}
-
-// Where the keyboard was inside the list, to put it back after a rebuild.
-struct PlanFocus {
-    QString card;
-    QString field;
-    // What the field held as typed ("12,5"), not as a rebuilt card would write it ("12.50").
-    QString text;
-    int cursor = 0;
-};
-
-std::optional<PlanFocus> focusInside(const QWidget& area) {
-    QWidget* focused = QApplication::focusWidget();
-    if (focused == nullptr || !area.isAncestorOf(focused))
-        return std::nullopt;
-    for (QWidget* up = focused; up != nullptr && up != &area; up = up->parentWidget()) {
-        if (auto* card = qobject_cast<PlanLineCard*>(up)) {
-            const auto* edit = qobject_cast<QLineEdit*>(focused);
-            return PlanFocus{card->objectName(), focused->objectName(), edit ? edit->text() : QString(),
-                             edit ? edit->cursorPosition() : 0};
-        }
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -125,10 +96,22 @@ PurchasePlanEditorPage::PurchasePlanEditorPage(VeltoStore& store, const Purchase
     connect(search, &QLineEdit::returnPressed, this, &PurchasePlanEditorPage::takeHighlightedSuggestion);
     page->addWidget(header);
 
-    listContent = new QWidget;
-    listColumn = new QVBoxLayout(listContent);
+    auto* listContent = new QWidget;
+    auto* listColumn = new QVBoxLayout(listContent);
     listColumn->setContentsMargins(16, 8, 16, 16);
     listColumn->setSpacing(10);
+    emptyNote = new QLabel(QStringLiteral("Agrega artículos para armar tu compra."), listContent);
+    emptyNote->setObjectName(QStringLiteral("planEmpty"));
+    emptyNote->setAlignment(Qt::AlignCenter);
+    emptyNote->setProperty("veltoRole", QStringLiteral("muted"));
+    emptyNote->setContentsMargins(0, 24, 0, 24);
+    listColumn->addWidget(emptyNote);
+    cardColumn = new QVBoxLayout;
+    cardColumn->setSpacing(10);
+    listColumn->addLayout(cardColumn);
+    groupsSection = new PlanGroupsSection(listContent);
+    listColumn->addWidget(groupsSection);
+    listColumn->addStretch(1);
     auto* scrolling = new QWidget(this);
     scrollPageOver(*scrolling, listContent);
     page->addWidget(scrolling, 1);
@@ -155,7 +138,7 @@ PurchasePlanEditorPage::PurchasePlanEditorPage(VeltoStore& store, const Purchase
     connect(bottomConfirm, &QPushButton::clicked, this, &PurchasePlanEditorPage::confirm);
     page->addWidget(bottomBar);
 
-    // An autosave's own reload must not throw away what is being typed: the rebuild keeps the focus.
+    // An autosave's own reload shows the plan again in place, so what is being typed stays.
     connect(&store, &VeltoStore::changed, this, [this] {
         articleKeys.reset();
         rebuild();
@@ -164,14 +147,12 @@ PurchasePlanEditorPage::PurchasePlanEditorPage(VeltoStore& store, const Purchase
 }
 
 PurchasePlanEditorPage::~PurchasePlanEditorPage() {
-    // Leaving keeps the last edits: the pending save runs now instead of being dropped. The page
-    // being destroyed no longer follows the store.
+    // Going away with its window keeps the edits not stored yet, without a notification that would
+    // make the screens going away with it rebuild.
     disconnect(&store, nullptr, this, nullptr);
-    if (!autosave.isActive())
+    if (!unsaved || isReadOnly() || !isSignedInAdmin(store))
         return;
-    autosave.stop();
-    if (isReadOnly() || !isSignedInAdmin(store))
-        return;
+    const QSignalBlocker quiet(&store);
     try {
         store.savePurchasePlan(working);
     } catch (const std::exception&) {
@@ -180,12 +161,20 @@ PurchasePlanEditorPage::~PurchasePlanEditorPage() {
 }
 
 bool PurchasePlanEditorPage::isReadOnly() const {
-    return working.status != PurchasePlanStatus::draft && working.status != PurchasePlanStatus::confirming;
+    return !isPlanEditable(working);
 }
 
 void PurchasePlanEditorPage::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     showConfirming();
+}
+
+void PurchasePlanEditorPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Covered (a new supplier's page) or left: what was edited is stored now, not when the timer runs
+    // over a page no longer shown. A window that closes or goes away keeps it through the destructor.
+    if (window()->isVisible())
+        persistDraft();
 }
 
 void PurchasePlanEditorPage::showConfirming() {
@@ -205,20 +194,9 @@ void PurchasePlanEditorPage::rebuild() {
     setWindowTitle(isReadOnly() ? QStringLiteral("Preparación confirmada")
                                 : QStringLiteral("Preparar compra"));
     fillHeader();
-    const std::optional<PlanFocus> focus = focusInside(*listContent);
-    fillList();
+    showLines();
+    groupsSection->display(working, isReadOnly(), store.state().rates.usdRate);
     showConfirming();
-    if (!focus)
-        return;
-    if (auto* card = listContent->findChild<QWidget*>(focus->card)) {
-        if (auto* field = card->findChild<QWidget*>(focus->field)) {
-            field->setFocus();
-            if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-                edit->setText(focus->text);
-                edit->setCursorPosition(focus->cursor);
-            }
-        }
-    }
 }
 
 void PurchasePlanEditorPage::fillHeader() {
@@ -241,147 +219,59 @@ void PurchasePlanEditorPage::fillHeader() {
     searchBox->setVisible(!isReadOnly());
 }
 
-void PurchasePlanEditorPage::fillList() {
-    while (QLayoutItem* item = listColumn->takeAt(0)) {
-        if (QWidget* gone = item->widget()) {
-            gone->hide();
-            gone->deleteLater();
-        }
-        delete item;
-    }
+void PurchasePlanEditorPage::showLines() {
     const bool readOnly = isReadOnly();
-    if (working.lines.empty()) {
-        auto* empty = new QLabel(QStringLiteral("Agrega artículos para armar tu compra."), listContent);
-        empty->setObjectName(QStringLiteral("planEmpty"));
-        empty->setAlignment(Qt::AlignCenter);
-        empty->setProperty("veltoRole", QStringLiteral("muted"));
-        empty->setContentsMargins(0, 24, 0, 24);
-        listColumn->addWidget(empty);
-    }
+    emptyNote->setVisible(working.lines.empty());
     const std::vector<Supplier> active = store.activeSuppliers();
+    std::vector<PlanLineCard*> shown;
     for (const PurchasePlanLine& line : working.lines) {
+        const auto kept = std::ranges::find(cards, line.id, &PlanLineCard::lineId);
+        PlanLineCard* card =
+            kept != cards.end() && (*kept)->isReadOnly() == readOnly ? *kept : lineCard(line, readOnly);
         const CatalogItem* item = store.itemById(line.itemId);
-        const bool unlimited = item != nullptr && std::isinf(store.availableStock(*item));
-        auto* card = new PlanLineCard(line, active, readOnly, unlimited, listContent);
-        connect(card, &PlanLineCard::removeRequested, this, [this](const QString& id) {
-            std::erase_if(working.lines, [&id](const PurchasePlanLine& line) { return line.id == id; });
-            edited();
-        });
-        connect(card, &PlanLineCard::quantityStepped, this, [this](const QString& id, int step) {
-            if (PurchasePlanLine* line = lineOf(id)) {
-                if (step > 0)
-                    line->qty += 1;
-                else
-                    stepDown(*line);
-                edited();
-            }
-        });
-        connect(card, &PlanLineCard::costTyped, this, [this](const QString& id, const QString& text) {
-            if (PurchasePlanLine* line = lineOf(id)) {
-                typeLineCost(*line, text);
-                edited();
-            }
-        });
-        connect(card, &PlanLineCard::currencyChosen, this, [this](const QString& id, MoneyCurrency currency) {
-            if (PurchasePlanLine* line = lineOf(id)) {
-                line->currency = currency;
-                edited();
-            }
-        });
-        connect(card, &PlanLineCard::supplierChosen, this,
-                [this](const QString& id, const std::optional<QString>& supplierId) {
-                    PurchasePlanLine* line = lineOf(id);
-                    if (line != nullptr && chooseLineSupplier(*line, supplierId, store))
-                        edited();
-                });
-        connect(card, &PlanLineCard::createSupplierRequested, this,
-                [this](const QString& id) { createSupplierFor(id); });
-        listColumn->addWidget(card);
+        card->display(line, active, item != nullptr && std::isinf(store.availableStock(*item)));
+        shown.push_back(card);
     }
-
-    listColumn->addWidget(
-        planHeading(readOnly ? QStringLiteral("Órdenes creadas") : QStringLiteral("Órdenes que se crearán"),
-                    listContent));
-    const std::vector<PurchaseOrderGroup> groups = working.groups();
-    const qsizetype pending = static_cast<qsizetype>(working.pendingSupplierLines().size());
-    const QString pendingTitle = QStringLiteral("Pendientes de proveedor (%1)").arg(pending);
-    if (groups.empty()) {
-        QFrame* info =
-            comprasInfoCard(pending > 0 ? pendingTitle : QStringLiteral("Aún no hay grupos de orden"),
-                            QStringLiteral("Cuando elijas proveedor, verás aquí cada borrador."), QString(),
-                            QStringLiteral("info"), listContent);
-        info->setObjectName(QStringLiteral("planNoGroups"));
-        listColumn->addWidget(info);
-    } else {
-        if (pending > 0 && !readOnly) {
-            QFrame* warning = comprasInfoCard(
-                pendingTitle, QStringLiteral("Selecciona un proveedor para los artículos pendientes."),
-                QString(), QStringLiteral("warning_amber"), listContent);
-            warning->setObjectName(QStringLiteral("planPendingWarning"));
-            listColumn->addWidget(warning);
-        }
-        for (const PurchaseOrderGroup& group : groups)
-            listColumn->addWidget(groupTile(group, listContent));
-        if (const QString estimated = estimatedTotalsLabel(working, store.state().rates.usdRate);
-            !estimated.isEmpty()) {
-            auto* total = new QLabel(estimated, listContent);
-            total->setObjectName(QStringLiteral("planGroupsTotal"));
-            total->setStyleSheet(QStringLiteral("font-weight: 700;"));
-            total->setAlignment(Qt::AlignRight);
-            listColumn->addWidget(total);
-        }
-    }
-    listColumn->addStretch(1);
+    keepInPlace(*cardColumn, cards, shown);
+    cards = std::move(shown);
 }
 
-QWidget* PurchasePlanEditorPage::groupTile(const PurchaseOrderGroup& group, QWidget* parent) {
-    auto* tile = new QFrame(parent);
-    tile->setObjectName(QStringLiteral("planGroup"));
-    tile->setProperty("veltoRole", QStringLiteral("card"));
-    auto* column = new QVBoxLayout(tile);
-    column->setContentsMargins(12, 8, 12, 8);
-    column->setSpacing(4);
-    const QString code = group.currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
-    auto* head = new QToolButton(tile);
-    head->setObjectName(QStringLiteral("planGroupHead"));
-    head->setText(QStringLiteral("%1 · %2 artículos · %3 %4")
-                      .arg(group.supplierName)
-                      .arg(group.lines.size())
-                      .arg(code, planMoney(group.currency, group.total())));
-    head->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    head->setCheckable(true);
-    head->setAutoRaise(true);
-    head->setStyleSheet(QStringLiteral("font-weight: 700; text-align: left;"));
-    head->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    const QString key = group.key();
-    const bool expanded = expandedGroups.contains(key);
-    head->setChecked(expanded);
-    head->setArrowType(expanded ? Qt::DownArrow : Qt::RightArrow);
-    column->addWidget(head);
-    auto* rows = new QWidget(tile);
-    rows->setObjectName(QStringLiteral("planGroupRows"));
-    auto* rowColumn = new QVBoxLayout(rows);
-    rowColumn->setContentsMargins(24, 0, 0, 4);
-    rowColumn->setSpacing(6);
-    for (const PurchasePlanLine& line : group.lines) {
-        const double cost = line.unitCost.value_or(0);
-        QFrame* row = comprasInfoCard(
-            line.name, planShortQuantity(line.qty) + QStringLiteral(" × ") + planMoney(line.currency, cost),
-            planMoney(line.currency, cost * line.qty), QString(), rows);
-        row->setProperty("veltoRole", QVariant());
-        rowColumn->addWidget(row);
-    }
-    rows->setVisible(expanded);
-    column->addWidget(rows);
-    connect(head, &QToolButton::toggled, this, [this, key, rows, head](bool open) {
-        if (open)
-            expandedGroups.insert(key);
-        else
-            expandedGroups.remove(key);
-        rows->setVisible(open);
-        head->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+PlanLineCard* PurchasePlanEditorPage::lineCard(const PurchasePlanLine& line, bool readOnly) {
+    auto* card = new PlanLineCard(line, readOnly, cardColumn->parentWidget());
+    connect(card, &PlanLineCard::removeRequested, this, [this](const QString& id) {
+        std::erase_if(working.lines, [&id](const PurchasePlanLine& line) { return line.id == id; });
+        edited();
     });
-    return tile;
+    connect(card, &PlanLineCard::quantityStepped, this, [this](const QString& id, int step) {
+        if (PurchasePlanLine* line = lineOf(id)) {
+            if (step > 0)
+                line->qty += 1;
+            else
+                stepDown(*line);
+            edited();
+        }
+    });
+    connect(card, &PlanLineCard::costTyped, this, [this](const QString& id, const QString& text) {
+        if (PurchasePlanLine* line = lineOf(id)) {
+            typeLineCost(*line, text);
+            edited();
+        }
+    });
+    connect(card, &PlanLineCard::currencyChosen, this, [this](const QString& id, MoneyCurrency currency) {
+        if (PurchasePlanLine* line = lineOf(id)) {
+            line->currency = currency;
+            edited();
+        }
+    });
+    connect(card, &PlanLineCard::supplierChosen, this,
+            [this](const QString& id, const std::optional<QString>& supplierId) {
+                PurchasePlanLine* line = lineOf(id);
+                if (line != nullptr && chooseLineSupplier(*line, supplierId, store))
+                    edited();
+            });
+    connect(card, &PlanLineCard::createSupplierRequested, this,
+            [this](const QString& id) { createSupplierFor(id); });
+    return card;
 }
 
 PurchasePlanLine* PurchasePlanEditorPage::lineOf(const QString& lineId) {
@@ -390,8 +280,11 @@ PurchasePlanLine* PurchasePlanEditorPage::lineOf(const QString& lineId) {
 }
 
 void PurchasePlanEditorPage::edited() {
-    // The card that asked may be deleted by the rebuild: it happens once its signal is over.
+    // The rebuild may refill the supplier choice that asked: it happens once the card's signal is over.
     QMetaObject::invokeMethod(this, &PurchasePlanEditorPage::rebuild, Qt::QueuedConnection);
+    if (isReadOnly())
+        return;
+    unsaved = true;
     scheduleAutosave();
 }
 
@@ -402,12 +295,14 @@ void PurchasePlanEditorPage::scheduleAutosave() {
 }
 
 void PurchasePlanEditorPage::persistDraft() {
-    if (isReadOnly() || !isVisible() || !isSignedInAdmin(store))
+    autosave.stop();
+    if (!unsaved || isReadOnly() || confirming || !isSignedInAdmin(store))
         return;
     saving = true;
     showConfirming();
     try {
         store.savePurchasePlan(working);
+        unsaved = false;
     } catch (const std::exception&) {
         // Silent: the next edit schedules another save.
     }
@@ -420,22 +315,17 @@ void PurchasePlanEditorPage::suggestArticles(const QString& query) {
     const QString wanted = query.trimmed().toLower();
     if (wanted.isEmpty())
         return;
-    const std::vector<CatalogItem>& items = store.lists().items;
     if (!articleKeys) {
         articleKeys.emplace();
-        for (size_t index = 0; index < items.size(); ++index) {
-            const CatalogItem& item = items[index];
-            if (item.active && item.kind == ItemKind::product)
-                articleKeys->push_back({item.name.toLower(), item.sku.toLower(), index});
-        }
+        for (const CatalogItem& item : purchasableArticles(store))
+            articleKeys->push_back({item.name.toLower(), item.sku.toLower(), item.id, item.name});
     }
     int found = 0;
     for (const ArticleKey& key : *articleKeys) {
         if (!key.name.contains(wanted) && !key.sku.contains(wanted))
             continue;
-        const CatalogItem& item = items[key.index];
-        auto* row = new QStandardItem(item.name);
-        row->setData(item.id, planItemIdRole);
+        auto* row = new QStandardItem(key.shownName);
+        row->setData(key.itemId, planItemIdRole);
         suggestions->appendRow(row);
         if (++found == planSuggestionLimit)
             break;
@@ -523,6 +413,7 @@ void PurchasePlanEditorPage::confirm() {
     std::optional<std::vector<PurchaseOrder>> orders;
     try {
         store.savePurchasePlan(working);
+        unsaved = false;
         orders = store.confirmPurchasePlan(working);
     } catch (const std::exception& failure) {
         if (stillShown(shown))
@@ -546,17 +437,20 @@ QCoro::Task<> openPurchasePlanEditor(QWidget& from, VeltoStore& store, std::opti
         showMessage(&from, QStringLiteral("Solo el administrador puede preparar compras."));
         co_return;
     }
+    const QPointer<QWidget> caller(&from);
     PurchasePlan opened = plan ? std::move(*plan) : PurchasePlanBuilder::fromItems();
-    const bool editable =
-        opened.status == PurchasePlanStatus::draft || opened.status == PurchasePlanStatus::confirming;
-    if (persistBeforeOpen && editable) {
-        try {
-            store.savePurchasePlan(opened);
-        } catch (const std::exception&) {
-            co_return;
+    if (persistBeforeOpen) {
+        const PurchasePlan* stored = store.purchasePlanById(opened.id);
+        if (stored != nullptr && isPlanEditable(*stored)) {
+            opened = *stored;
+        } else if (isPlanEditable(opened)) {
+            try {
+                store.savePurchasePlan(opened);
+            } catch (const std::exception&) {
+                co_return;
+            }
         }
     }
-    const QPointer<QWidget> caller(&from);
     PageNavigator* navigator = PageNavigator::of(&from);
     if (!stillShown(caller) || navigator == nullptr)
         co_return;

@@ -5,7 +5,6 @@
 #include "domain/models/purchasing/purchase_plan.h"
 
 #include <QCoro/QCoroTask>
-#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -19,11 +18,13 @@ class QVBoxLayout;
 
 namespace velto {
 
+class PlanGroupsSection;
+class PlanLineCard;
 class VeltoStore;
 
 // "Preparar compra": edits a working copy of one purchase plan, saving it 350 ms after the last edit
-// (and at once when the page is left), adds articles, shows the orders the plan will make and confirms
-// it. A confirmed or cancelled plan only shows.
+// (and at once when the page is covered or left), adds articles, shows the orders the plan will make
+// and confirms it. A confirmed or cancelled plan only shows.
 class PurchasePlanEditorPage : public QWidget {
     Q_OBJECT
 
@@ -36,14 +37,16 @@ public:
 
     const PurchasePlan& workingPlan() const { return working; }
     bool isReadOnly() const;
-    bool isSavePending() const { return autosave.isActive(); }
+    // Edits not stored yet.
+    bool isSavePending() const { return unsaved; }
     QPushButton* barConfirmButton() const { return barConfirm; }
     QPushButton* bottomConfirmButton() const { return bottomConfirm; }
     QLineEdit* articleSearch() const { return search; }
     QStandardItemModel& articleSuggestions() const { return *suggestions; }
 
     void addProduct(const CatalogItem& item);
-    // The first articles (40 at most) whose name or SKU holds the query, as suggestions.
+    // The first articles (40 at most) of the business kind's catalogue whose name or SKU holds the query,
+    // as suggestions.
     void suggestArticles(const QString& query);
     void confirm();
 
@@ -52,12 +55,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     struct ArticleKey {
         QString name;
         QString sku;
-        size_t index;
+        QString itemId;
+        QString shownName;
     };
 
     void edited();
@@ -65,8 +70,8 @@ private:
     void persistDraft();
     void rebuild();
     void fillHeader();
-    void fillList();
-    QWidget* groupTile(const PurchaseOrderGroup& group, QWidget* parent);
+    void showLines();
+    PlanLineCard* lineCard(const PurchasePlanLine& line, bool readOnly);
     PurchasePlanLine* lineOf(const QString& lineId);
     QCoro::Task<> createSupplierFor(QString lineId);
     void takeHighlightedSuggestion();
@@ -76,9 +81,10 @@ private:
     PurchasePlan working;
     bool confirming = false;
     bool saving = false;
+    bool unsaved = false;
     QTimer autosave;
-    QSet<QString> expandedGroups;
-    // The active products' lower-cased names and SKUs, made at the first search after a change.
+    // The purchasable articles with their lower-cased names and SKUs, made at the first search after a
+    // change.
     std::optional<std::vector<ArticleKey>> articleKeys;
     QLabel* counts;
     QLabel* totals;
@@ -86,8 +92,10 @@ private:
     QLineEdit* search;
     QWidget* searchBox;
     QStandardItemModel* suggestions;
-    QWidget* listContent;
-    QVBoxLayout* listColumn;
+    QLabel* emptyNote;
+    QVBoxLayout* cardColumn;
+    std::vector<PlanLineCard*> cards;
+    PlanGroupsSection* groupsSection;
     QWidget* bottomBar;
     QPushButton* barConfirm;
     QPushButton* bottomConfirm;
@@ -95,7 +103,8 @@ private:
 };
 
 // Opens the editor for the plan (none: a new empty draft), storing an editable plan first when
-// `persistBeforeOpen`. Administrators only. A confirmation switches to the purchases section and says
+// `persistBeforeOpen`; a draft stored under the plan's id before is then opened as it was left instead
+// of being written over. Administrators only. A confirmation switches to the purchases section and says
 // how many draft orders were made.
 QCoro::Task<> openPurchasePlanEditor(QWidget& from, VeltoStore& store,
                                      std::optional<PurchasePlan> plan = std::nullopt,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "features/compras/compras_hub_page.h"
+#include "features/compras/purchase_orders_page.h"
 #include "support/app_scene.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 
 #include <QCoreApplication>
+#include <QTabWidget>
 #include <QtTest>
 
 namespace velto::test {
@@ -62,10 +65,12 @@ inline CatalogItem sampleArticle(const QString& id, const QString& name, StockMo
     return item;
 }
 
-// The root over a retail business with `role` signed in, for the purchases screens.
+// The root over a business of `kind` (retail by default) with `role` signed in, for the purchases
+// screens.
 struct ComprasScene : AppScene {
-    explicit ComprasScene(UserRole role = UserRole::admin, QSize window = {1200, 800})
-        : AppScene(role, window) {}
+    explicit ComprasScene(UserRole role = UserRole::admin, QSize window = {1200, 800},
+                          BusinessKind kind = BusinessKind::retail)
+        : AppScene(role, window, kind) {}
 
     void put(const Supplier& supplier) {
         fixture.put(QStringLiteral("suppliers"), supplier.id, supplier.toMap());
@@ -92,6 +97,16 @@ struct ComprasScene : AppScene {
         app->navigator().push(page, page->windowTitle());
         QCoreApplication::processEvents();
         return *page;
+    }
+
+    // Compras → Órdenes, as the section shows it.
+    PurchaseOrdersPage& ordersTab() {
+        store().setSection(VeltoSection::compras);
+        // The section shows, and the cards its refreshes replaced are gone.
+        QTest::qWait(0);
+        auto* hub = app->findChild<ComprasHubPage*>();
+        hub->tabs().setCurrentIndex(0);
+        return *qobject_cast<PurchaseOrdersPage*>(hub->tabs().widget(0));
     }
 
     QWidget* top() const { return app->navigator().top() ? app->navigator().top()->content() : nullptr; }

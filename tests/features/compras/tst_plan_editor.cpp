@@ -1,13 +1,17 @@
 #include "compras_scene.h"
 #include "core/clock.h"
+#include "features/compras/plan_line_card.h"
 #include "features/compras/plan_rules.h"
 #include "features/compras/purchase_plan_editor_page.h"
 #include "support/screen_shots.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QtTest>
 
 using namespace velto;
@@ -46,6 +50,28 @@ PurchasePlanLine planLine(const QString& itemId, const QString& name, std::optio
 
 PurchasePlan storedPlan(ComprasScene& scene, const QString& id) {
     return PurchasePlan::fromMap(*scene.fixture.get(QStringLiteral("purchase_plans"), id), planNow);
+}
+
+// The card the editor shows for its first line.
+PlanLineCard* shownLineCard(const PurchasePlanEditorPage& page) {
+    for (PlanLineCard* card : page.findChildren<PlanLineCard*>()) {
+        if (card->isVisible())
+            return card;
+    }
+    return nullptr;
+}
+
+// Types the text into whatever holds the keyboard, one key at a time, `keyDelayMs` apart. Whether every
+// key found a field.
+bool typeKeys(const QString& text, int keyDelayMs = 20) {
+    for (const QChar key : text) {
+        QTest::qWait(keyDelayMs);
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr)
+            return false;
+        QTest::keyClick(focused, key.toLatin1());
+    }
+    return true;
 }
 
 } // namespace
@@ -150,6 +176,124 @@ private slots:
         scene.app->navigator().top()->dismiss();
         QTRY_COMPARE(scene.depth(), 0);
         QTRY_COMPARE(storedPlan(scene, id).lines.size(), size_t(2));
+    }
+
+    void theUnitCostIsTypedKeyByKey_data() {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("pauseMs");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("typed on end") << "12,5" << 0 << "";
+        QTest::newRow("saved while typing") << "12" << PurchasePlanEditorPage::autosaveDelayMs + 150 << ",5";
+    }
+
+    void theUnitCostIsTypedKeyByKey() {
+        QFETCH(QString, first);
+        QFETCH(int, pauseMs);
+        QFETCH(QString, rest);
+        ComprasScene scene;
+        scene.put(sampleSupplier("sup-a", "Abarrotes"));
+        scene.put(sampleArticle("i1", "Arroz"));
+        QTest::mouseClick(scene.ordersTab().findChild<QPushButton*>(QStringLiteral("newPurchaseOrder")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(shownPlanEditor(scene) != nullptr);
+        PurchasePlanEditorPage& page = *shownPlanEditor(scene);
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
+        QTest::mouseClick(page.articleSearch(), Qt::LeftButton);
+        QVERIFY(typeKeys(QStringLiteral("arr")));
+        QTest::keyClick(page.articleSearch(), Qt::Key_Return);
+        QTRY_VERIFY(shownLineCard(page) != nullptr);
+        QComboBox* supplier = shownLineCard(page)->supplierChoice();
+        supplier->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(supplier, Qt::Key_Down);
+        QTRY_COMPARE(page.workingPlan().lines.front().supplierName, std::optional<QString>("Abarrotes"));
+        QTRY_VERIFY(shownLineCard(page) != nullptr);
+
+        QTest::mouseClick(shownLineCard(page)->costInput(), Qt::LeftButton);
+        QVERIFY(typeKeys(first));
+        QTest::qWait(pauseMs);
+        QVERIFY(typeKeys(rest));
+        QTest::qWait(50);
+        const PlanLineCard* card = shownLineCard(page);
+        QVERIFY(card != nullptr);
+        QLineEdit* cost = card->costInput();
+        QCOMPARE(QApplication::focusWidget(), cost);
+        QCOMPARE(cost->text(), QStringLiteral("12,5"));
+        QCOMPARE(cost->cursorPosition(), 4);
+        QCOMPARE(page.workingPlan().lines.front().unitCost, std::optional(12.5));
+
+        QTest::mouseClick(page.bottomConfirmButton(), Qt::LeftButton);
+        QTRY_COMPARE(scene.depth(), 0);
+        QCOMPARE(scene.store().lists().purchaseOrders.size(), size_t(1));
+        QCOMPARE(scene.store().lists().purchaseOrders.front().lines.front().unitCost, 12.5);
+    }
+
+    void anEditIsStoredWhenTheEditorIsCoveredOrLeft_data() {
+        QTest::addColumn<int>("coveredMs");
+        QTest::newRow("back at once") << 0;
+        QTest::newRow("covered past the autosave delay") << PurchasePlanEditorPage::autosaveDelayMs + 150;
+    }
+
+    void anEditIsStoredWhenTheEditorIsCoveredOrLeft() {
+        QFETCH(int, coveredMs);
+        const ScopedNow clock(planNow);
+        ComprasScene scene;
+        scene.put(sampleArticle("i1", "Arroz"));
+        scene.put(sampleSupplier("sup-Abarrotes", "Abarrotes"));
+        const PurchasePlan plan(QStringLiteral("plan_cover"), planNow,
+                                {planLine("i1", "Arroz", QStringLiteral("Abarrotes"), 10)},
+                                QStringLiteral("manual"));
+        openPurchasePlanEditor(scene.shell(), scene.store(), plan);
+        QTRY_VERIFY(shownPlanEditor(scene) != nullptr);
+        PurchasePlanEditorPage& page = *shownPlanEditor(scene);
+        QTest::mouseClick(shownLineCard(page)->findChild<QWidget*>(QStringLiteral("planLinePlus")),
+                          Qt::LeftButton);
+        QTest::mouseClick(shownLineCard(page)->findChild<QWidget*>(QStringLiteral("planLineCreateSupplier")),
+                          Qt::LeftButton);
+        QTRY_COMPARE(scene.depth(), 2);
+        QCOMPARE(storedPlan(scene, plan.id).lines.front().qty, 3.0);
+        QTest::qWait(coveredMs);
+        scene.app->navigator().top()->dismiss();
+        QTRY_COMPARE(scene.depth(), 1);
+        QCOMPARE(scene.top(), &page);
+        scene.app->navigator().top()->dismiss();
+        QTRY_COMPARE(scene.depth(), 0);
+        QCOMPARE(storedPlan(scene, plan.id).lines.front().qty, 3.0);
+    }
+
+    void theSearchOffersOnlyTheBusinessKindsArticles_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("letters both kinds share") << "a" << QStringList{"Paracetamol 500 mg"};
+        QTest::newRow("another kind's name") << "agua" << QStringList{};
+        QTest::newRow("another kind's code") << "sku-r1" << QStringList{};
+        QTest::newRow("its own code") << "sku-f1" << QStringList{"Paracetamol 500 mg"};
+    }
+
+    void theSearchOffersOnlyTheBusinessKindsArticles() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, offered);
+        const ScopedNow clock(planNow);
+        ComprasScene scene(UserRole::admin, {1200, 800}, BusinessKind::pharmacy);
+        scene.put(sampleArticle("r1", "Agua 1 L"));
+        scene.put(CatalogItem(QStringLiteral("f1"), QStringLiteral("SKU-f1"),
+                              QStringLiteral("Paracetamol 500 mg"), ItemKind::product, 35.0,
+                              BusinessKind::pharmacy));
+        openPurchasePlanEditor(scene.shell(), scene.store());
+        QTRY_VERIFY(shownPlanEditor(scene) != nullptr);
+        PurchasePlanEditorPage& page = *shownPlanEditor(scene);
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
+        QTest::mouseClick(page.articleSearch(), Qt::LeftButton);
+        QVERIFY(typeKeys(query));
+        QStringList names;
+        for (int row = 0; row < page.articleSuggestions().rowCount(); ++row)
+            names << page.articleSuggestions().item(row)->text();
+        QCOMPARE(names, offered);
+        QTest::keyClick(page.articleSearch(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QStringList added;
+        for (const PurchasePlanLine& line : page.workingPlan().lines)
+            added << line.name;
+        QCOMPARE(added, offered);
     }
 
     void totalsAcrossCurrenciesShowThePesoEstimate() {
