@@ -4,15 +4,15 @@
 #include "features/brain/card_anchor.h"
 #include "features/brain/recommendation_item_tile.h"
 #include "features/brain/tinted_box.h"
+#include "features/compras/plan_rules.h"
 #include "features/compras/purchase_plan_editor_page.h"
 #include "theme/material_icons.h"
-#include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"
-#include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/sheets/adaptive_sheet.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -121,39 +121,25 @@ void PurchaseRecommendationCard::prepare() {
     if (!isSignedInAdmin(store))
         return;
     PurchasePlan plan = recommendation.toPlan();
-    bool keptBefore = false;
-    if (const PurchasePlan* stored = store.purchasePlanById(plan.id)) {
-        // A plan made from this recommendation before: its edits are kept, and a settled one stays settled.
-        if (stored->status == PurchasePlanStatus::confirmed ||
-            stored->status == PurchasePlanStatus::cancelled) {
-            usedNote->show();
-            prepareButton->setEnabled(false);
-            emit grew();
-            return;
-        }
-        plan = *stored;
-        keptBefore = true;
-    }
-    // Saving notifies, and the assistant may make its cards again meanwhile: nothing of the card is
-    // touched after it.
-    const QPointer<QWidget> self(this);
-    const QPointer<QWidget> holder(parentWidget());
-    const QPointer<AdaptiveSheet> sheet(AdaptiveSheet::of(this));
-    const QPointer<PageNavigator> navigator(windowNavigator(*this));
-    VeltoStore& saving = store;
-    if (!keptBefore) {
-        try {
-            saving.savePurchasePlan(plan);
-        } catch (const std::exception& failure) {
-            showMessage(cardAnchor(self, holder), failureText(failure));
-            return;
-        }
-    }
-    if (cardAnchor(self, holder) == nullptr || navigator == nullptr)
+    // A plan made from this recommendation and settled stays settled; one still being prepared is
+    // reopened by the editor with its edits.
+    if (const PurchasePlan* stored = store.purchasePlanById(plan.id);
+        stored != nullptr && !isPlanEditable(*stored)) {
+        usedNote->show();
+        prepareButton->setEnabled(false);
+        emit grew();
         return;
-    if (sheet != nullptr)
+    }
+    const QPointer<PageNavigator> navigator(windowNavigator(*this));
+    if (navigator == nullptr)
+        return;
+    // Closing the sheet and storing the plan may make the assistant's cards again: nothing of the card
+    // is touched from here on.
+    VeltoStore& saving = store;
+    if (AdaptiveSheet* sheet = AdaptiveSheet::of(this))
         sheet->dismiss();
-    openPurchasePlanEditor(*shownPage(*navigator), saving, std::move(plan), false);
+    if (navigator != nullptr)
+        openPurchasePlanEditor(*shownPage(*navigator), saving, std::move(plan));
 }
 
 } // namespace velto

@@ -5,6 +5,7 @@
 #include "data/store/velto_store.h"
 #include "domain/inventory/replenishment_engine.h"
 #include "domain/purchases/purchase_plan_builder.h"
+#include "features/compras/plan_rules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,24 @@ QString alertAmount(double quantity) {
 
 QString alertWhole(double quantity) {
     return QString::number(std::round(quantity), 'f', 0);
+}
+
+constexpr qsizetype alertPlanSuffixLength = 8;
+
+// The article's plan id, or one with a suffix when that plan already made its orders or was cancelled
+// (it is kept). The draft still being prepared for the alert keeps its id, so it is reopened.
+QString alertPlanId(const VeltoStore& store, const QString& itemId) {
+    const QString id = QStringLiteral("plan_alert_") + itemId;
+    const PurchasePlan* stored = store.purchasePlanById(id);
+    if (stored == nullptr || isPlanEditable(*stored))
+        return id;
+    const QString suffixed = id + u'_';
+    for (const PurchasePlan& plan : store.activeDraftPurchasePlans()) {
+        if (plan.source == QStringLiteral("stock_alert") && plan.id.startsWith(suffixed) &&
+            plan.id.size() == suffixed.size() + alertPlanSuffixLength)
+            return plan.id;
+    }
+    return suffixed + newUuid().remove(u'-').left(alertPlanSuffixLength);
 }
 
 } // namespace
@@ -75,13 +94,8 @@ std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertV
     PurchasePlanLine line = PurchasePlanBuilder::lineFromItem(
         *item, [&store](const QString& id) { return store.supplierById(id); }, alert.available,
         alertPlanQuantity(suggestion));
-    QString id = QStringLiteral("plan_alert_") + alert.itemId;
-    // A plan that already made its orders, or was cancelled, is kept: the new one takes another id.
-    if (const PurchasePlan* stored = store.purchasePlanById(id);
-        stored != nullptr && stored->status != PurchasePlanStatus::draft &&
-        stored->status != PurchasePlanStatus::confirming)
-        id += u'_' + newUuid().remove(u'-').left(8);
-    PurchasePlan plan(id, now(), {std::move(line)}, QStringLiteral("stock_alert"));
+    PurchasePlan plan(alertPlanId(store, alert.itemId), now(), {std::move(line)},
+                      QStringLiteral("stock_alert"));
     plan.idempotencyKey = QStringLiteral("plan_") + newUuid();
     return plan;
 }

@@ -22,8 +22,9 @@ QString alertLevelLabel(StockAlertLevel level);
 double alertPlanQuantity(const std::optional<ReplenishmentSuggestion>& suggestion);
 
 // The one-line plan of "Preparar compra": id "plan_alert_<article>" (with a short suffix when a
-// confirmed or cancelled plan already has that id), source "stock_alert", a key of its own. None when
-// the article is gone.
+// confirmed or cancelled plan already has that id), source "stock_alert", a key of its own. The draft
+// of the alert still being prepared keeps its id, so that opening the plan reopens that draft. None
+// when the article is gone.
 std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertView& alert,
                                       const std::vector<ReplenishmentSuggestion>& suggestions);
 

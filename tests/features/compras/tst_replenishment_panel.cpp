@@ -7,7 +7,9 @@
 #include "features/compras/replenishment_panel.h"
 #include "support/screen_shots.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
 
@@ -141,6 +143,48 @@ private slots:
         QCOMPARE(second.size(), size_t(1));
         QVERIFY(first.front().id != second.front().id);
         QCOMPARE(scene.store().lists().purchaseOrders.size(), size_t(2));
+    }
+
+    void preparingAgainReopensTheAlertsDraft_data() {
+        QTest::addColumn<bool>("afterAConfirmedPlan");
+        QTest::newRow("the alert's first plan") << false;
+        QTest::newRow("a plan after a confirmed one") << true;
+    }
+
+    void preparingAgainReopensTheAlertsDraft() {
+        QFETCH(bool, afterAConfirmedPlan);
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putAlertingArticle(scene);
+        if (afterAConfirmedPlan) {
+            PurchasePlan confirmed(QStringLiteral("plan_alert_i1"), alertsNow, {},
+                                   QStringLiteral("stock_alert"));
+            confirmed.status = PurchasePlanStatus::confirmed;
+            scene.put(confirmed);
+        }
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QTest::mouseClick(prepareButton(page), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PurchasePlanEditorPage*>(scene.top()) != nullptr);
+        auto* editor = qobject_cast<PurchasePlanEditorPage*>(scene.top());
+        const QString planId = editor->workingPlan().id;
+        QTest::mouseClick(editor->findChild<QWidget*>(QStringLiteral("planLinePlus")), Qt::LeftButton);
+        auto* cost = editor->findChild<QLineEdit*>(QStringLiteral("planLineCost"));
+        QTest::mouseClick(cost, Qt::LeftButton);
+        cost->selectAll();
+        QTest::keyClicks(cost, QStringLiteral("15,5"));
+        scene.app->navigator().top()->dismiss();
+        QTRY_COMPARE(scene.top(), &page);
+        const quarnel::Map kept = *scene.fixture.get(QStringLiteral("purchase_plans"), planId);
+        QCOMPARE(PurchasePlan::fromMap(kept, alertsNow).lines.front().unitCost, std::optional(15.5));
+
+        QTRY_VERIFY(prepareButton(page) != nullptr);
+        QTest::mouseClick(prepareButton(page), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PurchasePlanEditorPage*>(scene.top()) != nullptr);
+        const PurchasePlan& reopened = qobject_cast<PurchasePlanEditorPage*>(scene.top())->workingPlan();
+        QCOMPARE(reopened.id, planId);
+        QCOMPARE(reopened.toMap(), kept);
+        QCOMPARE(*scene.fixture.get(QStringLiteral("purchase_plans"), planId), kept);
+        QCOMPARE(scene.store().activeDraftPurchasePlans().size(), size_t(1));
     }
 
     void theChipsFilterAndTheArticleOpens() {
