@@ -14,6 +14,7 @@
 #include "theme/material_icons.h"
 #include "widgets/buttons/choosable_card.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/dropped_widgets.h"
 #include "widgets/failure_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_button.h"
@@ -283,10 +284,8 @@ void PurchaseOrdersPage::openPlan(const QString& planId) {
 }
 
 void PurchaseOrdersPage::showPlans(bool admin) {
-    while (QLayoutItem* item = planColumn->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    // A card may be cancelled from its own menu, which is still running.
+    dropWidgetsLater(*planColumn);
     const std::vector<PurchasePlan> plans = store.activeDraftPurchasePlans();
     plansPart->setVisible(!plans.empty());
     if (plans.empty())

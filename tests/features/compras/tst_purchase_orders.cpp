@@ -4,7 +4,9 @@
 #include "features/compras/compras_row_delegate.h"
 #include "features/compras/purchase_orders_model.h"
 #include "features/compras/purchase_orders_page.h"
+#include "features/compras/purchase_plan_editor_page.h"
 #include "features/compras/purchase_texts.h"
+#include "support/menu_choice.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -13,6 +15,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velto;
@@ -178,6 +181,36 @@ private slots:
         const int depth = scene.depth();
         QTest::mouseClick(page.findChild<QWidget*>(QStringLiteral("plan-plan_1")), Qt::LeftButton);
         QCOMPARE(scene.depth(), depth);
+    }
+
+    void thePlansMenuActsOnItsPlan_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("cancel") << "Cancelar preparación" << true;
+        QTest::newRow("continue") << "Continuar" << false;
+    }
+
+    void thePlansMenuActsOnItsPlan() {
+        QFETCH(QString, entry);
+        QFETCH(bool, cancelled);
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        scene.put(PurchasePlan(QStringLiteral("plan_1"), ordersToday, {}, QStringLiteral("manual")));
+        PurchaseOrdersPage& page = scene.ordersTab();
+        auto* more = page.findChild<QWidget*>(QStringLiteral("plan-plan_1"))
+                         ->findChild<QToolButton*>(QStringLiteral("planMenu"));
+        QVERIFY(test::chooseFromMenu(*more, entry));
+        const PurchasePlan* plan = scene.store().purchasePlanById(QStringLiteral("plan_1"));
+        QCOMPARE(plan->status, cancelled ? PurchasePlanStatus::cancelled : PurchasePlanStatus::draft);
+        if (cancelled) {
+            QTRY_VERIFY(!ordersPartShown(page, "plansInProgress"));
+            QVERIFY(ordersPartShown(page, "ordersEmpty"));
+            QCOMPARE(scene.depth(), 0);
+        } else {
+            QTRY_VERIFY(qobject_cast<PurchasePlanEditorPage*>(scene.top()) != nullptr);
+            QCOMPARE(qobject_cast<PurchasePlanEditorPage*>(scene.top())->workingPlan().id,
+                     QStringLiteral("plan_1"));
+        }
     }
 
     void theHubShowsThreeEmbeddedTabs() {
