@@ -1,6 +1,7 @@
 #include "widgets/page_navigator.h"
 
 #include "widgets/icon_button.h"
+#include "widgets/page_header.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -8,6 +9,20 @@
 #include <QVBoxLayout>
 
 namespace velto {
+
+namespace {
+
+// The nearest widget of type T above the widget; nullptr when none.
+template <typename T> T* enclosing(const QWidget* widget) {
+    for (QWidget* at = widget != nullptr ? widget->parentWidget() : nullptr; at != nullptr;
+         at = at->parentWidget()) {
+        if (auto* found = qobject_cast<T*>(at))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     : QWidget(parent)
@@ -34,6 +49,8 @@ PushedPage::PushedPage(QWidget* page, const QString& title, QWidget* parent)
     layout->addWidget(bar);
     page->setParent(this);
     layout->addWidget(page, 1);
+    if (auto* header = page->findChild<PageHeader*>())
+        header->joinBar(*this);
     showTitle();
     page->installEventFilter(this);
 }
@@ -55,6 +72,10 @@ void PushedPage::addBarAction(QWidget* action) {
 void PushedPage::dismiss() {
     emit dismissed();
     deleteLater();
+}
+
+PushedPage* PushedPage::of(const QWidget* widget) {
+    return enclosing<PushedPage>(widget);
 }
 
 void PushedPage::keyPressEvent(QKeyEvent* event) {
@@ -108,12 +129,7 @@ void PageNavigator::remove(PushedPage* page) {
 }
 
 PageNavigator* PageNavigator::of(const QWidget* widget) {
-    for (QWidget* at = widget != nullptr ? widget->parentWidget() : nullptr; at != nullptr;
-         at = at->parentWidget()) {
-        if (auto* navigator = qobject_cast<PageNavigator*>(at))
-            return navigator;
-    }
-    return nullptr;
+    return enclosing<PageNavigator>(widget);
 }
 
 } // namespace velto

@@ -11,7 +11,8 @@ namespace velto {
 
 // A page pushed over what the window shows: a title bar with a back button above the page itself.
 // Back, Escape or close() removes it; it is deleted then, so a caller can wait for destroyed(). A page
-// that names itself (its window title) is titled so, also as that name changes.
+// that names itself (its window title) is titled so, also as that name changes. The actions of the
+// page's own header (PageHeader) join the title bar.
 class PushedPage : public QWidget {
     Q_OBJECT
 
@@ -23,6 +24,9 @@ public:
     void addBarAction(QWidget* action);
     // Takes the page off the navigator.
     void dismiss();
+
+    // The pushed page a widget lies in; nullptr when none.
+    static PushedPage* of(const QWidget* widget);
 
 signals:
     void dismissed();

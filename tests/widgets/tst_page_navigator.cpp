@@ -1,8 +1,11 @@
+#include "widgets/labels/elided_label.h"
+#include "widgets/page_header.h"
 #include "widgets/page_navigator.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 using namespace velto;
@@ -55,6 +58,51 @@ private slots:
         second->dismiss();
         QCOMPARE(navigator.top(), first.data());
         QVERIFY(first->isVisible());
+    }
+
+    void aPageHeadersActionsStandOnTheTitlesRow_data() {
+        QTest::addColumn<bool>("pushed");
+        QTest::newRow("the page on its own") << false;
+        QTest::newRow("pushed over the window") << true;
+    }
+    void aPageHeadersActionsStandOnTheTitlesRow() {
+        QFETCH(bool, pushed);
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.resize(1366, 768);
+        navigator.show();
+        auto* page = new QWidget;
+        auto* header = new PageHeader(QMargins(20, 8, 12, 8), page);
+        header->title().setFullText(QStringLiteral("Agenda"));
+        auto* action = new QToolButton;
+        action->setText(QStringLiteral("Nueva reserva"));
+        header->addAction(action);
+        auto* content = new QWidget(page);
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(header);
+        column->addWidget(content, 1);
+        if (pushed)
+            navigator.push(page, QStringLiteral("Agenda"));
+        else
+            navigator.setBase(page);
+        QCoreApplication::processEvents();
+
+        QLabel* title =
+            pushed ? navigator.top()->findChild<QLabel*>(QStringLiteral("pageTitle")) : &header->title();
+        QVERIFY(title->isVisible());
+        QCOMPARE(title->text(), QStringLiteral("Agenda"));
+        QVERIFY(action->isVisible());
+        QCOMPARE(PushedPage::of(action) != nullptr, pushed);
+        const auto inWindow = [&navigator](const QWidget* widget) {
+            return QRect(widget->mapTo(&navigator, QPoint(0, 0)), widget->size());
+        };
+        QVERIFY(qAbs(inWindow(action).center().y() - inWindow(title).center().y()) <= 2);
+        // The page's content follows that one row: no band is left where a second one would be.
+        const QWidget* row = pushed ? title->parentWidget() : header;
+        QCOMPARE(inWindow(content).top(), inWindow(row).bottom() + 1);
+        QCOMPARE(header->isVisible(), !pushed);
     }
 };
 

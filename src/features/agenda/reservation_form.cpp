@@ -394,6 +394,8 @@ void ReservationForm::redrawFreeStarts() {
     if (starts.empty()) {
         QLabel* none = mutedNote(QStringLiteral("Sin horarios libres este día"), startsBox);
         none->setObjectName(QStringLiteral("reservationNoFreeStarts"));
+        // In the flow a wrapping label guesses a narrow width and breaks the short line in two.
+        none->setWordWrap(false);
         startsFlow->addWidget(none);
         none->show();
     }

@@ -17,9 +17,11 @@
 #include "widgets/adaptive_action.h"
 #include "widgets/drag/drag_carrier.h"
 #include "widgets/failure_text.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/message_bar.h"
+#include "widgets/page_header.h"
 #include "widgets/page_navigator.h"
-#include "widgets/responsive_dialog.h"
+#include "widgets/sheets/adaptive_sheet.h"
 #include "widgets/still_shown.h"
 
 #include <QFrame>
@@ -38,7 +40,12 @@ namespace {
 
 constexpr int cardWidth = 220;
 constexpr int cardMargin = 12;
-constexpr double sheetShare = 0.8;
+// The staff panel's sheet: most of the window's height, as wide as a phone's sheet at most.
+constexpr AdaptiveSheetCaps staffSheetCaps{.dialogInsetX = 40,
+                                           .dialogInsetY = 28,
+                                           .maxWidth = 560,
+                                           .dialogHeightShare = 0.85,
+                                           .sheetHeightShare = 0.85};
 
 // The card that follows the pointer while an appointment is dragged.
 QWidget* dragCard(const QString& summary, const VeltoTheme& theme) {
@@ -73,22 +80,13 @@ std::optional<QString> onlyOneLeft(const std::vector<QString>& ids, const std::s
     return count == 1 ? left : std::nullopt;
 }
 
-// The page the calendar was pushed in over the shell, none when it is the section's own page.
-PushedPage* pushedPageOf(QWidget* widget) {
-    for (QWidget* above = widget->parentWidget(); above != nullptr; above = above->parentWidget()) {
-        if (auto* pushed = qobject_cast<PushedPage*>(above))
-            return pushed;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks callbacks, QWidget* parent)
     : QWidget(parent)
     , store(store)
     , callbacks(std::move(callbacks))
-    , title(new QLabel(this))
+    , header(new PageHeader(QMargins(24, 16, 16, 8), this))
     , teamAction(new AdaptiveAction(
           QStringLiteral("Calendarios del equipo"), QStringLiteral("groups"), [this] { toggleStaffPanel(); },
           false, this))
@@ -107,19 +105,14 @@ ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks
     toolbar = new CalendarToolbar(current, this);
     places = new PlaceFilterRow(store, current, this);
 
-    title->setObjectName(QStringLiteral("calendarPageTitle"));
-    title->setProperty("veltoRole", QStringLiteral("pageTitle"));
+    header->title().setObjectName(QStringLiteral("calendarPageTitle"));
     teamAction->setObjectName(QStringLiteral("calendarTeam"));
     auto* newBooking = new AdaptiveAction(
         QStringLiteral("Nueva reserva"), QStringLiteral("add"),
         [this] { book(slotStart(current.selectedDate, 18)); }, true, this);
     newBooking->setObjectName(QStringLiteral("calendarNewBooking"));
-    auto* topBar = new QHBoxLayout;
-    topBar->setSpacing(8);
-    topBar->addWidget(title);
-    topBar->addStretch(1);
-    topBar->addWidget(teamAction);
-    topBar->addWidget(newBooking);
+    header->addAction(teamAction);
+    header->addAction(newBooking);
 
     panelDivider->setProperty("veltoRole", QStringLiteral("verticalDivider"));
     monthScroll->setObjectName(QStringLiteral("monthScroll"));
@@ -146,10 +139,7 @@ ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* topMargin = new QVBoxLayout;
-    topMargin->setContentsMargins(24, 16, 16, 8);
-    topMargin->addLayout(topBar);
-    page->addLayout(topMargin);
+    page->addWidget(header);
     page->addLayout(body, 1);
 
     connect(toolbar, &CalendarToolbar::stateChanged, this, &ReservationCalendar::refresh);
@@ -186,8 +176,6 @@ bool ReservationCalendar::isWide() const {
 
 void ReservationCalendar::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // A pushed page's title bar already names the calendar.
-    title->setVisible(pushedPageOf(this) == nullptr);
     if (!current.firstLayoutDone) {
         current.firstLayoutDone = true;
         if (window()->width() < dayViewBelow)
@@ -204,7 +192,7 @@ void ReservationCalendar::resizeEvent(QResizeEvent* event) {
 void ReservationCalendar::refresh() {
     const GiroConfig& vocab = store.vocab();
     setWindowTitle(vocab.agendaLabel);
-    title->setText(vocab.agendaLabel);
+    header->title().setFullText(vocab.agendaLabel);
     const bool panelBeside = isWide() && current.staffPanelShown;
     panel->setVisible(panelBeside);
     panelDivider->setVisible(panelBeside);
@@ -298,7 +286,7 @@ void ReservationCalendar::charge(const Appointment& appointment) {
     if (store.state().section != VeltoSection::caja)
         store.setSection(VeltoSection::caja);
     // Opened from the menu, the calendar lies over the shell: it steps aside for the till.
-    if (PushedPage* pushed = pushedPageOf(this))
+    if (PushedPage* pushed = PushedPage::of(this))
         pushed->dismiss();
 }
 
@@ -309,19 +297,18 @@ QCoro::Task<> ReservationCalendar::toggleStaffPanel() {
         co_return;
     }
     const QPointer<QWidget> shown(this);
-    auto* sheet = new StaffPanel(store, current);
-    // The box takes most of the window, and never less than its picker and list need.
-    sheet->setMinimumHeight(
-        std::max(static_cast<int>(window()->height() * sheetShare), sheet->minimumSizeHint().height()));
-    sheetPanel = sheet;
-    connect(sheet, &StaffPanel::stateChanged, this, &ReservationCalendar::refresh);
-    connect(sheet, &StaffPanel::bookRequested, this, [this] { book(slotStart(current.selectedDate, 18)); });
-    const QPointer<ResponsiveDialog> dialog =
-        new ResponsiveDialog(this, QStringLiteral("Calendarios del equipo"), sheet, std::nullopt, true);
-    dialog->setObjectName(QStringLiteral("staffPanelSheet"));
-    co_await dialog->ask();
-    if (dialog != nullptr)
-        dialog->deleteLater();
+    auto* panelInSheet = new StaffPanel(store, current);
+    // The panel takes the sheet's whole height, which holds its picker and list.
+    panelInSheet->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    sheetPanel = panelInSheet;
+    connect(panelInSheet, &StaffPanel::stateChanged, this, &ReservationCalendar::refresh);
+    connect(panelInSheet, &StaffPanel::bookRequested, this,
+            [this] { book(slotStart(current.selectedDate, 18)); });
+    auto* sheet = new AdaptiveSheet(*this, panelInSheet, staffSheetCaps);
+    sheet->setObjectName(QStringLiteral("staffPanelSheet"));
+    // Narrower than where the panel stands beside the calendar, it rises from the bottom.
+    sheet->setSheetBelow(wideFrom);
+    co_await sheet->open();
     if (stillShown(shown))
         refresh();
 }

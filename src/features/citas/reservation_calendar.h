@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
 class QScrollArea;
 class QStackedWidget;
 
@@ -18,6 +17,7 @@ class CalendarCanvas;
 class CalendarToolbar;
 class DragCarrier;
 class MonthGrid;
+class PageHeader;
 class PlaceFilterRow;
 class StaffPanel;
 class TimelineView;
@@ -41,7 +41,7 @@ public:
     // Moves the appointment to that start; the same start writes nothing.
     void move(const Appointment& appointment, const DateTime& start);
     QCoro::Task<> preview(Appointment appointment);
-    // Shows or hides the staff panel beside the calendar, or opens it in a dialog on a narrow window.
+    // Shows or hides the staff panel beside the calendar, or opens it in a bottom sheet on a narrower window.
     QCoro::Task<> toggleStaffPanel();
 
     TimelineView& timelineView() const { return *timeline; }
@@ -67,7 +67,7 @@ private:
     VeltoStore& store;
     ReservationCallbacks callbacks;
     ReservationCalendarState current;
-    QLabel* title;
+    PageHeader* header;
     AdaptiveAction* teamAction;
     StaffPanel* panel;
     QWidget* panelDivider;

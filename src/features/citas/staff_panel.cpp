@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -18,6 +19,22 @@ namespace {
 
 constexpr int pickerHeight = 265;
 const QColor unassignedColor(0xFF00BCD4);
+
+// The weekday headings of the month picker: their short names when each fits its seventh of the
+// picker, beside the room the cell keeps at its sides; a single letter otherwise.
+void fitWeekdayHeadings(QCalendarWidget& picker) {
+    const int sideRoom =
+        2 * (picker.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &picker) + 1);
+    const int room = picker.width() / 7 - sideRoom;
+    const QFontMetrics metrics(picker.font());
+    const QLocale locale = picker.locale();
+    bool fits = true;
+    for (int day = Qt::Monday; day <= Qt::Sunday; ++day)
+        fits = fits && metrics.horizontalAdvance(locale.dayName(day, QLocale::ShortFormat)) <= room;
+    const auto format = fits ? QCalendarWidget::ShortDayNames : QCalendarWidget::SingleLetterDayNames;
+    if (picker.horizontalHeaderFormat() != format)
+        picker.setHorizontalHeaderFormat(format);
+}
 
 QString tickStyle(const QColor& color) {
     return QStringLiteral("QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid %1; "
@@ -115,6 +132,11 @@ StaffPanel::StaffPanel(const VeltoStore& store, ReservationCalendarState& state,
     column->addLayout(allOrNone);
     column->addWidget(scroll, 1);
     refresh();
+}
+
+void StaffPanel::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitWeekdayHeadings(*picker);
 }
 
 void StaffPanel::refresh() {

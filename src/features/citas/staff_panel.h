@@ -30,6 +30,9 @@ signals:
     void stateChanged();
     void bookRequested();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuildRows();
     QString rowsKey() const;

@@ -7,6 +7,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <cmath>
 
 namespace velto {
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int hourLabelPixels = 11;
 const QColor nowLineColor(0xFFF44336);
+constexpr double nowLineHeight = 2;
 
 } // namespace
 
@@ -128,6 +130,8 @@ void TimelineBody::paintColumn(QPainter& painter, int index, const QRect& expose
     painter.setRenderHint(QPainter::Antialiasing, true);
 
     const Column& column = columns[static_cast<std::size_t>(index)];
+    if (column.day == builtAt.date())
+        paintNowLine(painter, column, left);
     for (const PlacedBlock& block : column.blocks) {
         const QRectF rect = block.rect.translated(left, 0);
         if (!rect.intersects(exposed))
@@ -139,10 +143,17 @@ void TimelineBody::paintColumn(QPainter& painter, int index, const QRect& expose
                               {appointmentStatusColor(appointment), staffBarColor(store, appointment),
                                theme.colors.onSurface, label, 8, isDragged(appointment)});
     }
-    if (column.day == builtAt.date()) {
-        const double y = (builtAt.time().hour() + builtAt.time().minute() / 60.0) * timeline::hourHeight;
-        painter.fillRect(QRectF(left, y, span, 2), nowLineColor);
-    }
+}
+
+void TimelineBody::paintNowLine(QPainter& painter, const Column& column, double left) const {
+    const double y = (builtAt.time().hour() + builtAt.time().minute() / 60.0) * timeline::hourHeight;
+    QPainterPath line;
+    line.addRect(QRectF(left, y, span, nowLineHeight));
+    // The line passes under the appointments, so it never crosses their text.
+    QPainterPath blocks;
+    for (const PlacedBlock& block : column.blocks)
+        blocks.addRect(block.rect.translated(left, 0));
+    painter.fillPath(line.subtracted(blocks), nowLineColor);
 }
 
 } // namespace velto

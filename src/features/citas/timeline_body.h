@@ -9,7 +9,8 @@
 namespace velto {
 
 // The 24 hours of one or seven days: an hour gutter, then a column per day with its half-hour slots,
-// the appointment blocks in lanes and, on today's column, a line at the current time.
+// the appointment blocks in lanes and, on today's column, a line at the current time that passes under
+// the blocks.
 class TimelineBody : public CalendarCanvas {
     Q_OBJECT
 
@@ -50,6 +51,7 @@ private:
     // The column under an x, none over the gutter or past the last one.
     std::optional<int> columnAt(int x) const;
     void paintColumn(QPainter& painter, int index, const QRect& exposed) const;
+    void paintNowLine(QPainter& painter, const Column& column, double left) const;
 
     std::vector<Column> columns;
     double span = timeline::minColumnWidth;

@@ -47,8 +47,10 @@ void MenuRow::setTexts(const QString& title, const QString& subtitle) {
 void MenuRow::makeCompact() {
     titleLabel->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 13px;"));
     subtitleLabel->setStyleSheet(QStringLiteral("font-size: 11px;"));
-    layout()->setContentsMargins(14, 6, 4, 6);
-    layout()->setSpacing(12);
+    // The column is too narrow for a long title on one line: it wraps, and the row grows to hold it.
+    titleLabel->setWordWrap(true);
+    layout()->setContentsMargins(10, 6, 0, 6);
+    layout()->setSpacing(8);
 }
 
 QString MenuRow::title() const {

@@ -16,7 +16,7 @@ public:
     MenuRow(const QString& icon, const QString& title, const QString& subtitle, QWidget* parent = nullptr);
 
     void setTexts(const QString& title, const QString& subtitle);
-    // Smaller texts and margins, for a narrow column such as the side navigation.
+    // Smaller texts and margins, for a narrow column such as the side navigation; the title wraps there.
     void makeCompact();
     QString title() const;
     QString subtitle() const;

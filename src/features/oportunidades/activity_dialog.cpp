@@ -4,6 +4,7 @@
 #include "core/decimal_text.h"
 #include "core/format.h"
 #include "features/oportunidades/activity_kinds.h"
+#include "widgets/buttons/icon_label_button.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/time_picker_dialog.h"
@@ -113,9 +114,9 @@ QCoro::Task<std::optional<ActivityEntry>> askActivity(QWidget& context, const Ac
     column->addLayout(resultRow);
 
     auto moment = std::make_shared<DateTime>(now());
-    auto* momentButton = new QPushButton(activityMomentLine(*moment), body);
+    auto* momentButton = new IconLabelButton(activityMomentLine(*moment), QStringLiteral("schedule"),
+                                             QStringLiteral("text"), body);
     momentButton->setObjectName(QStringLiteral("activityMoment"));
-    momentButton->setProperty("veltoRole", QStringLiteral("text"));
     momentButton->setStyleSheet(QStringLiteral("text-align: left;"));
     QObject::connect(momentButton, &QPushButton::clicked, body,
                      [momentButton, moment] { chooseActivityMoment(momentButton, moment); });

@@ -1,6 +1,7 @@
 #include "features/oportunidades/activity_row_delegate.h"
 
 #include "theme/velto_theme.h"
+#include "widgets/labels/elided_label.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace {
 constexpr int rowPadding = 10;
 constexpr int iconSide = 24;
 constexpr int activityTextStart = iconSide + 2 * 12;
+// Under the subject, the row shows two lines; the rest is the row's tooltip.
+constexpr int underLines = 2;
 
 QFont boldOf(QFont font) {
     font.setBold(true);
@@ -32,14 +35,15 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const QIcon icon = qvariant_cast<QIcon>(index.data(Qt::DecorationRole));
     icon.paint(painter, QRect(area.left() + 12, area.top(), iconSide, iconSide));
     const QRect textArea = area.adjusted(activityTextStart, 0, -12, 0);
-    painter->setFont(boldOf(option.font));
+    const QFont bold = boldOf(option.font);
+    painter->setFont(bold);
     painter->setPen(theme.colors.onSurface);
     const int subjectHeight = painter->fontMetrics().height();
-    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, subject);
+    painter->drawText(textArea, Qt::AlignLeft | Qt::AlignTop, fitLines(subject, bold, textArea.width(), 1));
     painter->setFont(option.font);
     painter->setPen(theme.colors.onSurfaceVariant);
-    painter->drawText(textArea.adjusted(0, subjectHeight + 2, 0, 0),
-                      Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, under);
+    painter->drawText(textArea.adjusted(0, subjectHeight + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                      fitLines(under, option.font, textArea.width(), underLines));
     painter->setPen(theme.colors.outlineVariant);
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();
@@ -52,9 +56,11 @@ QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QM
     const QFontMetrics plain(option.font);
     const int subjectHeight = QFontMetrics(boldOf(option.font)).height();
     const int underHeight =
-        cut < 0
-            ? 0
-            : plain.boundingRect(QRect(0, 0, width, 10'000), Qt::TextWordWrap, text.mid(cut + 1)).height();
+        cut < 0 ? 0
+                : plain
+                      .boundingRect(QRect(0, 0, width, 10'000), 0,
+                                    fitLines(text.mid(cut + 1), option.font, width, underLines))
+                      .height();
     return {width + activityTextStart + 12, 2 * rowPadding + subjectHeight + 2 + underHeight};
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/still_shown.h"
@@ -32,7 +33,8 @@ QFrame* activityDivider(QWidget* parent) {
     return line;
 }
 
-// An icon beside a title and, under it, a muted line.
+// An icon beside a title and, under it, muted lines: three lines in all, the rest of a long text behind
+// the row's tooltip.
 QWidget* activityIconRow(const QString& icon, const QString& title, const QString& line, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -41,15 +43,15 @@ QWidget* activityIconRow(const QString& icon, const QString& title, const QStrin
     layout->addWidget(new IconGlyph(icon, 22, primaryTone, row), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto* heading = new QLabel(title, row);
+    auto* heading = new ElidedLabel(row);
     heading->setObjectName(QStringLiteral("rowTitle"));
-    heading->setWordWrap(true);
+    heading->setFullText(title);
     texts->addWidget(heading);
     if (!line.isEmpty()) {
-        auto* under = new QLabel(line, row);
+        auto* under = new ElidedLabel(row, 2);
         under->setObjectName(QStringLiteral("rowLine"));
         under->setProperty("veltoRole", QStringLiteral("muted"));
-        under->setWordWrap(true);
+        under->setFullText(line);
         texts->addWidget(under);
     }
     layout->addLayout(texts, 1);

@@ -33,6 +33,7 @@ QVariant ActivityHistoryModel::data(const QModelIndex& index, int role) const {
     const OpportunityActivity& activity = rows[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
+    case Qt::ToolTipRole:
         return activity.subject + u'\n' + activityMetaLine(activity, false);
     case Qt::DecorationRole:
         return materialIcon(activityIcon(activity.type), VeltoTheme::of(&themed).colors.primary);

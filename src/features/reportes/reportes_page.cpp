@@ -14,7 +14,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/labels/elided_label.h"
 #include "widgets/labels/text_labels.h"
-#include "widgets/page_navigator.h"
+#include "widgets/page_header.h"
 #include "widgets/scroll_page.h"
 #include "widgets/still_shown.h"
 
@@ -28,32 +28,13 @@
 
 namespace velto {
 
-namespace {
-
-QWidget* reportesTitleBar(ElidedLabel* title, IconButton* configure, IconButton* exportAction,
-                          QWidget* parent) {
-    auto* bar = new QWidget(parent);
-    bar->setObjectName(QStringLiteral("reportesBar"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(20, 8, 12, 8);
-    row->setSpacing(4);
-    row->addWidget(title, 1);
-    // Keeps the actions at the end also while the title is hidden.
-    row->addStretch(0);
-    row->addWidget(configure);
-    row->addWidget(exportAction);
-    return bar;
-}
-
-} // namespace
-
 ReportesPage::ReportesPage(VeltoStore& store, ReportKind kind, QWidget* parent)
     : QWidget(parent)
     , store(store)
     , cache(store)
     , shownKind(kind)
     , range(ReportPeriod::monthOf(now().date()))
-    , title(new ElidedLabel(this))
+    , header(new PageHeader(QMargins(20, 8, 12, 8), this))
     , configureButton(new IconButton(QStringLiteral("tune"), QStringLiteral("Configurar tabla"), this))
     , exportButton(new IconButton(QStringLiteral("download"), QStringLiteral("Exportar para Excel"), this))
     , body(nullptr)
@@ -62,10 +43,12 @@ ReportesPage::ReportesPage(VeltoStore& store, ReportKind kind, QWidget* parent)
     , tableCard(new ReportTableCard(this)) {
     setObjectName(QStringLiteral("reportesPage"));
     setProperty("veltoRole", QStringLiteral("page"));
-    title->setObjectName(QStringLiteral("reportesTitle"));
-    title->setProperty("veltoRole", QStringLiteral("pageTitle"));
+    header->setObjectName(QStringLiteral("reportesBar"));
+    header->title().setObjectName(QStringLiteral("reportesTitle"));
     configureButton->setObjectName(QStringLiteral("reportConfigure"));
     exportButton->setObjectName(QStringLiteral("reportExport"));
+    header->addAction(configureButton);
+    header->addAction(exportButton);
 
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("reportesBody"));
@@ -80,7 +63,7 @@ ReportesPage::ReportesPage(VeltoStore& store, ReportKind kind, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(reportesTitleBar(title, configureButton, exportButton, this));
+    column->addWidget(header);
     column->addWidget(scrolled, 1);
     setFocusProxy(&filters->searchField());
 
@@ -133,7 +116,7 @@ std::vector<ReportColumn> ReportesPage::visible() const {
 
 void ReportesPage::rebuild() {
     const bool overview = shownKind == ReportKind::overview;
-    title->setFullText(reportKindLabel(shownKind));
+    header->title().setFullText(reportKindLabel(shownKind));
     setWindowTitle(reportKindLabel(shownKind));
     configureButton->setEnabled(!overview);
     exportButton->setEnabled(!overview);
@@ -196,12 +179,6 @@ void ReportesPage::showSummary(const ReportResult& shown) {
     count->setObjectName(QStringLiteral("reportRowCount"));
     column->addWidget(count);
     body->insertWidget(1, details);
-}
-
-void ReportesPage::showEvent(QShowEvent* event) {
-    // Pushed, the page's bar above already names the report.
-    title->setVisible(qobject_cast<PushedPage*>(parentWidget()) == nullptr);
-    QWidget::showEvent(event);
 }
 
 void ReportesPage::resizeEvent(QResizeEvent* event) {

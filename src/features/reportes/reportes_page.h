@@ -14,8 +14,8 @@ class QVBoxLayout;
 
 namespace velto {
 
-class ElidedLabel;
 class IconButton;
+class PageHeader;
 class ReportFiltersCard;
 class ReportTableCard;
 class VeltoStore;
@@ -45,7 +45,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void rebuild();
@@ -66,7 +65,7 @@ private:
     int pageIndex = 0;
     std::optional<ReportResult> current;
 
-    ElidedLabel* title;
+    PageHeader* header;
     IconButton* configureButton;
     IconButton* exportButton;
     QVBoxLayout* body;

@@ -4,6 +4,31 @@
 
 namespace velto {
 
+QString fitLines(const QString& text, const QFont& font, int width, int maxLines) {
+    // The layout breaks a line only at the Unicode line separator.
+    QString laid = text;
+    laid.replace(u'\n', QChar::LineSeparator);
+    const QFontMetrics metrics(font);
+    QTextLayout layout(laid, font);
+    QStringList lines;
+    layout.beginLayout();
+    for (int line = 0; line < std::max(maxLines, 1); ++line) {
+        QTextLine textLine = layout.createLine();
+        if (!textLine.isValid())
+            break;
+        textLine.setLineWidth(width);
+        if (line < maxLines - 1) {
+            lines << laid.mid(textLine.textStart(), textLine.textLength()).trimmed();
+            continue;
+        }
+        // The last line takes the rest of the text, its breaks as spaces, cut to fit.
+        const QString rest = laid.mid(textLine.textStart()).replace(QChar::LineSeparator, u' ').trimmed();
+        lines << metrics.elidedText(rest, Qt::ElideRight, width);
+    }
+    layout.endLayout();
+    return lines.join(u'\n');
+}
+
 ElidedLabel::ElidedLabel(QWidget* parent, int maxLines)
     : QLabel(parent)
     , maxLines(maxLines) {}
@@ -24,28 +49,7 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::fit() {
-    const int room = contentsRect().width();
-    if (maxLines <= 1) {
-        setText(fontMetrics().elidedText(full, Qt::ElideRight, room));
-        return;
-    }
-    QTextLayout layout(full, font());
-    QStringList lines;
-    layout.beginLayout();
-    for (int line = 0; line < maxLines; ++line) {
-        QTextLine textLine = layout.createLine();
-        if (!textLine.isValid())
-            break;
-        textLine.setLineWidth(room);
-        const bool last = line == maxLines - 1;
-        // The last line takes the rest of the text, cut to fit.
-        const QString part =
-            (last ? full.mid(textLine.textStart()) : full.mid(textLine.textStart(), textLine.textLength()))
-                .trimmed();
-        lines << (last ? fontMetrics().elidedText(part, Qt::ElideRight, room) : part);
-    }
-    layout.endLayout();
-    setText(lines.join(u'\n'));
+    setText(fitLines(full, font(), contentsRect().width(), maxLines));
 }
 
 } // namespace velto

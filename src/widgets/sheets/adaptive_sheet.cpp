@@ -223,7 +223,7 @@ int AdaptiveSheet::naturalHeight(int width) const {
 
 void AdaptiveSheet::place() {
     const QRect area = shownArea();
-    const bool asSheet = area.width() < dialogFrom;
+    const bool asSheet = area.width() < sheetBelow;
     if (asSheet != sheet) {
         sheet = asSheet;
         grownHeight.reset();

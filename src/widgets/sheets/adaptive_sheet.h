@@ -27,9 +27,10 @@ struct AdaptiveSheetCaps {
     double sheetHeightShare;
 };
 
-// From 700 px wide a centred dialog within the insets, at most maxWidth wide and dialogHeightShare of
-// the window's height; narrower a bottom sheet over the dimmed window with a drag handle, at most
-// maxWidth wide and sheetHeightShare high. Escape, a click on the dim or close() ends it.
+// From 700 px wide (or the width set by setSheetBelow) a centred dialog within the insets, at most
+// maxWidth wide and dialogHeightShare of the window's height; narrower a bottom sheet over the dimmed
+// window with a drag handle, at most maxWidth wide and sheetHeightShare high. Escape, a click on the
+// dim or close() ends it.
 //
 // It lies over the window of the widget it was opened from, which owns it; made with new, it deletes
 // itself once it has ended. The content takes its size hint within the caps; a content whose size
@@ -45,6 +46,9 @@ public:
     AdaptiveSheet(QWidget& from, QWidget* content, AdaptiveSheetCaps caps);
     ~AdaptiveSheet() override;
 
+    // Keeps the sheet form on windows narrower than `width` instead of below dialogFrom, for a content
+    // that stands beside the page on wide windows only.
+    void setSheetBelow(int width) { sheetBelow = width; }
     // Shows it; completes when it is closed.
     QCoro::Task<> open();
     bool isSheet() const { return sheet; }
@@ -92,6 +96,7 @@ private:
     // Where the focus was before it opened, given back when it ends.
     QPointer<QWidget> focusedBefore;
     std::vector<QPointer<PushedPage>> coveringPages;
+    int sheetBelow = dialogFrom;
     bool sheet = false;
     bool opened = false;
     bool ended = false;

@@ -406,8 +406,13 @@ private slots:
         if (starts.isEmpty()) {
             const QList<QLabel*> notes =
                 editor.dialog->findChildren<QLabel*>(QStringLiteral("reservationNoFreeStarts"));
-            QVERIFY(std::ranges::any_of(
-                notes, [&](const QLabel* note) { return note->isVisibleTo(editor.dialog); }));
+            const auto shown = std::ranges::find_if(
+                notes, [&](const QLabel* note) { return note->isVisibleTo(editor.dialog); });
+            QVERIFY(shown != notes.end());
+            // The short note stands on one line, whole.
+            const QLabel& note = **shown;
+            QVERIFY(note.height() < 2 * note.fontMetrics().lineSpacing());
+            QVERIFY(note.width() >= note.fontMetrics().horizontalAdvance(note.text()));
         }
         editor.dialog->reject();
         QVERIFY(editor.closes());

@@ -77,6 +77,12 @@ void addOffer(EditorScene& scene, const QString& search, const QString& price, b
     scene.click(QStringLiteral("supplierAdd"));
 }
 
+// The refusal "Agregar proveedor" shows beside itself; empty when none shows.
+QString refusal(EditorScene& scene) {
+    auto* label = scene.find<QLabel>(QStringLiteral("supplierRefusal"));
+    return label != nullptr && label->isVisible() ? label->text() : QString();
+}
+
 QStringList suggestionTexts(EditorScene& scene) {
     auto* list = scene.find<QListWidget>(QStringLiteral("supplierSuggestions"));
     QStringList texts;
@@ -251,7 +257,7 @@ private slots:
             QCOMPARE(scene.state().supplierFactor, QStringLiteral("1000"));
 
         scene.click(QStringLiteral("supplierAdd"));
-        QCOMPARE(scene.error(), error);
+        QCOMPARE(refusal(scene), error);
         if (!error.isEmpty()) {
             QVERIFY(scene.state().supplierPrices.empty());
             QCOMPARE(scene.find<QLineEdit>(QStringLiteral("supplierPrice"))->text(), price);
@@ -287,7 +293,7 @@ private slots:
         scene.chooseValue(QStringLiteral("supplierUnit"), QStringLiteral("caja"));
         scene.type(QStringLiteral("supplierFactor"), QStringLiteral("12"));
         addOffer(scene, QStringLiteral("Abarrotes Norte"), QStringLiteral("120"));
-        QVERIFY(scene.error().isEmpty());
+        QVERIFY(refusal(scene).isEmpty());
         QCOMPARE(scene.state().unitFactors.size(), std::size_t(1));
         QCOMPARE(scene.state().supplierPrices[0].purchaseUnitToBase, std::optional(12.0));
     }
@@ -392,28 +398,36 @@ private slots:
         scene.type(QStringLiteral("supplierPrice"), QStringLiteral("10"));
         scene.click(QStringLiteral("supplierAdd"));
         QCOMPARE(
-            scene.error(),
+            refusal(scene),
             QStringLiteral("Indica cuántas Gramo equivalen a 1 Caja (depende de este artículo/proveedor)."));
     }
 
-    void aRefusalFarDownTheFormIsBroughtIntoView() {
+    void aRefusalStandsBesideTheButtonWithoutMovingTheForm() {
         EditorScene scene;
         openOffers(scene, QStringLiteral("pza"));
         scene.page->resize(800, 600);
-        QCoreApplication::processEvents();
-        auto* bar = scene.page->findChild<QScrollArea*>()->verticalScrollBar();
-        bar->setValue(bar->maximum());
-        QVERIFY(bar->value() > 0);
-        scene.click(QStringLiteral("supplierAdd"));
-        QTRY_COMPARE(bar->value(), 0);
-        QVERIFY(scene.find<QLabel>(QStringLiteral("editorError"))->isVisible());
-
-        // Once shown, the same refusal leaves the place the user scrolled to.
+        auto* scroll = scene.page->findChild<QScrollArea*>();
+        auto* bar = scroll->verticalScrollBar();
+        // The form in one column, laid out whole, scrolled to its end where the button is.
+        QTest::qWait(50);
         bar->setValue(bar->maximum());
         const int down = bar->value();
-        scene.click(QStringLiteral("supplierCurrency") + QString::number(int(MoneyCurrency::usd)));
+        QVERIFY(down > 0);
+        scene.click(QStringLiteral("supplierAdd"));
         QTest::qWait(50);
+        // The form stays where the user was, and the refusal is in view beside the button.
         QCOMPARE(bar->value(), down);
+        auto* shown = scene.find<QLabel>(QStringLiteral("supplierRefusal"));
+        QVERIFY(shown != nullptr && shown->isVisible());
+        QCOMPARE(shown->text(), QStringLiteral("Elige un proveedor de la lista (o crea uno con «Nuevo»)."));
+        const QRect inView(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
+        QVERIFY(scroll->viewport()->rect().contains(inView));
+        QVERIFY(scene.error().isEmpty());
+
+        // An offer added afterwards takes the refusal away.
+        addOffer(scene, QStringLiteral("Abarrotes Norte"), QStringLiteral("10"));
+        QVERIFY(refusal(scene).isEmpty());
+        QCOMPARE(offerTitles(scene), QStringList{QStringLiteral("Abarrotes Norte")});
     }
 
     void theSearchSuggestsActiveSuppliersAndKeepsAPick() {
@@ -475,16 +489,16 @@ private slots:
         };
         openOffers(scene, QStringLiteral("pza"), false);
         scene.click(QStringLiteral("supplierAdd"));
-        QVERIFY(!scene.error().isEmpty());
+        QVERIFY(!refusal(scene).isEmpty());
 
         scene.click(QStringLiteral("supplierCreate"));
         QCOMPARE(asked, 1);
-        QVERIFY(!scene.error().isEmpty());
+        QVERIFY(!refusal(scene).isEmpty());
         QVERIFY(!scene.state().supplier.has_value());
 
         scene.click(QStringLiteral("supplierCreate"));
         QCOMPARE(scene.state().supplier->phone, std::optional(QStringLiteral("articuloEditorPage")));
-        QVERIFY(scene.error().isEmpty());
+        QVERIFY(refusal(scene).isEmpty());
         QCOMPARE(scene.find<QLineEdit>(QStringLiteral("supplierSearch"))->text(),
                  QStringLiteral("Lácteos del Valle"));
         QCOMPARE(scene.text(QStringLiteral("supplierPicked")),

@@ -127,8 +127,9 @@ struct CitasScene : AppScene {
     MonthGrid& month() const { return calendar().monthGrid(); }
     QString message() const { return app->messages().currentText(); }
 
+    // A control of the calendar's page, its title bar's actions included.
     template <typename Widget = QPushButton> Widget* find(const QString& name) const {
-        return calendar().findChild<Widget*>(name);
+        return app->navigator().top()->findChild<Widget*>(name);
     }
     void click(const QString& name) const {
         auto* button = find<QAbstractButton>(name);

@@ -3,9 +3,12 @@
 #include "navigation/velto_menu_actions.h"
 #include "support/grouped_test.h"
 #include "support/screen_shots.h"
+#include "widgets/sheets/adaptive_sheet.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QTableView>
 #include <QtTest>
 
 using namespace velto;
@@ -227,19 +230,118 @@ private slots:
         QVERIFY(!scene.calendar().staffPanel().isVisible());
     }
 
-    void aNarrowWindowHoldsThePanelInASheet() {
-        CitasScene scene({800, 700});
+    void aNarrowerWindowHoldsThePanelInABottomSheet_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("too narrow for the panel beside") << 800;
+        QTest::newRow("narrower than a dialog") << 650;
+    }
+    void aNarrowerWindowHoldsThePanelInABottomSheet() {
+        QFETCH(int, width);
+        CitasScene scene({width, 700});
         fillSalon(scene);
         scene.open();
         scene.click(QStringLiteral("calendarTeam"));
-        auto* sheet = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("staffPanelSheet"));
+        auto* sheet = scene.app->findChild<AdaptiveSheet*>(QStringLiteral("staffPanelSheet"));
         QVERIFY(sheet != nullptr);
         QVERIFY(QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 1000));
+        // It rises from the window's bottom edge, as the application's other narrow sheets do.
+        QVERIFY(sheet->isSheet());
+        QCOMPARE(sheet->geometry().bottom(), scene.app->rect().bottom());
+        // The panel in the sheet filters the calendar under it.
         auto* none = sheet->findChild<QPushButton*>(QStringLiteral("staffNone"));
         none->click();
         QCoreApplication::processEvents();
-        QCOMPARE(scene.idsIn(wednesday), (QStringList{"stranger"}));
-        sheet->reject();
+        QVERIFY(scene.calendar().state().hiddenStaff.contains(QStringLiteral("s-ana")));
+        QVERIFY(scene.calendar().state().hiddenStaff.contains(QStringLiteral("s-beto")));
+        sheet->dismiss();
+    }
+
+    void theBarActionsStandOnThePushedPagesTitleRow() {
+        CitasScene scene({1366, 768});
+        scene.open();
+        PushedPage* pushed = scene.app->navigator().top();
+        auto* heading = pushed->findChild<QLabel*>(QStringLiteral("pageTitle"));
+        const auto inWindow = [&scene](const QWidget* widget) {
+            return QRect(widget->mapTo(scene.app.get(), QPoint(0, 0)), widget->size());
+        };
+        for (const QString& name : {QStringLiteral("calendarTeam"), QStringLiteral("calendarNewBooking")}) {
+            QPushButton* action = scene.find(name);
+            QVERIFY2(action != nullptr && action->isVisible(), qPrintable(name));
+            QVERIFY2(qAbs(inWindow(action).center().y() - inWindow(heading).center().y()) <= 2,
+                     qPrintable(name));
+        }
+        // The toolbar follows the title bar with the column's own margin alone, so the day keeps the room.
+        const int bar = inWindow(heading->parentWidget()).bottom();
+        QVERIFY(inWindow(scene.find<QWidget>(QStringLiteral("calendarToolbar"))).top() - bar <= 10);
+    }
+
+    void theToolbarAndTheFiltersStayPutAcrossViews() {
+        CitasScene scene({1366, 768});
+        scene.open();
+        scene.app->activateWindow();
+        const auto placed = [&scene] {
+            QList<QRect> rects;
+            for (const QString& name : {QStringLiteral("calendarToolbar"), QStringLiteral("calendarView"),
+                                        QStringLiteral("placeFilter"), QStringLiteral("calendarLegend")})
+                rects.append(scene.find<QWidget>(name)->geometry());
+            return rects;
+        };
+        const QList<QRect> first = placed();
+        // Each choice by the pointer, which leaves the focus on the chosen segment.
+        for (const QString& view : {QStringLiteral("calendarView2"), QStringLiteral("calendarView0"),
+                                    QStringLiteral("calendarView1")}) {
+            QTest::mouseClick(scene.find(view), Qt::LeftButton);
+            QTest::qWait(50);
+            QCOMPARE(QApplication::focusWidget(), scene.find(view));
+            QCOMPARE(placed(), first);
+        }
+    }
+
+    void thePanelsMonthPickerShowsEveryWeekdayWhole() {
+        CitasScene scene({1366, 768});
+        scene.open();
+        auto* picker =
+            scene.calendar().staffPanel().findChild<QCalendarWidget*>(QStringLiteral("panelPicker"));
+        auto* days = picker->findChild<QTableView*>();
+        QVERIFY(days != nullptr && days->isVisible());
+        const QAbstractItemModel& cells = *days->model();
+        const int sideRoom =
+            2 * (days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1);
+        for (int column = 0; column < cells.columnCount(); ++column) {
+            const QModelIndex heading = cells.index(0, column);
+            const QString text = heading.data().toString();
+            const QVariant font = heading.data(Qt::FontRole);
+            const QFontMetrics metrics(font.isValid() ? font.value<QFont>() : days->font());
+            QVERIFY2(!text.isEmpty(), qPrintable(QString::number(column)));
+            QVERIFY2(metrics.horizontalAdvance(text) + sideRoom <= days->columnWidth(column),
+                     qPrintable(text));
+        }
+    }
+
+    void theNowLinePassesUnderTheBlocks_data() {
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("a free noon shows the line") << false;
+        QTest::newRow("a booking at noon keeps its text clear") << true;
+    }
+    void theNowLinePassesUnderTheBlocks() {
+        QFETCH(bool, booked);
+        CitasScene scene;
+        if (booked)
+            scene.put(booking("noon", onDay(14, 11, 30), 90));
+        scene.open();
+        scene.click(QStringLiteral("calendarView0"));
+        // Sunday 14 at noon: the line lies across the day's column at 12:00.
+        const int lineY = 12 * 72;
+        const int x = static_cast<int>(scene.body().columnLeft(0)) + 40;
+        const QImage painted = scene.body().grab(QRect(x, lineY, 1, 2)).toImage();
+        const QColor red(0xFFF44336);
+        for (int y = 0; y < painted.height(); ++y) {
+            const QColor shown = painted.pixelColor(0, y);
+            const bool lineShown = qAbs(shown.red() - red.red()) + qAbs(shown.green() - red.green()) +
+                                       qAbs(shown.blue() - red.blue()) <
+                                   30;
+            QCOMPARE(lineShown, !booked);
+        }
     }
 
     void screenshots_data() {
@@ -274,10 +376,10 @@ private slots:
         scene.click(QStringLiteral("calendarView2"));
         saveShots(*scene.app, QStringLiteral("citas-month-") + name);
         scene.click(QStringLiteral("calendarTeam"));
-        if (auto* sheet = scene.app->findChild<ResponsiveDialog*>(QStringLiteral("staffPanelSheet"))) {
+        if (auto* sheet = scene.app->findChild<AdaptiveSheet*>(QStringLiteral("staffPanelSheet"))) {
             QVERIFY(QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 1000));
-            saveShots(*sheet, QStringLiteral("citas-panel-") + name);
-            sheet->reject();
+            saveShots(*scene.app, QStringLiteral("citas-panel-") + name);
+            sheet->dismiss();
         } else {
             QVERIFY(!scene.calendar().staffPanel().isVisible());
         }

@@ -204,6 +204,36 @@ private slots:
                  200);
     }
 
+    void theProductionSwitchShowsItsWholeTextInTheSideMenu_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("off") << false;
+        QTest::newRow("on") << true;
+    }
+    void theProductionSwitchShowsItsWholeTextInTheSideMenu() {
+        QFETCH(bool, on);
+        MasLayoutScene scene(UserRole::admin, {1366, 768});
+        scene.store().setPreparesProductsEnabled(on);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.sideNav().isExpanded());
+        auto* production = scene.sideNav().findChild<SwitchRow*>(
+            QStringLiteral("menuTile-%1").arg(static_cast<int>(Id::preparaProductos)));
+        QVERIFY(production != nullptr);
+        QTRY_VERIFY(production->height() > 0);
+        QRect above;
+        for (const QString& name : {QStringLiteral("menuTitle"), QStringLiteral("menuSubtitle")}) {
+            auto* text = production->findChild<QLabel*>(name);
+            const QRect shown(text->mapTo(production, QPoint(0, 0)), text->size());
+            // A wrapped text is as tall as its lines need, any other as wide as it is.
+            QVERIFY2(text->wordWrap() ? text->height() >= text->heightForWidth(text->width())
+                                      : text->width() >= text->sizeHint().width(),
+                     qPrintable(text->text()));
+            QVERIFY2(production->rect().contains(shown), qPrintable(text->text()));
+            QVERIFY2(!shown.intersects(above), qPrintable(text->text()));
+            above = shown;
+        }
+        test::saveShots(scene.sideNav(), QStringLiteral("side-nav-production-") + (on ? "on" : "off"));
+    }
+
     void theCollapsedSideNavigationOffersPreparar() {
         MasLayoutScene scene(UserRole::admin, {900, 800});
         QVERIFY(!scene.sideNav().isExpanded());

@@ -203,6 +203,58 @@ private slots:
         QCOMPARE(history->model()->rowCount(), 22);
     }
 
+    void aRowShowsThreeLinesAndKeepsTheRestBehindIt_data() {
+        QTest::addColumn<QString>("details");
+        QTest::newRow("five lines") << QStringLiteral(
+            "Pidió precio de las camisas bordadas con el logotipo del equipo\n"
+            "Quiere treinta camisas y diez gorras para la temporada de primavera\n"
+            "Tallas chica, mediana y grande, la mayoría en mediana\n"
+            "Entrega en la primera semana de abril en su oficina del centro\n"
+            "Llamar el lunes por la mañana para confirmar el anticipo");
+        QTest::newRow("one long paragraph")
+            << QStringLiteral("Habló de los uniformes del equipo y de los colores del logotipo. ")
+                   .repeated(10);
+    }
+    void aRowShowsThreeLinesAndKeepsTheRestBehindIt() {
+        QFETCH(QString, details);
+        ActivityScene scene;
+        OpportunityActivity brief = loggedOn(QStringLiteral("breve"), DateTime::local(2026, 2, 1, 9, 0));
+        brief.details = QStringLiteral("Pidió precio");
+        scene.store().saveOpportunityActivity(brief);
+        OpportunityActivity full = loggedOn(QStringLiteral("larga"), DateTime::local(2026, 2, 2, 9, 0));
+        full.details = details;
+        scene.store().saveOpportunityActivity(full);
+        QCoreApplication::processEvents();
+
+        QWidget* row = nullptr;
+        for (QWidget* shown : scene.card().findChildren<QWidget*>(QStringLiteral("activityRow")))
+            if (shown->findChild<QLabel*>(QStringLiteral("rowTitle"))->toolTip() == full.subject)
+                row = shown;
+        QVERIFY(row != nullptr);
+        auto* subject = row->findChild<QLabel*>(QStringLiteral("rowTitle"));
+        auto* under = row->findChild<QLabel*>(QStringLiteral("rowLine"));
+        const int line = under->fontMetrics().lineSpacing();
+        // The subject, the line of date and user, and one line of the details: three lines in all.
+        QTRY_VERIFY(under->height() < 3 * line);
+        QVERIFY(subject->height() < 2 * line);
+        QCOMPARE(under->text().count(u'\n'), 1);
+        QVERIFY(under->text().endsWith(QStringLiteral("…")));
+        QVERIFY(under->toolTip().endsWith(details));
+
+        // The full history's rows keep the same three lines, the whole text as their tooltip.
+        OpportunityHistoryPage history(scene.store(), QStringLiteral("op-1"));
+        history.resize(800, 600);
+        history.show();
+        QCoreApplication::processEvents();
+        auto* list = history.findChild<QListView*>(QStringLiteral("historyList"));
+        const QModelIndex longRow = history.model()->index(1);
+        const QModelIndex briefRow = history.model()->index(2);
+        QVERIFY(longRow.data().toString().startsWith(full.subject));
+        QVERIFY(briefRow.data().toString().startsWith(brief.subject));
+        QCOMPARE(list->sizeHintForRow(1), list->sizeHintForRow(2));
+        QVERIFY(longRow.data(Qt::ToolTipRole).toString().endsWith(details));
+    }
+
     void aNewOpportunityAsksToBeSavedFirst() {
         OpportunityScene scene;
         scene.addCustomer(opportunityCustomer("c-1", "Lucía Ortega"));

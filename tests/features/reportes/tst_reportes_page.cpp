@@ -371,7 +371,7 @@ private slots:
         report.store().signIn(UserRole::admin);
         PageNavigator navigator;
         navigator.setBase(new QWidget);
-        navigator.resize(1200, 800);
+        navigator.resize(1366, 768);
         navigator.show();
         auto* page = new ReportesPage(report.store(), ReportKind::overview);
         const QPointer<PushedPage> pushed = navigator.push(page, QStringLiteral("Reportes"));
@@ -379,6 +379,16 @@ private slots:
         auto* heading = pushed->findChild<QLabel*>(QStringLiteral("pageTitle"));
         QCOMPARE(heading->text(), QStringLiteral("Panorama general"));
         QVERIFY(!page->findChild<QLabel*>(QStringLiteral("reportesTitle"))->isVisible());
+        // The table's actions stand on the title's row, leaving no band of their own under it.
+        const auto middle = [&navigator](const QWidget* widget) {
+            return widget->mapTo(&navigator, widget->rect().center()).y();
+        };
+        for (const QString& name : {QStringLiteral("reportConfigure"), QStringLiteral("reportExport")}) {
+            auto* action = pushed->findChild<QToolButton*>(name);
+            QVERIFY2(action != nullptr && action->isVisible(), qPrintable(name));
+            QVERIFY2(qAbs(middle(action) - middle(heading)) <= 2, qPrintable(name));
+        }
+        QVERIFY(!page->findChild<QWidget*>(QStringLiteral("reportesBar"))->isVisible());
 
         auto* kinds = page->findChild<QComboBox*>(QStringLiteral("reportKindChoice"));
         const int sales = kinds->findText(QStringLiteral("Reporte de ventas"));

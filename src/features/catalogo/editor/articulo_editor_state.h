@@ -106,6 +106,8 @@ struct ArticuloEditorState {
     QString supplierFactor;
     // The factor was filled by the unit picked, not typed: the next unit's conversion ignores it.
     bool supplierFactorFilled = false;
+    // Why "Agregar proveedor" refused the offer, shown beside that button.
+    std::optional<QString> supplierRefusal;
 
     std::optional<QString> error;
     bool saving = false;

@@ -265,10 +265,23 @@ QWidget* proveedoresCard(EditorContext& context, QWidget* parent) {
     add->setProperty("veltoRole", QStringLiteral("filled"));
     add->setAutoDefault(false);
     QObject::connect(add, &QPushButton::clicked, content, [&context] {
-        context.state.error = addSupplierOffer(context.state, context.store);
+        context.state.supplierRefusal = addSupplierOffer(context.state, context.store);
         context.rebuild();
     });
-    column->addWidget(add, 0, Qt::AlignRight);
+    // A refusal stands beside the button that met it, where the user is looking.
+    auto* addRow = new QHBoxLayout;
+    addRow->setSpacing(12);
+    if (state.supplierRefusal) {
+        auto* refusal = new QLabel(*state.supplierRefusal, content);
+        refusal->setObjectName(QStringLiteral("supplierRefusal"));
+        refusal->setProperty("veltoRole", QStringLiteral("error"));
+        refusal->setWordWrap(true);
+        addRow->addWidget(refusal, 1);
+    } else {
+        addRow->addStretch(1);
+    }
+    addRow->addWidget(add, 0, Qt::AlignVCenter);
+    column->addLayout(addRow);
     return editorSection(QStringLiteral("Proveedores y costos"), QStringLiteral("local_shipping"), content,
                          parent);
 }

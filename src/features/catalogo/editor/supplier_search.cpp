@@ -37,7 +37,7 @@ QCoro::Task<> createSupplierInline(QPointer<QWidget> page, EditorContext* contex
     ArticuloEditorState& state = context->state;
     state.supplier = created;
     state.supplierSearch = created->name;
-    state.error.reset();
+    state.supplierRefusal.reset();
     context->rebuild();
 }
 
