@@ -180,8 +180,8 @@ public:
     std::vector<CatalogItem> businessItems() const;
     // Those of them that are active.
     std::vector<CatalogItem> catalogItems() const;
-    // Administrators only. The article, the list prices, initial lots and serials given and their events
-    // as one change.
+    // Administrators only. The article, the list prices, the initial stock given (at the point of sale,
+    // with its opening movements) and their events as one change.
     void saveItem(const CatalogItem& item, const ItemSaveExtras& extras = {});
     // Administrators only. Creates a unit or renames the one with that code; returns it as stored.
     BusinessUnit saveBusinessUnit(const QString& code, const QString& label);

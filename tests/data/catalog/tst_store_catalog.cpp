@@ -201,9 +201,16 @@ private slots:
                               .initialLots = {first, second},
                               .initialSerials = {serial}});
 
-        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-1"), std::optional(first.toMap()));
-        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-2"), std::optional(second.toMap()));
-        QCOMPARE(fixture.get(QStringLiteral("stock_serials"), "ser-1"), std::optional(serial.toMap()));
+        // They lie at the point of sale, where their opening balance is.
+        const auto atPos = [](auto record) {
+            record.warehouseId = QStringLiteral("wh_main");
+            record.locationId = QStringLiteral("loc_main");
+            return record.toMap();
+        };
+        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-1"), std::optional(atPos(first)));
+        QCOMPARE(fixture.get(QStringLiteral("stock_lots"), "lot-2"), std::optional(atPos(second)));
+        QCOMPARE(fixture.get(QStringLiteral("stock_serials"), "ser-1"), std::optional(atPos(serial)));
+        QCOMPARE(store.stockAtLocation(item.id, QStringLiteral("loc_main"), QStringLiteral("wh_main")), 8.0);
         QVERIFY(fixture.get(entries, "e-new"));
         QCOMPARE(store.lotsOf(item.id).size(), std::size_t(2));
         QCOMPARE(fixture.outboxOfType(QStringLiteral("catalog.saved")).size(), std::size_t(1));
@@ -212,8 +219,36 @@ private slots:
         const quarnel::Map payload = inventory.front().value(u"payload").toMap();
         QCOMPARE(payload.value(u"itemId"), quarnel::Value(item.id));
         QCOMPARE(payload.value(u"stock"), quarnel::Value(7.0));
-        QCOMPARE(payload.value(u"lots"), quarnel::Value(quarnel::List{first.toMap(), second.toMap()}));
-        QCOMPARE(payload.value(u"serials"), quarnel::Value(quarnel::List{serial.toMap()}));
+        QCOMPARE(payload.value(u"lots"), quarnel::Value(quarnel::List{atPos(first), atPos(second)}));
+        QCOMPARE(payload.value(u"serials"), quarnel::Value(quarnel::List{atPos(serial)}));
+        QCOMPARE(payload.value(u"balances").toList().size(), 1);
+        QCOMPARE(fixture.outboxOfType(QStringLiteral("stock_movement.saved")).size(), std::size_t(3));
+    }
+
+    void aNewArticlesInitialStockOpensItsBalanceAtThePointOfSale() {
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.signIn(UserRole::admin);
+        fixture.clearOutbox();
+        CatalogItem item = sampleItem();
+        item.stock = 12.5;
+
+        store.saveItem(item, {.initialStock = 12.5});
+
+        const QString key =
+            StockBalance::keyFor(item.id, QStringLiteral("wh_main"), QStringLiteral("loc_main"));
+        QCOMPARE(store.stockAtBalanceKey(key), 12.5);
+        QCOMPARE(fixture.get(QStringLiteral("stock_balances"), key)->value(u"qty"), quarnel::Value(12.5));
+        QCOMPARE(store.itemById(item.id)->stock, 12.5);
+        const std::vector<StockMovement> movements = store.stockMovements(MovementQuery{.itemId = item.id, .warehouseId = {}, .from = {}, .until = {}});
+        QCOMPARE(movements.size(), std::size_t(1));
+        QCOMPARE(movements.front().type, StockMovementType::opening);
+        QCOMPARE(movements.front().qty, 12.5);
+        QCOMPARE(movements.front().warehouseName, std::optional<QString>(QStringLiteral("Bodega principal")));
+        QCOMPARE(movements.front().reason, std::optional(InventoryAdjustReason::opening));
+        QCOMPARE(fixture.outboxOfType(QStringLiteral("stock_balance.saved")).size(), std::size_t(1));
+        QCOMPARE(fixture.outboxOfType(QStringLiteral("stock_movement.saved")).size(), std::size_t(1));
+        QVERIFY(fixture.outboxOfType(QStringLiteral("inventory.saved")).empty());
     }
 
     void anArticleWithoutInitialStockQueuesNoInventoryEvent() {
@@ -251,9 +286,12 @@ private slots:
         QCOMPARE(recordCount(fixture, outbox), queued);
         QVERIFY(!store.itemById("item-1"));
         QVERIFY(store.lotsOf("item-1").empty());
+        QCOMPARE(recordCount(fixture, QStringLiteral("stock_balances")), qsizetype(0));
+        QVERIFY(store.lists().stockBalances.empty());
 
         // The same save again, once the disk writes, stores it all under the same ids.
         store.saveItem(sampleItem(), extras);
+        QCOMPARE(store.stockAtLocation("item-1", QStringLiteral("loc_main"), QStringLiteral("wh_main")), 6.0);
         QVERIFY(fixture.get(items, "item-1"));
         QVERIFY(fixture.get(QStringLiteral("stock_lots"), "lot-1"));
         QVERIFY(fixture.get(QStringLiteral("stock_serials"), "ser-1"));

@@ -167,6 +167,8 @@ ItemSaveExtras saveExtras(const ArticuloEditorState& state, const VeltoStore& st
             extras.savedPrices.push_back(entry);
         }
     }
+    if (!state.opened && built.kind == ItemKind::product && built.stockMode == StockMode::normal)
+        extras.initialStock = built.stock;
     if (built.kind == ItemKind::product && built.stockMode == StockMode::lot)
         extras.initialLots = state.pendingLots;
     if (built.kind == ItemKind::product && built.stockMode == StockMode::serial)

@@ -13,8 +13,8 @@ std::optional<QString> saveRefusal(const ArticuloEditorState& state);
 double savedStock(const ArticuloEditorState& state, const VeltoStore& store);
 // The article the editor saves.
 CatalogItem builtItem(const ArticuloEditorState& state, const VeltoStore& store);
-// What is written with it: the list prices whose text the user changed, and the initial lots or serials
-// that the saved stock mode keeps.
+// What is written with it: the list prices whose text the user changed, and a new article's initial stock,
+// lots or serials as the saved stock mode keeps them.
 ItemSaveExtras saveExtras(const ArticuloEditorState& state, const VeltoStore& store,
                           const CatalogItem& built);
 // Gives every price list of the store a field per currency, filled with its stored price, unless it has one.
