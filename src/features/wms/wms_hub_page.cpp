@@ -98,10 +98,22 @@ void WmsHubPage::rebuildTabs() {
     followCurrentTab();
 }
 
+void WmsHubPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    followCurrentTab();
+}
+
+void WmsHubPage::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Put away itself, the hub was left (another section); a page pushed over the window only covers it.
+    if (isHidden())
+        followCurrentTab();
+}
+
 void WmsHubPage::followCurrentTab() {
     if (adjustHolder == nullptr)
         return;
-    const bool shown = tabs->currentWidget() == adjustHolder;
+    const bool shown = !isHidden() && tabs->currentWidget() == adjustHolder;
     AdjustTab* form = adjustHolder->findChild<AdjustTab*>(QString(), Qt::FindDirectChildrenOnly);
     if (shown && form == nullptr)
         adjustHolder->layout()->addWidget(new AdjustTab(store));

@@ -24,10 +24,14 @@ signals:
     // "Preparar lote" was pressed.
     void prepareRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     void refresh();
     void rebuildTabs();
-    // The adjustment form exists only while its tab is the current one.
+    // The adjustment form exists only while its tab is the current one and the hub is shown.
     void followCurrentTab();
 
     VeltoStore& store;

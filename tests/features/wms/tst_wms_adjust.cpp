@@ -1,4 +1,6 @@
+#include "app/nav_tile.h"
 #include "features/wms/lot_adjust_fields.h"
+#include "support/app_scene.h"
 #include "wms_scene.h"
 
 #include <QAbstractItemView>
@@ -6,6 +8,7 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QPointer>
+#include <QTabBar>
 
 using namespace velto;
 using test::WmsScene;
@@ -284,6 +287,64 @@ private slots:
         QVERIFY(scene.openTab("Movimientos"));
         QVERIFY(tab.isNull());
         QVERIFY(scene.adjust() != nullptr);
+    }
+
+    void leavingTheHubForgetsTheFormACoveringPageDoesNot_data() {
+        QTest::addColumn<bool>("leaves");
+        QTest::newRow("another section and back") << true;
+        QTest::newRow("a page pushed over it and back") << false;
+    }
+    void leavingTheHubForgetsTheFormACoveringPageDoesNot() {
+        QFETCH(bool, leaves);
+        test::AppScene scene(UserRole::admin, {1366, 768}, BusinessKind::retail, VeltoSection::wms);
+        const auto field = [&](const QString& name) {
+            QLineEdit* found = nullptr;
+            for (QLineEdit* each : scene.app->findChildren<QLineEdit*>(name)) {
+                if (each->isVisible())
+                    found = each;
+            }
+            return found;
+        };
+        const auto navTo = [&](VeltoSection section) {
+            auto* tile = scene.shell().findChild<NavTile*>(QStringLiteral("navTile-%1").arg(int(section)));
+            QVERIFY(tile != nullptr);
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QCoreApplication::processEvents();
+        };
+        auto* tabs = scene.app->findChild<QTabWidget*>(QStringLiteral("wmsTabs"));
+        QVERIFY(tabs != nullptr);
+        for (int index = 0; index < tabs->count(); ++index) {
+            if (tabs->tabText(index) == QStringLiteral("Ajustes"))
+                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
+                                  tabs->tabBar()->tabRect(index).center());
+        }
+        QCoreApplication::processEvents();
+        const QStringList names{"adjustArticle", "adjustQty", "adjustNote"};
+        const QStringList typed{"Arroz", "5", "Merma del turno"};
+        for (int at = 0; at < names.size(); ++at) {
+            QLineEdit* line = field(names[at]);
+            QVERIFY2(line != nullptr, qPrintable(names[at]));
+            line->setFocus();
+            QTest::keyClicks(line, typed[at]);
+        }
+
+        if (leaves) {
+            navTo(VeltoSection::caja);
+            navTo(VeltoSection::wms);
+        } else {
+            QPointer<PushedPage> covering =
+                scene.app->navigator().push(new QLabel(QStringLiteral("Encima")), QStringLiteral("Encima"));
+            QCoreApplication::processEvents();
+            covering->dismiss();
+            QTRY_VERIFY(covering.isNull());
+        }
+
+        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Ajustes"));
+        for (int at = 0; at < names.size(); ++at) {
+            QLineEdit* line = field(names[at]);
+            QVERIFY2(line != nullptr, qPrintable(names[at]));
+            QCOMPARE(line->text(), leaves ? QString() : typed[at]);
+        }
     }
 };
 
