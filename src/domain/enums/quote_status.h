@@ -22,6 +22,8 @@ inline constexpr EnumTable quoteStatusNames{std::to_array<EnumName<QuoteStatus>>
     {QuoteStatus::converted, "converted"},
     {QuoteStatus::cancelled, "cancelled"},
 })};
+// The status as the user reads it: "Borrador", "Enviada", ...
+QString quoteStatusLabel(QuoteStatus status);
 
 enum class LocalSalesOrderStatus { draft, confirmed, cancelled };
 inline constexpr EnumTable localSalesOrderStatusNames{std::to_array<EnumName<LocalSalesOrderStatus>>({

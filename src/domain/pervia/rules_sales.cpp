@@ -256,7 +256,7 @@ std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
             continue;
         if (examples.size() < 5)
             examples.append(quote.title + QStringLiteral(" · $") + money(quote.total) + QStringLiteral(" (") +
-                            quoteStatusNames.name(quote.status) + u')');
+                            quoteStatusLabel(quote.status).toLower() + u')');
         ids.append(quote.id);
     }
     if (ids.isEmpty())

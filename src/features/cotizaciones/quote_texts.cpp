@@ -20,22 +20,6 @@ QString quoteSourceLabel(QuoteSource source) {
     return QStringLiteral("Otro");
 }
 
-QString quoteStatusLabel(QuoteStatus status) {
-    switch (status) {
-    case QuoteStatus::draft:
-        return QStringLiteral("Borrador");
-    case QuoteStatus::sent:
-        return QStringLiteral("Enviada");
-    case QuoteStatus::accepted:
-        return QStringLiteral("Aceptada");
-    case QuoteStatus::converted:
-        return QStringLiteral("En caja / cobrada");
-    case QuoteStatus::cancelled:
-        break;
-    }
-    return QStringLiteral("Cancelada");
-}
-
 QString quoteQtyText(double qty) {
     return QString::number(qty, 'f', QLocale::FloatingPointShortest);
 }

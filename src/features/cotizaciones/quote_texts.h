@@ -7,7 +7,6 @@
 namespace velto {
 
 QString quoteSourceLabel(QuoteSource source);
-QString quoteStatusLabel(QuoteStatus status);
 // A whole quantity without decimals ("3"), any other as its shortest decimal text ("1.5").
 QString quoteQtyText(double qty);
 // Still to be charged: a draft, sent or accepted quote; converted and cancelled ones are closed.

@@ -99,7 +99,7 @@ private slots:
         QVERIFY(std::ranges::all_of(insights,
                                     [](const VeltoInsight& i) { return i.state == InsightState::nuevo; }));
         QCOMPARE(store.perviaNewCount(), qint64(2));
-        QCOMPARE(insightOf(store, quotes)->body, QStringLiteral("Mostrador · $120.00 (draft)"));
+        QCOMPARE(insightOf(store, quotes)->body, QStringLiteral("Mostrador · $120.00 (borrador)"));
     }
 
     void seenAndDismissedSurviveARestart() {

@@ -253,6 +253,23 @@ private slots:
         test::saveShots(scene.window, QStringLiteral("asi_va_tu_negocio-questions"));
     }
 
+    void aQuotesStatusIsShownInSpanish() {
+        SummaryScene scene;
+        Quote quote;
+        quote.id = QStringLiteral("q-1");
+        quote.title = QStringLiteral("Paquete facial + manicure");
+        quote.createdAt = summaryNow.addSeconds(-86400);
+        quote.total = 670;
+        quote.status = QuoteStatus::sent;
+        scene.fixture().put(QStringLiteral("quotes"), quote.id, quote.toMap());
+        scene.open();
+        QTRY_VERIFY(scene.tile(QStringLiteral("sales.quotes_pending")) != nullptr);
+        QCOMPARE(scene.tile(QStringLiteral("sales.quotes_pending"))
+                     ->findChild<QLabel*>(QStringLiteral("alertBody"))
+                     ->text(),
+                 QStringLiteral("Paquete facial + manicure · $670.00 (enviada)"));
+    }
+
     void onlyDismissedInsightsLeaveNoAlerts() {
         SummaryScene scene;
         putBusyBusiness(scene.fixture());
