@@ -4,6 +4,7 @@
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
 #include "features/wms/conflict_card.h"
+#include "features/wms/wms_texts.h"
 #include "widgets/scroll_page.h"
 
 #include <QLabel>
@@ -43,7 +44,7 @@ QWidget* resolvedRow(const InventoryConflict& conflict) {
     column->addWidget(conflictsText(conflict.itemName, {}, QStringLiteral("resolvedItem")));
     column->addWidget(
         conflictsText(QStringLiteral("%1 · %2 · %3")
-                          .arg(inventoryConflictStatusNames.name(conflict.status),
+                          .arg(conflictStatusLabel(conflict.status),
                                conflict.resolvedByUserName.value_or(QString()),
                                conflict.resolvedAt ? formatDayKey(*conflict.resolvedAt) : QString()),
                       QStringLiteral("muted"), QStringLiteral("resolvedDetail")));

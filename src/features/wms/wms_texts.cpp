@@ -59,6 +59,22 @@ QString movementTypeLabel(StockMovementType type) {
     return {};
 }
 
+QString conflictStatusLabel(InventoryConflictStatus status) {
+    switch (status) {
+    case InventoryConflictStatus::pending:
+        return QStringLiteral("Pendiente");
+    case InventoryConflictStatus::accepted:
+        return QStringLiteral("Aceptado");
+    case InventoryConflictStatus::rejected:
+        return QStringLiteral("Rechazado");
+    case InventoryConflictStatus::adjusted:
+        return QStringLiteral("Ajustado");
+    case InventoryConflictStatus::deferred:
+        break;
+    }
+    return QStringLiteral("Pospuesto");
+}
+
 QString adjustReasonLabel(InventoryAdjustReason reason) {
     switch (reason) {
     case InventoryAdjustReason::shrinkage:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "domain/enums/inventory_conflict_enums.h"
 #include "domain/enums/stock_enums.h"
 #include "domain/inventory/inventory_capabilities.h"
 
@@ -16,6 +17,7 @@ QString shortQty(double qty);
 
 QString movementTypeLabel(StockMovementType type);
 QString adjustReasonLabel(InventoryAdjustReason reason);
+QString conflictStatusLabel(InventoryConflictStatus status);
 
 // The hub's tabs for what the business offers; empty when it offers no warehouse work.
 QStringList wmsHubTabs(const InventoryCapabilities& capabilities, bool preparesProducts);

@@ -87,7 +87,7 @@ private slots:
         QVERIFY(scene.find<QWidget>("resolved_ic-19"));
         QVERIFY(!scene.find<QWidget>("resolved_ic-20"));
         QCOMPARE(scene.find<QWidget>("resolved_ic-00")->findChild<QLabel*>("resolvedDetail")->text(),
-                 QStringLiteral("accepted · Ana · 2026-03-02"));
+                 QStringLiteral("Aceptado · Ana · 2026-03-02"));
     }
 
     void aCardTellsTheConflict() {
