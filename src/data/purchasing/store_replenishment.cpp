@@ -77,7 +77,7 @@ std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(q
         const double stock = std::isfinite(available) ? available : 0.0;
         ReplenishmentSuggestion suggestion = ReplenishmentEngine::suggest(
             item, price, settings, supplierName, stock, onOrder, outlook, current.unitLabels);
-        const bool acts = (suggestion.action == ReplenishmentAction::buy && suggestion.roundedBaseQty > 0) ||
+        const bool acts = suggestion.suggestsPurchase() ||
                           suggestion.action == ReplenishmentAction::produce ||
                           suggestion.action == ReplenishmentAction::transfer;
         if (acts || level != StockAlertLevel::normal)

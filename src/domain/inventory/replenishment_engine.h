@@ -36,6 +36,9 @@ struct ReplenishmentSuggestion {
     std::optional<double> unitCost{};
     MoneyCurrency currency = MoneyCurrency::mxn;
     bool needsCost = false;
+
+    // Something is to be bought: only then does a missing supplier or cost matter.
+    bool suggestsPurchase() const { return action == ReplenishmentAction::buy && roundedBaseQty > 0; }
 };
 
 // The optional inputs of a suggestion: recent sales, soon-expiring stock, and what can be prepared.

@@ -100,7 +100,7 @@ void ReplenishmentPanel::refresh() {
         bodyColumn->addWidget(alertCard(alerts[index], suggestions, admin));
     int hints = 0;
     for (const ReplenishmentSuggestion& suggestion : suggestions) {
-        if (!suggestion.needsCost)
+        if (!suggestion.needsCost || !suggestion.suggestsPurchase())
             continue;
         auto* hint = new QWidget(body);
         hint->setObjectName(QStringLiteral("alertHint"));

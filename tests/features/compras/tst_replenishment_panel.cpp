@@ -212,6 +212,39 @@ private slots:
                  QStringLiteral("Sin artículos bajo mínimo ahora."));
     }
 
+    void aCostIsAskedOnlyWhereAPurchaseIsSuggested() {
+        ComprasScene scene;
+        // Neither article has a supplier: one has more than it needs, the other is short.
+        for (const auto& [id, name, qty] :
+             {std::tuple("i-spare", "Jabón", 30.0), std::tuple("i-short", "Cloro", 2.0)}) {
+            CatalogItem item = sampleArticle(QString::fromUtf8(id), QString::fromUtf8(name));
+            item.replenishment.minStock = 5;
+            item.replenishment.targetStock = 10;
+            const QString key =
+                StockBalance::keyFor(item.id, QStringLiteral("wh_main"), QStringLiteral("loc_main"));
+            scene.fixture.put(QStringLiteral("stock_balances"), key,
+                              StockBalance{.id = key,
+                                           .itemId = item.id,
+                                           .warehouseId = QStringLiteral("wh_main"),
+                                           .locationId = QStringLiteral("loc_main"),
+                                           .qty = qty}
+                                  .toMap());
+            scene.put(item);
+        }
+        ReplenishmentPanel panel(scene.store(), ComprasOpeners{});
+        panel.show();
+
+        auto* spare = panel.findChild<QWidget*>(QStringLiteral("alert-i-spare"));
+        QVERIFY(spare != nullptr);
+        QVERIFY(spare->findChild<QLabel*>(QStringLiteral("alertSubtitle"))
+                    ->text()
+                    .contains(QStringLiteral("no hace falta comprar")));
+        QStringList hints;
+        for (const QLabel* hint : panel.findChildren<QLabel*>(QStringLiteral("alertHintText")))
+            hints << hint->text();
+        QCOMPARE(hints, QStringList{QStringLiteral("Cloro: configura proveedor/costo")});
+    }
+
     void aCashierSeesAlertsWithoutPrepare() {
         ComprasScene scene(UserRole::cashier);
         putAlertingArticle(scene);
