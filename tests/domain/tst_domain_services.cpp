@@ -240,6 +240,35 @@ private slots:
         QCOMPARE(clash(candidate, {other}), message);
     }
 
+    void aClashNamesItsPlaceOrStaffOnce_data() {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("sharesStaff");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a place named by its noun")
+            << "Mesa 3" << false << "Mesa 3 ya está ocupado a esa hora";
+        QTest::newRow("its noun in lower case")
+            << "mesa terraza" << false << "mesa terraza ya está ocupado a esa hora";
+        QTest::newRow("the noun alone") << "Mesa" << false << "Mesa ya está ocupado a esa hora";
+        QTest::newRow("a name that only begins like it")
+            << "Mesanine" << false << "Mesa Mesanine ya está ocupado a esa hora";
+        QTest::newRow("a place with a name of its own")
+            << "Terraza" << false << "Mesa Terraza ya está ocupado a esa hora";
+        QTest::newRow("a staff member") << "Ana" << true << "Estilista Ana ya tiene cita a esa hora";
+        QTest::newRow("a staff member named by the noun")
+            << "Estilista 2" << true << "Estilista 2 ya tiene cita a esa hora";
+    }
+    void aClashNamesItsPlaceOrStaffOnce() {
+        QFETCH(QString, label);
+        QFETCH(bool, sharesStaff);
+        QFETCH(QString, message);
+        const auto named = [&label](const Appointment&) { return label; };
+        const Appointment other =
+            appointment("b", at(10), 30, sharesStaff ? std::optional<QString>("ana") : std::nullopt, "m1");
+        QCOMPARE(AppointmentService::conflict(appointment("a", at(10), 30, "ana", "m1"), {other}, named,
+                                              QStringLiteral("Mesa"), named, QStringLiteral("Estilista")),
+                 std::optional<QString>(message));
+    }
+
     void appointmentWithoutStaffOrPlaceNeverClashes() {
         const Appointment candidate = appointment("a", at(10), 60, std::nullopt, std::nullopt);
         QCOMPARE(clash(candidate, {appointment("b", at(10), 60, "ana", "m1")}), std::optional<QString>());

@@ -21,6 +21,13 @@ bool sameTaken(const std::optional<QString>& a, const std::optional<QString>& b)
     return a && b && *a == *b;
 }
 
+// "Sillón 2" already says what it is; "Ana" is named as "Estilista Ana".
+QString namedWithNoun(const QString& noun, const QString& label) {
+    const bool saysItself = label.startsWith(noun, Qt::CaseInsensitive) &&
+                            (label.size() == noun.size() || label.at(noun.size()).isSpace());
+    return saysItself ? label : noun + QLatin1Char(' ') + label;
+}
+
 } // namespace
 
 AppointmentService::AppointmentService(std::unique_ptr<AppointmentRepository> appointmentRepository)
@@ -43,10 +50,9 @@ std::optional<QString> AppointmentService::conflict(const Appointment& appointme
         if (!(other.startAt < end) || !(appointment.startAt < otherEnd))
             continue;
         if (sameTaken(appointment.staffId, other.staffId))
-            return staffNoun + QLatin1Char(' ') + staffLabel(other) +
-                   QStringLiteral(" ya tiene cita a esa hora");
+            return namedWithNoun(staffNoun, staffLabel(other)) + QStringLiteral(" ya tiene cita a esa hora");
         if (sameTaken(appointment.placeId, other.placeId))
-            return placeNoun + QLatin1Char(' ') + placeLabel(other) +
+            return namedWithNoun(placeNoun, placeLabel(other)) +
                    QStringLiteral(" ya está ocupado a esa hora");
     }
     return std::nullopt;

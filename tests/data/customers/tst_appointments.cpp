@@ -117,7 +117,7 @@ private slots:
         QTest::addColumn<AppointmentStatus>("otherStatus");
         QTest::addColumn<QString>("clash");
         const QString anaBusy = QStringLiteral("Estilista Ana ya tiene cita a esa hora");
-        const QString chairBusy = QStringLiteral("Sillón Sillón 1 ya está ocupado a esa hora");
+        const QString chairBusy = QStringLiteral("Sillón 1 ya está ocupado a esa hora");
         const std::optional<QString> ana = QStringLiteral("s-ana");
         const std::optional<QString> beto = QStringLiteral("s-beto");
         const std::optional<QString> chair1 = QStringLiteral("p-1");

@@ -360,7 +360,7 @@ private slots:
         // The staff member is checked before the place.
         QCOMPARE(editor.availability(), QStringLiteral("Estilista Ana ya tiene cita a esa hora"));
         editor.choose("reservationStaff", "Beto");
-        QCOMPARE(editor.availability(), QStringLiteral("Sillón Sillón 2 ya está ocupado a esa hora"));
+        QCOMPARE(editor.availability(), QStringLiteral("Sillón 2 ya está ocupado a esa hora"));
         QVERIFY(!editor.save()->isEnabled());
         editor.choose("reservationPlace", "Sillón 1 · Sillón / cabina");
         QCOMPARE(editor.availability(), QStringLiteral("Persona y espacio disponibles"));
