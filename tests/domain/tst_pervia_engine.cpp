@@ -140,15 +140,15 @@ private slots:
         business.product(QStringLiteral("b"), 9);
         auto low = business.find(QStringLiteral("inv.lowstock"));
         QVERIFY(low);
-        QCOMPARE(low->title, QStringLiteral("1 artículo(s) bajo el mínimo (8.0)"));
-        QCOMPARE(low->body, QStringLiteral("Existencia ≤ 8.0. Ejemplos: Art a (8 · SKU A)."));
+        QCOMPARE(low->title, QStringLiteral("1 artículo(s) bajo el mínimo (8)"));
+        QCOMPARE(low->body, QStringLiteral("Existencia ≤ 8. Ejemplos: Art a (8 · SKU A)."));
         QCOMPARE(low->severity, InsightSeverity::warn);
         business.product(QStringLiteral("c"), -1.5);
         low = business.find(QStringLiteral("inv.lowstock"));
         QCOMPARE(low->severity, InsightSeverity::critical);
         // Sorted by quantity, lowest first.
         QCOMPARE(low->body,
-                 QStringLiteral("Existencia ≤ 8.0. Ejemplos: Art c (-1.50 · SKU C); Art a (8 · SKU A)."));
+                 QStringLiteral("Existencia ≤ 8. Ejemplos: Art c (-1.50 · SKU C); Art a (8 · SKU A)."));
         QCOMPARE(low->data.value(u"count").toInt(), 2);
     }
 

@@ -4,6 +4,7 @@
 #include "data/production/production_payload.h"
 #include "data/stock/stock_tolerances.h"
 #include "domain/models/stock/stock_movement.h"
+#include "domain/units/quantity_format.h"
 
 #include <QHash>
 #include <QLocale>
@@ -33,8 +34,8 @@ QStringList productionAcceptBlockersOf(const quarnel::Map& productionPayload,
         working.insert(key, after);
         if (after < conflictNegativeTolerance)
             blockers.append(QStringLiteral("%1: quedaría %2 (hay %3)")
-                                .arg(movement.itemName, quantityText(roundMoney(after)),
-                                     quantityText(roundMoney(before))));
+                                .arg(movement.itemName, formatQtyPlain(roundMoney(after)),
+                                     formatQtyPlain(roundMoney(before))));
     }
     return blockers;
 }

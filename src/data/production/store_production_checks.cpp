@@ -1,5 +1,6 @@
 #include "core/rounding.h"
 #include "data/store/velto_store.h"
+#include "domain/units/quantity_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,10 @@ std::vector<PlannedIngredient> VeltoStore::plannedIngredients(const Recipe& reci
                                                    line.qty * scale, current.unitLabels);
         const double available = availableStock(*item);
         if (baseQty > available + quantityTolerance)
-            throw StateError(QStringLiteral("Faltan %1 %2 de %3.")
-                                 .arg(quantityText(roundMoney(baseQty - available)),
-                                      current.unitLabels.labelOf(item->inventoryUnit).toLower(), line.name));
+            throw StateError(QStringLiteral("Faltan %1 de %2.")
+                                 .arg(formatQtyWithUnit(roundMoney(baseQty - available), item->inventoryUnit,
+                                                        current.unitLabels),
+                                      line.name));
         needs.push_back({.line = line, .item = *item, .baseQty = baseQty});
     }
     return needs;

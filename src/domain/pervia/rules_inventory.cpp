@@ -238,7 +238,7 @@ std::optional<VeltoInsight> lowWithSales(const PerviaSnapshot& snapshot, const T
 std::vector<VeltoInsight> inventoryInsights(const PerviaSnapshot& snapshot) {
     const TimeWindows windows(snapshot.now);
     InventoryFindings found = findingsOf(snapshot, windows);
-    const QString threshold = QString::number(snapshot.lowStockThreshold, 'f', 1);
+    const QString threshold = quantity(snapshot.lowStockThreshold);
     const std::optional<VeltoInsight> rules[] = {
         lowStock(snapshot, std::move(found.low), threshold),
         itemListRule(snapshot,

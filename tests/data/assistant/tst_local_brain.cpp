@@ -214,7 +214,7 @@ private slots:
                                       << "Agenda:\n· 2026-02-05 10:00"
                                       << "citas" << true << "";
         QTest::newRow("quote past the stock") << "Cotízame 3 del sku ABC-1"
-                                              << "No propongo cotizar 3 de ABC-1: hay 2.0 disponibles."
+                                              << "No propongo cotizar 3 de ABC-1: hay 2 disponibles."
                                               << "" << false << "";
         QTest::newRow("quote, sku in any case")
             << "cotizame 2 abc-1"

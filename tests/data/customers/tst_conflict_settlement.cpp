@@ -358,7 +358,7 @@ private slots:
         QTest::addColumn<double>("flour");
         const QString blocked =
             QStringLiteral("No se puede aceptar: dejaría existencia negativa. Harina: quedaría "
-                           "-2.0 (hay 10.0). Haz un ajuste físico o autoriza inventario "
+                           "-2 (hay 10). Haz un ajuste físico o autoriza inventario "
                            "negativo con motivo.");
         QTest::newRow("enough flour") << 4.0 << false << ""
                                       << "" << 6.0;
@@ -639,19 +639,19 @@ private slots:
             return quarnel::Map{{"id", "prd_1"}, {"movements", movements}};
         };
         QTest::newRow("two of 3 from 4") << payloadOf({consumption("a", -3), consumption("b", -3)})
-                                         << QStringList{"Harina: quedaría -2.0 (hay 1.0)"};
+                                         << QStringList{"Harina: quedaría -2 (hay 1)"};
         QTest::newRow("an output in between does not count")
             << payloadOf({consumption("a", -3),
                           movement("o", StockMovementType::productionOutput, "flour", "Harina", 5),
                           consumption("b", -3)})
-            << QStringList{"Harina: quedaría -2.0 (hay 1.0)"};
+            << QStringList{"Harina: quedaría -2 (hay 1)"};
         QTest::newRow("each short consumption")
             << payloadOf({consumption("a", -5), consumption("b", -0.254)})
-            << QStringList{"Harina: quedaría -1.0 (hay 4.0)", "Harina: quedaría -1.25 (hay -1.0)"};
+            << QStringList{"Harina: quedaría -1 (hay 4)", "Harina: quedaría -1.25 (hay -1)"};
         QTest::newRow("a place without balance")
             << payloadOf({movement("c", StockMovementType::productionConsume, "flour", "Harina", -1,
                                    QStringLiteral("loc_b"))})
-            << QStringList{"Harina: quedaría -1.0 (hay 0.0)"};
+            << QStringList{"Harina: quedaría -1 (hay 0)"};
         QTest::newRow("within the balance") << payloadOf({consumption("a", -4)}) << QStringList();
         QTest::newRow("no movements") << quarnel::Map{{"id", "prd_1"}} << QStringList();
     }
@@ -667,7 +667,7 @@ private slots:
         StoreFixture fixture;
         TestStore& store = bakery(fixture);
         QCOMPARE(store.productionAcceptBlockers(productionConflict(store, 12)),
-                 QStringList{"Harina: quedaría -2.0 (hay 10.0)"});
+                 QStringList{"Harina: quedaría -2 (hay 10)"});
         QCOMPARE(store.productionAcceptBlockers(placeConflict(store, -40)), QStringList());
     }
 };

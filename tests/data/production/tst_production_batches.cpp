@@ -435,11 +435,11 @@ private slots:
                                                       "piezas hay en una caja).";
         QTest::newRow("short by 1.5 over every warehouse")
             << BatchAsk{.recipeId = "rec-chocolate", .planned = 25}
-            << "Faltan 1.5 kilogramo de Cacao en polvo.";
+            << "Faltan 1.5 kilogramos de Cacao en polvo.";
         QTest::newRow("short by exactly 2") << BatchAsk{.recipeId = "rec-chocolate", .planned = 27.5}
-                                            << "Faltan 2.0 kilogramo de Cacao en polvo.";
+                                            << "Faltan 2 kilogramos de Cacao en polvo.";
         QTest::newRow("short by a gram") << BatchAsk{.recipeId = "rec-chocolate", .planned = 17.505}
-                                         << "Faltan 0.0 kilogramo de Cacao en polvo.";
+                                         << "Faltan 0 kilogramos de Cacao en polvo.";
         QTest::newRow("a perishable product without expiry")
             << BatchAsk{.recipeId = "rec-queso", .planned = 1, .actual = 1}
             << "Captura la caducidad del lote terminado.";

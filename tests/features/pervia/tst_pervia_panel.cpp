@@ -10,6 +10,7 @@ using test::cardOf;
 using test::PerviaScene;
 
 Q_DECLARE_METATYPE(velto::BusinessKind)
+Q_DECLARE_METATYPE(velto::QuoteStatus)
 
 namespace pervia_panel_test {
 
@@ -85,6 +86,37 @@ private slots:
         QTest::mouseClick(cardButton(*panel, active.first(), "insightSeen"), Qt::LeftButton);
         scene.settle();
         QVERIFY(cardOf(*panel, lowStock, true)->isVisible());
+    }
+
+    void theFindingsReadInSpanishWithPlainNumbers_data() {
+        QTest::addColumn<QuoteStatus>("status");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("draft") << QuoteStatus::draft << "borrador";
+        QTest::newRow("sent") << QuoteStatus::sent << "enviada";
+        QTest::newRow("accepted") << QuoteStatus::accepted << "aceptada";
+    }
+    void theFindingsReadInSpanishWithPlainNumbers() {
+        QFETCH(QuoteStatus, status);
+        QFETCH(QString, shown);
+        PerviaScene scene;
+        scene.put(QStringLiteral("items"),
+                  test::emptyShelfItem(QStringLiteral("i-1"), QStringLiteral("Arroz 1 kg")));
+        Quote quote = test::draftQuote(QStringLiteral("q-1"), test::perviaMorning.addDays(-1));
+        quote.title = QStringLiteral("Paquete facial + manicure");
+        quote.total = 670;
+        quote.status = status;
+        scene.put(QStringLiteral("quotes"), quote);
+        PerviaPanel* panel = scene.openPanel();
+        QVERIFY(panel != nullptr);
+
+        const auto text = [&](const QString& id, const char* label) {
+            InsightCard* card = cardOf(*panel, id, true);
+            return card != nullptr ? card->findChild<QLabel*>(QString::fromLatin1(label))->text() : QString();
+        };
+        QCOMPARE(text(QStringLiteral("sales.quotes_pending"), "insightBody"),
+                 QStringLiteral("Paquete facial + manicure · $670.00 (") + shown + u')');
+        QCOMPARE(text(lowStock, "insightTitle"), QStringLiteral("1 artículo(s) bajo el mínimo (5)"));
+        QVERIFY(text(lowStock, "insightBody").startsWith(QStringLiteral("Existencia ≤ 5. ")));
     }
 
     void aNarrowWindowShowsTheSameInASheet() {

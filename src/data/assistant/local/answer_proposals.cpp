@@ -4,6 +4,7 @@
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/store/velto_store.h"
+#include "domain/units/quantity_format.h"
 
 #include <cmath>
 
@@ -58,7 +59,7 @@ BrainReply quoteProposalAnswer(const VeltoStore& store, const QString& quantityD
     if (proposalTracksStock(*item) && available < double(quantity))
         return proposalRefusal(QStringLiteral("No propongo cotizar ") + QString::number(quantity) +
                                QStringLiteral(" de ") + sku + QStringLiteral(": hay ") +
-                               quantityText(available) + QStringLiteral(" disponibles."));
+                               formatQtyPlain(available) + QStringLiteral(" disponibles."));
 
     const double unitPrice = pesoPrice(store, item->price, item->priceCurrency == MoneyCurrency::usd);
     const double total = unitPrice * double(quantity);
