@@ -177,8 +177,8 @@ private slots:
                                                                       .minStock = 8,
                                                                       .qtyPerBatch = 1.5}
                                                  << S::lowMin
-                                                 << "Disponible: 5 kilogramo en total negocio · Requiere: "
-                                                    "1.5 kilogramo/lote · alcanza para 3 lotes.";
+                                                 << "Disponible: 5 kilogramos en total negocio · Requiere: "
+                                                    "1.5 kilogramos/lote · alcanza para 3 lotes.";
         QTest::newRow("named place, grams of kilograms")
             << AvailabilityInput{.inventoryUnit = "kg",
                                  .lineUnit = "g",
@@ -187,29 +187,29 @@ private slots:
                                  .minStock = 1,
                                  .qtyPerBatch = 250}
             << S::sufficient
-            << "Disponible: 2 kilogramo en Cocina · Requiere: 0.25 kilogramo/lote · alcanza para 8 lotes.";
+            << "Disponible: 2 kilogramos en Cocina · Requiere: 0.25 kilogramos/lote · alcanza para 8 lotes.";
         QTest::newRow("empty place name")
             << AvailabilityInput{.placeName = "", .available = 3, .qtyPerBatch = 2} << S::sufficient
-            << "Disponible: 3 pieza en total negocio · Requiere: 2 pieza/lote · alcanza para 1 lotes.";
+            << "Disponible: 3 piezas en total negocio · Requiere: 2 piezas/lote · alcanza para 1 lote.";
         QTest::newRow("within the tolerance")
             << AvailabilityInput{.available = 0.5, .qtyPerBatch = 0.5 + 5e-10} << S::sufficient
-            << "Disponible: 0.5 pieza en total negocio · Requiere: 0.5 pieza/lote · alcanza para 0 lotes.";
+            << "Disponible: 0.5 piezas en total negocio · Requiere: 0.5 piezas/lote · alcanza para 0 lotes.";
         QTest::newRow("not enough for one batch")
             << AvailabilityInput{.available = 0.5, .qtyPerBatch = 0.6} << S::notEnoughForOneBatch
-            << "Disponible: 0.5 pieza en total negocio · Requiere: 0.6 pieza/lote · alcanza para 0 lotes.";
+            << "Disponible: 0.5 piezas en total negocio · Requiere: 0.6 piezas/lote · alcanza para 0 lotes.";
         QTest::newRow("empty")
             << AvailabilityInput{.available = 0, .qtyPerBatch = 1} << S::empty
-            << "Disponible: 0 pieza en total negocio · Requiere: 1 pieza/lote · alcanza para 0 lotes.";
+            << "Disponible: 0 piezas en total negocio · Requiere: 1 pieza/lote · alcanza para 0 lotes.";
         QTest::newRow("negative stock")
             << AvailabilityInput{.available = -2, .minStock = -5, .qtyPerBatch = 1} << S::empty
-            << "Disponible: -2 pieza en total negocio · Requiere: 1 pieza/lote · alcanza "
+            << "Disponible: -2 piezas en total negocio · Requiere: 1 pieza/lote · alcanza "
                "para -2 lotes.";
         QTest::newRow("nothing required")
             << AvailabilityInput{.available = 4, .qtyPerBatch = 0} << S::sufficient
-            << "Disponible: 4 pieza en total negocio · Requiere: 0 pieza/lote · alcanza para ∞ lotes.";
+            << "Disponible: 4 piezas en total negocio · Requiere: 0 piezas/lote · alcanza para ∞ lotes.";
         QTest::newRow("at the minimum")
             << AvailabilityInput{.available = 4, .minStock = 4, .qtyPerBatch = 1} << S::lowMin
-            << "Disponible: 4 pieza en total negocio · Requiere: 1 pieza/lote · alcanza "
+            << "Disponible: 4 piezas en total negocio · Requiere: 1 pieza/lote · alcanza "
                "para 4 lotes.";
         QTest::newRow("box through the article's factor")
             << AvailabilityInput{.unitFactors = {UnitFactor{"caja", 12}},
@@ -217,7 +217,7 @@ private slots:
                                  .available = 30,
                                  .qtyPerBatch = 1}
             << S::sufficient
-            << "Disponible: 30 pieza en total negocio · Requiere: 12 pieza/lote · alcanza para 2 lotes.";
+            << "Disponible: 30 piezas en total negocio · Requiere: 12 piezas/lote · alcanza para 2 lotes.";
         QTest::newRow("box without factor")
             << AvailabilityInput{.lineUnit = "caja", .available = 30, .qtyPerBatch = 1} << S::noConversion
             << "Sin conversión de Caja a Pieza. Configura el factor en el artículo.";
@@ -238,7 +238,7 @@ private slots:
                                  .qtyPerBatch = 1,
                                  .customLabels = {{"tarro", "Tarro chico"}}}
             << S::sufficient
-            << "Disponible: 3 tarro chico en total negocio · Requiere: 1 tarro chico/lote · alcanza para 3 "
+            << "Disponible: 3 tarros chicos en total negocio · Requiere: 1 tarro chico/lote · alcanza para 3 "
                "lotes.";
         QTest::newRow("service") << AvailabilityInput{.shape = {.kind = ItemKind::service}, .available = 0}
                                  << S::notTracked << "Inventario no controlado.";

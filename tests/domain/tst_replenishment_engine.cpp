@@ -110,72 +110,72 @@ private slots:
 
         QTest::newRow("buy without price")
             << SuggestInput{.stock = 3} << ReplenishmentAction::buy << 17.0 << 17.0 << 17.0 << 1.0 << "pza"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se sugiere 17 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se sugiere 17 piezas.";
         QTest::newRow("boxes of twelve")
             << SuggestInput{.price = priceOf("caja", 12), .stock = 3} << ReplenishmentAction::buy << 17.0
             << 24.0 << 2.0 << 12.0 << "caja"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se redondeó a 2 caja de 12 = 24 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se redondeó a 2 cajas de 12 = 24 piezas.";
         QTest::newRow("business units named by their labels")
             << SuggestInput{.inventoryUnit = "tarro",
                             .price = priceOf("bulto", 6),
                             .stock = 3,
                             .customLabels = {{"tarro", "Tarro chico"}, {"bulto", "Bulto grande"}}}
             << ReplenishmentAction::buy << 17.0 << 18.0 << 3.0 << 6.0 << "bulto"
-            << "Hay 3 tarro chico, objetivo 20: faltan 17; se redondeó a 3 bulto grande de 6 = 18 tarro "
-               "chico.";
+            << "Hay 3 tarros chicos, objetivo 20: faltan 17; se redondeó a 3 bultos grandes de 6 = 18 tarros "
+               "chicos.";
 
         SuggestInput multiple{.price = priceOf("caja", 12), .stock = 3};
         multiple.settings.purchaseMultiple = 3;
         QTest::newRow("multiple of three boxes")
             << multiple << ReplenishmentAction::buy << 17.0 << 36.0 << 3.0 << 12.0 << "caja"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se redondeó a 3 caja de 12 = 36 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se redondeó a 3 cajas de 12 = 36 piezas.";
         SuggestInput minimum{.price = priceOf("caja", 12), .stock = 3};
         minimum.settings.minPurchaseQty = 5;
         QTest::newRow("minimum of five boxes")
             << minimum << ReplenishmentAction::buy << 17.0 << 60.0 << 5.0 << 12.0 << "caja"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se redondeó a 5 caja de 12 = 60 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se redondeó a 5 cajas de 12 = 60 piezas.";
 
         QTest::newRow("unconvertible pack falls back to the inventory unit")
             << SuggestInput{.price = priceOf("bolsa", std::nullopt), .stock = 3} << ReplenishmentAction::buy
             << 17.0 << 17.0 << 17.0 << 1.0 << "pza"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se sugiere 17 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se sugiere 17 piezas.";
         QTest::newRow("standard factor kg into g")
             << SuggestInput{.inventoryUnit = "g",
                             .price = priceOf("KG", std::nullopt),
                             .settings = settingsOf(1000, 2500, 1000)}
             << ReplenishmentAction::buy << 2500.0 << 3000.0 << 3.0 << 1000.0 << "kg"
-            << "Hay 0 gramo, objetivo 2500: faltan 2500; se redondeó a 3 kilogramo de 1000 = 3000 gramo.";
+            << "Hay 0 gramos, objetivo 2500: faltan 2500; se redondeó a 3 kilogramos de 1000 = 3000 gramos.";
         QTest::newRow("purchase unit with factor 1")
             << SuggestInput{.price = priceOf("paquete", 1), .stock = 3} << ReplenishmentAction::buy << 17.0
             << 17.0 << 17.0 << 1.0 << "paquete"
-            << "Hay 3 pieza, objetivo 20: faltan 17; se sugiere 17 pieza.";
+            << "Hay 3 piezas, objetivo 20: faltan 17; se sugiere 17 piezas.";
 
         QTest::newRow("incoming counts")
             << SuggestInput{.stock = 3, .incoming = 5} << ReplenishmentAction::buy << 12.0 << 12.0 << 12.0
             << 1.0 << "pza"
-            << "Hay 3 pieza, vienen 5, objetivo 20: faltan 12; se sugiere 12 pieza.";
+            << "Hay 3 piezas, vienen 5, objetivo 20: faltan 12; se sugiere 12 piezas.";
         QTest::newRow("lead time wins over coverage")
             << SuggestInput{.settings = settingsOf(10, 20, 10, 10, 3),
                             .stock = 20,
                             .outlook = {.soldPerDay = 2}}
             << ReplenishmentAction::buy << 6.0 << 6.0 << 6.0 << 1.0 << "pza"
-            << "Hay 20 pieza, objetivo 20: faltan 6; se sugiere 6 pieza.";
+            << "Hay 20 piezas, objetivo 20: faltan 6; se sugiere 6 piezas.";
         QTest::newRow("coverage without lead time")
             << SuggestInput{.settings = settingsOf(10, 20, 10, 10), .stock = 20, .outlook = {.soldPerDay = 2}}
             << ReplenishmentAction::buy << 20.0 << 20.0 << 20.0 << 1.0 << "pza"
-            << "Hay 20 pieza, objetivo 20: faltan 20; se sugiere 20 pieza.";
+            << "Hay 20 piezas, objetivo 20: faltan 20; se sugiere 20 piezas.";
         QTest::newRow("a week of sales by default")
             << SuggestInput{.stock = 20, .outlook = {.soldPerDay = 2}} << ReplenishmentAction::buy << 14.0
             << 14.0 << 14.0 << 1.0 << "pza"
-            << "Hay 20 pieza, objetivo 20: faltan 14; se sugiere 14 pieza.";
+            << "Hay 20 piezas, objetivo 20: faltan 14; se sugiere 14 piezas.";
         QTest::newRow("expiring stock lowers the need")
             << SuggestInput{.stock = 12, .outlook = {.expiringSoonBase = 10}} << ReplenishmentAction::buy
             << 3.0 << 3.0 << 3.0 << 1.0 << "pza"
-            << "Hay 12 pieza, objetivo 20: faltan 3; se sugiere 3 pieza.";
+            << "Hay 12 piezas, objetivo 20: faltan 3; se sugiere 3 piezas.";
         QTest::newRow("expiring stock covers the need")
             << SuggestInput{.stock = 16, .outlook = {.expiringSoonBase = 10}} << ReplenishmentAction::none
             << 0.0 << 0.0 << 0.0 << 1.0 << "pza"
-            << "Hay 16 pieza; no hace falta comprar.";
+            << "Hay 16 piezas; no hace falta comprar.";
         QTest::newRow("incoming reaches the target")
             << SuggestInput{.stock = 18, .incoming = 5} << ReplenishmentAction::none << 0.0 << 0.0 << 0.0
             << 1.0 << "pza"
@@ -183,48 +183,48 @@ private slots:
         QTest::newRow("fractional need")
             << SuggestInput{.inventoryUnit = "kg", .settings = settingsOf(2, 4, 2), .stock = 1.5}
             << ReplenishmentAction::buy << 2.5 << 3.0 << 3.0 << 1.0 << "kg"
-            << "Hay 1.5 kilogramo, objetivo 4: faltan 2.5; se sugiere 3 kilogramo.";
+            << "Hay 1.5 kilogramos, objetivo 4: faltan 2.5; se sugiere 3 kilogramos.";
 
         QTest::newRow("produce within capacity")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 14,
                             .outlook = {.productionCapacity = 10, .prefersProduce = true}}
             << ReplenishmentAction::produce << 6.0 << 6.0 << 0.0 << 1.0 << "pza"
-            << "Hay 14 pieza, objetivo 20: faltan 6. Puedes preparar 6 con insumos actuales.";
+            << "Hay 14 piezas, objetivo 20: faltan 6. Puedes preparar 6 con insumos actuales.";
         QTest::newRow("produce up to the tolerance")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 14,
                             .outlook = {.productionCapacity = 6 - 5e-10, .prefersProduce = true}}
             << ReplenishmentAction::produce << 6.0 << 6.0 << 0.0 << 1.0 << "pza"
-            << "Hay 14 pieza, objetivo 20: faltan 6. Puedes preparar 6 con insumos actuales.";
+            << "Hay 14 piezas, objetivo 20: faltan 6. Puedes preparar 6 con insumos actuales.";
         QTest::newRow("need beyond capacity buys")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 8,
                             .outlook = {.productionCapacity = 10, .prefersProduce = true}}
             << ReplenishmentAction::buy << 12.0 << 12.0 << 12.0 << 1.0 << "pza"
-            << "Hay 8 pieza, objetivo 20: faltan 12; se sugiere 12 pieza.";
+            << "Hay 8 piezas, objetivo 20: faltan 12; se sugiere 12 piezas.";
         QTest::newRow("capacity below one buys")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 14,
                             .outlook = {.productionCapacity = 0.5, .prefersProduce = true}}
             << ReplenishmentAction::buy << 6.0 << 6.0 << 6.0 << 1.0 << "pza"
-            << "Hay 14 pieza, objetivo 20: faltan 6; se sugiere 6 pieza.";
+            << "Hay 14 piezas, objetivo 20: faltan 6; se sugiere 6 piezas.";
         QTest::newRow("commercial article never produced")
             << SuggestInput{.stock = 14, .outlook = {.productionCapacity = 10, .prefersProduce = true}}
             << ReplenishmentAction::buy << 6.0 << 6.0 << 6.0 << 1.0 << "pza"
-            << "Hay 14 pieza, objetivo 20: faltan 6; se sugiere 6 pieza.";
+            << "Hay 14 piezas, objetivo 20: faltan 6; se sugiere 6 piezas.";
         QTest::newRow("produce not preferred")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 14,
                             .outlook = {.productionCapacity = 10}}
             << ReplenishmentAction::buy << 6.0 << 6.0 << 6.0 << 1.0 << "pza"
-            << "Hay 14 pieza, objetivo 20: faltan 6; se sugiere 6 pieza.";
+            << "Hay 14 piezas, objetivo 20: faltan 6; se sugiere 6 piezas.";
         QTest::newRow("need below one is bought")
             << SuggestInput{.inventoryClass = InventoryClass::finishedGood,
                             .stock = 19.5,
                             .outlook = {.productionCapacity = 10, .prefersProduce = true}}
             << ReplenishmentAction::buy << 0.5 << 1.0 << 1.0 << 1.0 << "pza"
-            << "Hay 19.5 pieza, objetivo 20: faltan 0.5; se sugiere 1 pieza.";
+            << "Hay 19.5 piezas, objetivo 20: faltan 0.5; se sugiere 1 pieza.";
     }
     void suggests() {
         QFETCH(SuggestInput, input);
@@ -352,6 +352,48 @@ private slots:
         QFETCH(double, qty);
         QFETCH(QString, text);
         QCOMPARE(formatQtyPlain(qty), text);
+    }
+
+    void aQuantityNamesItsUnitAsItReads_data() {
+        QTest::addColumn<double>("qty");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one piece") << 1.0 << "pza"
+                                   << "1 pieza";
+        QTest::newRow("nine pieces") << 9.0 << "pza"
+                                     << "9 piezas";
+        QTest::newRow("none") << 0.0 << "pza"
+                              << "0 piezas";
+        QTest::newRow("a fraction") << 2.5 << "kg"
+                                    << "2.5 kilogramos";
+        QTest::newRow("reads as one") << 0.9996 << "caja"
+                                      << "1 caja";
+        QTest::newRow("minus one") << -1.0 << "costal"
+                                   << "-1 costal";
+        QTest::newRow("a consonant at the end") << 3.0 << "costal"
+                                                << "3 costales";
+        QTest::newRow("a foot") << 2.0 << "ft"
+                                << "2 pies";
+        QTest::newRow("a label with signs stays") << 2.0 << "fl_oz_us"
+                                                  << "2 fl oz (us)";
+        QTest::newRow("a business unit") << 4.0 << "tarro"
+                                         << "4 tarros chicos";
+        QTest::newRow("up to its complement") << 4.0 << "caja-c"
+                                              << "4 cajas de cartón";
+        QTest::newRow("an accent that goes") << 2.0 << "racion"
+                                             << "2 raciones";
+        QTest::newRow("a z") << 2.0 << "luz"
+                             << "2 luces";
+        QTest::newRow("an unknown code as it is") << 3.0 << "xyz"
+                                                  << "3 xyz";
+    }
+    void aQuantityNamesItsUnitAsItReads() {
+        QFETCH(double, qty);
+        QFETCH(QString, unit);
+        QFETCH(QString, text);
+        const UnitLabels labels(
+            {{"tarro", "Tarro chico"}, {"caja-c", "Caja de cartón"}, {"racion", "Ración"}, {"luz", "Luz"}});
+        QCOMPARE(formatQtyWithUnit(qty, unit, labels), text);
     }
 };
 

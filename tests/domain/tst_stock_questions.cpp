@@ -277,24 +277,26 @@ private slots:
         QTest::addColumn<QStringList>("lineIds");
         QTest::newRow("one warehouse: no per-warehouse sentence")
             << QStringList{"30"}
-            << "Agua 1 L: 30 pieza disponibles en total (2.5 caja de 12). Mínimo: 5 pieza (predeterminado). "
+            << "Agua 1 L: 30 piezas disponibles en total (2.5 cajas de 12). Mínimo: 5 piezas "
+               "(predeterminado). "
                "Estado: suficiente."
             << QStringList{"w1"};
         QTest::newRow("three warehouses, an empty one listed")
             << QStringList{"0", "12", "4"}
-            << "Agua 1 L: 16 pieza disponibles en total (1.333 caja de 12). Norte: 12 pieza. Centro: 4 "
-               "pieza. "
-               "Matriz: 0 pieza. Mínimo: 5 pieza (predeterminado). Estado: suficiente."
+            << "Agua 1 L: 16 piezas disponibles en total (1.333 cajas de 12). Norte: 12 piezas. Centro: 4 "
+               "piezas. "
+               "Matriz: 0 piezas. Mínimo: 5 piezas (predeterminado). Estado: suficiente."
             << QStringList{"w2", "w3", "w1"};
         QTest::newRow("four warehouses, the empty ones left out")
             << QStringList{"0", "3", "-1", "1.5"}
-            << "Agua 1 L: 3.5 pieza disponibles en total (0.292 caja de 12). Norte: 3 pieza. Sur: 1.5 pieza. "
-               "Mínimo: 5 pieza (predeterminado). Estado: bajo."
+            << "Agua 1 L: 3.5 piezas disponibles en total (0.292 cajas de 12). Norte: 3 piezas. Sur: 1.5 "
+               "piezas. "
+               "Mínimo: 5 piezas (predeterminado). Estado: bajo."
             << QStringList{"w2", "w4"};
         QTest::newRow("nothing anywhere")
             << QStringList{"0", "0"}
-            << "Agua 1 L: 0 pieza disponibles en total (0 caja de 12). Matriz: 0 "
-               "pieza. Norte: 0 pieza. Mínimo: 5 pieza (predeterminado). Estado: "
+            << "Agua 1 L: 0 piezas disponibles en total (0 cajas de 12). Matriz: 0 "
+               "piezas. Norte: 0 piezas. Mínimo: 5 piezas (predeterminado). Estado: "
                "agotado."
             << QStringList{"w1", "w2"};
     }
@@ -341,8 +343,8 @@ private slots:
         scene.stock.byWarehouse = {{"id-AG-1|w1", 40}, {"id-AG-1|w2", 6}};
         const StockQueryAnswer answer = scene.answer("agua", QStringLiteral("norte"));
         QCOMPARE(answer.text,
-                 QStringLiteral("Agua 1 L: 6 pieza disponibles en Bodega Norte (6 pieza; 0.5 caja de 12). "
-                                "Mínimo: 10 pieza. Estado: bajo."));
+                 QStringLiteral("Agua 1 L: 6 piezas disponibles en Bodega Norte (6 piezas; 0.5 cajas de 12). "
+                                "Mínimo: 10 piezas. Estado: bajo."));
         QCOMPARE(answer.qtyBase, std::optional(6.0));
         QCOMPARE(answer.warehouseId, std::optional<QString>("w2"));
         QCOMPARE(answer.warehouseName, std::optional<QString>("Bodega Norte"));
@@ -362,7 +364,7 @@ private slots:
         QVERIFY(!answer.warehouseId);
         QCOMPARE(answer.warehouseLines.size(), std::size_t(2));
         QVERIFY(answer.text.startsWith(
-            QStringLiteral("Agua 1 L: 36 pieza disponibles en total (3 caja de 12).")));
+            QStringLiteral("Agua 1 L: 36 piezas disponibles en total (3 cajas de 12).")));
     }
 
     void withoutPackTheBaseUnitStandsAlone() {
@@ -375,8 +377,8 @@ private slots:
         scene.terminalWarehouseName = "Matriz";
         const StockQueryAnswer answer = scene.answer("arroz");
         QCOMPARE(answer.text,
-                 QStringLiteral("Arroz: 2.25 kilogramo disponibles en total. En esta caja (Matriz): 1.75 "
-                                "kilogramo. Mínimo: 2 kilogramo. Estado: suficiente."));
+                 QStringLiteral("Arroz: 2.25 kilogramos disponibles en total. En esta caja (Matriz): 1.75 "
+                                "kilogramos. Mínimo: 2 kilogramos. Estado: suficiente."));
         QCOMPARE(answer.packUnit, std::optional<QString>("kg"));
         QCOMPARE(answer.packToBase, std::optional(1.0));
         QVERIFY(!answer.packEquivalent);
@@ -387,7 +389,7 @@ private slots:
         scene.terminalQty = 3;
         QVERIFY(!scene.answer("agua").text.contains(QStringLiteral("En esta caja")));
         scene.terminalWarehouseName = "Matriz";
-        QVERIFY(scene.answer("agua").text.contains(QStringLiteral(" En esta caja (Matriz): 3 pieza.")));
+        QVERIFY(scene.answer("agua").text.contains(QStringLiteral(" En esta caja (Matriz): 3 piezas.")));
     }
 
     void answersWithoutAStockFigure_data() {

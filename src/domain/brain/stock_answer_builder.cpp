@@ -14,8 +14,8 @@ namespace velto {
 
 namespace {
 
-QString unitWord(const QString& code) {
-    return UnitLabels().labelOf(code).toLower();
+QString withUnit(double qty, const QString& unitCode) {
+    return formatQtyWithUnit(qty, unitCode, UnitLabels());
 }
 
 QString levelWord(StockAlertLevel level) {
@@ -54,8 +54,7 @@ Pack packOf(const CatalogItem& item, const QString& baseUnit) {
 }
 
 QString packPhrase(double qty, const Pack& pack) {
-    return formatQtyPlain(qty / pack.toBase) + u' ' + unitWord(pack.unit) + QStringLiteral(" de ") +
-           formatQtyPlain(pack.toBase);
+    return withUnit(qty / pack.toBase, pack.unit) + QStringLiteral(" de ") + formatQtyPlain(pack.toBase);
 }
 
 StockQueryAnswer answerWithoutMatch(const StockQueryRequest& request, const DateTime& readAt) {
@@ -110,34 +109,33 @@ std::vector<StockQueryWarehouseLine> warehouseLinesOf(const CatalogItem& item,
     return lines;
 }
 
-QString allWarehousesText(const CatalogItem& item, double qty, const QString& unit, const Pack& pack,
+QString allWarehousesText(const CatalogItem& item, double qty, const QString& unitCode, const Pack& pack,
                           const std::vector<StockQueryWarehouseLine>& lines,
                           const StockQuerySources& sources) {
-    QString text = item.name + QStringLiteral(": ") + formatQtyPlain(qty) + u' ' + unit +
-                   QStringLiteral(" disponibles en total");
+    QString text =
+        item.name + QStringLiteral(": ") + withUnit(qty, unitCode) + QStringLiteral(" disponibles en total");
     if (pack.isPack())
         text += QStringLiteral(" (") + packPhrase(qty, pack) + u')';
     text += u'.';
     if (lines.size() >= 2) {
         QStringList perWarehouse;
         for (const StockQueryWarehouseLine& line : lines)
-            perWarehouse.append(line.warehouseName + QStringLiteral(": ") + formatQtyPlain(line.qtyBase) +
-                                u' ' + unit);
+            perWarehouse.append(line.warehouseName + QStringLiteral(": ") + withUnit(line.qtyBase, unitCode));
         text += u' ' + perWarehouse.join(QStringLiteral(". ")) + u'.';
     }
     if (sources.terminalQty && sources.terminalWarehouseName) {
         text += QStringLiteral(" En esta caja (") + *sources.terminalWarehouseName + QStringLiteral("): ") +
-                formatQtyPlain(*sources.terminalQty) + u' ' + unit + u'.';
+                withUnit(*sources.terminalQty, unitCode) + u'.';
     }
     return text;
 }
 
-QString oneWarehouseText(const CatalogItem& item, double qty, const QString& unit, const Pack& pack,
+QString oneWarehouseText(const CatalogItem& item, double qty, const QString& unitCode, const Pack& pack,
                          const Warehouse& warehouse) {
-    QString text = item.name + QStringLiteral(": ") + formatQtyPlain(qty) + u' ' + unit +
+    QString text = item.name + QStringLiteral(": ") + withUnit(qty, unitCode) +
                    QStringLiteral(" disponibles en ") + warehouse.name;
     if (pack.isPack())
-        text += QStringLiteral(" (") + formatQtyPlain(qty) + u' ' + unit + QStringLiteral("; ") +
+        text += QStringLiteral(" (") + withUnit(qty, unitCode) + QStringLiteral("; ") +
                 packPhrase(qty, pack) + QStringLiteral(").");
     else
         text += u'.';
@@ -149,7 +147,6 @@ StockQueryAnswer exactAnswer(const CatalogItem& item, const std::optional<Wareho
     StockQueryAnswer answer = itemAnswer(item, StockQueryMatchKind::exact, readAt);
     answer.detailRoute = QStringLiteral("almacen");
     const QString baseUnit = RecipeUnits::normalize(item.inventoryUnit);
-    const QString unit = unitWord(baseUnit);
     const Pack pack = packOf(item, baseUnit);
     const std::optional<QString> warehouseId = warehouse ? std::optional(warehouse->id) : std::nullopt;
     const double qty =
@@ -157,14 +154,14 @@ StockQueryAnswer exactAnswer(const CatalogItem& item, const std::optional<Wareho
     const EffectiveReplenishment settings = sources.replenishment(item, warehouseId);
     const StockAlertLevel level = ReplenishmentEngine::alertLevel(settings, qty);
     if (warehouse) {
-        answer.text = oneWarehouseText(item, qty, unit, pack, *warehouse);
+        answer.text = oneWarehouseText(item, qty, baseUnit, pack, *warehouse);
         answer.warehouseId = warehouse->id;
         answer.warehouseName = warehouse->name;
     } else {
         answer.warehouseLines = warehouseLinesOf(item, sources);
-        answer.text = allWarehousesText(item, qty, unit, pack, answer.warehouseLines, sources);
+        answer.text = allWarehousesText(item, qty, baseUnit, pack, answer.warehouseLines, sources);
     }
-    answer.text += QStringLiteral(" Mínimo: ") + formatQtyPlain(settings.minStock) + u' ' + unit +
+    answer.text += QStringLiteral(" Mínimo: ") + withUnit(settings.minStock, baseUnit) +
                    (settings.usingDefaultMin ? QStringLiteral(" (predeterminado)") : QString()) +
                    QStringLiteral(". Estado: ") + levelWord(level) + u'.';
     answer.qtyBase = qty;

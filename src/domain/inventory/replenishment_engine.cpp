@@ -66,7 +66,7 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         need = std::clamp(need - 0.5 * outlook.expiringSoonBase, 0.0, need);
     need = std::clamp(need, 0.0, largestNeed);
 
-    const QString b = labels.labelOf(base).toLower();
+    const auto inBase = [&](double qty) { return formatQtyWithUnit(qty, base, labels); };
     ReplenishmentSuggestion suggestion{
         .itemId = item.id,
         .itemName = item.name,
@@ -86,9 +86,8 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         suggestion.suggestedBaseQty = roundQuantity(need);
         suggestion.roundedBaseQty = roundQuantity(toPrepare);
         suggestion.reason =
-            QStringLiteral("Hay %1 %2, objetivo %3: faltan %4. Puedes preparar %5 con insumos "
-                           "actuales.")
-                .arg(formatQtyPlain(stock), b, formatQtyPlain(settings.targetStock), formatQtyPlain(need),
+            QStringLiteral("Hay %1, objetivo %2: faltan %3. Puedes preparar %4 con insumos actuales.")
+                .arg(inBase(stock), formatQtyPlain(settings.targetStock), formatQtyPlain(need),
                      formatQtyPlain(toPrepare));
         return suggestion;
     }
@@ -104,27 +103,26 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
             roundUpToPurchasePacks(settings.minPurchaseQty, settings.purchaseMultiple, need, pack.factor);
         const double packs = rounded / pack.factor;
         const QString tail = pack.unit == base || pack.factor == 1
-                                 ? QStringLiteral("se sugiere %1 %2.").arg(formatQtyPlain(rounded), b)
-                                 : QStringLiteral("se redondeó a %1 %2 de %3 = %4 %5.")
-                                       .arg(formatQtyPlain(packs), labels.labelOf(pack.unit).toLower(),
-                                            formatQtyPlain(pack.factor), formatQtyPlain(rounded), b);
+                                 ? QStringLiteral("se sugiere %1.").arg(inBase(rounded))
+                                 : QStringLiteral("se redondeó a %1 de %2 = %3.")
+                                       .arg(formatQtyWithUnit(packs, pack.unit, labels),
+                                            formatQtyPlain(pack.factor), inBase(rounded));
         const QString coming =
             incoming > 0 ? QStringLiteral(", vienen %1").arg(formatQtyPlain(incoming)) : QString();
         suggestion.action = ReplenishmentAction::buy;
         suggestion.suggestedBaseQty = roundQuantity(need);
         suggestion.roundedBaseQty = rounded;
         suggestion.packs = roundQuantity(packs);
-        suggestion.reason = QStringLiteral("Hay %1 %2%3, objetivo %4: faltan %5; %6")
-                                .arg(formatQtyPlain(stock), b, coming, formatQtyPlain(settings.targetStock),
-                                     formatQtyPlain(need), tail);
+        suggestion.reason =
+            QStringLiteral("Hay %1%2, objetivo %3: faltan %4; %5")
+                .arg(inBase(stock), coming, formatQtyPlain(settings.targetStock), formatQtyPlain(need), tail);
         return suggestion;
     }
 
-    suggestion.reason =
-        incoming > 0
-            ? QStringLiteral("Hay %1 y vienen %2; alcanza el objetivo %3.")
-                  .arg(formatQtyPlain(stock), formatQtyPlain(incoming), formatQtyPlain(settings.targetStock))
-            : QStringLiteral("Hay %1 %2; no hace falta comprar.").arg(formatQtyPlain(stock), b);
+    suggestion.reason = incoming > 0 ? QStringLiteral("Hay %1 y vienen %2; alcanza el objetivo %3.")
+                                           .arg(formatQtyPlain(stock), formatQtyPlain(incoming),
+                                                formatQtyPlain(settings.targetStock))
+                                     : QStringLiteral("Hay %1; no hace falta comprar.").arg(inBase(stock));
     return suggestion;
 }
 

@@ -41,9 +41,10 @@ ComponentAvailabilityInfo computeComponentAvailability(const CatalogItem& item, 
         status = ComponentAvailabilityStatus::sufficient;
 
     const QString place = placeName && !placeName->isEmpty() ? *placeName : QStringLiteral("total negocio");
-    const QString unit = labels.labelOf(base).toLower();
-    return {status, QStringLiteral("Disponible: %1 %2 en %3 · Requiere: %4 %2/lote · alcanza para %5 lotes.")
-                        .arg(formatQtyPlain(available), unit, place, formatQtyPlain(required), batches)};
+    return {status, QStringLiteral("Disponible: %1 en %2 · Requiere: %3/lote · alcanza para %4 %5.")
+                        .arg(formatQtyWithUnit(available, base, labels), place,
+                             formatQtyWithUnit(required, base, labels), batches,
+                             batches == u"1" ? QStringLiteral("lote") : QStringLiteral("lotes"))};
 }
 
 } // namespace velto

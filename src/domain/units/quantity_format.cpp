@@ -8,6 +8,11 @@ QString formatQtyPlain(double qty) {
     return formatQuantity(qty, 3);
 }
 
+QString formatQtyWithUnit(double qty, const QString& unitCode, const UnitLabels& labels) {
+    const QString number = formatQtyPlain(qty);
+    return number + u' ' + labels.nameAfter(number, unitCode);
+}
+
 QString formatQuantity(double qty, int maxDecimals) {
     if (std::trunc(qty) == qty)
         return QString::number(qty, 'f', 0);

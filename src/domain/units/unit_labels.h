@@ -15,6 +15,9 @@ public:
 
     // The system label, else the business's label, else the code exactly as passed.
     QString labelOf(const QString& code) const;
+    // The unit's name after a quantity written as `quantity` (see unitWordAfter); an unknown code in
+    // lower case.
+    QString nameAfter(const QString& quantity, const QString& code) const;
     const QHash<QString, QString>& custom() const { return customLabels; }
 
     bool operator==(const UnitLabels&) const = default;
@@ -22,5 +25,10 @@ public:
 private:
     QHash<QString, QString> customLabels;
 };
+
+// A unit's label as it reads after a quantity written as `quantity`: in lower case, singular after "1"
+// ("1 pieza"), plural after any other ("9 piezas", "2.5 kilogramos", "3 cajas grandes"). A label with
+// signs other than letters ("fl oz (US)") stays as it is.
+QString unitWordAfter(const QString& quantity, const QString& label);
 
 } // namespace velto

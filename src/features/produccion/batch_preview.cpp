@@ -57,11 +57,14 @@ BatchPreview previewBatch(const VeltoStore& store, const Recipe& recipe, double 
                                                       line.unit, line.qty * scale, labels);
             const double available = store.availableStock(*item);
             const bool ok = needed <= available + coverTolerance;
-            const QString unit = labels.labelOf(item->inventoryUnit).toLower();
-            QString text = QStringLiteral("%1: usar %2 %3 · hay %4 %3")
-                               .arg(line.name, batchQty(needed), unit, batchQty(available));
+            const auto inBase = [&](double qty) {
+                const QString number = batchQty(qty);
+                return number + u' ' + labels.nameAfter(number, item->inventoryUnit);
+            };
+            QString text =
+                QStringLiteral("%1: usar %2 · hay %3").arg(line.name, inBase(needed), inBase(available));
             if (!ok)
-                text += QStringLiteral(" · faltan %1 %2").arg(batchQty(needed - available), unit);
+                text += QStringLiteral(" · faltan %1").arg(inBase(needed - available));
             preview.rows.push_back({ok, text});
             const IngredientUnitCost cost = store.ingredientUnitCostInfo(item->id);
             ingredientCost += cost.cost * needed;

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "domain/units/quantity_format.h"
 #include "features/produccion/batch_preview.h"
 #include "features/wms/wms_dialogs.h"
 #include "theme/material_icons.h"
@@ -315,10 +316,10 @@ void PrepareBatchPage::refresh() {
     const Recipe* recipe = shownRecipe();
     recipeLine->setVisible(recipe != nullptr);
     if (recipe != nullptr)
-        recipeLine->setText(QStringLiteral("Receta v%1 · rinde %2 %3")
-                                .arg(recipe->version)
-                                .arg(quantityText(recipe->expectedYield),
-                                     store.state().unitLabels.labelOf(recipe->yieldUnit).toLower()));
+        recipeLine->setText(
+            QStringLiteral("Receta v%1 · rinde %2")
+                .arg(recipe->version)
+                .arg(formatQtyWithUnit(recipe->expectedYield, recipe->yieldUnit, store.state().unitLabels)));
     const std::optional<ProductionCapacity> limit =
         productId ? store.productionCapacityFor(*productId) : std::nullopt;
     capacity->setVisible(limit.has_value());

@@ -82,10 +82,10 @@ QString recipeSummary(const VeltoStore& store, const CatalogItem& product) {
     const Recipe* recipe = store.activeRecipeFor(product.id);
     if (recipe == nullptr)
         return QStringLiteral("Sin receta vigente");
+    const QString yield = yieldText(recipe->expectedYield);
     QString text = QStringLiteral("Versión %1 · rinde %2 %3")
                        .arg(recipe->version)
-                       .arg(yieldText(recipe->expectedYield),
-                            store.state().unitLabels.labelOf(recipe->yieldUnit).toLower());
+                       .arg(yield, store.state().unitLabels.nameAfter(yield, recipe->yieldUnit));
     text += costsPart(store, *recipe);
     const std::size_t versions = store.recipeHistoryFor(product.id).size();
     if (versions >= 2)

@@ -442,12 +442,12 @@ private slots:
                "registrar la preparación.";
         QTest::newRow("yield 7")
             << 7.0 << 20.0
-            << "Con lo que hay puedes preparar 7 de Pan. Para preparar 12 faltan 5 pieza de Harina. "
+            << "Con lo que hay puedes preparar 7 de Pan. Para preparar 12 faltan 5 piezas de Harina. "
                "Datos: existencia actual 5, vendido 7 días 1, en pedido 3. Costos estimados, no "
                "margen definitivo.";
         QTest::newRow("need capped")
             << 7.0 << 2000000.0
-            << "Con lo que hay puedes preparar 7 de Pan. Para preparar 999999 faltan 999992 pieza "
+            << "Con lo que hay puedes preparar 7 de Pan. Para preparar 999999 faltan 999992 piezas "
                "de Harina. Datos: existencia actual 5, vendido 7 días 1, en pedido 3. Costos "
                "estimados, no margen definitivo.";
     }

@@ -63,14 +63,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("all warehouses with the till's line")
             << "¿Cuántas aguas tengo?"
-            << "Agua 1 L: 30 pieza disponibles en total (2.5 caja de 12). Bodega principal: 20 pieza. Bodega "
-               "norte: 10 pieza. En esta caja (Bodega principal): 20 pieza. Mínimo: 5 pieza "
+            << "Agua 1 L: 30 piezas disponibles en total (2.5 cajas de 12). Bodega principal: 20 piezas. "
+               "Bodega "
+               "norte: 10 piezas. En esta caja (Bodega principal): 20 piezas. Mínimo: 5 piezas "
                "(predeterminado). "
                "Estado: exceso.";
-        QTest::newRow("one warehouse")
-            << "existencia de agua en bodega norte"
-            << "Agua 1 L: 10 pieza disponibles en Bodega norte (10 pieza; 0.833 caja de 12). Mínimo: 5 pieza "
-               "(predeterminado). Estado: suficiente.";
+        QTest::newRow("one warehouse") << "existencia de agua en bodega norte"
+                                       << "Agua 1 L: 10 piezas disponibles en Bodega norte (10 piezas; 0.833 "
+                                          "cajas de 12). Mínimo: 5 piezas "
+                                          "(predeterminado). Estado: suficiente.";
         QTest::newRow("no stock question") << "¿Qué debo comprar?"
                                            << "No reconocí una consulta de existencia.";
         QTest::newRow("nothing matches") << "stock de tornillo"

@@ -351,17 +351,17 @@ private slots:
             << pharmacy << true << ""
             << "" << 0.0
             << "Sin mínimo propio: se usará el mínimo predeterminado del negocio (8 "
-               "pieza).";
+               "piezas).";
         QTest::newRow("minimum with comma, target 0")
             << retail << true << "7,5"
-            << "0" << 0.0 << "Al llegar a 7.50 pieza o menos, VELTO alertará.";
-        QTest::newRow("target and a box of 12")
-            << retail << true << "10"
-            << "40" << 12.0
-            << "Al llegar a 10 pieza o menos, VELTO alertará. Objetivo: 40 pieza. Presentación: caja de 12.";
+            << "0" << 0.0 << "Al llegar a 7.50 piezas o menos, VELTO alertará.";
+        QTest::newRow("target and a box of 12") << retail << true << "10"
+                                                << "40" << 12.0
+                                                << "Al llegar a 10 piezas o menos, VELTO alertará. Objetivo: "
+                                                   "40 piezas. Presentación: caja de 12.";
         QTest::newRow("factor 1 says nothing")
             << retail << true << "10"
-            << "" << 1.0 << "Al llegar a 10 pieza o menos, VELTO alertará.";
+            << "" << 1.0 << "Al llegar a 10 piezas o menos, VELTO alertará.";
         QTest::newRow("alerts off") << retail << false << "10"
                                     << "40" << 12.0 << "Alertas de reabasto desactivadas para este artículo.";
     }

@@ -175,11 +175,11 @@ private slots:
         emit products->activated(0);
         QCOMPARE(scene.field("batchPlanned")->text(), QStringLiteral("1.0"));
         QCOMPARE(scene.field("batchActual")->text(), QStringLiteral("1.0"));
-        QCOMPARE(scene.find<QLabel>("batchRecipe")->text(), QStringLiteral("Receta v1 · rinde 1.0 pieza"));
+        QCOMPARE(scene.find<QLabel>("batchRecipe")->text(), QStringLiteral("Receta v1 · rinde 1 pieza"));
         QCOMPARE(scene.find<QLabel>("batchCapacity")->text(),
                  QStringLiteral("Con lo que hay puedes preparar hasta 20 (limita: Harina)."));
         scene.type("batchPlanned", "5");
-        QCOMPARE(scene.ingredientTexts(), QStringList({"Harina: usar 2.500 kilogramo · hay 10 kilogramo"}));
+        QCOMPARE(scene.ingredientTexts(), QStringList({"Harina: usar 2.500 kilogramos · hay 10 kilogramos"}));
         QCOMPARE(scene.find<QLabel>("batchIngredientsHeading")->text(), QStringLiteral("Insumos a consumir"));
         QVERIFY(scene.find<QPushButton>("registerBatch")->isEnabled());
         // A normal product takes neither lot nor serials.
@@ -198,7 +198,7 @@ private slots:
         QCOMPARE(scene.find<QLabel>("batchIngredientsHeading")->text(),
                  QStringLiteral("Insumos a consumir · 1 con faltante"));
         QCOMPARE(scene.ingredientTexts(),
-                 QStringList({"Harina: usar 15 kilogramo · hay 10 kilogramo · faltan 5 kilogramo"}));
+                 QStringList({"Harina: usar 15 kilogramos · hay 10 kilogramos · faltan 5 kilogramos"}));
         QVERIFY(!scene.find<QPushButton>("registerBatch")->isEnabled());
         test::saveShots(scene.window, "preparar-lote-faltante");
     }
@@ -272,7 +272,7 @@ private slots:
         scene.putRecipe(breadRecipe("rcp_pan_1", 1, 1, 0.5, false));
         scene.putRecipe(breadRecipe("rcp_pan_2", 2, 2, 0.5));
         scene.store().reload();
-        QCOMPARE(scene.find<QLabel>("batchRecipe")->text(), QStringLiteral("Receta v1 · rinde 1.0 pieza"));
+        QCOMPARE(scene.find<QLabel>("batchRecipe")->text(), QStringLiteral("Receta v1 · rinde 1 pieza"));
         QTest::mouseClick(scene.find<QPushButton>("registerBatch"), Qt::LeftButton);
         QCOMPARE(scene.takeMessage(), QStringLiteral("Usa la receta vigente del producto."));
         QVERIFY(scene.store().operationalProductionBatches().empty());

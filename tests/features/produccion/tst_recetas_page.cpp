@@ -104,7 +104,7 @@ private slots:
         QVERIFY(scene.start(UserRole::admin));
         QCOMPARE(scene.listed(), QStringList({"Pan", "Pastel"}));
         QCOMPARE(scene.summaryOf("pan"),
-                 QStringLiteral("Versión 3 · rinde 2.5 pieza · lote ~ $10.00 · ud ~ $4.00 · 3 versiones"));
+                 QStringLiteral("Versión 3 · rinde 2.5 piezas · lote ~ $10.00 · ud ~ $4.00 · 3 versiones"));
         QCOMPARE(scene.summaryOf("pastel"), QStringLiteral("Sin receta vigente"));
         QVERIFY(scene.find<QWidget>("recipe_pan")->findChild<QLabel*>("recipeArrow"));
         test::saveShots(scene.window, "recetas");
@@ -123,7 +123,7 @@ private slots:
         scene.put(versionOf("pan", 1, true, 10));
         QVERIFY(scene.start(UserRole::admin));
         QCOMPARE(scene.summaryOf("pan"),
-                 QStringLiteral("Versión 1 · rinde 10 pieza · lote ~ $10.00 · ud ~ $1.00"));
+                 QStringLiteral("Versión 1 · rinde 10 piezas · lote ~ $10.00 · ud ~ $1.00"));
     }
 
     void otherRolesOnlyRead_data() {

@@ -138,10 +138,9 @@ BrainReply missingIngredientsReply(const VeltoStore& store, const FinishedGood& 
     bool estimated = false;
     for (const PurchaseRecommendationItem& item : items) {
         const CatalogItem* ingredient = store.itemById(item.itemId);
-        const QString unit = ingredient
-                                 ? store.state().unitLabels.labelOf(ingredient->inventoryUnit).toLower()
-                                 : QStringLiteral("pza");
-        itemTexts.append(formatQtyTwoPlaces(item.suggestedQty) + QLatin1Char(' ') + unit +
+        const QString qty = formatQtyTwoPlaces(item.suggestedQty);
+        const QString unit = ingredient ? ingredient->inventoryUnit : QStringLiteral("pza");
+        itemTexts.append(qty + QLatin1Char(' ') + store.state().unitLabels.nameAfter(qty, unit) +
                          QStringLiteral(" de ") + item.name);
         const QString supplier = item.supplierName.value_or(QStringLiteral("Sin proveedor"));
         if (!groups.contains(supplier))

@@ -30,14 +30,17 @@ QString replenishmentSummary(const ArticuloEditorState& state, BusinessKind busi
                              const UnitLabels& labels) {
     if (!state.alertsEnabled)
         return QStringLiteral("Alertas de reabasto desactivadas para este artículo.");
-    const QString unit = labels.labelOf(state.inventoryUnit).toLower();
+    const auto inBase = [&](double qty) {
+        const QString number = qtyLabel(qty);
+        return number + u' ' + labels.nameAfter(number, state.inventoryUnit);
+    };
     const std::optional<double> minimum = positive(state.minStock);
     if (!minimum)
-        return QStringLiteral("Sin mínimo propio: se usará el mínimo predeterminado del negocio (%1 %2).")
-            .arg(qtyLabel(defaultMinimumFor(business)), unit);
-    QString text = QStringLiteral("Al llegar a %1 %2 o menos, VELTO alertará.").arg(qtyLabel(*minimum), unit);
+        return QStringLiteral("Sin mínimo propio: se usará el mínimo predeterminado del negocio (%1).")
+            .arg(inBase(defaultMinimumFor(business)));
+    QString text = QStringLiteral("Al llegar a %1 o menos, VELTO alertará.").arg(inBase(*minimum));
     if (const std::optional<double> target = positive(state.targetStock))
-        text += QStringLiteral(" Objetivo: %1 %2.").arg(qtyLabel(*target), unit);
+        text += QStringLiteral(" Objetivo: %1.").arg(inBase(*target));
     const ItemSupplierPrice* offer = referenceOffer(state.supplierPrices);
     if (offer && offer->purchaseUnit && offer->purchaseUnitToBase && *offer->purchaseUnitToBase > 1)
         text +=
