@@ -163,7 +163,9 @@ QPalette VeltoTheme::palette() const {
 }
 
 QString VeltoTheme::styleSheet() const {
-    // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette.
+    // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette. A
+    // focused button's border takes its width out of the padding, so its text keeps the room it was sized
+    // for.
     return QStringLiteral(R"(
 QWidget#veltoRoot, QWidget[veltoRole="page"] { background: %1; }
 QLabel { color: %4; }
@@ -181,7 +183,7 @@ QPushButton:disabled { color: %11; }
 QPushButton[veltoRole="filled"] { background: %7; color: white; border: none; border-radius: 16px;
     min-width: 64px; min-height: 52px; padding: 0 20px; font-size: 16px; font-weight: 700; }
 QPushButton[veltoRole="filled"]:disabled { background: %8; color: rgba(255,255,255,179); }
-QPushButton[veltoRole="filled"]:focus { border: 2px solid %9; }
+QPushButton[veltoRole="filled"]:focus { border: 2px solid %9; padding: 0 18px; }
 QPushButton[veltoRole="text"], QToolButton[veltoRole="text"] { background: transparent; color: %10;
     border: none; border-radius: 12px; padding: 8px 12px; font-weight: 600; }
 QPushButton[veltoRole="text"]:disabled, QToolButton[veltoRole="text"]:disabled { color: %11; }
