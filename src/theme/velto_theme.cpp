@@ -163,7 +163,9 @@ QPalette VeltoTheme::palette() const {
 }
 
 QString VeltoTheme::styleSheet() const {
-    // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette.
+    // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette. A
+    // focused button's border takes its width out of the padding, so its text keeps the room it was sized
+    // for.
     return QStringLiteral(R"(
 QWidget#veltoRoot, QWidget[veltoRole="page"] { background: %1; }
 QLabel { color: %4; }

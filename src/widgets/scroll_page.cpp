@@ -1,9 +1,37 @@
 #include "widgets/scroll_page.h"
 
+#include "widgets/floating_cover.h"
+#include "widgets/foot_control.h"
+
+#include <QLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velto {
+
+namespace {
+
+// The content's end keeps clear of what floats over the page. A content that ends in a foot control of
+// its own keeps no room: what floats stands above that control instead.
+void keepEndClearOfFloats(QScrollArea& scroll, QWidget& content) {
+    const QPointer<QWidget> kept(&content);
+    followFloatingCover(scroll, [kept, ownMargin = -1](int cover) mutable {
+        QLayout* layout = kept != nullptr ? kept->layout() : nullptr;
+        if (layout == nullptr)
+            return;
+        QMargins margins = layout->contentsMargins();
+        if (ownMargin < 0)
+            ownMargin = margins.bottom();
+        const auto children = kept->findChildren<QWidget*>();
+        const bool endsInFoot = std::any_of(children.begin(), children.end(),
+                                            [](const QWidget* child) { return isFootControl(*child); });
+        margins.setBottom(endsInFoot ? ownMargin : std::max(ownMargin, cover));
+        layout->setContentsMargins(margins);
+    });
+}
+
+} // namespace
 
 QScrollArea* scrollPageOver(QWidget& page, QWidget* content, Qt::Orientations scrolls) {
     auto* scroll = new QScrollArea(&page);
@@ -17,6 +45,7 @@ QScrollArea* scrollPageOver(QWidget& page, QWidget* content, Qt::Orientations sc
     auto* layout = new QVBoxLayout(&page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
+    keepEndClearOfFloats(*scroll, *content);
     return scroll;
 }
 

@@ -13,7 +13,6 @@ namespace velto {
 namespace {
 
 constexpr int rosterMargin = 16;
-constexpr int rosterAddButtonRoom = 72;
 
 } // namespace
 
@@ -32,9 +31,6 @@ RosterPage::RosterPage(const QString& caption, const QString& addIcon, QWidget* 
     cardColumn->setContentsMargins(0, 0, 0, 0);
     cardColumn->setSpacing(8);
     column->addWidget(cards);
-    addRoom = new QWidget(content);
-    addRoom->setFixedHeight(rosterAddButtonRoom);
-    column->addWidget(addRoom);
     column->addStretch(1);
     scrollPageOver(*this, content);
 
@@ -66,7 +62,6 @@ void RosterPage::addCard(RosterCard* card) {
 void RosterPage::showAddButton(bool shown, const QString& label) {
     floatingButton->setText(label);
     floatingButton->setVisible(shown);
-    addRoom->setVisible(shown);
 }
 
 } // namespace velto

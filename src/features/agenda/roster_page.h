@@ -29,7 +29,6 @@ protected:
 private:
     QWidget* cards;
     QVBoxLayout* cardColumn;
-    QWidget* addRoom;
     FloatingButton* floatingButton;
     QString focusedCard;
 };

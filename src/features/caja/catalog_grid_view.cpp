@@ -1,6 +1,7 @@
 #include "features/caja/catalog_grid_view.h"
 
 #include "features/caja/catalog_tile_delegate.h"
+#include "widgets/floating_cover.h"
 
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -42,6 +43,7 @@ CatalogGridView::CatalogGridView(CatalogTileDelegate& delegate, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setItemDelegate(&delegate);
     viewport()->setAutoFillBackground(false);
+    keepEndClearOfFloats(*this);
     holdTimer.setSingleShot(true);
     holdTimer.setInterval(longPress);
     connect(&holdTimer, &QTimer::timeout, this, [this] {

@@ -10,6 +10,7 @@
 #include "features/caja/ticket_pickers.h"
 #include "features/caja/ticket_sheet.h"
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 #include "widgets/foot_control.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
@@ -33,7 +34,8 @@ namespace velto {
 
 namespace {
 
-constexpr int shortestPane = 620;
+// The lines keep room for about two of them; a window too short for that and the foot scrolls the pane.
+constexpr int shortestLines = 150;
 
 QString rateText(double rate) {
     return QString::number(rate, 'f', 4);
@@ -70,8 +72,6 @@ TicketPane::TicketPane(VeltoStore& store, bool kiosk, QWidget* parent)
     setObjectName(QStringLiteral("ticketPane"));
     auto* content = new QWidget;
     content->setProperty("veltoRole", QStringLiteral("page"));
-    const double textScale = QFontInfo(font()).pixelSize() / 14.0;
-    content->setMinimumHeight(static_cast<int>(shortestPane * std::max(1.0, textScale)));
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
@@ -122,6 +122,8 @@ QWidget* TicketPane::buildHeader() {
 
 QWidget* TicketPane::buildLines() {
     linesStack = new QStackedWidget;
+    const double textScale = QFontInfo(font()).pixelSize() / 14.0;
+    linesStack->setMinimumHeight(static_cast<int>(shortestLines * std::max(1.0, textScale)));
     auto* empty = new QLabel(QStringLiteral("Toca un artículo para vender"), linesStack);
     empty->setObjectName(QStringLiteral("emptyTicket"));
     empty->setAlignment(Qt::AlignCenter);
@@ -134,6 +136,7 @@ QWidget* TicketPane::buildLines() {
     lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     lines->viewport()->setAutoFillBackground(false);
+    keepEndClearOfFloats(*lines);
     lines->installEventFilter(this);
     auto* delegate = new TicketLineDelegate(*lineModel, lines);
     lines->setItemDelegate(delegate);

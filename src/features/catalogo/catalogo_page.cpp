@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/adaptive_action.h"
+#include "widgets/floating_cover.h"
 #include "widgets/flow_layout.h"
 
 #include <QComboBox>
@@ -60,6 +61,7 @@ QTableView* catalogTable(CatalogModel* model, QWidget* parent) {
     header->resizeSection(CatalogModel::supplierColumn, 200);
     header->resizeSection(CatalogModel::priceColumn, 130);
     header->resizeSection(CatalogModel::listsColumn, 80);
+    keepEndClearOfFloats(*table);
     return table;
 }
 
@@ -75,6 +77,7 @@ QListView* catalogCards(CatalogModel* model, QWidget* parent) {
     cards->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     cards->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cards->viewport()->setAutoFillBackground(false);
+    keepEndClearOfFloats(*cards);
     return cards;
 }
 

@@ -22,7 +22,6 @@ namespace velto {
 namespace {
 
 constexpr int promosPageMargin = 16;
-constexpr int promosAddButtonRoom = 88;
 constexpr int promosColumnWidth = 760;
 
 QFrame* noPromosCard(QWidget* parent) {
@@ -65,9 +64,6 @@ PromosPage::PromosPage(VeltoStore& store, QWidget* parent)
     rows = new QVBoxLayout;
     rows->setSpacing(8);
     column->addLayout(rows);
-    addRoom = new QWidget(content);
-    addRoom->setFixedHeight(promosAddButtonRoom);
-    column->addWidget(addRoom);
     column->addStretch(1);
     scrollPageOver(*this, holder);
 
@@ -84,7 +80,6 @@ void PromosPage::refresh() {
     templates->setVisible(admin);
     templates->refresh();
     addButton->setVisible(admin);
-    addRoom->setVisible(admin);
     rebuildRows(admin);
 }
 

@@ -31,7 +31,6 @@ private:
     VeltoStore& store;
     PromoTemplates* templates;
     QVBoxLayout* rows;
-    QWidget* addRoom;
     FloatingButton* addButton;
 };
 

@@ -3,12 +3,12 @@
 #include "features/clientes/customer_list_model.h"
 #include "features/clientes/customer_row_painting.h"
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 #include "widgets/round_avatar.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 
 namespace velto {
 
@@ -19,7 +19,6 @@ constexpr int cardGap = 8;
 constexpr int cardSideMargin = 24;
 constexpr int avatarSize = 40;
 constexpr int cardPadding = 14;
-constexpr int roomBelowCards = 88;
 
 QRect cardArea(const QRect& item) {
     return item.adjusted(cardSideMargin, cardGap / 2, -cardSideMargin, -cardGap / 2);
@@ -91,14 +90,7 @@ CustomerCardView::CustomerCardView(QWidget* parent)
     setCursor(Qt::PointingHandCursor);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-}
-
-void CustomerCardView::updateGeometries() {
-    QListView::updateGeometries();
-    QScrollBar* bar = verticalScrollBar();
-    if (model() != nullptr && model()->rowCount() > 0)
-        bar->setMaximum(std::max(0, model()->rowCount() * (cardHeight + cardGap) + roomBelowCards -
-                                        viewport()->height()));
+    keepEndClearOfFloats(*this);
 }
 
 } // namespace velto

@@ -20,8 +20,8 @@ public:
     static QRect pencilArea(const QRect& item);
 };
 
-// The narrow list of customer cards, with room below the last card for the floating button. A click on
-// a card's pencil asks for the editor, anywhere else on the card for the customer.
+// The narrow list of customer cards, with room below the last card for what floats over its end. A click
+// on a card's pencil asks for the editor, anywhere else on the card for the customer.
 class CustomerCardView : public QListView {
     Q_OBJECT
 
@@ -33,7 +33,6 @@ signals:
     void editRequested(const QModelIndex& index);
 
 protected:
-    void updateGeometries() override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

@@ -3,11 +3,11 @@
 #include "features/clientes/customer_list_model.h"
 #include "features/clientes/customer_row_painting.h"
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 
 #include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
-#include <QScrollBar>
 
 namespace velto {
 
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int tableRowHeight = 64;
 constexpr int cellPadding = 16;
-constexpr int roomBelowRows = 88;
 
 } // namespace
 
@@ -81,20 +80,12 @@ CustomerTableView::CustomerTableView(QWidget* parent)
     horizontalHeader()->setSectionsClickable(false);
     viewport()->setAutoFillBackground(false);
     styleHeader();
+    keepEndClearOfFloats(*this);
 }
 
 void CustomerTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     shareWidth();
-}
-
-void CustomerTableView::updateGeometries() {
-    QTableView::updateGeometries();
-    // Scrolling goes on past the last row by the floating button's room.
-    QScrollBar* bar = verticalScrollBar();
-    if (model() != nullptr && model()->rowCount() > 0)
-        bar->setMaximum(
-            std::max(0, model()->rowCount() * tableRowHeight + roomBelowRows - viewport()->height()));
 }
 
 void CustomerTableView::changeEvent(QEvent* event) {

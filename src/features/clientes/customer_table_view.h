@@ -19,7 +19,7 @@ public:
 };
 
 // The wide table of customers: columns sharing the width 4:3:3 before the 48 px "Editar" column, and
-// room below the last row so the page's floating button covers none. A click on the pencil asks for the
+// room below the last row so what floats over its end covers none. A click on the pencil asks for the
 // editor, anywhere else in a row for the customer.
 class CustomerTableView : public QTableView {
     Q_OBJECT
@@ -33,7 +33,6 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void updateGeometries() override;
     void changeEvent(QEvent* event) override;
 
 private:

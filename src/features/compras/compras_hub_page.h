@@ -4,23 +4,23 @@
 
 #include <QWidget>
 
-class QTabWidget;
-
 namespace velto {
 
+class SwitchedPages;
 class VeltoStore;
 
-// The purchases section: "Compras" over three tabs, the orders, the goods receipts and the suppliers.
+// The purchases section: "Compras" over a switch of three pages, the orders, the goods receipts and the
+// suppliers.
 class ComprasHubPage : public QWidget {
     Q_OBJECT
 
 public:
     ComprasHubPage(VeltoStore& store, ComprasOpeners openers, QWidget* parent = nullptr);
 
-    QTabWidget& tabs() const { return *pages; }
+    SwitchedPages& tabs() const { return *pages; }
 
 private:
-    QTabWidget* pages;
+    SwitchedPages* pages;
 };
 
 } // namespace velto

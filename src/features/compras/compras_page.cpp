@@ -6,6 +6,7 @@
 #include "features/compras/purchase_entry_dialog.h"
 #include "features/compras/purchase_order_detail_page.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/floating_cover.h"
 
 #include <QLabel>
 #include <QListView>
@@ -16,8 +17,6 @@
 namespace velto {
 
 namespace {
-
-constexpr int receiptsButtonRoom = 72;
 
 QString receiptSubtitle(const Purchase& receipt) {
     QStringList parts{formatDateTime(receipt.createdAt)};
@@ -35,7 +34,7 @@ QString receiptSubtitle(const Purchase& receipt) {
 ComprasPage::ComprasPage(VeltoStore& store, bool, QWidget* parent)
     : QWidget(parent)
     , store(store)
-    , list(new ComprasListView(QStringLiteral("receiptsList"), receiptsButtonRoom, this))
+    , list(new ComprasListView(QStringLiteral("receiptsList"), this))
     , rows(new QStandardItemModel(this))
     , empty(new QLabel(QStringLiteral("Sin compras. Registra una entrada de mercancía."), this)) {
     setObjectName(QStringLiteral("comprasPage"));
@@ -43,6 +42,7 @@ ComprasPage::ComprasPage(VeltoStore& store, bool, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 0);
     list->setModel(rows);
+    keepEndClearOfFloats(*list);
     column->addWidget(list, 1);
     empty->setObjectName(QStringLiteral("receiptsEmpty"));
     empty->setProperty("veltoRole", QStringLiteral("muted"));

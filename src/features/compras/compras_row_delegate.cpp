@@ -73,7 +73,7 @@ void ComprasRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
-ComprasListView::ComprasListView(const QString& name, int bottomRoom, QWidget* parent)
+ComprasListView::ComprasListView(const QString& name, QWidget* parent)
     : QListView(parent) {
     setObjectName(name);
     setItemDelegate(new ComprasRowDelegate(this));
@@ -81,7 +81,6 @@ ComprasListView::ComprasListView(const QString& name, int bottomRoom, QWidget* p
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setMouseTracking(true);
-    setViewportMargins(0, 0, 0, bottomRoom);
 }
 
 QSize ComprasRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

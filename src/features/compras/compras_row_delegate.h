@@ -29,13 +29,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
 
-// A list of purchases rows, painted by ComprasRowDelegate, with `bottomRoom` pixels kept free under its
-// rows for the page's floating button.
+// A list of purchases rows, painted by ComprasRowDelegate.
 class ComprasListView : public QListView {
     Q_OBJECT
 
 public:
-    ComprasListView(const QString& name, int bottomRoom, QWidget* parent = nullptr);
+    explicit ComprasListView(const QString& name, QWidget* parent = nullptr);
 };
 
 } // namespace velto

@@ -7,6 +7,7 @@
 #include "features/compras/supplier_list.h"
 #include "theme/material_icons.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/floating_cover.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -19,7 +20,6 @@ namespace velto {
 namespace {
 
 constexpr int proveedoresMargin = 16;
-constexpr int proveedoresButtonRoom = 72;
 
 } // namespace
 
@@ -28,7 +28,7 @@ ProveedoresPage::ProveedoresPage(VeltoStore& store, bool embedded, QWidget* pare
     , store(store)
     , embedded(embedded)
     , search(new QLineEdit(this))
-    , list(new ComprasListView(QStringLiteral("supplierList"), proveedoresButtonRoom, this))
+    , list(new ComprasListView(QStringLiteral("supplierList"), this))
     , rows(new QStandardItemModel(this))
     , empty(new QLabel(this)) {
     setObjectName(QStringLiteral("proveedoresPage"));
@@ -44,6 +44,7 @@ ProveedoresPage::ProveedoresPage(VeltoStore& store, bool embedded, QWidget* pare
                       QLineEdit::LeadingPosition);
     column->addWidget(search);
     list->setModel(rows);
+    keepEndClearOfFloats(*list);
     column->addWidget(list, 1);
     empty->setObjectName(QStringLiteral("supplierEmpty"));
     empty->setProperty("veltoRole", QStringLiteral("muted"));

@@ -33,8 +33,6 @@ namespace velto {
 
 namespace {
 
-constexpr int detailButtonRoom = 88;
-
 // " kg" for a line bought in a unit, nothing otherwise.
 QString lineUnitWords(const PurchaseLine& line, const UnitLabels& labels) {
     if (!line.purchaseUnit)
@@ -85,7 +83,7 @@ PurchaseOrderDetailPage::PurchaseOrderDetailPage(VeltoStore& store, QString orde
     , body(new QWidget) {
     setObjectName(QStringLiteral("purchaseOrderDetail"));
     column = new QVBoxLayout(body);
-    column->setContentsMargins(16, 16, 16, detailButtonRoom);
+    column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(10);
     scrollPageOver(*this, body);
 

@@ -40,7 +40,6 @@ namespace velto {
 namespace {
 
 constexpr int ordersMargin = 16;
-constexpr int ordersButtonRoom = 72;
 
 QLabel* ordersHeading(const QString& text, QWidget* parent) {
     auto* heading = new QLabel(text, parent);
@@ -106,7 +105,7 @@ PurchaseOrdersPage::PurchaseOrdersPage(VeltoStore& store, ComprasOpeners openers
     noMatch->setContentsMargins(0, 24, 0, 0);
     column->addWidget(noMatch, 1);
 
-    list = new ComprasListView(QStringLiteral("ordersList"), ordersButtonRoom, content);
+    list = new ComprasListView(QStringLiteral("ordersList"), content);
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setModel(model);
     list->setCursor(Qt::PointingHandCursor);
@@ -307,7 +306,7 @@ void PurchaseOrdersPage::refresh() {
     model->setOrders(nothingYet ? std::vector<PurchaseOrder>() : store.filterPurchaseOrders(filter()));
     noMatch->setVisible(!nothingYet && model->rowCount() == 0);
     const int rows = model->rowCount();
-    list->setFixedHeight(rows > 0 ? rows * list->sizeHintForRow(0) + ordersButtonRoom : 0);
+    list->setFixedHeight(rows > 0 ? rows * list->sizeHintForRow(0) : 0);
     list->setVisible(!nothingYet && model->rowCount() > 0);
     dateButton->setText(range
                             ? formatDayKey(range->first) + QStringLiteral(" – ") + formatDayKey(range->second)

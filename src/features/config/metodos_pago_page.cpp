@@ -23,7 +23,6 @@ namespace velto {
 namespace {
 
 constexpr int methodsPageMargin = 16;
-constexpr int addButtonRoom = 88;
 
 QString subtitleOf(const PaymentMethodDefinition& method) {
     QStringList parts{method.active ? QStringLiteral("Activo en caja") : QStringLiteral("Archivado"),
@@ -72,10 +71,6 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
         content);
     rule->setProperty("veltoRole", QStringLiteral("muted"));
     column->addWidget(rule);
-    // The floating button covers no card.
-    addRoom = new QWidget(content);
-    addRoom->setFixedHeight(addButtonRoom);
-    column->addWidget(addRoom);
     column->addStretch(1);
     scrollPageOver(*this, content, Qt::Vertical | Qt::Horizontal);
 
@@ -104,7 +99,6 @@ void MetodosPagoPage::refresh() {
         cardColumn->addWidget(card);
     }
     addButton->setVisible(admin);
-    addRoom->setVisible(admin);
 }
 
 QCoro::Task<> MetodosPagoPage::edit(PaymentMethodDraft draft) {

@@ -27,7 +27,6 @@ private:
     VeltoStore& store;
     QWidget* cards;
     QVBoxLayout* cardColumn;
-    QWidget* addRoom;
     FloatingButton* addButton;
 };
 

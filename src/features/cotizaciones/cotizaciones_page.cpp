@@ -28,7 +28,6 @@ namespace {
 
 constexpr int pageMargin = 16;
 constexpr int widestList = 880;
-constexpr int floatingButtonRoom = 72;
 constexpr int emptyIconSize = 72;
 
 } // namespace
@@ -110,9 +109,6 @@ void CotizacionesPage::showQuotes() {
         if (!isPendingQuote(quote.status))
             addCard(quote);
     }
-    auto* room = new QWidget(list);
-    room->setFixedHeight(floatingButtonRoom);
-    column->addWidget(room);
     column->addStretch(1);
 }
 

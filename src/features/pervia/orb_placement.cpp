@@ -2,6 +2,7 @@
 
 #include "features/pervia/pervia_orb.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/floating_cover.h"
 #include "widgets/foot_control.h"
 
 #include <QEvent>
@@ -67,6 +68,7 @@ public:
         }
         orb->move(left, top);
         orb->raise();
+        floatingMoved(*orb);
     }
 
 protected:
@@ -102,6 +104,7 @@ QMargins orbCornerMargins(int windowWidth) {
 
 void placeInCorner(PerviaOrb& orb, QWidget& over) {
     orb.setParent(&over);
+    markAsFloating(orb);
     new CornerKeeper(orb, over);
     orb.show();
 }

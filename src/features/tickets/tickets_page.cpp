@@ -6,6 +6,7 @@
 #include "features/tickets/tickets_model.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -43,6 +44,7 @@ TicketsPage::TicketsPage(VeltoStore& store, QWidget* parent)
     list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
+    keepEndClearOfFloats(*list);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setMouseTracking(true);
     list->viewport()->setAutoFillBackground(false);

@@ -2,6 +2,7 @@
 
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 #include "widgets/list_rows.h"
 
 #include <QListView>
@@ -113,6 +114,7 @@ QListView* hubListView(HubRowsModel& model, QWidget* parent) {
     view->setUniformItemSizes(true);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setSpacing(0);
+    keepEndClearOfFloats(*view);
     view->viewport()->setAutoFillBackground(false);
     view->setStyleSheet(QStringLiteral("QListView { background: transparent; padding: 0 12px; }"));
     return view;

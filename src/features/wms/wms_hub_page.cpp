@@ -5,10 +5,9 @@
 #include "features/wms/hub_list_tabs.h"
 #include "features/wms/warehouses_tab.h"
 #include "features/wms/wms_texts.h"
+#include "widgets/switched_pages.h"
 
 #include <QLabel>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -18,7 +17,7 @@ WmsHubPage::WmsHubPage(VeltoStore& store, QWidget* parent)
     , store(store)
     , notice(new QLabel(QStringLiteral("Este negocio no tiene capacidades de almacén activas. Activa "
                                        "inventario, compras o preparación en la configuración del giro.")))
-    , tabs(new QTabWidget) {
+    , tabs(new SwitchedPages(QStringLiteral("wmsTabs"))) {
     setObjectName(QStringLiteral("wmsHubPage"));
     auto* title = new QLabel(QStringLiteral("Almacén"));
     title->setObjectName(QStringLiteral("wmsTitle"));
@@ -27,11 +26,8 @@ WmsHubPage::WmsHubPage(VeltoStore& store, QWidget* parent)
     notice->setAlignment(Qt::AlignCenter);
     notice->setWordWrap(true);
     notice->setProperty("veltoRole", QStringLiteral("muted"));
-    tabs->setObjectName(QStringLiteral("wmsTabs"));
-    tabs->setDocumentMode(true);
-    tabs->tabBar()->setUsesScrollButtons(true);
-    tabs->tabBar()->setExpanding(false);
-    connect(tabs, &QTabWidget::currentChanged, this, &WmsHubPage::followCurrentTab);
+    tabs->setSwitchMargins(QMargins(16, 0, 16, 4));
+    connect(tabs, &SwitchedPages::currentChanged, this, &WmsHubPage::followCurrentTab);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 12, 0, 0);
@@ -56,9 +52,9 @@ void WmsHubPage::refresh() {
         return;
     }
     for (int index = 0; index < tabs->count(); ++index) {
-        if (auto* list = qobject_cast<HubListTab*>(tabs->widget(index)))
+        if (auto* list = qobject_cast<HubListTab*>(tabs->page(index)))
             list->refresh();
-        else if (auto* places = qobject_cast<WarehousesTab*>(tabs->widget(index)))
+        else if (auto* places = qobject_cast<WarehousesTab*>(tabs->page(index)))
             places->refresh();
     }
 }
@@ -67,11 +63,7 @@ void WmsHubPage::rebuildTabs() {
     notice->setVisible(shownTabs.isEmpty());
     tabs->setVisible(!shownTabs.isEmpty());
     const QSignalBlocker quiet(tabs);
-    while (tabs->count() > 0) {
-        QWidget* page = tabs->widget(0);
-        tabs->removeTab(0);
-        page->deleteLater();
-    }
+    tabs->clear();
     adjustHolder = nullptr;
     for (const QString& name : shownTabs) {
         QWidget* page = nullptr;
@@ -92,7 +84,7 @@ void WmsHubPage::rebuildTabs() {
             holder->setContentsMargins(0, 0, 0, 0);
             page = adjustHolder;
         }
-        tabs->addTab(page, name);
+        tabs->addPage(page, name);
     }
     tabs->setCurrentIndex(0);
     followCurrentTab();
@@ -113,7 +105,7 @@ void WmsHubPage::hideEvent(QHideEvent* event) {
 void WmsHubPage::followCurrentTab() {
     if (adjustHolder == nullptr)
         return;
-    const bool shown = !isHidden() && tabs->currentWidget() == adjustHolder;
+    const bool shown = !isHidden() && tabs->currentPage() == adjustHolder;
     AdjustTab* form = adjustHolder->findChild<AdjustTab*>(QString(), Qt::FindDirectChildrenOnly);
     if (shown && form == nullptr)
         adjustHolder->layout()->addWidget(new AdjustTab(store));

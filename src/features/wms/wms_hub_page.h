@@ -4,10 +4,10 @@
 #include <QWidget>
 
 class QLabel;
-class QTabWidget;
 
 namespace velto {
 
+class SwitchedPages;
 class VeltoStore;
 
 // The warehouse area: recent movements, warehouses, adjustments, expiring lots and batches, in the
@@ -37,7 +37,7 @@ private:
     VeltoStore& store;
     QStringList shownTabs;
     QLabel* notice;
-    QTabWidget* tabs;
+    SwitchedPages* tabs;
     QWidget* adjustHolder = nullptr;
     bool built = false;
 };

@@ -1,6 +1,7 @@
 #include "widgets/buttons/floating_button.h"
 
 #include "theme/material_icons.h"
+#include "widgets/floating_cover.h"
 
 #include <QEvent>
 
@@ -18,6 +19,7 @@ FloatingButton::FloatingButton(const QString& icon, const QString& label, QWidge
     setProperty("veltoRole", QStringLiteral("filled"));
     setIcon(materialIcon(icon, Qt::white));
     setCursor(Qt::PointingHandCursor);
+    markAsFloating(*this);
     parent->installEventFilter(this);
 }
 
@@ -32,11 +34,17 @@ void FloatingButton::showEvent(QShowEvent* event) {
     place();
 }
 
+void FloatingButton::hideEvent(QHideEvent* event) {
+    QPushButton::hideEvent(event);
+    floatingMoved(*this);
+}
+
 void FloatingButton::place() {
     const QWidget* area = parentWidget();
     adjustSize();
     move(area->width() - width() - buttonSideMargin, area->height() - height() - buttonBottomMargin);
     raise();
+    floatingMoved(*this);
 }
 
 } // namespace velto

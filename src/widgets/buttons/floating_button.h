@@ -5,7 +5,7 @@
 namespace velto {
 
 // A filled button with an icon that keeps to the bottom right corner of its parent, over the parent's
-// content, as the parent is resized; pages leave room below their last row so it covers nothing.
+// content, as the parent is resized; a list under it keeps room after its last row (floating_cover.h).
 class FloatingButton : public QPushButton {
     Q_OBJECT
 
@@ -15,6 +15,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void place();

@@ -341,6 +341,35 @@ private slots:
         QCOMPARE(scene.cart().front().priceSource, QStringLiteral("Oportunidad · Despensa mensual"));
     }
 
+    void theChargeButtonStaysInASmallWindow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<MoneyCurrency>("currency");
+        QTest::newRow("own page, pesos") << QSize(800, 600) << MoneyCurrency::mxn;
+        QTest::newRow("own page, dollars") << QSize(800, 600) << MoneyCurrency::usd;
+        QTest::newRow("beside the grid, dollars") << QSize(1000, 600) << MoneyCurrency::usd;
+    }
+    void theChargeButtonStaysInASmallWindow() {
+        QFETCH(QSize, window);
+        QFETCH(MoneyCurrency, currency);
+        PaneScene scene;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 2);
+        scene.store().selectTicketCustomer(*scene.store().customerById(QStringLiteral("c-ana")));
+        scene.store().setTicketCurrency(currency);
+        scene.app->resize(window);
+        QCoreApplication::processEvents();
+        if (auto* narrowButton = scene.find<QPushButton>("viewTicket"))
+            QTest::mouseClick(narrowButton, Qt::LeftButton);
+        QTRY_VERIFY(scene.find<QWidget>("chargeButton") != nullptr);
+        QCoreApplication::processEvents();
+        for (const char* name : {"chargeButton", "ticketTotal"}) {
+            const QWidget* shown = scene.find<QWidget>(name);
+            const QRect inWindow(shown->mapTo(scene.app.get(), QPoint(0, 0)), shown->size());
+            QVERIFY2(scene.app->rect().contains(inWindow), name);
+        }
+        test::saveShots(*scene.app,
+                        QStringLiteral("caja-ticket-%1x%2").arg(window.width()).arg(window.height()));
+    }
+
     void suspendParksTheTicket() {
         PaneScene scene;
         scene.store().addToCart(*scene.store().itemById("i-rice"), 2);

@@ -7,7 +7,6 @@
 #include "widgets/page_navigator.h"
 
 #include <QCoreApplication>
-#include <QTabWidget>
 #include <QtTest>
 
 namespace velto::test {
@@ -106,7 +105,7 @@ struct ComprasScene : AppScene {
         QTest::qWait(0);
         auto* hub = app->findChild<ComprasHubPage*>();
         hub->tabs().setCurrentIndex(0);
-        return *qobject_cast<PurchaseOrdersPage*>(hub->tabs().widget(0));
+        return *qobject_cast<PurchaseOrdersPage*>(hub->tabs().page(0));
     }
 
     QWidget* top() const { return app->navigator().top() ? app->navigator().top()->content() : nullptr; }

@@ -8,13 +8,13 @@
 #include "features/compras/purchase_texts.h"
 #include "support/menu_choice.h"
 #include "support/screen_shots.h"
+#include "widgets/switched_pages.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
 
@@ -222,16 +222,18 @@ private slots:
         auto* hub = scene.app->findChild<ComprasHubPage*>();
         QVERIFY(hub != nullptr);
         QCOMPARE(hub->tabs().count(), 3);
-        QCOMPARE(hub->tabs().tabText(0), QStringLiteral("Órdenes"));
-        QCOMPARE(hub->tabs().tabText(1), QStringLiteral("Entradas"));
-        QCOMPARE(hub->tabs().tabText(2), QStringLiteral("Proveedores"));
+        QCOMPARE(hub->tabs().title(0), QStringLiteral("Órdenes"));
+        QCOMPARE(hub->tabs().title(1), QStringLiteral("Entradas"));
+        QCOMPARE(hub->tabs().title(2), QStringLiteral("Proveedores"));
         QCOMPARE(hub->tabs().currentIndex(), 0);
-        QVERIFY(qobject_cast<PurchaseOrdersPage*>(hub->tabs().widget(0))->isEmbedded());
+        QVERIFY(qobject_cast<PurchaseOrdersPage*>(hub->tabs().page(0))->isEmbedded());
         test::saveShots(*scene.app, QStringLiteral("compras-hub"));
         scene.resize(420);
         test::saveShots(*scene.app, QStringLiteral("compras-hub-narrow"));
-        hub->tabs().setCurrentIndex(1);
-        QCOMPARE(hub->tabs().widget(1)->findChild<QLabel*>(QStringLiteral("receiptsEmpty"))->text(),
+        QTest::mouseClick(hub->findChild<QPushButton*>(QStringLiteral("comprasTabsSegment1")),
+                          Qt::LeftButton);
+        QCOMPARE(hub->tabs().currentIndex(), 1);
+        QCOMPARE(hub->tabs().page(1)->findChild<QLabel*>(QStringLiteral("receiptsEmpty"))->text(),
                  QStringLiteral("Sin compras. Registra una entrada de mercancía."));
     }
 };

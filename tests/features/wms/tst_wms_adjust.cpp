@@ -8,7 +8,7 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QPointer>
-#include <QTabBar>
+#include <QPushButton>
 
 using namespace velto;
 using test::WmsScene;
@@ -311,12 +311,13 @@ private slots:
             QTest::mouseClick(tile, Qt::LeftButton);
             QCoreApplication::processEvents();
         };
-        auto* tabs = scene.app->findChild<QTabWidget*>(QStringLiteral("wmsTabs"));
+        auto* tabs = scene.app->findChild<SwitchedPages*>(QStringLiteral("wmsTabs"));
         QVERIFY(tabs != nullptr);
         for (int index = 0; index < tabs->count(); ++index) {
-            if (tabs->tabText(index) == QStringLiteral("Ajustes"))
-                QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {},
-                                  tabs->tabBar()->tabRect(index).center());
+            if (tabs->title(index) == QStringLiteral("Ajustes"))
+                QTest::mouseClick(
+                    scene.app->findChild<QPushButton*>(QStringLiteral("wmsTabsSegment%1").arg(index)),
+                    Qt::LeftButton);
         }
         QCoreApplication::processEvents();
         const QStringList names{"adjustArticle", "adjustQty", "adjustNote"};
@@ -339,7 +340,7 @@ private slots:
             QTRY_VERIFY(covering.isNull());
         }
 
-        QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("Ajustes"));
+        QCOMPARE(tabs->title(tabs->currentIndex()), QStringLiteral("Ajustes"));
         for (int at = 0; at < names.size(); ++at) {
             QLineEdit* line = field(names[at]);
             QVERIFY2(line != nullptr, qPrintable(names[at]));

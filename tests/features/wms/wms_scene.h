@@ -11,11 +11,11 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/switched_pages.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -79,14 +79,16 @@ struct WmsScene {
 
     TestStore& store() { return *fixture.store; }
     template <typename T = QWidget> T* find(const QString& name) const { return window.findChild<T*>(name); }
-    QTabWidget* tabs() const { return find<QTabWidget>(QStringLiteral("wmsTabs")); }
+    SwitchedPages* tabs() const { return find<SwitchedPages>(QStringLiteral("wmsTabs")); }
     QString message() const { return bar->currentText(); }
 
-    // Makes the named tab the current one; false when the hub has none of that name.
+    // Makes the named tab the current one with a click on its segment; false when the hub has none of
+    // that name.
     bool openTab(const QString& title) const {
         for (int index = 0; index < tabs()->count(); ++index) {
-            if (tabs()->tabText(index) == title) {
-                tabs()->setCurrentIndex(index);
+            if (tabs()->title(index) == title) {
+                QTest::mouseClick(find<QPushButton>(QStringLiteral("wmsTabsSegment%1").arg(index)),
+                                  Qt::LeftButton);
                 QCoreApplication::processEvents();
                 return true;
             }
@@ -94,7 +96,7 @@ struct WmsScene {
         return false;
     }
     template <typename Tab> Tab* tab(const QString& title) const {
-        return openTab(title) ? qobject_cast<Tab*>(tabs()->currentWidget()) : nullptr;
+        return openTab(title) ? qobject_cast<Tab*>(tabs()->currentPage()) : nullptr;
     }
     AdjustTab* adjust() const {
         return openTab(QStringLiteral("Ajustes")) ? find<AdjustTab>("adjustTab") : nullptr;
