@@ -9,7 +9,6 @@ using test::cardButton;
 using test::cardOf;
 using test::PerviaScene;
 
-Q_DECLARE_METATYPE(velto::BusinessKind)
 
 namespace pervia_panel_test {
 
