@@ -10,9 +10,14 @@ set(velto_pch_above ${velto_pch_domain} ${PROJECT_SOURCE_DIR}/src/domain/support
 set(velto_pch_data ${velto_pch_above} ${PROJECT_SOURCE_DIR}/src/data/store/velto_store.h)
 # The tests' registration macro comes with their precompiled header: a header forced in before the
 # precompiled one would keep the compiler from using it.
-set(velto_pch_tests ${velto_pch_above} <QTest> ${PROJECT_SOURCE_DIR}/tests/support/grouped_test.h)
-set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
-set(velto_pch_screen_tests ${velto_pch_tests})
+# The metatypes of the tests' data columns come with it too, declared ahead of every use whatever files
+# meet in a unit.
+set(velto_pch_tests ${velto_pch_above} <QTest> ${PROJECT_SOURCE_DIR}/tests/support/grouped_test.h
+    ${PROJECT_SOURCE_DIR}/tests/support/value_metatypes.h ${PROJECT_SOURCE_DIR}/tests/support/domain_metatypes.h)
+set(velto_pch_data_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_metatypes.h
+    ${PROJECT_SOURCE_DIR}/tests/support/store_fixtures.h)
+set(velto_pch_screen_tests ${velto_pch_tests} ${PROJECT_SOURCE_DIR}/tests/support/store_metatypes.h
+    ${PROJECT_SOURCE_DIR}/tests/support/screen_metatypes.h)
 
 function(velto_precompile target level)
     string(TOLOWER ${level} level)

@@ -22,7 +22,6 @@ using namespace velto;
 using Mode = VeltoShell::Mode;
 
 Q_DECLARE_METATYPE(Mode)
-Q_DECLARE_METATYPE(VeltoSection)
 
 namespace {
 

@@ -11,7 +11,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::PlaceKind)
 
 namespace {
 

@@ -14,10 +14,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::AiProposalAction)
-Q_DECLARE_METATYPE(velto::AiProposalStatus)
-Q_DECLARE_METATYPE(velto::ProposalSyncStatus)
-Q_DECLARE_METATYPE(velto::BrainResponseSource)
 
 namespace {
 

@@ -9,10 +9,6 @@ using namespace velto;
 using namespace velto::test;
 using quarnel::makeList;
 
-Q_DECLARE_METATYPE(velto::StockMode)
-Q_DECLARE_METATYPE(velto::SellFulfillmentMode)
-Q_DECLARE_METATYPE(velto::InventoryClass)
-Q_DECLARE_METATYPE(velto::ItemKind)
 
 namespace {
 using Text = std::optional<QString>;

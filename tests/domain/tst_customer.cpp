@@ -14,8 +14,6 @@ using quarnel::Map;
 using quarnel::Value;
 using test::readingTimeWithFraction;
 
-Q_DECLARE_METATYPE(velto::ContactChannel)
-Q_DECLARE_METATYPE(velto::FollowUpStatus)
 
 namespace {
 

@@ -8,7 +8,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(velto::Appointment)
 
 namespace {
 

@@ -9,9 +9,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::InventoryConflictKind)
-Q_DECLARE_METATYPE(velto::InventoryConflictStatus)
-Q_DECLARE_METATYPE(velto::ConflictResolutionChoice)
 
 namespace {
 

@@ -8,7 +8,6 @@ using namespace velto::test;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(std::optional<velto::DateTime>)
 
 namespace {
 

@@ -13,7 +13,6 @@ using quarnel::Map;
 using quarnel::Value;
 using test::readingTime;
 
-Q_DECLARE_METATYPE(velto::PurchasePlanStatus)
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(velto::ComponentAvailabilityStatus)
 
 namespace {
 

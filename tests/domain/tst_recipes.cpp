@@ -14,7 +14,6 @@ using quarnel::Map;
 using quarnel::Value;
 using test::readingTime;
 
-Q_DECLARE_METATYPE(velto::ProductionBatchStatus)
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(velto::ReplenishmentAction)
 
 namespace {
 

@@ -9,7 +9,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::TicketPrintStatus)
 
 namespace {
 

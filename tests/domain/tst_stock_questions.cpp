@@ -15,8 +15,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-Q_DECLARE_METATYPE(velto::StockQueryMatchKind)
-Q_DECLARE_METATYPE(std::vector<velto::CatalogItem>)
 
 namespace {
 

@@ -20,7 +20,6 @@ using quarnel::Map;
 using quarnel::Value;
 using test::readingTime;
 
-Q_DECLARE_METATYPE(velto::StockMovementType)
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(velto::UnitConversionSource)
 
 class TestUnitConversion : public QObject {
     Q_OBJECT

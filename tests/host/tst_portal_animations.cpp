@@ -12,8 +12,6 @@
 using velto::AnimationSetting;
 using velto::PortalAnimations;
 
-Q_DECLARE_METATYPE(std::optional<bool>)
-Q_DECLARE_METATYPE(std::optional<QVariant>)
 
 namespace portal_animations_test {
 

@@ -17,14 +17,12 @@
 using namespace velto;
 using Id = VeltoMenuItemId;
 
-Q_DECLARE_METATYPE(VeltoMenuItemId)
-Q_DECLARE_METATYPE(VeltoSection)
 
 namespace {
 
 // The whole application with `role` signed in.
-struct MenuScene : test::AppScene {
-    explicit MenuScene(UserRole role, BusinessKind kind = BusinessKind::retail)
+struct MenuActionsScene : test::AppScene {
+    explicit MenuActionsScene(UserRole role, BusinessKind kind = BusinessKind::retail)
         : AppScene(role, {1200, 800}, kind) {}
 
     QWidget& context() { return app->shell(); }
@@ -56,7 +54,7 @@ class VeltoMenuActionsTest : public QObject {
 
 private slots:
     void theCatalogueOpensTheArticleEditorAndItsPriceListsOverIt() {
-        MenuScene scene(UserRole::admin);
+        MenuActionsScene scene(UserRole::admin);
         scene.store().setSection(VeltoSection::catalogo);
         QCoreApplication::processEvents();
         auto* newArticle = scene.app->findChild<QPushButton*>(QStringLiteral("catalogNewArticle"));
@@ -85,7 +83,7 @@ private slots:
         QFETCH(UserRole, role);
         QFETCH(Id, id);
         QFETCH(VeltoSection, section);
-        MenuScene scene(role);
+        MenuActionsScene scene(role);
         scene.store().setSection(VeltoSection::caja);
         const QCoro::Task<> done = scene.choose(id);
         QVERIFY(done.isReady());
@@ -108,7 +106,7 @@ private slots:
     void anOpenEntryPushesItsPageUntilItIsClosed() {
         QFETCH(Id, id);
         QFETCH(QString, title);
-        MenuScene scene(UserRole::admin);
+        MenuActionsScene scene(UserRole::admin);
         const QCoro::Task<> done = scene.choose(id);
         QCOMPARE(scene.app->navigator().depth(), 1);
         QCOMPARE(scene.pushedTitle(), title);
@@ -121,7 +119,7 @@ private slots:
     }
 
     void theAssistantEntryOpensTheChatOverTheWindowUntilItIsClosed() {
-        MenuScene scene(UserRole::admin);
+        MenuActionsScene scene(UserRole::admin);
         const QCoro::Task<> done = scene.choose(Id::velto);
         QCOMPARE(scene.app->navigator().depth(), 0);
         auto* chat = scene.app->findChild<BrainPage*>();
@@ -135,7 +133,7 @@ private slots:
     }
 
     void theAgendaOpensUnderTheBusinessKindsWord() {
-        MenuScene scene(UserRole::admin, BusinessKind::restaurant);
+        MenuActionsScene scene(UserRole::admin, BusinessKind::restaurant);
         const QCoro::Task<> done = scene.choose(Id::agenda);
         QCOMPARE(scene.pushedTitle(), QStringLiteral("Reservas"));
         scene.app->navigator().top()->dismiss();
@@ -143,7 +141,7 @@ private slots:
     }
 
     void theThemeEntryTogglesTheTheme() {
-        MenuScene scene(UserRole::cashier);
+        MenuActionsScene scene(UserRole::cashier);
         QVERIFY(scene.theme.isDark());
         QVERIFY(scene.choose(Id::apariencia).isReady());
         QVERIFY(!scene.theme.isDark());
@@ -152,7 +150,7 @@ private slots:
     }
 
     void theLockEntrySignsOutAndEmptiesTheTicket() {
-        MenuScene scene(UserRole::cashier);
+        MenuActionsScene scene(UserRole::cashier);
         QVERIFY(scene.choose(Id::dispositivo).isReady());
         QVERIFY(scene.store().state().currentUser.has_value());
         QVERIFY(scene.choose(Id::bloquearCaja).isReady());
@@ -173,7 +171,7 @@ private slots:
         QFETCH(UserRole, role);
         QFETCH(bool, preparesAfter);
         QFETCH(QString, message);
-        MenuScene scene(role);
+        MenuActionsScene scene(role);
         QVERIFY(scene.choose(Id::preparaProductos).isReady());
         QCOMPARE(scene.store().settings().preparesProducts, preparesAfter);
         QCOMPARE(scene.app->messages().currentText(), message);

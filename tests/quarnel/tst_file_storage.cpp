@@ -27,7 +27,6 @@ using quarnel::FileStorage;
 using quarnel::FormatError;
 using velto::test::TempDir;
 
-Q_DECLARE_METATYPE(quarnel::LineSource)
 
 namespace {
 

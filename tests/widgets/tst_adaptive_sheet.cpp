@@ -100,7 +100,6 @@ struct SheetScene {
 
 } // namespace
 
-Q_DECLARE_METATYPE(AdaptiveSheetCaps)
 
 class TestAdaptiveSheet : public QObject {
     Q_OBJECT

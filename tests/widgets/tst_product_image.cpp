@@ -44,7 +44,6 @@ QImage drawnPicture(QWidget& widget) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(ItemKind)
 
 class TestProductImage : public QObject {
     Q_OBJECT

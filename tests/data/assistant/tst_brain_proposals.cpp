@@ -10,8 +10,6 @@ using quarnel::Map;
 using test::StoreFixture;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(velto::AiProposalStatus)
-Q_DECLARE_METATYPE(velto::AiProposalAction)
 
 namespace {
 

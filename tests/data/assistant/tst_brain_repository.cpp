@@ -14,7 +14,6 @@ using test::CloudStandIn;
 using test::StoreFixture;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(velto::ProposalSyncStatus)
 
 namespace {
 

@@ -12,7 +12,6 @@ using quarnel::Value;
 using test::StoreFixture;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(std::optional<velto::InsightState>)
 
 namespace pervia_states_test {
 

@@ -20,10 +20,6 @@ using test::numberedIds;
 using test::putRecord;
 using test::recordCount;
 
-Q_DECLARE_METATYPE(velto::CashCount)
-Q_DECLARE_METATYPE(velto::CashCutType)
-Q_DECLARE_METATYPE(velto::PaymentAmounts)
-Q_DECLARE_METATYPE(std::vector<velto::Sale>)
 
 namespace {
 

@@ -23,8 +23,6 @@ using test::numberedIds;
 using test::putRecord;
 using test::recordCount;
 
-Q_DECLARE_METATYPE(velto::CashMoveKind)
-Q_DECLARE_METATYPE(std::vector<velto::PaymentMethodDefinition>)
 
 namespace {
 

@@ -15,8 +15,6 @@ using test::StoreFixture;
 using test::syncedCustomer;
 using test::TestStore;
 
-Q_DECLARE_METATYPE(ConflictResolutionChoice)
-Q_DECLARE_METATYPE(std::optional<quarnel::Map>)
 
 namespace {
 

@@ -5,9 +5,6 @@
 #include <QtTest>
 #include <stdexcept>
 
-Q_DECLARE_METATYPE(velto::InvoiceStatus)
-Q_DECLARE_METATYPE(velto::CfdiCancelReason)
-Q_DECLARE_METATYPE(velto::SaleInvoiceStatus)
 
 using namespace velto;
 using test::idsOf;

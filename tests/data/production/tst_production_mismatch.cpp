@@ -11,7 +11,6 @@ using test::productionMovement;
 using test::remoteBatch;
 using test::with;
 
-Q_DECLARE_METATYPE(std::optional<InventoryConflictKind>)
 
 namespace {
 

@@ -115,7 +115,6 @@ struct Bakery {
 } // namespace
 
 Q_DECLARE_METATYPE(Lines)
-Q_DECLARE_METATYPE(std::vector<UnitFactor>)
 
 class RecipesTest : public QObject {
     Q_OBJECT

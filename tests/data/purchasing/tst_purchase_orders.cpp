@@ -111,7 +111,6 @@ QStringList idsOf(const std::vector<PurchaseOrder>& orders) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(PurchaseOrderFilter)
 
 class PurchaseOrdersTest : public QObject {
     Q_OBJECT

@@ -23,7 +23,6 @@ const QString noRate = QStringLiteral("Falta el tipo de cambio");
 
 } // namespace
 
-Q_DECLARE_METATYPE(FxBook)
 
 class CartTotalsTest : public QObject {
     Q_OBJECT

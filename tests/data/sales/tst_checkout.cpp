@@ -79,7 +79,6 @@ using SaleSetup = std::function<void(SaleScene&)>;
 } // namespace
 
 Q_DECLARE_METATYPE(SaleSetup)
-Q_DECLARE_METATYPE(SalesOpportunity)
 
 class CheckoutTest : public QObject {
     Q_OBJECT

@@ -87,7 +87,6 @@ std::vector<HeldCartLine> linesOf(const OpenTicket& ticket) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(HeldCartLine)
 
 class HeldCartsTest : public QObject {
     Q_OBJECT

@@ -45,7 +45,6 @@ QString describedPayments(const Payments& payments) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(Payments)
 
 class PaymentSettlementTest : public QObject {
     Q_OBJECT

@@ -65,8 +65,6 @@ struct TicketFixture {
 
 } // namespace
 
-Q_DECLARE_METATYPE(std::vector<Promo>)
-Q_DECLARE_METATYPE(std::optional<DateTime>)
 
 class PromosLoyaltyTest : public QObject {
     Q_OBJECT

@@ -319,7 +319,6 @@ const QString noLotForQueso = QStringLiteral("Sin lote suficiente de Queso en la
 } // namespace
 
 Q_DECLARE_METATYPE(Effect)
-Q_DECLARE_METATYPE(StockMovement)
 
 class SaleStockTest : public QObject {
     Q_OBJECT

@@ -38,7 +38,6 @@ double storedStock(const StoreFixture& fixture) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(StockMode)
 
 class StockLedgerTest : public QObject {
     Q_OBJECT

@@ -121,8 +121,6 @@ DateTime inDays(qint64 days) {
 
 } // namespace
 
-Q_DECLARE_METATYPE(InventoryAdjustReason)
-Q_DECLARE_METATYPE(StockMovementType)
 
 class TransfersCountsTest : public QObject {
     Q_OBJECT

@@ -18,8 +18,6 @@ using test::chatMessage;
 using test::ChatScene;
 using test::quoteProposalFor;
 
-Q_DECLARE_METATYPE(velto::AssistantDestination)
-Q_DECLARE_METATYPE(std::optional<velto::AssistantDestination>)
 
 namespace {
 

@@ -16,7 +16,6 @@ using namespace velto;
 using test::CajaScene;
 using test::goods;
 
-Q_DECLARE_METATYPE(CatalogItem)
 
 namespace {
 

@@ -9,7 +9,6 @@
 
 using namespace velto;
 
-Q_DECLARE_METATYPE(DenomCounts)
 
 namespace {
 

@@ -14,7 +14,6 @@
 using namespace velto;
 using test::CajaScene;
 
-Q_DECLARE_METATYPE(CashMoveKind)
 
 namespace {
 

@@ -15,7 +15,6 @@ using test::CajaScene;
 using test::customer;
 using test::goods;
 
-Q_DECLARE_METATYPE(FxBook)
 
 namespace {
 

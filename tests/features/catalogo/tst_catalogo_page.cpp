@@ -11,8 +11,6 @@
 using namespace velto;
 using test::CatalogoScene;
 
-Q_DECLARE_METATYPE(velto::CatalogFilter)
-Q_DECLARE_METATYPE(velto::UserRole)
 
 namespace {
 

@@ -13,8 +13,6 @@
 using namespace velto;
 using test::CheckoutScene;
 
-Q_DECLARE_METATYPE(TicketPrintStatus)
-Q_DECLARE_METATYPE(SaleInvoiceStatus)
 
 namespace {
 

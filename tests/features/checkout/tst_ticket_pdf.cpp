@@ -11,9 +11,6 @@ using test::pdfInfo;
 using test::pdfLines;
 using test::savePdfShot;
 
-Q_DECLARE_METATYPE(PrintOutcome)
-Q_DECLARE_METATYPE(std::vector<SalePayment>)
-Q_DECLARE_METATYPE(std::vector<Invoice>)
 
 namespace {
 

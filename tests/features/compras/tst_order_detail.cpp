@@ -19,7 +19,7 @@ using test::sampleOrderLine;
 
 namespace {
 
-const DateTime detailNow = DateTime::local(2026, 3, 10, 9, 0);
+const DateTime orderDetailNow = DateTime::local(2026, 3, 10, 9, 0);
 
 PurchaseOrderDetailPage& openDetail(ComprasScene& scene, const QString& id) {
     openPurchaseOrderDetail(scene.shell(), scene.store(), id);
@@ -88,9 +88,9 @@ private slots:
         QFETCH(bool, markSent);
         QFETCH(QStringList, menu);
         QFETCH(bool, receive);
-        const ScopedNow clock(detailNow);
+        const ScopedNow clock(orderDetailNow);
         ComprasScene scene(role);
-        PurchaseOrder order = sampleOrder("po_abcdef12", "Abarrotes Norte", detailNow, status,
+        PurchaseOrder order = sampleOrder("po_abcdef12", "Abarrotes Norte", orderDetailNow, status,
                                           {sampleOrderLine("i1", "Arroz", 4, 1)});
         order.purchasePlanId = QStringLiteral("plan_1");
         scene.put(order);
@@ -104,22 +104,22 @@ private slots:
     }
 
     void anOrderWithoutPlanOffersOnlyCancel() {
-        const ScopedNow clock(detailNow);
+        const ScopedNow clock(orderDetailNow);
         ComprasScene scene;
-        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::sent,
+        scene.put(sampleOrder("po_1", "Abarrotes", orderDetailNow, PurchaseOrderStatus::sent,
                               {sampleOrderLine("i1", "Arroz", 4, 0)}));
         PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
         QCOMPARE(detailMenuTexts(page), QStringList{"Cancelar orden"});
     }
 
     void theBodyShowsChipsLinesAndDollarReceipts() {
-        const ScopedNow clock(detailNow);
+        const ScopedNow clock(orderDetailNow);
         ComprasScene scene;
-        scene.put(sampleOrder("po_usd123", "Importadora", detailNow, PurchaseOrderStatus::partial,
+        scene.put(sampleOrder("po_usd123", "Importadora", orderDetailNow, PurchaseOrderStatus::partial,
                               {sampleOrderLine("i1", "Chicle", 10, 4, 10)}, MoneyCurrency::usd));
         Purchase receipt;
         receipt.id = QStringLiteral("r1");
-        receipt.createdAt = detailNow;
+        receipt.createdAt = orderDetailNow;
         receipt.supplierName = QStringLiteral("Importadora");
         receipt.purchaseOrderId = QStringLiteral("po_usd123");
         receipt.total = 40;
@@ -166,9 +166,9 @@ private slots:
     }
 
     void markingSentSaysSo() {
-        const ScopedNow clock(detailNow);
+        const ScopedNow clock(orderDetailNow);
         ComprasScene scene;
-        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::draft,
+        scene.put(sampleOrder("po_1", "Abarrotes", orderDetailNow, PurchaseOrderStatus::draft,
                               {sampleOrderLine("i1", "Arroz", 4, 0)}));
         PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
         QTest::mouseClick(page.markSentButton(), Qt::LeftButton);
@@ -188,9 +188,9 @@ private slots:
     void cancellingAsksFirst() {
         QFETCH(QString, answer);
         QFETCH(bool, cancelled);
-        const ScopedNow clock(detailNow);
+        const ScopedNow clock(orderDetailNow);
         ComprasScene scene;
-        scene.put(sampleOrder("po_1", "Abarrotes", detailNow, PurchaseOrderStatus::sent,
+        scene.put(sampleOrder("po_1", "Abarrotes", orderDetailNow, PurchaseOrderStatus::sent,
                               {sampleOrderLine("i1", "Arroz", 4, 0)}));
         PurchaseOrderDetailPage& page = openDetail(scene, "po_1");
         page.cancelOrder();

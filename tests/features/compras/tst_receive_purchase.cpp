@@ -13,7 +13,6 @@
 #include <QtTest>
 #include <memory>
 
-Q_DECLARE_METATYPE(velto::StockMode)
 
 using namespace velto;
 using test::ComprasScene;

@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(velto::InvoiceStatus)
 
 using namespace velto;
 using test::InvoiceScene;

@@ -19,7 +19,6 @@
 #include <QtTest>
 #include <functional>
 
-Q_DECLARE_METATYPE(velto::QuoteStatus)
 
 namespace velto::test {
 

@@ -114,17 +114,17 @@ struct ReturnScene : test::TicketScene {
 };
 
 // The sheet of one ticket, open until the test confirms or closes it.
-struct OpenSheet {
+struct OpenReturnSheet {
     QCoro::Task<> task;
     ResponsiveDialog* sheet = nullptr;
 
-    OpenSheet(ReturnScene& scene, const Sale& sale, QWidget& context)
+    OpenReturnSheet(ReturnScene& scene, const Sale& sale, QWidget& context)
         : task(showReturnSheet(context, scene.store(), sale)) {
         if (!QTest::qWaitFor([&] { return (sheet = scene.shownSheet()) != nullptr; }))
             qWarning("the return sheet did not show");
     }
-    OpenSheet(ReturnScene& scene, const Sale& sale)
-        : OpenSheet(scene, sale, scene.window) {}
+    OpenReturnSheet(ReturnScene& scene, const Sale& sale)
+        : OpenReturnSheet(scene, sale, scene.window) {}
 
     QWidget* line(qsizetype index) const {
         return sheet->findChild<QWidget*>(QStringLiteral("returnLine%1").arg(index));
@@ -227,7 +227,7 @@ private slots:
                           StockLot{.id = "lot-7", .itemId = "k", .code = "L-2026-07", .qty = 4}.toMap());
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QCOMPARE(open.sheet->windowTitle(), QStringLiteral("Devolver · Ticket #12"));
         QStringList titles;
@@ -265,7 +265,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         const auto* title = open.line(0)->findChild<QLabel*>(QStringLiteral("returnLineTitle"));
         QTRY_COMPARE(title->text().count(u'\n'), qsizetype(1));
@@ -304,7 +304,7 @@ private slots:
             scene.save(earlierReturn(sale, {{0, returnedBefore}}));
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QStringList seen;
         for (const QChar press : presses) {
@@ -323,7 +323,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         auto* scroll = open.sheet->findChild<QScrollArea*>();
         QVERIFY(scroll != nullptr);
@@ -344,7 +344,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         open.plus(0)->click();
         QCOMPARE(open.qty(0), QStringLiteral("1"));
@@ -368,7 +368,7 @@ private slots:
         scene.soldSerial("sn2", sale.id); // sn3 has no record left
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QCOMPARE(open.text(0, "returnLineSerialsHeading"), QStringLiteral("Series a devolver (exactas):"));
         QCOMPARE(open.line(0)->findChildren<QCheckBox*>().size(), qsizetype(2));
@@ -402,7 +402,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QCOMPARE(open.text(0, "returnLineSubtitle"), QStringLiteral("US$12.50 · máx 2"));
         QCOMPARE(open.refund(), QStringLiteral("US$0.00"));
@@ -429,7 +429,7 @@ private slots:
         scene.fixture.putSetting(QStringLiteral("last_ticket_no"), QStringLiteral("12"));
         TestStore& store = scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(open.plus(0)));
         QTest::keyClick(open.plus(0), Qt::Key_Space);
@@ -471,7 +471,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         open.plus(0)->click();
         QTest::keyClick(open.plus(0), Qt::Key_Escape);
@@ -490,7 +490,7 @@ private slots:
         QWidget tickets(&scene.window);
         tickets.show();
 
-        OpenSheet open(scene, sale, tickets);
+        OpenReturnSheet open(scene, sale, tickets);
         QVERIFY(open.sheet != nullptr);
         open.plus(0)->click();
         tickets.hide();
@@ -510,7 +510,7 @@ private slots:
         scene.soldSerial("sn1", sale.id);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         open.plus(0)->click();
         QVERIFY(!open.serial(0, "sn1")->isChecked());
@@ -560,7 +560,7 @@ private slots:
         scene.save(sale);
         scene.begin();
 
-        OpenSheet open(scene, sale);
+        OpenReturnSheet open(scene, sale);
         QVERIFY(open.sheet != nullptr);
         QVERIFY(!open.sheet->findChild<QLabel*>(QStringLiteral("returnLineRefund"))->isVisibleTo(open.sheet));
         open.plus(0)->click();

@@ -11,8 +11,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(velto::InvoiceStatus)
-Q_DECLARE_METATYPE(std::vector<velto::SalePayment>)
 
 using namespace velto;
 using test::FailingPlatform;
@@ -43,15 +41,15 @@ void click(const ResponsiveDialog& sheet, const char* name) {
 }
 
 // The sheet of one document, open until the test closes it.
-struct OpenSheet {
+struct OpenActionSheet {
     QCoro::Task<> task;
     ResponsiveDialog* sheet = nullptr;
 
-    OpenSheet(InvoiceScene& scene, const Invoice& invoice, Platform& platform)
+    OpenActionSheet(InvoiceScene& scene, const Invoice& invoice, Platform& platform)
         : task(showInvoiceActions(scene.window, scene.store(), platform, invoice))
         , sheet(scene.dialog(invoiceActionsSheet)) {}
-    OpenSheet(InvoiceScene& scene, const Invoice& invoice)
-        : OpenSheet(scene, invoice, scene.platform()) {}
+    OpenActionSheet(InvoiceScene& scene, const Invoice& invoice)
+        : OpenActionSheet(scene, invoice, scene.platform()) {}
 
     bool close() {
         if (sheet != nullptr && sheet->isVisible())
@@ -118,7 +116,7 @@ private slots:
         scene.put(sale);
         scene.start(role);
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         QCOMPARE(open.sheet->windowTitle(), title);
         QCOMPARE(shownButtons(*open.sheet), buttons);
@@ -149,7 +147,7 @@ private slots:
         InvoiceScene scene;
         const Invoice invoice = invoicedSeven(scene, payments);
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         QCOMPARE(open.sheet->windowTitle(), QStringLiteral("Documento interno F7"));
         QCOMPARE(line(*open.sheet, "invoiceReceptorLine"), QStringLiteral("XAXX010101000  $116.00"));
@@ -167,7 +165,7 @@ private slots:
         const Invoice invoice =
             invoicedSeven(scene, {test::paidWith(116, QStringLiteral("01"))}, UserRole::cashier);
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoicePrintButton");
         auto* share = open.sheet->findChild<QPushButton*>(QStringLiteral("invoiceShareButton"));
@@ -205,7 +203,7 @@ private slots:
         const Invoice invoice = invoicedSeven(scene, {test::paidWith(116, QStringLiteral("01"))});
         FailingPlatform failing;
 
-        OpenSheet open(scene, invoice, failing);
+        OpenActionSheet open(scene, invoice, failing);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, button.toLatin1().constData());
         QCOMPARE(scene.bar.currentText(), message);
@@ -221,7 +219,7 @@ private slots:
             findings << issue.message;
         QVERIFY(findings.size() > 1); // the ticket's lines have no SAT product codes
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceStampButton");
         QCOMPARE(scene.bar.currentText(), findings.join('\n'));
@@ -237,7 +235,7 @@ private slots:
         QVERIFY(open.close());
 
         QCOMPARE(scene.sale(invoice.saleId).invoiceStatus, SaleInvoiceStatus::failed);
-        OpenSheet reopened(scene, *scene.store().invoiceById(invoice.id));
+        OpenActionSheet reopened(scene, *scene.store().invoiceById(invoice.id));
         QVERIFY(reopened.sheet != nullptr);
         QCOMPARE(line(*reopened.sheet, "invoiceStateLine"),
                  QStringLiteral("Sin UUID SAT · Validación fallida"));
@@ -250,7 +248,7 @@ private slots:
         scene.put(orphan);
         scene.start();
 
-        OpenSheet open(scene, orphan);
+        OpenActionSheet open(scene, orphan);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceStampButton");
         QCOMPARE(scene.bar.currentText(), QStringLiteral("Ticket no encontrado"));
@@ -263,7 +261,7 @@ private slots:
         InvoiceScene scene;
         const Invoice invoice = invoicedSeven(scene, {test::paidWith(116, QStringLiteral("01"))});
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceAnnulButton");
         ResponsiveDialog* dialog = scene.dialog(cancelDialog);
@@ -291,7 +289,7 @@ private slots:
         InvoiceScene scene;
         const Invoice invoice = invoicedSeven(scene, {test::paidWith(116, QStringLiteral("01"))});
 
-        OpenSheet open(scene, invoice);
+        OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceAnnulButton");
         ResponsiveDialog* dialog = scene.dialog(cancelDialog);
@@ -329,7 +327,7 @@ private slots:
         scene.put(stamped);
         scene.start();
 
-        OpenSheet open(scene, stamped);
+        OpenActionSheet open(scene, stamped);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceAnnulButton");
         ResponsiveDialog* dialog = scene.dialog(cancelDialog);

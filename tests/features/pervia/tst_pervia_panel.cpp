@@ -9,8 +9,6 @@ using test::cardButton;
 using test::cardOf;
 using test::PerviaScene;
 
-Q_DECLARE_METATYPE(velto::BusinessKind)
-Q_DECLARE_METATYPE(velto::QuoteStatus)
 
 namespace pervia_panel_test {
 

@@ -30,14 +30,14 @@ CatalogItem editorItem(const QString& id, const QString& name, InventoryClass in
 }
 
 // The recipe editor pushed over a bakery that prepares its products, an administrator signed in.
-struct EditorScene {
+struct RecipeEditorScene {
     test::StoreFixture fixture;
     QWidget window;
     PageNavigator* navigator = nullptr;
     MessageBar* bar = nullptr;
     QPointer<RecipeEditorPage> page;
 
-    EditorScene() {
+    RecipeEditorScene() {
         put(editorItem("pan", "Pan", InventoryClass::finishedGood));
         put(editorItem("pastel", "Pastel", InventoryClass::finishedGood));
         put(editorItem("harina", "Harina", InventoryClass::rawMaterial, "kg"));
@@ -136,7 +136,7 @@ class RecipeEditorTest : public QObject {
 
 private slots:
     void aProductWithoutRecipeStartsEmpty() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel")));
         QCOMPARE(scene.find<QLineEdit>("recipeYield")->text(), QStringLiteral("1"));
         QCOMPARE(scene.find<QComboBox>("recipeYieldUnit")->currentData().toString(), QStringLiteral("pza"));
@@ -148,7 +148,7 @@ private slots:
     }
 
     void aGoneIngredientIsShownEmptyAndDroppedOnSave() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         scene.put(panRecipe({RecipeLine{.itemId = "harina", .name = "Harina", .qty = 1, .unit = "kg"},
                              RecipeLine{.itemId = "ya-no", .name = "Levadura", .qty = 2, .unit = "pza"}}));
         QVERIFY(scene.start(QStringLiteral("pan")));
@@ -167,7 +167,7 @@ private slots:
     }
 
     void overheadsAreEstimatedAsTypedAndSavedBounded() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel")));
         scene.page->addLine();
         scene.pick(0, "harina");
@@ -194,7 +194,7 @@ private slots:
     }
 
     void anotherProductKeepsTheLines() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         scene.put(panRecipe({RecipeLine{.itemId = "harina", .name = "Harina", .qty = 1, .unit = "kg"}}));
         QVERIFY(scene.start(QStringLiteral("pan")));
         QTRY_COMPARE(scene.page->draftLines().size(), std::size_t(1));
@@ -219,7 +219,7 @@ private slots:
     void theWindowWidthChoosesTheForm() {
         QFETCH(int, width);
         QFETCH(bool, header);
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel"), width));
         scene.page->addLine();
         QCoreApplication::processEvents();
@@ -229,7 +229,7 @@ private slots:
     }
 
     void theSearchFoldsAccentsAndLeavesTheProductOut() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         scene.put(editorItem("azucar-glass", "Azúcar glass", InventoryClass::rawMaterial, "g"));
         QVERIFY(scene.start(QStringLiteral("pastel")));
         scene.page->addLine();
@@ -249,7 +249,7 @@ private slots:
     }
 
     void aDuplicateIsMergedIntoTheExistingRow() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel")));
         for (int index = 0; index < 4; ++index)
             scene.page->addLine();
@@ -267,13 +267,13 @@ private slots:
         QCOMPARE(dialog->findChild<QLabel*>("duplicateText")->text(),
                  QStringLiteral("Harina ya está en el renglón 2. ¿Quieres sumar la cantidad a ese renglón?"));
         test::saveShots(*dialog, "receta-duplicado");
-        EditorScene::press(dialog, "Sumar cantidades");
+        RecipeEditorScene::press(dialog, "Sumar cantidades");
         QTRY_COMPARE(scene.page->draftLines().size(), std::size_t(3));
         QCOMPARE(scene.page->draftLines().at(1).qtyText, QStringLiteral("2.0"));
     }
 
     void anUnconvertibleDuplicateKeepsBothRows() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel")));
         scene.page->addLine();
         scene.page->addLine();
@@ -281,7 +281,7 @@ private slots:
         scene.pick(1, "harina");
         ResponsiveDialog* dialog = scene.dialog("duplicateIngredientDialog");
         QVERIFY(dialog);
-        EditorScene::press(dialog, "Sumar cantidades");
+        RecipeEditorScene::press(dialog, "Sumar cantidades");
         QVERIFY(!scene.takeMessage().isEmpty());
         QCOMPARE(scene.page->draftLines().size(), std::size_t(2));
         QCOMPARE(scene.page->draftLines().at(0).qtyText, QStringLiteral("1"));
@@ -299,7 +299,7 @@ private slots:
     }
 
     void theUnitsFollowTheIngredient() {
-        EditorScene scene;
+        RecipeEditorScene scene;
         QVERIFY(scene.start(QStringLiteral("pastel")));
         scene.page->addLine();
         scene.page->addLine();

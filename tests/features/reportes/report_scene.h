@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_pipeline.h"
-#include "report_metatypes.h"
 #include "support/store_fixtures.h"
 
 namespace velto::test {

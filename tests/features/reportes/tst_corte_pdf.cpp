@@ -13,8 +13,6 @@ using test::pdfInfo;
 using test::pdfLines;
 using test::popplerOutput;
 
-Q_DECLARE_METATYPE(CashCutType)
-Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <QTest>
 
-Q_DECLARE_METATYPE(velto::ReportSortKey)
 
 using namespace velto;
 using namespace velto::test;

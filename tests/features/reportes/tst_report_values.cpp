@@ -4,7 +4,6 @@
 #include "features/reportes/report_kinds.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_pipeline.h"
-#include "report_metatypes.h"
 
 #include <QTest>
 #include <cmath>

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-Q_DECLARE_METATYPE(velto::PrintOutcome)
 
 using namespace velto;
 using test::TicketsScene;

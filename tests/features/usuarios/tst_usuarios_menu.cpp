@@ -11,7 +11,6 @@
 using namespace velto;
 using Id = VeltoMenuItemId;
 
-Q_DECLARE_METATYPE(VeltoMenuItemId)
 
 class UsuariosMenuTest : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@ using namespace velto;
 
 namespace {
 
-using ConflictsScene = test::PageScene<InventoryConflictsPage>;
+using InventoryConflictsScene = test::PageScene<InventoryConflictsPage>;
 
 InventoryConflict conflictOf(const QString& id,
                              InventoryConflictStatus status = InventoryConflictStatus::pending,
@@ -43,7 +43,7 @@ QString lineOf(const QWidget* card, const QString& name) {
 }
 
 // Flour at 10 at the default place; an admin signed in.
-void flourAtMain(ConflictsScene& scene, double flour) {
+void flourAtMain(InventoryConflictsScene& scene, double flour) {
     scene.fixture.put("items", "flour",
                       test::with(test::sampleRecord<CatalogItem>("flour"), "name", "Harina"));
     scene.fixture.put("items", "bread", test::with(test::sampleRecord<CatalogItem>("bread"), "name", "Pan"));
@@ -64,7 +64,7 @@ private slots:
 
     void onlyAnAdministratorReviews() {
         QFETCH(UserRole, role);
-        ConflictsScene scene;
+        InventoryConflictsScene scene;
         scene.put("inventory_conflicts", conflictOf("ic-1"));
         QVERIFY(scene.start(role));
         QVERIFY(scene.find<QLabel>("conflictsAdminsOnly")->isVisible());
@@ -73,7 +73,7 @@ private slots:
     }
 
     void theNewest20ResolvedAreListedUnderNoneOpen() {
-        ConflictsScene scene;
+        InventoryConflictsScene scene;
         for (int index = 0; index < 25; ++index)
             scene.put("inventory_conflicts", conflictOf(QStringLiteral("ic-%1").arg(index, 2, 10, QChar('0')),
                                                         InventoryConflictStatus::accepted, index));
@@ -91,7 +91,7 @@ private slots:
     }
 
     void aCardTellsTheConflict() {
-        ConflictsScene scene;
+        InventoryConflictsScene scene;
         flourAtMain(scene, 10);
         InventoryConflict plain = conflictOf("ic-plain", InventoryConflictStatus::deferred, 1);
         plain.consequence = QStringLiteral("Se apartó la venta remota.");
@@ -142,7 +142,7 @@ private slots:
     }
 
     void decisionsMoveTheConflict() {
-        ConflictsScene scene;
+        InventoryConflictsScene scene;
         flourAtMain(scene, 10);
         InventoryConflict rejected = conflictOf("ic-a", InventoryConflictStatus::pending, 1);
         rejected.localQty = 10;
@@ -178,7 +178,7 @@ private slots:
     }
 
     void aBlockedProductionNeedsAReasonOrACount() {
-        ConflictsScene scene;
+        InventoryConflictsScene scene;
         flourAtMain(scene, 2);
         InventoryConflict conflict = conflictOf("ic-prd", InventoryConflictStatus::pending);
         conflict.kind = InventoryConflictKind::wouldGoNegative;
