@@ -121,6 +121,11 @@ PushedPage* PageNavigator::top() const {
     return depth() > 0 ? qobject_cast<PushedPage*>(stack->widget(stack->count() - 1)) : nullptr;
 }
 
+void PageNavigator::dismissAll() {
+    while (PushedPage* page = top())
+        page->dismiss();
+}
+
 void PageNavigator::remove(PushedPage* page) {
     stack->removeWidget(page);
     stack->setCurrentIndex(stack->count() - 1);

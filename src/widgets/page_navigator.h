@@ -58,6 +58,8 @@ public:
     QPointer<PushedPage> push(QWidget* page, const QString& title);
     int depth() const;
     PushedPage* top() const;
+    // Takes every pushed page off, newest first, so that the base view shows.
+    void dismissAll();
 
     // The navigator the widget lies in; nullptr when none.
     static PageNavigator* of(const QWidget* widget);

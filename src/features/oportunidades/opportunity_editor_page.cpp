@@ -403,6 +403,8 @@ void OpportunityEditorPage::save(bool sendToCash) {
             showMessage(this, storeMessageAlone(failureText(failure)));
             return;
         }
+        showTill();
+        return;
     }
     closePage();
 }
@@ -428,6 +430,15 @@ void OpportunityEditorPage::book() {
 void OpportunityEditorPage::closePage() {
     if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
         pushed->dismiss();
+    else
+        close();
+}
+
+// The till is the shell's section: every page over the shell steps aside, the board or customer the
+// editor was opened from included.
+void OpportunityEditorPage::showTill() {
+    if (PageNavigator* navigator = PageNavigator::of(this))
+        navigator->dismissAll();
     else
         close();
 }

@@ -66,8 +66,9 @@ public:
 
     void chooseCustomer(const QString& customerId);
     void clearCustomer();
-    // Writes the opportunity and its follow-up, then closes the page; with `sendToCash` it first fills
-    // the till's ticket from it. Refusals show their message and leave the page open.
+    // Writes the opportunity and its follow-up, then closes the page; with `sendToCash` it fills the
+    // till's ticket from it and shows the till instead. Refusals show their message and leave the page
+    // open.
     void save(bool sendToCash = false);
     void book();
     QCoro::Task<> pickNextContact();
@@ -91,6 +92,7 @@ private:
     void saveFollowUp(const SalesOpportunity& record);
     void arrangeCards();
     void closePage();
+    void showTill();
     std::optional<SalesOpportunity> storedOpportunity() const;
 
     VeltoStore& store;

@@ -1,3 +1,7 @@
+#include "features/oportunidades/oportunidades_scene.h"
+#include "features/oportunidades/tablero/opportunity_board.h"
+#include "features/oportunidades/tablero/opportunity_card.h"
+#include "navigation/seguimientos_page_maker.h"
 #include "seguimientos_scene.h"
 #include "support/grouped_test.h"
 #include "support/screen_shots.h"
@@ -30,6 +34,36 @@ class SeguimientosPageTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The board lies on the workspace, itself over the shell: the till shows only once both step aside.
+    void passingAnOpportunityOfTheBoardToTheTillShowsTheTill() {
+        SeguimientosScene scene;
+        scene.store().saveCustomer(workspaceCustomer("c-ana", "Ana Ruiz"));
+        scene.store().saveItem(test::pricedArticle("i-pastel", "Pastel de boda", 900));
+        SalesOpportunity deal = test::opportunityOf("op-1", "c-ana");
+        deal.stageId = QStringLiteral("toContact");
+        deal.lines = {test::quoteLine("i-pastel", "Pastel de boda", 2, 850)};
+        scene.store().saveOpportunity(deal);
+        QWidget* workspace = makeSeguimientosPage(scene.store());
+        scene.app->navigator().push(workspace, workspace->windowTitle());
+        QCoreApplication::processEvents();
+
+        OpportunityCard* card = workspace->findChild<OpportunityBoard*>()->cardOf(QStringLiteral("op-1"));
+        QVERIFY(card != nullptr);
+        QTest::mouseClick(card, Qt::LeftButton, Qt::NoModifier, card->rect().center());
+        QCoreApplication::processEvents();
+        auto* editor = qobject_cast<OpportunityEditorPage*>(scene.app->navigator().top()->content());
+        QVERIFY(editor != nullptr);
+        QTest::mouseClick(editor->chargeAction(), Qt::LeftButton);
+
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+        QCOMPARE(scene.store().state().section, VeltoSection::caja);
+        QVERIFY(scene.shell().pageOf(VeltoSection::caja)->isVisible());
+        const std::vector<CartLine>& cart = scene.store().state().ticket.cart;
+        QCOMPARE(cart.size(), size_t(1));
+        QCOMPARE(cart[0].qty, 2.0);
+        QCOMPARE(cart[0].price, 850.0);
+    }
+
     void aDueDateListsUnderItsFilter_data() {
         QTest::addColumn<DateTime>("due");
         QTest::addColumn<int>("filter");
