@@ -134,7 +134,10 @@ void ResponsiveDialog::setActionsAlignment(Qt::Alignment alignment) {
 QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
     Settlement settlement;
     std::optional<int> result;
-    connect(this, &QDialog::finished, &settlement, [this, &settlement, &result] {
+    connect(this, &QDialog::finished, &settlement, [this, &settlement, &result](int code) {
+        // An action whose closing was refused leaves its answer behind: closing after that answers none.
+        if (code != QDialog::Accepted)
+            chosen.reset();
         result = chosen;
         emit settlement.settled();
     });

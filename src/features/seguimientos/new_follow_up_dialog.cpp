@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -56,6 +57,13 @@ QWidget* reminderBody() {
     auto* date = new IconLabelButton(QString(), QStringLiteral("event"), QString(), body);
     date->setObjectName(QStringLiteral("followUpDate"));
     column->addWidget(captionedField(QStringLiteral("Fecha"), date, body));
+
+    auto* missing = new QLabel(body);
+    missing->setObjectName(QStringLiteral("followUpMissing"));
+    missing->setProperty("veltoRole", QStringLiteral("error"));
+    missing->setWordWrap(true);
+    missing->hide();
+    column->addWidget(missing);
     reserveDialogWidth(*column, reminderDialogWidth);
     return body;
 }
@@ -77,13 +85,16 @@ NewFollowUpDialog::NewFollowUpDialog(QWidget* context, const VeltoStore& store,
     , customers(findChild<QComboBox*>(QStringLiteral("followUpCustomer")))
     , task(findChild<QLineEdit*>(QStringLiteral("followUpTask")))
     , channels(findChild<QComboBox*>(QStringLiteral("followUpChannel")))
-    , dateRow(findChild<QPushButton*>(QStringLiteral("followUpDate"))) {
+    , dateRow(findChild<QPushButton*>(QStringLiteral("followUpDate")))
+    , missing(findChild<QLabel*>(QStringLiteral("followUpMissing"))) {
     setObjectName(QStringLiteral("newFollowUpDialog"));
     addAction(QStringLiteral("Cancelar"), dialogCancelled);
     addAction(QStringLiteral("Guardar"), dialogConfirmed, true);
     fillCustomers(customerId);
     connect(customers, &QComboBox::currentIndexChanged, this, &NewFollowUpDialog::customerChosen);
     connect(dateRow, &QPushButton::clicked, this, [this] { pickDay(); });
+    connect(customers, &QComboBox::editTextChanged, this, [this] { showMissing(std::nullopt); });
+    connect(task, &QLineEdit::textEdited, this, [this] { showMissing(std::nullopt); });
     customers->installEventFilter(this);
     showDue();
 }
@@ -96,6 +107,34 @@ bool NewFollowUpDialog::eventFilter(QObject* watched, QEvent* event) {
             return true;
     }
     return ResponsiveDialog::eventFilter(watched, event);
+}
+
+void NewFollowUpDialog::done(int result) {
+    if (result == Accepted && answer() == dialogConfirmed) {
+        if (const std::optional<QString> lacking = whatIsMissing()) {
+            showMissing(lacking);
+            (chosenCustomerId() ? static_cast<QWidget*>(task) : customers)->setFocus();
+            return;
+        }
+    }
+    ResponsiveDialog::done(result);
+}
+
+std::optional<QString> NewFollowUpDialog::whatIsMissing() const {
+    const bool customer = chosenCustomerId().has_value();
+    const bool taskText = !task->text().trimmed().isEmpty();
+    if (!customer && !taskText)
+        return QStringLiteral("Elige un cliente de la lista y escribe qué debes hacer");
+    if (!customer)
+        return QStringLiteral("Elige un cliente de la lista");
+    if (!taskText)
+        return QStringLiteral("Escribe qué debes hacer");
+    return std::nullopt;
+}
+
+void NewFollowUpDialog::showMissing(const std::optional<QString>& text) {
+    missing->setText(text.value_or(QString()));
+    missing->setVisible(text.has_value());
 }
 
 void NewFollowUpDialog::fillCustomers(const std::optional<QString>& customerId) {

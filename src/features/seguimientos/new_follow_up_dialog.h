@@ -8,6 +8,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -17,7 +18,8 @@ class VeltoStore;
 
 // "Nuevo recordatorio": whom to contact, what to do, by which channel and from which day. The customer
 // list is typed into and completes any part of a name; choosing a customer takes its preferred channel.
-// The day starts 24 hours from the opening; a picked day is due at its start.
+// The day starts 24 hours from the opening; a picked day is due at its start. "Guardar" without a
+// customer or a task keeps the dialog open and says what is missing.
 class NewFollowUpDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -34,10 +36,16 @@ public:
     // The reminder "Guardar" writes; none without a customer or with a blank task.
     std::optional<CustomerFollowUp> followUp() const;
 
+    QLabel* missingNote() const { return missing; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
 
 private:
+    // What "Guardar" still needs, none when the reminder can be written.
+    std::optional<QString> whatIsMissing() const;
+    void showMissing(const std::optional<QString>& text);
     void fillCustomers(const std::optional<QString>& customerId);
     void customerChosen(int index);
     std::optional<QString> chosenCustomerId() const;
@@ -50,6 +58,7 @@ private:
     QLineEdit* task;
     QComboBox* channels;
     QPushButton* dateRow;
+    QLabel* missing;
 };
 
 // Asks for a reminder over the screen `context` lies in and saves it; completes once the dialog has

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QCompleter>
+#include <QLabel>
 #include <QLineEdit>
 #include <QUuid>
 #include <QtTest>
@@ -111,30 +112,81 @@ private slots:
         delete dialog;
     }
 
-    void nothingIsSavedWithoutCustomerOrTask_data() {
+    void guardarWithoutCustomerOrTaskStaysOpenAndNamesWhatIsMissing_data() {
         QTest::addColumn<QString>("customer");
         QTest::addColumn<QString>("task");
-        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<QString>("missing");
+        const QString noCustomer = QStringLiteral("Elige un cliente de la lista");
         QTest::newRow("no customer") << ""
-                                     << "Llamar" << true;
+                                     << "Llamar" << noCustomer;
         QTest::newRow("a name that is nobody's") << "Ana R"
-                                                 << "Llamar" << true;
+                                                 << "Llamar" << noCustomer;
         QTest::newRow("blank task") << "Ana Ruiz"
-                                    << "   " << true;
-        QTest::newRow("cancelled") << "Ana Ruiz"
-                                   << "Llamar" << false;
+                                    << "   " << QStringLiteral("Escribe qué debes hacer");
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << QStringLiteral("Elige un cliente de la lista y escribe qué debes hacer");
     }
-    void nothingIsSavedWithoutCustomerOrTask() {
+    void guardarWithoutCustomerOrTaskStaysOpenAndNamesWhatIsMissing() {
         QFETCH(QString, customer);
         QFETCH(QString, task);
-        QFETCH(bool, confirm);
+        QFETCH(QString, missing);
         SeguimientosScene scene;
         putCustomers(scene);
         NewFollowUpDialog* dialog = openReminder(scene);
-        dialog->customerBox()->setEditText(customer);
-        dialog->taskField()->setText(task);
-        QTest::mouseClick(actionOf(dialog, confirm ? QStringLiteral("Guardar") : QStringLiteral("Cancelar")),
-                          Qt::LeftButton);
+        // A customer's name is chosen from the list; anything else is only typed.
+        const int listed = dialog->customerBox()->findText(customer);
+        if (listed >= 0)
+            dialog->customerBox()->setCurrentIndex(listed);
+        else
+            dialog->customerBox()->setEditText(customer);
+        QTest::keyClicks(dialog->taskField(), task);
+        QTest::mouseClick(actionOf(dialog, QStringLiteral("Guardar")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        QVERIFY(scene.store().lists().followUps.empty());
+        QCOMPARE(scene.reminderDialog(), dialog);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(dialog->customerBox()->currentText(), customer);
+        QCOMPARE(dialog->taskField()->text(), task);
+        QVERIFY(dialog->missingNote()->isVisible());
+        QCOMPARE(dialog->missingNote()->text(), missing);
+        test::saveShots(*scene.app, QStringLiteral("seguimientos-recordatorio-falta"));
+
+        // What is missing, once given, saves the reminder.
+        dialog->customerBox()->setCurrentIndex(dialog->customerBox()->findText(QStringLiteral("Ana Ruiz")));
+        QVERIFY(!dialog->missingNote()->isVisible());
+        dialog->taskField()->clear();
+        QTest::keyClicks(dialog->taskField(), QStringLiteral("Llamar"));
+        QTest::mouseClick(actionOf(dialog, QStringLiteral("Guardar")), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.store().lists().followUps.size(), size_t(1));
+        QCOMPARE(scene.store().lists().followUps[0].customerId, QStringLiteral("c-ana"));
+        QVERIFY(scene.reminderDialog() == nullptr || !scene.reminderDialog()->isVisible());
+    }
+
+    // The refused "Guardar" is not remembered: Escape afterwards still cancels.
+    void escapeAfterARefusedGuardarSavesNothing() {
+        SeguimientosScene scene;
+        putCustomers(scene);
+        NewFollowUpDialog* dialog = openReminder(scene);
+        QTest::keyClicks(dialog->taskField(), QStringLiteral("Llamar"));
+        QTest::mouseClick(actionOf(dialog, QStringLiteral("Guardar")), Qt::LeftButton);
+        QVERIFY(dialog->missingNote()->isVisible());
+        dialog->customerBox()->setCurrentIndex(dialog->customerBox()->findText(QStringLiteral("Ana Ruiz")));
+        QTest::keyClick(dialog->taskField(), Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.store().lists().followUps.empty());
+        QVERIFY(scene.reminderDialog() == nullptr || !scene.reminderDialog()->isVisible());
+    }
+
+    void cancelSavesNothing() {
+        SeguimientosScene scene;
+        putCustomers(scene);
+        NewFollowUpDialog* dialog = openReminder(scene);
+        dialog->customerBox()->setCurrentIndex(dialog->customerBox()->findText(QStringLiteral("Ana Ruiz")));
+        QTest::keyClicks(dialog->taskField(), QStringLiteral("Llamar"));
+        QTest::mouseClick(actionOf(dialog, QStringLiteral("Cancelar")), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(scene.store().lists().followUps.empty());
         QVERIFY(scene.reminderDialog() == nullptr || !scene.reminderDialog()->isVisible());
