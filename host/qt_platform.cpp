@@ -8,7 +8,6 @@
 #include <QCoro/QCoroSignal>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -87,12 +86,10 @@ bool QtPlatform::openUrl(const QUrl& url) {
 std::optional<PickedFile> QtPlatform::pickFile(const QString& title, const QStringList& nameFilters) {
     const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(),
                                                       nameFilters.join(QStringLiteral(";;")));
-    if (path.isEmpty())
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isReadable())
         return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return PickedFile{QFileInfo(path).fileName(), file.readAll()};
+    return PickedFile{file.fileName(), file.absoluteFilePath()};
 }
 
 QCoro::Task<SecretRead> QtPlatform::readSecret(const QString& key) {

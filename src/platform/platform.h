@@ -14,10 +14,11 @@
 
 namespace velto {
 
-// A file the user picked: its name (without folders) and its bytes.
+// A file the user picked: its name (without folders) and where it lies, for the application to read
+// at its own pace (a large file is read away from the window's thread).
 struct PickedFile {
     QString name;
-    QByteArray bytes;
+    QString path;
 };
 
 // What a keychain read found. A keychain that cannot be reached (none installed, locked, refused)
@@ -83,7 +84,7 @@ public:
                            const QString& text, const QString& title) = 0;
     // Opens a WhatsApp, web, mail or phone link; false when the link was refused or could not be opened.
     virtual bool openUrl(const QUrl& url) = 0;
-    // Asks the user for one file; nothing when the dialog was cancelled or the file unreadable.
+    // Asks the user for one file; nothing when the dialog was cancelled or the file is not readable.
     virtual std::optional<PickedFile> pickFile(const QString& title, const QStringList& nameFilters) = 0;
     // The secure key-value store.
     virtual QCoro::Task<SecretRead> readSecret(const QString& key) = 0;

@@ -32,10 +32,12 @@ private slots:
         platform.answer = false;
         QVERIFY(!platform.sharePdf("x", QStringLiteral("corte.pdf")));
         QVERIFY(!platform.pickFile(QStringLiteral("Respaldo"), {}).has_value());
-        platform.fileToPick = velto::PickedFile{QStringLiteral("respaldo.json"), "{}"};
+        platform.fileToPick =
+            velto::PickedFile{QStringLiteral("respaldo.json"), QStringLiteral("/tmp/respaldo.json")};
         const auto picked = platform.pickFile(QStringLiteral("Respaldo"), {QStringLiteral("*.json")});
         QVERIFY(picked.has_value());
         QCOMPARE(picked->name, QStringLiteral("respaldo.json"));
+        QCOMPARE(picked->path, QStringLiteral("/tmp/respaldo.json"));
         QCOMPARE(platform.requests.back().texts,
                  (QStringList{QStringLiteral("Respaldo"), QStringLiteral("*.json")}));
     }

@@ -4,6 +4,8 @@
 #include "quarnel/json_codec.h"
 #include "quarnel/json_text.h"
 
+#include <QStringDecoder>
+
 namespace velto {
 
 namespace {
@@ -52,6 +54,16 @@ QString invalidFile() {
     return QStringLiteral("El archivo no es válido");
 }
 
+// Some editors put a byte order mark in front of UTF-8 text.
+QByteArrayView withoutByteOrderMark(QByteArrayView bytes) {
+    const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
+    return bytes.startsWith(byteOrderMark) ? bytes.sliced(byteOrderMark.size()) : bytes;
+}
+
+bool isJsonBlank(QChar sign) {
+    return sign == u' ' || sign == u'\n' || sign == u'\r' || sign == u'\t';
+}
+
 } // namespace
 
 QByteArray encodeBackupFile(const quarnel::Map& backup) {
@@ -62,10 +74,7 @@ QByteArray encodeBackupFile(const quarnel::Map& backup) {
 }
 
 quarnel::Map decodeBackupFile(QByteArrayView bytes) {
-    // Some editors put a byte order mark in front of UTF-8 text.
-    const QByteArrayView byteOrderMark("\xEF\xBB\xBF");
-    if (bytes.startsWith(byteOrderMark))
-        bytes = bytes.sliced(byteOrderMark.size());
+    bytes = withoutByteOrderMark(bytes);
     quarnel::Value parsed;
     try {
         quarnel::JsonParser parser;
@@ -76,6 +85,25 @@ quarnel::Map decodeBackupFile(QByteArrayView bytes) {
     if (!parsed.isMap())
         throw StateError(invalidFile());
     return quarnel::JsonEncodableCodec::defaultCodec().decode(parsed).toMap();
+}
+
+bool beginsLikeBackupFile(QByteArrayView head) {
+    // A stateful decoder keeps a sign cut short at the end instead of calling it an error.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(withoutByteOrderMark(head));
+    if (utf8.hasError())
+        return false;
+    qsizetype at = 0;
+    const auto skipBlanks = [&text, &at] {
+        while (at < text.size() && isJsonBlank(text.at(at)))
+            ++at;
+    };
+    skipBlanks();
+    if (at == text.size() || text.at(at) != u'{')
+        return false;
+    ++at;
+    skipBlanks();
+    return at == text.size() || text.at(at) == u'"' || text.at(at) == u'}';
 }
 
 } // namespace velto

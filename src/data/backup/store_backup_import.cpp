@@ -12,6 +12,23 @@ QString foreignBackup() {
 
 } // namespace
 
+void VeltoStore::refuseBackupWithoutAdmin(const quarnel::Map& backup) const {
+    const quarnel::Map* data = backup.value(u"data").mapIf();
+    const std::vector<BackupRow> users =
+        data ? backupRowsOf(*data, stores.users.name()) : std::vector<BackupRow>{};
+    // A row that does not read as a user is the damage the restore names; it signs nobody in.
+    const bool admin = std::ranges::any_of(users, [](const BackupRow& row) {
+        try {
+            return AppUser::fromMap(row.value).isActiveAdmin();
+        } catch (const std::exception&) {
+            return false;
+        }
+    });
+    if (!admin)
+        throw StateError(QStringLiteral("El respaldo no tiene ningún administrador activo: después de "
+                                        "restaurarlo nadie podría entrar. No se cambió nada."));
+}
+
 bool VeltoStore::holdsBusinessRecords() const {
     return std::ranges::any_of(
         std::initializer_list<const quarnel::StoreRef*>{
@@ -74,6 +91,7 @@ void VeltoStore::importBusinessBackup(const quarnel::Map& backup, BackupBusiness
     if (!data)
         throw StateError(QStringLiteral("El respaldo no contiene datos"));
     const BackupContent content = checkedBackupContent(*data);
+    refuseBackupWithoutAdmin(backup);
 
     db().transaction([&](quarnel::Transaction& txn) {
         for (const auto& [store, rows] : content.stores) {

@@ -136,15 +136,19 @@ public:
     // settings; no token, installation key or plain PIN travels in it. Records their reader refuses stay
     // out, so that a backup always restores.
     quarnel::Map exportBusinessBackup();
-    // Administrators only, with an empty ticket. Reads every record of the backup first, then replaces
-    // the backup stores and the portable settings with its content as one change, forgets the pending
-    // customer changes, signs the user out and reloads. A backup of another business is refused unless
-    // `match` allows taking it over and this installation holds no business records of its own.
+    // Administrators only, with an empty ticket. Reads every record of the backup first (a backup
+    // without an active administrator is refused), then replaces the backup stores and the portable
+    // settings with its content as one change, forgets the pending customer changes, signs the user out
+    // and reloads. A backup of another business is refused unless `match` allows taking it over and
+    // this installation holds no business records of its own.
     void importBusinessBackup(const quarnel::Map& backup,
                               BackupBusinessMatch match = BackupBusinessMatch::sameBusinessOnly);
     // The backup is of another business and this installation holds none of its own: restoring it takes
     // over the backup's business id, which the screen has the user confirm by typing.
     bool backupNeedsAdoption(const quarnel::Map& backup) const;
+    // Refuses a backup that holds no active administrator: after restoring it nobody could sign in to
+    // manage the business. The restore checks it too; the screen asks before the confirmation.
+    void refuseBackupWithoutAdmin(const quarnel::Map& backup) const;
     // The main records a restore would bring, read from the backup alone.
     static BackupCounts backupCounts(const quarnel::Map& backup);
 

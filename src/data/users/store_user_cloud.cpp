@@ -69,8 +69,7 @@ QCoro::Task<> VeltoStore::recoverAdminPassword(QString code, QString email, QStr
     co_await api.verifyPasswordRecovery(current.settings.businessId, code, current.settings.deviceId, email);
 
     std::vector<AppUser> admins;
-    std::ranges::copy_if(current.lists.users, std::back_inserter(admins),
-                         [](const AppUser& user) { return user.active && user.role == UserRole::admin; });
+    std::ranges::copy_if(current.lists.users, std::back_inserter(admins), &AppUser::isActiveAdmin);
     if (admins.empty())
         throw StateError(QStringLiteral("No existe un administrador local para recuperar"));
     const auto owner = std::ranges::find_if(admins, &AppUser::isOwner);

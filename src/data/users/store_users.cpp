@@ -13,10 +13,6 @@ bool isFourDigits(const QString& text) {
     return text.size() == 4 && std::ranges::all_of(text, [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
-bool isActiveAdmin(const AppUser& user) {
-    return user.active && user.role == UserRole::admin;
-}
-
 // The credential typed travels in `pin`: four digits make a PIN, eight characters or more a
 // password, nothing keeps the stored hash.
 void applyTypedCredential(AppUser& user, const AppUser* stored) {
@@ -87,10 +83,10 @@ void VeltoStore::saveUser(AppUser user) {
 
 // Without an active administrator nobody could change the users or the business again.
 void VeltoStore::refuseLosingLastAdmin(const AppUser& user, const AppUser* stored) const {
-    if (!stored || !isActiveAdmin(*stored) || isActiveAdmin(user))
+    if (!stored || !stored->isActiveAdmin() || user.isActiveAdmin())
         return;
     const bool anotherAdmin = std::ranges::any_of(current.lists.users, [&](const AppUser& other) {
-        return other.id != user.id && isActiveAdmin(other);
+        return other.id != user.id && other.isActiveAdmin();
     });
     if (!anotherAdmin)
         throw StateError(QStringLiteral(

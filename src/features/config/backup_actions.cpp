@@ -4,10 +4,12 @@
 #include "core/format.h"
 #include "data/backup/backup_file.h"
 #include "data/store/velto_store.h"
+#include "features/config/backup_reading_dialog.h"
 #include "features/config/mantenimiento_phrase_dialog.h"
 #include "platform/platform.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
+#include "widgets/still_shown.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -58,13 +60,18 @@ QCoro::Task<> restoreBusinessBackup(QWidget& screen, VeltoStore& store) {
     try {
         const std::optional<PickedFile> picked =
             store.platformServices().pickFile(QString(), {QStringLiteral("*.json")});
-        if (!picked || alive.isNull() || !alive->isVisible())
+        if (!picked || !stillShown(alive))
             co_return;
-        const quarnel::Map backup = decodeBackupFile(picked->bytes);
+        const std::optional<quarnel::Map> read = co_await readBackupShowingProgress(screen, picked->path);
+        if (!read || !stillShown(alive))
+            co_return;
+        const quarnel::Map& backup = *read;
+        // Refused before the phrase is typed: nothing would be left to sign in with.
+        store.refuseBackupWithoutAdmin(backup);
         const bool adopts = store.backupNeedsAdoption(backup);
         const bool confirmed =
             co_await confirmByTyping(screen, restoreConfirmation(VeltoStore::backupCounts(backup), adopts));
-        if (!confirmed || alive.isNull() || !alive->isVisible())
+        if (!confirmed || !stillShown(alive))
             co_return;
         store.importBusinessBackup(backup, adopts ? BackupBusinessMatch::adoptOnEmptyInstallation
                                                   : BackupBusinessMatch::sameBusinessOnly);

@@ -153,6 +153,19 @@ QByteArray damagedFile(const QString& damage, const quarnel::Map& backup) {
         quarnel::List users = rowsUnder(backup, "users");
         users.append(row("u-boss", user));
         changed = withRowsUnder(changed, "users", users);
+    } else if (damage == "empty data") {
+        changed.insert("data", quarnel::Map{});
+    } else if (damage == "the admin inactive" || damage == "the admin a cashier") {
+        quarnel::List users;
+        for (const quarnel::Value& stored : rowsUnder(backup, "users")) {
+            quarnel::Map user = stored.toMap().value(u"value").toMap();
+            if (damage == "the admin inactive")
+                user.insert("active", false);
+            else
+                user.insert("role", "cashier");
+            users.append(row(stored.toMap().value(u"key").toText(), user));
+        }
+        changed = withRowsUnder(changed, "users", users);
     }
     return encodeBackupFile(changed);
 }
@@ -293,6 +306,12 @@ private slots:
         QTest::newRow("a user of no known role")
             << "a user of no known role"
             << "El respaldo está dañado: un registro de \"users\" no se puede leer (u-boss)";
+        // Restoring these would leave nobody who can sign in.
+        const QString noAdmin = QStringLiteral("El respaldo no tiene ningún administrador activo: después de "
+                                               "restaurarlo nadie podría entrar. No se cambió nada.");
+        QTest::newRow("empty data") << "empty data" << noAdmin;
+        QTest::newRow("the admin inactive") << "the admin inactive" << noAdmin;
+        QTest::newRow("the admin a cashier") << "the admin a cashier" << noAdmin;
     }
 
     void aDamagedBackupIsRefusedWithNothingLost() {

@@ -5,6 +5,8 @@
 #include "navigation/velto_menu_actions.h"
 #include "support/app_scene.h"
 #include "support/business_records.h"
+#include "support/file_fixtures.h"
+#include "support/held_pipe_file.h"
 #include "support/screen_shots.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -12,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -58,6 +61,17 @@ struct MaintenanceScene : test::AppScene {
     }
     QString message() const { return app->messages().currentText(); }
     test::RecordingPlatform& platform() { return fixture.platform; }
+    // The file picker answers with a file holding the bytes.
+    void pickFileHolding(const QByteArray& bytes) {
+        const QString path = fixture.data.dir.filePath(QStringLiteral("respaldo.json"));
+        test::writeFile(path, bytes);
+        platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), path};
+    }
+    // The backup of the business as the export hands it over.
+    QByteArray exportedBackup() {
+        QTest::mouseClick(row("exportBackupRow"), Qt::LeftButton);
+        return platform().requests.back().bytes;
+    }
 };
 
 CashCut cashCutOf(const QString& id) {
@@ -288,7 +302,7 @@ private slots:
         scene.load();
         QVERIFY(scene.store().lists().customers.empty());
 
-        scene.platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), shared.bytes};
+        scene.pickFileHolding(shared.bytes);
         ResponsiveDialog* dialog = scene.choose("importBackupRow", "restoreBackupDialog");
         QVERIFY(dialog != nullptr);
         QCOMPARE(scene.platform().requests.back().texts, (QStringList{QString(), QStringLiteral("*.json")}));
@@ -332,7 +346,7 @@ private slots:
     void aFileThatIsNoBackupEndsInAMessageBeforeAnyDialog() {
         QFETCH(QByteArray, bytes);
         MaintenanceScene scene;
-        scene.platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), bytes};
+        scene.pickFileHolding(bytes);
         QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
         QTRY_COMPARE(scene.message(), QStringLiteral("El archivo no es válido"));
         QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
@@ -340,9 +354,7 @@ private slots:
 
     void aRestoreWithAnOpenTicketIsRefusedAfterThePhrase() {
         MaintenanceScene scene;
-        QTest::mouseClick(scene.row("exportBackupRow"), Qt::LeftButton);
-        scene.platform().fileToPick =
-            PickedFile{QStringLiteral("r.json"), scene.platform().requests.back().bytes};
+        scene.pickFileHolding(scene.exportedBackup());
         ResponsiveDialog* dialog = scene.choose("importBackupRow", "restoreBackupDialog");
         QVERIFY(dialog != nullptr);
         scene.store().ticket().cart.push_back(CartLine(articleOfKind("a1", "Pan"), 1));
@@ -350,6 +362,81 @@ private slots:
         QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
         QTRY_COMPARE(scene.message(), QStringLiteral("Vacía el ticket antes de restaurar"));
         QVERIFY(scene.store().state().currentUser.has_value());
+    }
+
+    void aBackupThatWouldLeaveNoAdministratorIsRefusedBeforeThePhrase_data() {
+        QTest::addColumn<bool>("emptyData");
+        QTest::newRow("data without records") << true;
+        QTest::newRow("only an inactive administrator") << false;
+    }
+    void aBackupThatWouldLeaveNoAdministratorIsRefusedBeforeThePhrase() {
+        QFETCH(bool, emptyData);
+        MaintenanceScene scene;
+        quarnel::Map backup = decodeBackupFile(scene.exportedBackup());
+        quarnel::Map data = backup.value(u"data").toMap();
+        if (emptyData) {
+            data = quarnel::Map{};
+        } else {
+            quarnel::List users;
+            for (const AppUser& user : scene.store().lists().users) {
+                AppUser kept = user;
+                kept.active = false;
+                users.append(quarnel::Map{{"key", user.id}, {"value", kept.toMap()}});
+            }
+            data.insert("users", users);
+        }
+        backup.insert("data", data);
+        scene.pickFileHolding(encodeBackupFile(backup));
+        const std::vector<AppUser> users = scene.store().lists().users;
+
+        QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
+        QTRY_COMPARE(scene.message(),
+                     QStringLiteral("El respaldo no tiene ningún administrador activo: después "
+                                    "de restaurarlo nadie podría entrar. No se cambió nada."));
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
+        QCOMPARE(scene.store().lists().users.size(), users.size());
+        QVERIFY(std::ranges::any_of(scene.store().lists().users, &AppUser::isActiveAdmin));
+        QVERIFY(scene.store().state().currentUser.has_value());
+    }
+
+    // The file is a pipe whose end comes only when the test lets it: the window keeps answering while
+    // it is read, and shows how the reading goes.
+    void aBackupIsReadWhileTheWindowKeepsAnswering() {
+        MaintenanceScene scene;
+        const QByteArray file = scene.exportedBackup();
+        const qsizetype half = file.size() / 2;
+        test::HeldPipeFile pipe(scene.fixture.data.dir.filePath(QStringLiteral("respaldo.json")),
+                                file.left(half));
+        QVERIFY(pipe.ready());
+        scene.platform().fileToPick = PickedFile{QStringLiteral("respaldo.json"), pipe.path()};
+
+        QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
+        ResponsiveDialog* reading = scene.dialog(QStringLiteral("backupReadingDialog"));
+        QVERIFY(reading != nullptr);
+        QCOMPARE(reading->findChild<QLabel*>(QStringLiteral("backupReadingText"))->text(),
+                 QStringLiteral("Leyendo el respaldo…"));
+        QVERIFY(reading->findChild<QProgressBar*>(QStringLiteral("backupReadingProgress"))->isVisible());
+        test::saveShots(*scene.app, QStringLiteral("respaldo-leyendo"));
+
+        pipe.finish(file.mid(half));
+        ResponsiveDialog* confirm = scene.dialog(QStringLiteral("restoreBackupDialog"));
+        QVERIFY(confirm != nullptr);
+        QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("backupReadingDialog")) ==
+                    nullptr);
+    }
+
+    void aFileOfNoiseIsRefusedFromItsFirstBytes() {
+        MaintenanceScene scene;
+        QByteArray noise(16 * 1024, '\0');
+        for (qsizetype at = 0; at < noise.size(); ++at)
+            noise[at] = char((at * 151 + 7) % 256);
+        // The rest never comes: only a reading that decides on the first bytes answers.
+        test::HeldPipeFile pipe(scene.fixture.data.dir.filePath(QStringLiteral("foto.json")), noise);
+        QVERIFY(pipe.ready());
+        scene.platform().fileToPick = PickedFile{QStringLiteral("foto.json"), pipe.path()};
+        QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
+        QTRY_COMPARE(scene.message(), QStringLiteral("El archivo no es válido"));
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
     }
 
     void cancellingTheFilePickerShowsNothing() {

@@ -77,4 +77,8 @@ bool AppUser::hasHashedPin() const {
     return pinHash && !pinHash->isEmpty() && pinSalt && !pinSalt->isEmpty() && pinIterations.value_or(0) > 0;
 }
 
+bool AppUser::isActiveAdmin() const {
+    return active && role == UserRole::admin;
+}
+
 } // namespace velto

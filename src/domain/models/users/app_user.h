@@ -33,6 +33,8 @@ public:
     Map toSyncPayload() const;
 
     bool hasHashedPin() const;
+    // An administrator who may sign in: someone who can manage the users and the business.
+    bool isActiveAdmin() const;
 };
 
 } // namespace velto
