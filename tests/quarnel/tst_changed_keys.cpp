@@ -121,7 +121,7 @@ std::set<QString> differingKeys(const std::map<QString, Map>& before, const std:
 }
 
 // What a reader of one store saw at a revision, and the keys written (put or deleted) since.
-struct Reader {
+struct KeysReader {
     qint64 revision = 0;
     std::map<QString, Map> seen;
     std::set<QString> written;
@@ -236,7 +236,7 @@ private slots:
         const MemoryFiles files;
         const auto db = files.open();
         const std::vector<StoreRef> stores{itemsStore, other, mainStoreRef()};
-        std::map<QString, Reader> readers;
+        std::map<QString, KeysReader> readers;
         const auto takeReading = [&](const StoreRef& store) {
             readers[store.name()] = {db->storeRevision(store.name()), snapshot(*db, store), {}, false};
         };
@@ -248,7 +248,7 @@ private slots:
             if (action < 10) {
                 takeReading(store);
             } else if (action < 12) {
-                Reader& reader = readers[store.name()];
+                KeysReader& reader = readers[store.name()];
                 for (const auto& [key, value] : snapshot(*db, store))
                     reader.written.insert(key);
                 reader.mayNotKnow = true;
@@ -282,7 +282,7 @@ private slots:
             }
 
             for (const StoreRef& checked : stores) {
-                const Reader& reader = readers[checked.name()];
+                const KeysReader& reader = readers[checked.name()];
                 const std::optional<std::vector<Value>> changed =
                     db->changedKeysSince(checked.name(), reader.revision);
                 const bool unchanged = db->storeRevision(checked.name()) == reader.revision;

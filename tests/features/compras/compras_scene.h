@@ -5,6 +5,7 @@
 #include "support/app_scene.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/switched_pages.h"
 
 #include <QCoreApplication>
 #include <QtTest>
