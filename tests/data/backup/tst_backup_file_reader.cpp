@@ -73,7 +73,7 @@ private slots:
         TempDir dir;
         const quarnel::Map backup = sampleBackup();
         const QString path = dir.filePath(QStringLiteral("respaldo.json"));
-        writeFile(path, encodeBackupFile(backup));
+        velto::test::writeFile(path, encodeBackupFile(backup));
         const QFuture<quarnel::Map> reading = readBackupFile(path);
         QVERIFY(QTest::qWaitFor([&reading] { return reading.isFinished(); }));
         QCOMPARE(readingRefusal(reading), QString());

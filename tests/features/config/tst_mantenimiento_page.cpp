@@ -47,11 +47,14 @@ struct MaintenanceScene : test::AppScene {
         QTest::mouseClick(row(rowName), Qt::LeftButton);
         return dialog(dialogName);
     }
+    // Waits for the dialog: the file is read away from the window's thread before it shows.
     ResponsiveDialog* dialog(const QString& name) {
-        auto* found = app->findChild<ResponsiveDialog*>(name);
-        if (found == nullptr || !QTest::qWaitFor([found] { return found->isVisible(); }))
-            return nullptr;
-        return found;
+        ResponsiveDialog* found = nullptr;
+        const bool shown = QTest::qWaitFor([this, &found, &name] {
+            found = app->findChild<ResponsiveDialog*>(name);
+            return found != nullptr && found->isVisible();
+        });
+        return shown ? found : nullptr;
     }
     static QLineEdit* phrase(ResponsiveDialog* dialog) {
         return dialog->findChild<QLineEdit*>(QStringLiteral("typedPhrase"));

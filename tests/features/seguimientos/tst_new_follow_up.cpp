@@ -155,9 +155,9 @@ private slots:
 
         // What is missing, once given, saves the reminder.
         dialog->customerBox()->setCurrentIndex(dialog->customerBox()->findText(QStringLiteral("Ana Ruiz")));
-        QVERIFY(!dialog->missingNote()->isVisible());
         dialog->taskField()->clear();
         QTest::keyClicks(dialog->taskField(), QStringLiteral("Llamar"));
+        QVERIFY(!dialog->missingNote()->isVisible());
         QTest::mouseClick(actionOf(dialog, QStringLiteral("Guardar")), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(scene.store().lists().followUps.size(), size_t(1));
