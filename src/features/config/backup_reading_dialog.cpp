@@ -25,7 +25,9 @@ ResponsiveDialog* readingDialog(QWidget& screen, const QFutureWatcher<quarnel::M
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    auto* doing = new QLabel(watcher.progressText(), body);
+    // The reading may not have told its first step yet: it starts by reading.
+    const QString told = watcher.progressText();
+    auto* doing = new QLabel(told.isEmpty() ? QStringLiteral("Leyendo el respaldo…") : told, body);
     doing->setObjectName(QStringLiteral("backupReadingText"));
     column->addWidget(doing);
     auto* bar = new QProgressBar(body);
