@@ -1,4 +1,4 @@
-// The main of an area's test executable: `<area>_tests <name> [Qt Test options]` runs one class.
+// The main of each kind's test executable: `<kind>_tests <name> [Qt Test options]` runs one class.
 #include "support/grouped_test.h"
 
 #include <QApplication>
