@@ -409,19 +409,23 @@ private slots:
         auto* scroll = scene.page->findChild<QScrollArea*>();
         auto* bar = scroll->verticalScrollBar();
         // The form in one column, laid out whole, scrolled to its end where the button is.
-        QTest::qWait(50);
+        for (int pass = 0; pass < 4; ++pass)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         bar->setValue(bar->maximum());
         const int down = bar->value();
         QVERIFY(down > 0);
         scene.click(QStringLiteral("supplierAdd"));
-        QTest::qWait(50);
-        // The form stays where the user was, and the refusal is in view beside the button.
-        QCOMPARE(bar->value(), down);
+        // The form stays where the user was, and the refusal is in view beside the button once the
+        // wrapped label has been laid out (a loaded machine may take several turns of the loop).
         auto* shown = scene.find<QLabel>(QStringLiteral("supplierRefusal"));
         QVERIFY(shown != nullptr && shown->isVisible());
         QCOMPARE(shown->text(), QStringLiteral("Elige un proveedor de la lista (o crea uno con «Nuevo»)."));
-        const QRect inView(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size());
-        QVERIFY(scroll->viewport()->rect().contains(inView));
+        const auto inView = [&] {
+            return scroll->viewport()->rect().contains(
+                QRect(shown->mapTo(scroll->viewport(), QPoint(0, 0)), shown->size()));
+        };
+        QTRY_VERIFY(inView());
+        QCOMPARE(bar->value(), down);
         QVERIFY(scene.error().isEmpty());
 
         // An offer added afterwards takes the refusal away.
