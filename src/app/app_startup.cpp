@@ -1,5 +1,6 @@
 #include "app/app_startup.h"
 
+#include "app/keychain_wait_notice.h"
 #include "app/velto_app.h"
 #include "core/errors.h"
 #include "theme/velto_theme_controller.h"
@@ -14,7 +15,7 @@ namespace velto {
 
 namespace {
 
-QWidget* progressPage(QWidget* parent) {
+QWidget* progressPage(KeychainWait& keychain, QWidget* parent) {
     auto* page = new QWidget(parent);
     page->setObjectName(QStringLiteral("veltoStarting"));
     auto* column = new QVBoxLayout(page);
@@ -28,6 +29,7 @@ QWidget* progressPage(QWidget* parent) {
     busy->setTextVisible(false);
     busy->setFixedWidth(220);
     column->addWidget(busy, 0, Qt::AlignHCenter);
+    column->addWidget(new KeychainWaitNotice(keychain, page), 0, Qt::AlignHCenter);
     column->addStretch(1);
     return page;
 }
@@ -42,7 +44,7 @@ AppStartup::AppStartup(Platform& platform, StoreOptions options, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     theme->theme().applyToApplication();
-    replaceContent(progressPage(this));
+    replaceContent(progressPage(veltoStore->keychainWait(), this));
     start();
 }
 

@@ -15,8 +15,9 @@ class VeltoApp;
 class VeltoThemeController;
 
 // What the window shows from the first moment: a progress indicator while the store opens the
-// database and reads the users, then the application, whose sign-in shows while the other lists load;
-// a failed start shows its message instead.
+// database and reads the users (saying so, with a retry, when the keychain keeps it waiting), then the
+// application, whose sign-in shows while the other lists load; a failed start shows its message
+// instead.
 class AppStartup : public QWidget {
     Q_OBJECT
 

@@ -2,9 +2,11 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
 #include "core/errors.h"
+#include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace velto;
@@ -38,6 +40,54 @@ private slots:
         QVERIFY(!startup.store().lists().users.empty());
         QTRY_COMPARE(startup.store().lists().sales.size(), std::size_t(1));
         QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
+    }
+
+    // A locked keyring holds the first request; the notice comes once the patience is over.
+    void aKeychainThatDoesNotAnswerIsToldWithRetryAndQuit_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<bool>("started");
+        QTest::newRow("retry") << QStringLiteral("keychainWaitRetry") << true;
+        QTest::newRow("quit") << QStringLiteral("keychainWaitQuit") << false;
+    }
+    void aKeychainThatDoesNotAnswerIsToldWithRetryAndQuit() {
+        QFETCH(QString, choice);
+        QFETCH(bool, started);
+        test::StoreFixture fixture;
+        fixture.platform.keychainRequestsToHold = 1;
+        StoreOptions options = fixture.options();
+        options.keychainPatience = std::chrono::milliseconds(50);
+        AppStartup startup(fixture.platform, options);
+        startup.resize(1000, 700);
+        startup.show();
+        auto* notice = startup.findChild<QWidget*>(QStringLiteral("keychainWaitNotice"));
+        QVERIFY(notice != nullptr);
+        QVERIFY(!notice->isVisible());
+        QTRY_VERIFY(notice->isVisible());
+        QCOMPARE(startup.findChild<QLabel*>(QStringLiteral("keychainWaitTitle"))->text(),
+                 QStringLiteral("Esperando al llavero del sistema"));
+        if (started) {
+            test::saveShots(startup, QStringLiteral("keychain-wait-wide"));
+            startup.resize(800, 600);
+            test::saveShots(startup, QStringLiteral("keychain-wait-narrow"));
+        }
+        QVERIFY(startup.app() == nullptr);
+        const auto keychainRequests = [&fixture] {
+            return int(std::ranges::count_if(fixture.platform.requests, [](const auto& request) {
+                return request.kind == QStringLiteral("readSecret");
+            }));
+        };
+        QCOMPARE(keychainRequests(), 1);
+
+        QTest::mouseClick(startup.findChild<QPushButton*>(choice), Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QCOMPARE(startup.isVisible(), started);
+        QCOMPARE(startup.app() != nullptr, started);
+        // Asked again, the keychain answered at once: the start went on past it.
+        QCOMPARE(keychainRequests() > 1, started);
+        // The first request's late answer changes nothing.
+        fixture.platform.answerHeldKeychainRequests();
+        QTRY_VERIFY(startup.app() != nullptr);
+        QCOMPARE(startup.store().settings().deviceId.isEmpty(), false);
     }
 
     void aFailedStartIsShownInTheWindowWithItsMessage() {

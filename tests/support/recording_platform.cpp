@@ -1,6 +1,27 @@
 #include "support/recording_platform.h"
 
+#include <QCoreApplication>
+#include <QCoro/QCoroSignal>
+
 namespace velto::test {
+
+void HeldKeychainAnswers::release() {
+    emit released();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+// A request still held when the test ends gets its answer, so that no task is left waiting.
+RecordingPlatform::~RecordingPlatform() {
+    heldKeychain.release();
+}
+
+QCoro::Task<> RecordingPlatform::keychainRequest(const QString& kind, const QStringList& texts) {
+    record(kind, texts);
+    if (keychainRequestsToHold <= 0)
+        co_return;
+    --keychainRequestsToHold;
+    co_await qCoro(&heldKeychain, &HeldKeychainAnswers::released);
+}
 
 bool RecordingPlatform::record(const QString& kind, const QStringList& texts, const QByteArray& bytes) {
     requests.push_back({kind, texts, bytes});
@@ -42,7 +63,9 @@ std::optional<PickedFile> RecordingPlatform::pickFile(const QString& title, cons
 }
 
 QCoro::Task<SecretRead> RecordingPlatform::readSecret(const QString& key) {
-    record(QStringLiteral("readSecret"), {key});
+    // Built apart from the co_await: the compiler cannot keep an array temporary across it.
+    const QStringList texts{key};
+    co_await keychainRequest(QStringLiteral("readSecret"), texts);
     if (!keychainAvailable)
         co_return SecretRead{.available = false, .value = std::nullopt};
     const auto found = secrets.constFind(key);
@@ -51,7 +74,8 @@ QCoro::Task<SecretRead> RecordingPlatform::readSecret(const QString& key) {
 }
 
 QCoro::Task<bool> RecordingPlatform::writeSecret(const QString& key, const QString& value) {
-    record(QStringLiteral("writeSecret"), {key, value});
+    const QStringList texts{key, value};
+    co_await keychainRequest(QStringLiteral("writeSecret"), texts);
     const bool stored = answer && keychainAvailable;
     if (stored)
         secrets.insert(key, value);

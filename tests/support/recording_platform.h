@@ -10,9 +10,23 @@
 
 namespace velto::test {
 
+// Keychain requests held unanswered, as a locked keyring holds them while it asks for its password.
+class HeldKeychainAnswers : public QObject {
+    Q_OBJECT
+
+public:
+    // Every held request gets its answer before this returns (the signal's awaiters resume queued).
+    void release();
+
+signals:
+    void released();
+};
+
 // A Platform that does nothing but remember what it was asked and answer from what the test set.
 class RecordingPlatform final : public Platform {
 public:
+    ~RecordingPlatform() override;
+
     struct Request {
         QString kind;      // "printPdf", "sharePdf", "shareText", "shareFile", "openUrl", "pickFile", ...
         QStringList texts; // the request's text arguments in order
@@ -40,9 +54,16 @@ public:
     std::optional<PickedFile> fileToPick; // what pickFile answers
     QMap<QString, QString> secrets;       // the keychain's contents
     bool keychainAvailable = true;        // false: every keychain request fails
+    // That many of the next keychain requests wait, recorded, until answerHeldKeychainRequests().
+    int keychainRequestsToHold = 0;
+    void answerHeldKeychainRequests() { heldKeychain.release(); }
 
 private:
     bool record(const QString& kind, const QStringList& texts, const QByteArray& bytes = {});
+    // Records a keychain request and holds it when the test asked so.
+    QCoro::Task<> keychainRequest(const QString& kind, const QStringList& texts);
+
+    HeldKeychainAnswers heldKeychain;
 };
 
 } // namespace velto::test

@@ -15,7 +15,7 @@ std::optional<QString> tokenOf(const SecretRead& read) {
 } // namespace
 
 QCoro::Task<bool> VeltoStore::writeSecret(const QString& key, const QString& value) {
-    const bool stored = co_await platform.writeSecret(key, value);
+    const bool stored = co_await keychain.write(key, value);
     if (!stored)
         reportKeychainUnavailable();
     co_return stored;
@@ -25,8 +25,8 @@ QCoro::Task<bool> VeltoStore::writeSecret(const QString& key, const QString& val
 // database file. Without a keychain it stays where it is, so it is not lost.
 QCoro::Task<> VeltoStore::loadSecrets() {
     const auto legacy = SettingValue(stores.settings.record(legacyAccountTokenKey).get(db())).nonEmptyText();
-    const SecretRead account = co_await platform.readSecret(cloudAccountTokenSecretKey());
-    const SecretRead session = co_await platform.readSecret(deviceSessionTokenSecretKey());
+    const SecretRead account = co_await keychain.read(cloudAccountTokenSecretKey());
+    const SecretRead session = co_await keychain.read(deviceSessionTokenSecretKey());
     if (!account.available || !session.available)
         reportKeychainUnavailable();
     tokens.cloudAccount = tokenOf(account);

@@ -28,7 +28,8 @@ StoreOptions StoreOptions::defaults() {
 VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* parent)
     : QObject(parent)
     , platform(platform)
-    , options(std::move(storeOptions)) {
+    , options(std::move(storeOptions))
+    , keychain(platform, options.keychainPatience) {
     options.cloudOrigin = withoutTrailingSlash(options.cloudOrigin);
 }
 

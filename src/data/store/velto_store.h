@@ -28,6 +28,7 @@
 #include "data/stock/stock_index.h"
 #include "data/stock/stock_place.h"
 #include "data/store/giro_config.h"
+#include "data/store/keychain_wait.h"
 #include "data/store/keyed_list.h"
 #include "data/store/navigation.h"
 #include "data/store/store_refs.h"
@@ -67,6 +68,9 @@ struct StoreOptions {
     std::chrono::milliseconds cloudCallTimeout = cloud::defaultCallTimeout;
     // Whether start-up brings the demonstration business in and tops it up; tests start empty.
     bool seedDemoData = true;
+    // How long a keychain request may go unanswered before the start screen says what it waits for;
+    // tests shorten it.
+    std::chrono::milliseconds keychainPatience = std::chrono::seconds(4);
 
     // The application's database file and the build's cloud origin.
     static StoreOptions defaults();
@@ -90,6 +94,8 @@ public:
     const QUrl& cloudOrigin() const { return options.cloudOrigin; }
     // The host's services (share sheet, file picker), for the screens that hand the user a file.
     Platform& platformServices() const { return platform; }
+    // The keychain as the store asks it: the start screen follows an unanswered request and asks again.
+    KeychainWait& keychainWait() { return keychain; }
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
     // Opens the database, reads the settings, the device identity and the users, and says
@@ -1202,6 +1208,7 @@ private:
 
     Platform& platform;
     StoreOptions options;
+    KeychainWait keychain;
     StoreRefs stores;
     StoreState current;
     SessionTokens tokens;
