@@ -47,6 +47,17 @@ qsizetype StoreRef::forEach(const DatabaseClient& client,
     return qsizetype(found.size());
 }
 
+qsizetype StoreRef::forEachAfter(const DatabaseClient& client, const std::optional<Value>& after,
+                                 qsizetype limit,
+                                 const std::function<void(const RecordSnapshot&)>& visit) const {
+    const Store::Records& records = ClientAccess::engine(client).storeFor(storeName).records();
+    qsizetype visited = 0;
+    for (auto record = after ? records.upper_bound(*after) : records.begin();
+         record != records.end() && visited < limit; ++record, ++visited)
+        visit(RecordSnapshot(RecordRef(*this, record->first), record->second.decode()));
+    return visited;
+}
+
 std::optional<RecordSnapshot> StoreRef::findFirst(const DatabaseClient& client,
                                                   const std::optional<Finder>& finder) const {
     Finder first = finder.value_or(Finder{});

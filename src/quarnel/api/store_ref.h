@@ -35,6 +35,11 @@ public:
     // decoded at once. Visiting must not write to the store. Returns how many were visited.
     qsizetype forEach(const DatabaseClient& client,
                       const std::function<void(const RecordSnapshot&)>& visit) const;
+    // The committed records after the key (from the first without one), in key order, at most
+    // `limit` of them, each decoded as it is visited: a store read a piece at a time. Visiting must
+    // not write to the store. Returns how many were visited.
+    qsizetype forEachAfter(const DatabaseClient& client, const std::optional<Value>& after, qsizetype limit,
+                           const std::function<void(const RecordSnapshot&)>& visit) const;
     // The first record that find would give, or nothing.
     std::optional<RecordSnapshot> findFirst(const DatabaseClient& client,
                                             const std::optional<Finder>& finder = {}) const;
