@@ -73,11 +73,16 @@ QCoro::Task<> AppStartup::start() {
         co_return;
     }
     showApp();
-    // The other lists load once the sign-in has shown; the store owns the call, so a closed store
-    // leaves nothing waiting.
-    QTimer::singleShot(0, &opening, [this, &opening] {
+    // The other lists load a share a turn, so the sign-in paints and takes a PIN meanwhile.
+    loadNextShare();
+}
+
+// The store owns the queued call, so a closed store leaves nothing waiting.
+void AppStartup::loadNextShare() {
+    QTimer::singleShot(0, veltoStore.get(), [this] {
         try {
-            opening.loadAfterSignIn();
+            if (!veltoStore->loadAfterSignInStep())
+                loadNextShare();
         } catch (const quarnel::Error& error) {
             showFailure(error.message());
         } catch (const std::exception& error) {

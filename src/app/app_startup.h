@@ -31,6 +31,7 @@ public:
 
 private:
     QCoro::Task<> start();
+    void loadNextShare();
     void showApp();
     void showFailure(const QString& message);
     void replaceContent(QWidget* content);

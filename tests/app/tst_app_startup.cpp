@@ -6,8 +6,11 @@
 #include "support/store_fixtures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy> (The business loads after the sign-in a share at a time, each short enough for one turn of the event loop, so the sign-in paints and takes a PIN while a large shop's lists are read; a reload meanwhile leaves the lists still to load alone and their changes are patched in at the end, and the keys a list's first patch needs are built during the load so the first sale costs what a later one does)
 #include <QtTest>
+#include <optional>
 
 using namespace velto;
 
@@ -88,6 +91,39 @@ private slots:
         fixture.platform.answerHeldKeychainRequests();
         QTRY_VERIFY(startup.app() != nullptr);
         QCOMPARE(startup.store().settings().deviceId.isEmpty(), false);
+    }
+
+    // The business loads a share a turn after the sign-in shows: a PIN typed on the next turn signs in
+    // before it ends, and once it ends the lists are whole.
+    void theSignInTakesAPinWhileTheBusinessLoads() {
+        test::StoreFixture fixture;
+        fixture.put(
+            QStringLiteral("users"), QStringLiteral("u-1"),
+            test::withPin(AppUser("u-1", "Zoila", "zoila", UserRole::cashier, false), "2468").toMap());
+        for (int n = 0; n < 200; ++n) {
+            Sale sale;
+            sale.id = QStringLiteral("s-%1").arg(n);
+            sale.createdAt = DateTime::local(2025, 9, 5, n % 24);
+            fixture.put(QStringLiteral("sales"), sale.id, sale.toMap());
+        }
+        AppStartup startup(fixture.platform, fixture.options());
+        startup.resize(1000, 700);
+        startup.show();
+        QSignalSpy loaded(&startup.store(), &VeltoStore::businessLoaded);
+        std::optional<bool> loadedAtSignIn;
+        QTimer::singleShot(0, this, [&] {
+            QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("userName")),
+                             QStringLiteral("zoila"));
+            QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("password")),
+                             QStringLiteral("2468"));
+            QTest::mouseClick(startup.findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
+            loadedAtSignIn = !loaded.isEmpty();
+        });
+        QTRY_COMPARE(loaded.count(), 1);
+        QCOMPARE(loadedAtSignIn, std::optional(false));
+        QCOMPARE(startup.store().state().currentUser->id, QStringLiteral("u-1"));
+        QVERIFY(startup.app()->shell().mode() != VeltoShell::Mode::signIn);
+        QCOMPARE(startup.store().lists().sales.size(), std::size_t(200));
     }
 
     void aFailedStartIsShownInTheWindowWithItsMessage() {

@@ -24,6 +24,14 @@ struct ListKeys {
     bool presentKnown = false;
 };
 
+// Builds the keys' quick membership test, which a patch needs.
+inline void knowPresentKeys(ListKeys& keys) {
+    if (keys.presentKnown)
+        return;
+    keys.present = {keys.inOrder.begin(), keys.inOrder.end()};
+    keys.presentKnown = true;
+}
+
 // A store's list in display order: by `less`, ties in the store's key order, or in its reverse for a
 // list kept in the reverse of the order it is read in.
 template <typename Record> struct KeyedList {
@@ -47,27 +55,35 @@ struct InKeyOrder {
     template <typename Record> bool operator()(const Record&, const Record&) const { return false; }
 };
 
-// Every readable record of the store, in display order.
-template <typename Record, typename Less>
-void readWholeList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
-                   UnreadableRecords& unreadable, const DateTime& readAt, Less less) {
+// A store's records as read, in key order, before they take their display order.
+template <typename Record> struct KeyOrderedRecords {
+    std::vector<Record> records;
+    std::vector<quarnel::Value> keys;
+
     // Records are large: grown one at a time, each would be moved again on every growth. A list kept
     // oldest first grows at its end: room for new records spares the first of them moving the list.
-    const auto count = std::size_t(store.count(database));
-    const std::size_t capacity = list.keysDescending ? count + count / 8 : count;
-    std::vector<Record> records;
-    records.reserve(capacity);
-    std::vector<quarnel::Value> keys;
-    keys.reserve(capacity);
-    // One record decoded at a time: the store's decoded values are never all held with its list.
-    store.forEach(database, [&](const quarnel::RecordSnapshot& snapshot) {
+    void reserveFor(std::size_t count, bool keysDescending) {
+        const std::size_t capacity = keysDescending ? count + count / 8 : count;
+        records.reserve(capacity);
+        keys.reserve(capacity);
+    }
+
+    void add(const quarnel::RecordSnapshot& snapshot, const QString& storeName, UnreadableRecords& unreadable,
+             const DateTime& readAt) {
         try {
             records.push_back(readRecord<Record>(snapshot.value(), readAt));
             keys.push_back(snapshot.key());
         } catch (const std::exception&) {
-            unreadable.skip(store.name(), snapshot.key());
+            unreadable.skip(storeName, snapshot.key());
         }
-    });
+    }
+};
+
+// The records read take the list's place, in display order.
+template <typename Record, typename Less>
+void putInDisplayOrder(KeyedList<Record> list, KeyOrderedRecords<Record> read, Less less) {
+    std::vector<Record>& records = read.records;
+    std::vector<quarnel::Value>& keys = read.keys;
     // An order of positions sorted first, then each record moved once: records are large. The records
     // came in key order, which the stable sort keeps among ties.
     std::vector<std::size_t> order(records.size());
@@ -78,24 +94,36 @@ void readWholeList(KeyedList<Record> list, const quarnel::Database& database, co
         std::ranges::stable_sort(order,
                                  [&](std::size_t a, std::size_t b) { return less(records[a], records[b]); });
     list.keys.present.clear();
+    list.keys.presentKnown = false;
     // Stores whose key order is already their display order need no move at all.
     if (std::ranges::is_sorted(order)) {
         list.records = std::move(records);
         list.keys.inOrder = std::move(keys);
-        list.keys.presentKnown = false;
         return;
     }
     std::vector<Record> sorted;
-    sorted.reserve(capacity);
+    sorted.reserve(records.capacity());
     std::vector<quarnel::Value> sortedKeys;
-    sortedKeys.reserve(capacity);
+    sortedKeys.reserve(records.capacity());
     for (const std::size_t position : order) {
         sorted.push_back(std::move(records[position]));
         sortedKeys.push_back(std::move(keys[position]));
     }
     list.records = std::move(sorted);
     list.keys.inOrder = std::move(sortedKeys);
-    list.keys.presentKnown = false;
+}
+
+// Every readable record of the store, in display order.
+template <typename Record, typename Less>
+void readWholeList(KeyedList<Record> list, const quarnel::Database& database, const quarnel::StoreRef& store,
+                   UnreadableRecords& unreadable, const DateTime& readAt, Less less) {
+    KeyOrderedRecords<Record> read;
+    read.reserveFor(std::size_t(store.count(database)), list.keysDescending);
+    // One record decoded at a time: the store's decoded values are never all held with its list.
+    store.forEach(database, [&](const quarnel::RecordSnapshot& snapshot) {
+        read.add(snapshot, store.name(), unreadable, readAt);
+    });
+    putInDisplayOrder(list, std::move(read), less);
 }
 
 namespace keyed_list_detail {
@@ -169,10 +197,7 @@ PatchOutcome patchList(KeyedList<Record> list, const quarnel::Database& database
                        Less less, const std::vector<quarnel::Value>& changed, Replaced replaced) {
     namespace detail = keyed_list_detail;
     ListKeys& keys = list.keys;
-    if (!keys.presentKnown) {
-        keys.present = {keys.inOrder.begin(), keys.inOrder.end()};
-        keys.presentKnown = true;
-    }
+    knowPresentKeys(keys);
     PatchOutcome outcome;
     for (const quarnel::Value& key : changed) {
         std::optional<Record> current;

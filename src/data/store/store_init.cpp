@@ -19,6 +19,32 @@ QCoro::Task<> VeltoStore::openForSignIn() {
     emit signInReady();
 }
 
+bool VeltoStore::loadAfterSignInStep() {
+    if (!steppedLoad)
+        steppedLoad.emplace(revisions.takeMoved(db(), reloadedStores()));
+    steppedLoad->startPass();
+    if (!steppedLoad->done()) {
+        steppedLoad->stockIndexStale = reloadLists({}, &*steppedLoad) || steppedLoad->stockIndexStale;
+        return false;
+    }
+    // What the first patch of a list would build, so the first sale costs what a later one does.
+    for (ListKeys& keys : listKeys) {
+        if (!keys.presentKnown) {
+            knowPresentKeys(keys);
+            if (steppedLoad->spent())
+                return false;
+        }
+    }
+    if (std::exchange(steppedLoad->stockIndexStale, false)) {
+        stockIndex.rebuild(current.lists);
+        return false;
+    }
+    steppedLoad.reset();
+    // What changed while the lists loaded is patched in here.
+    loadAfterSignIn();
+    return true;
+}
+
 void VeltoStore::loadAfterSignIn() {
     // A reset marks the next start clean: nothing of the old records is mended then.
     const bool cleanStart =
@@ -36,6 +62,7 @@ void VeltoStore::loadAfterSignIn() {
         if (demo)
             ensurePackAndPromos();
     }
+    emit businessLoaded();
     syncInBackground();
 }
 

@@ -69,20 +69,31 @@ template <typename Hear> struct EveryRecordPut {
 // How a list was brought in line with its store.
 enum class ListRead { unchanged, patched, whole };
 
+// A store read by a stepped load so far: its records in key order up to the last key visited.
+template <typename Record> struct PartialRead {
+    KeyOrderedRecords<Record> read;
+    std::optional<quarnel::Value> after;
+    bool complete = false;
+};
+
 // Brings the lists of the stores that moved in line with them: patched where few of their records
 // changed, read whole otherwise. Remembers the lists whose records changed places.
 class ListReader {
 public:
     ListReader(quarnel::Database& database, const MovedStores& moved, StoreRevisions& revisions,
-               QHash<QString, ListKeys>& keys, UnreadableRecords& unreadable)
+               QHash<QString, ListKeys>& keys, UnreadableRecords& unreadable,
+               SteppedListLoad* stepping = nullptr)
         : readAt(now())
         , database(database)
-        , moved(moved)
+        , moved(stepping ? stepping->pending() : moved)
         , revisions(revisions)
         , keys(keys)
-        , unreadable(unreadable) {}
+        , unreadable(unreadable)
+        , stepping(stepping) {}
 
-    bool moves(const quarnel::StoreRef& store) const { return moved.contains(store.name()); }
+    bool moves(const quarnel::StoreRef& store) const {
+        return moved.contains(store.name()) && !(stepping && stepping->spent());
+    }
     bool reordered(const quarnel::StoreRef& store) const { return reorderedStores.contains(store.name()); }
 
     template <typename Record, typename Less, typename Replaced = IgnoreReplaced>
@@ -113,6 +124,8 @@ public:
         ListKeys unusedKeys;
         readWholeList(KeyedList<Record>{list, unusedKeys}, database, store, unreadable, readAt, less);
         reorderedStores.insert(store.name());
+        if (stepping)
+            stepping->finish(store.name());
     }
 
 private:
@@ -122,6 +135,8 @@ private:
         const auto previous = moved.constFind(store.name());
         if (previous == moved.cend())
             return ListRead::unchanged;
+        if (stepping)
+            return readStep(keyed, store, less);
         const std::vector<quarnel::Value> touched = revisions.takeTouched(store.name());
         if (*previous != unknownRevision && keyed.keys.inOrder.size() == keyed.records.size()) {
             auto changed = database.changedKeysSince(store.name(), *previous);
@@ -142,12 +157,44 @@ private:
         return ListRead::whole;
     }
 
+    // Decodes the store's next records until the pass is spent; once all are, they take the list's place
+    // on a pass of their own, whose share the sort uses.
+    template <typename Record, typename Less>
+    ListRead readStep(const KeyedList<Record>& keyed, const quarnel::StoreRef& store, Less less) {
+        if (stepping->spent())
+            return ListRead::unchanged;
+        std::any& decoded = stepping->decoded(store.name());
+        if (!decoded.has_value()) {
+            PartialRead<Record> begun;
+            begun.read.reserveFor(std::size_t(store.count(database)), keyed.keysDescending);
+            decoded = std::move(begun);
+        }
+        auto& partial = std::any_cast<PartialRead<Record>&>(decoded);
+        if (partial.complete) {
+            putInDisplayOrder(keyed, std::move(partial.read), less);
+            stepping->finish(store.name());
+            reorderedStores.insert(store.name());
+            return ListRead::whole;
+        }
+        constexpr qsizetype chunk = 64;
+        while (!partial.complete && !stepping->spent()) {
+            const qsizetype visited = store.forEachAfter(
+                database, partial.after, chunk, [&](const quarnel::RecordSnapshot& snapshot) {
+                    partial.read.add(snapshot, store.name(), unreadable, readAt);
+                    partial.after = snapshot.key();
+                });
+            partial.complete = visited < chunk;
+        }
+        return ListRead::unchanged;
+    }
+
     DateTime readAt;
     quarnel::Database& database;
     const MovedStores& moved;
     StoreRevisions& revisions;
     QHash<QString, ListKeys>& keys;
     UnreadableRecords& unreadable;
+    SteppedListLoad* stepping;
     QSet<QString> reorderedStores;
 };
 
@@ -190,8 +237,15 @@ void VeltoStore::reloadBrainLists() {
     readBrainLists(reader, current.assistant, stores);
 }
 
+QStringList VeltoStore::reloadedStores() const {
+    QStringList names = reloadedStoreNames(stores);
+    if (steppedLoad)
+        names.removeIf([this](const QString& name) { return steppedLoad->pending().contains(name); });
+    return names;
+}
+
 void VeltoStore::reload() {
-    const MovedStores moved = revisions.takeMoved(db(), reloadedStoreNames(stores));
+    const MovedStores moved = revisions.takeMoved(db(), reloadedStores());
     reloadSettingsLists(moved);
     const bool stockIndexStale = reloadLists(moved);
     ensurePerviaStatesLoaded();
@@ -225,8 +279,8 @@ void VeltoStore::reloadSettingsLists(const MovedStores& moved) {
     }
 }
 
-bool VeltoStore::reloadLists(const MovedStores& moved) {
-    ListReader reader(db(), moved, revisions, listKeys, unreadable);
+bool VeltoStore::reloadLists(const MovedStores& moved, SteppedListLoad* stepping) {
+    ListReader reader(db(), moved, revisions, listKeys, unreadable, stepping);
     // The stock index holds positions and article ids: records that kept their place and article
     // leave it valid.
     bool articleMoved = false;

@@ -31,6 +31,7 @@
 #include "data/store/keychain_wait.h"
 #include "data/store/keyed_list.h"
 #include "data/store/navigation.h"
+#include "data/store/stepped_list_load.h"
 #include "data/store/store_refs.h"
 #include "data/store/store_revisions.h"
 #include "data/store/store_secrets.h"
@@ -102,8 +103,12 @@ public:
     // signInReady(): the sign-in can show.
     QCoro::Task<> openForSignIn();
     // Loads every other list after openForSignIn, notifying once; the network steps then run in the
-    // background. The app calls it on a turn of the event loop after the sign-in shows.
+    // background.
     void loadAfterSignIn();
+    // The same load a share at a time, each share short enough for one turn of the event loop: the app
+    // calls it on turns after the sign-in shows until it answers true. Until then a reload leaves the
+    // lists still to load alone.
+    bool loadAfterSignInStep();
     // Both steps at once: returns once the store is ready.
     QCoro::Task<> init();
     // Brings every list in line with its store, re-reading only the stores changed since the last
@@ -726,6 +731,8 @@ signals:
     void changed();
     // The users and settings are read: the sign-in can show while the other lists load.
     void signInReady();
+    // Every list is loaded, after loadAfterSignIn or its last step.
+    void businessLoaded();
 
 protected:
     // The sign-in operations set the user at the till; nobody else does.
@@ -1149,8 +1156,11 @@ private:
     void seedOrTopUpDemo(bool cleanStart);
 
     // Reload.
-    // Whether the stock index no longer matches the lists.
-    bool reloadLists(const MovedStores& moved);
+    // Whether the stock index no longer matches the lists. Given a stepped load, reads the share of
+    // its pending stores that fits in the pass.
+    bool reloadLists(const MovedStores& moved, SteppedListLoad* stepping = nullptr);
+    // The stores a reload reads: all but those a stepped load has still to read.
+    QStringList reloadedStores() const;
     // The settings and the users alone, all the sign-in reads; the next reload reads the rest.
     void reloadSignInLists();
     void reloadSettingsLists(const MovedStores& moved);
@@ -1217,6 +1227,8 @@ private:
     QHash<QString, ListKeys> listKeys;
     UnreadableRecords unreadable;
     StockIndex stockIndex;
+    // While the lists load after the sign-in.
+    std::optional<SteppedListLoad> steppedLoad;
     UniqueMicros movementClock;
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;

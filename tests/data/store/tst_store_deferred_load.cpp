@@ -106,6 +106,61 @@ private slots:
         QCOMPARE(told.count(), 1);
     }
 
+    // A load a share at a time ends with the lists a whole load reads, with the changes made while it
+    // ran, which a reload meanwhile leaves to it: a sale rewritten to another hour, one deleted, one
+    // added and one whose ticket number is the highest.
+    void aLoadInSharesEndsWithTheListsOfAWholeLoad() {
+        StoreFixture fixture;
+        fillRestartedBusiness(fixture);
+        // More sales than one piece of a store's read.
+        for (int n = 0; n < 300; ++n) {
+            Sale sale;
+            sale.id = QStringLiteral("s-old-%1").arg(n, 3, 10, QChar(u'0'));
+            sale.ticketNo = n + 1;
+            sale.createdAt = DateTime::local(2025, 8, 1 + n % 28, n % 24);
+            fixture.put("sales", sale.id, sale.toMap());
+        }
+        TestStore store(fixture.platform, fixture.options());
+        QSignalSpy loaded(&store, &VeltoStore::businessLoaded);
+        QCoro::waitFor(store.openForSignIn());
+        QVERIFY(!store.loadAfterSignInStep());
+
+        Sale moved;
+        moved.id = QStringLiteral("s-old-000");
+        moved.ticketNo = 1;
+        moved.createdAt = DateTime::local(2025, 9, 30, 8);
+        fixture.put("sales", moved.id, moved.toMap());
+        fixture.storeRef("sales").record(QStringLiteral("s-3")).deleteRecord(*fixture.data.db);
+        Sale added;
+        added.id = QStringLiteral("s-new");
+        added.ticketNo = 900;
+        added.createdAt = DateTime::local(2025, 9, 1, 7);
+        fixture.put("sales", added.id, added.toMap());
+        fixture.put("users", "u-0", AppUser("u-0", "Abel", "abel", UserRole::cashier, false).toMap());
+        store.reload();
+        QCOMPARE(test::idsOf(store.lists().users), QStringList({"u-0", "u-1", "u-2"}));
+        QVERIFY(store.lists().sales.empty());
+        QCOMPARE(loaded.count(), 0);
+
+        while (!store.loadAfterSignInStep()) {
+        }
+        QCOMPARE(loaded.count(), 1);
+        const QStringList sales = test::idsOf(store.lists().sales);
+        const QStringList items = test::idsOf(store.lists().items);
+        const QStringList customers = test::idsOf(store.lists().customers);
+        QCOMPARE(sales.size(), 300 + 3);
+        QCOMPARE(sales.first(), QStringLiteral("s-old-000"));
+        QVERIFY(!sales.contains(QStringLiteral("s-3")));
+        QCOMPARE(store.settings().lastTicketNo, 900);
+
+        TestStore whole(fixture.platform, fixture.options());
+        QCoro::waitFor(whole.init());
+        QCOMPARE(sales, test::idsOf(whole.lists().sales));
+        QCOMPARE(items, test::idsOf(whole.lists().items));
+        QCOMPARE(customers, test::idsOf(whole.lists().customers));
+        QCOMPARE(store.itemById(QStringLiteral("i-1"))->name, QStringLiteral("Tornillo"));
+    }
+
     // A store closed between the sign-in and the rest of the load leaves the file whole for the next
     // start.
     void aStoreClosedBeforeTheRestOfTheLoadLeavesTheFileWhole() {
