@@ -1,9 +1,13 @@
 // The store at three sizes of business: 1,000 articles / 10,000 movements, 10,000 / 100,000 and
 // 100,000 / 1,000,000, each with a ticket for every ten movements. Each size is written to its file, then
-// measured in fresh processes: the database's own open, a process's start to the sign-in shown (and to every
-// list loaded, and its peak memory), a reload after a sale's write and a five-line checkout through reload
-// and notification without the file syncs. Medians; one line per size at the end. Run it in a Release build,
-// on one core.
+// measured in fresh processes, the file dropped from the page cache before each: the database's own open;
+// the program's start to its sign-in painted, against a process that only opens the database, with the
+// longest turn of the event loop while the rest loads after it, and the peak memory; a reload after a
+// sale's write; and a five-line checkout through reload and notification, its durable commit included
+// (its share printed). The first reload and the first checkout after the start are printed beside the
+// medians of the later ones. One line per size at the end. Run it in a Release build, on one core.
+#include "app/app_startup.h"
+#include "app/velto_app.h"
 #include "core/local_zone.h"
 #include "data/store/store_secrets.h"
 #include "fresh_process.h"
@@ -13,16 +17,19 @@
 #include "support/recording_platform.h"
 #include "timed_sync_file_system.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <vector>
 
@@ -31,6 +38,7 @@ using namespace velto;
 namespace {
 
 constexpr int repetitions = 5;
+constexpr auto firstStartFlag = "--first-start";
 constexpr auto startFlag = "--start-to-sign-in";
 constexpr auto workFlag = "--reload-and-checkout";
 
@@ -66,58 +74,146 @@ void printLine(const char* line) {
     std::fflush(stdout);
 }
 
-// In a fresh process: the store opens the file and says when the sign-in can show, then when every list
-// is loaded; the cashier signs in, and the process ends with its peak memory and the device's id. Given
-// that id, the keychain holds it, as a till's does after its first start: nothing is written then.
-int startToSignIn(const QString& path, const QString& deviceId) {
+// A start reads the file from the disk, as after a restart, not from what its writer or the last run
+// left in memory.
+void dropFromPageCache(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED) != 0)
+        throw std::runtime_error("cannot drop the database file from the page cache");
+}
+
+StoreOptions fileStoreOptions(const QString& path) {
+    return {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
+            .cloudOrigin = {},
+            .seedDemoData = false};
+}
+
+// The first start of a business writes what it lacks (its settings, its users, the device's id); the
+// starts measured are the later ones. Prints the device's id, which the keychain then holds.
+int firstStart(const QString& path) {
     test::RecordingPlatform platform;
-    if (!deviceId.isEmpty())
-        platform.secrets.insert(deviceIdSecretKey(), deviceId);
-    bench::Till till(platform,
-                     {.openDatabase = [path] { return quarnel::databaseFactoryIo().openDatabase(path); },
-                      .cloudOrigin = {},
-                      .seedDemoData = false});
-    QObject::connect(&till, &VeltoStore::signInReady, [] { printLine("sign-in"); });
+    bench::Till till(platform, fileStoreOptions(path));
     QCoro::waitFor(till.init());
-    printLine("loaded");
-    till.signInCashier();
-    std::printf("%.0f %s\n", peakResidentBytes(), qPrintable(platform.secrets.value(deviceIdSecretKey())));
-    std::fflush(stdout);
+    std::printf("%s\n", qPrintable(platform.secrets.value(deviceIdSecretKey())));
+    return 0;
+}
+
+// Hears the first paint of the application's sign-in, and then measures the longest turn of the event
+// loop until the business is loaded: a repeating zero timer takes its turn between the load's shares.
+class SignInWatch : public QObject {
+public:
+    explicit SignInWatch(AppStartup& startup)
+        : startup(startup) {
+        QObject::connect(&startup.store(), &VeltoStore::businessLoaded, this, [this] { loaded(); });
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && watched == startup.app()) {
+            qApp->removeEventFilter(this);
+            // A zero timer set now runs once the whole window is painted, ahead of the load's first share.
+            QTimer::singleShot(0, this, [this] { painted(); });
+        }
+        return false;
+    }
+
+private:
+    void painted() {
+        printLine("sign-in");
+        turns.setInterval(0);
+        QObject::connect(&turns, &QTimer::timeout, this, [this] {
+            longestTurnNs = std::max(longestTurnNs, sinceLastTurn.nsecsElapsed());
+            sinceLastTurn.start();
+        });
+        sinceLastTurn.start();
+        turns.start();
+    }
+
+    void loaded() {
+        longestTurnNs = std::max(longestTurnNs, sinceLastTurn.nsecsElapsed());
+        turns.stop();
+        std::printf("loaded %.1f\n", double(longestTurnNs) / 1e6);
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+
+    AppStartup& startup;
+    QTimer turns;
+    QElapsedTimer sinceLastTurn;
+    qint64 longestTurnNs = 0;
+};
+
+// In a fresh process: the program's window starts over the file and shows its sign-in; the process
+// ends once the business is loaded, with its peak memory. The keychain holds the device's id, as a
+// till's does after its first start: nothing is written then.
+int startToSignIn(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    pinLocalTimeZone();
+    test::RecordingPlatform platform;
+    platform.secrets.insert(deviceIdSecretKey(), QString::fromLatin1(argv[3]));
+    AppStartup startup(platform, fileStoreOptions(QString::fromLocal8Bit(argv[2])));
+    const SignInWatch watch(startup);
+    startup.resize(1366, 768);
+    startup.show();
+    QApplication::exec();
+    std::printf("%.0f\n", peakResidentBytes());
     return 0;
 }
 
 // Waits for the child's next line of output.
-void waitForLine(QProcess& child) {
+QByteArray nextLine(QProcess& child) {
     while (!child.canReadLine()) {
         if (!child.waitForReadyRead(-1))
             throw std::runtime_error("the store did not start");
     }
-    child.readLine();
+    return child.readLine().trimmed();
 }
 
-// In a fresh process: the medians of a reload after a sale's write and of a checkout, in milliseconds.
+struct Timed {
+    double first = 0;
+    std::vector<double> later;
+};
+
+// In a fresh process, loaded as the program loads after its sign-in: a checkout, the first one and the
+// medians of the later ones with their commits' shares; then a reload after a sale's write, the first
+// and the median of the later ones. In milliseconds.
 int reloadAndCheckout(const QString& path, int articles) {
     const auto files = std::make_shared<bench::TimedSyncFileSystem>();
     const auto db = quarnel::databaseFactoryIo().openDatabase(path, {.fileSystem = files});
     test::RecordingPlatform platform;
     bench::Till till(platform, bench::offlineStoreOptions(db));
-    QCoro::waitFor(till.init());
-    till.signInCashier();
-    std::vector<double> reloads;
-    std::vector<double> checkouts;
-    for (int run = 0; run < repetitions; ++run) {
-        bench::writeSaleWithMovement(*db, run, articles);
-        const auto start = bench::Clock::now();
-        till.reload();
-        reloads.push_back(milliseconds(bench::Clock::now() - start));
+    QCoro::waitFor(till.openForSignIn());
+    while (!till.loadAfterSignInStep()) {
     }
-    for (int run = 0; run < repetitions; ++run) {
+    till.signInCashier();
+    Timed checkouts;
+    std::vector<double> commits;
+    for (int run = 0; run <= repetitions; ++run) {
         const auto syncedBefore = files->synced;
         const auto start = bench::Clock::now();
         till.checkoutFiveLines(run, articles);
-        checkouts.push_back(milliseconds(bench::Clock::now() - start - (files->synced - syncedBefore)));
+        const double ms = milliseconds(bench::Clock::now() - start);
+        if (run == 0)
+            checkouts.first = ms;
+        else
+            checkouts.later.push_back(ms);
+        commits.push_back(milliseconds(files->synced - syncedBefore));
     }
-    std::printf("%.3f %.3f\n", median(reloads), median(checkouts));
+    Timed reloads;
+    for (int run = 0; run <= repetitions; ++run) {
+        bench::writeSaleWithMovement(*db, run, articles);
+        const auto start = bench::Clock::now();
+        till.reload();
+        const double ms = milliseconds(bench::Clock::now() - start);
+        if (run == 0)
+            reloads.first = ms;
+        else
+            reloads.later.push_back(ms);
+    }
+    std::printf("%.3f %.3f %.3f %.3f %.3f\n", checkouts.first, median(checkouts.later), median(commits),
+                reloads.first, median(reloads.later));
     return 0;
 }
 
@@ -133,12 +229,16 @@ void measureSize(const Size& size) {
     QTemporaryDir dir;
     const QString path = bench::writeStockFile(dir.path(), size.articles, size.movements);
     const double fileMb = double(QFileInfo(path).size()) / (1024 * 1024);
+    const QString deviceId =
+        QString::fromLatin1(childFigures({QString::fromLatin1(firstStartFlag), path}).constLast());
+    dropFromPageCache(path);
     const double openMs =
         bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
     // The same open in a process of its own, timed from its start to its end as the start is: what a
     // process costs besides the open, which a small file does not outweigh.
     std::vector<double> openProcesses;
     for (int run = 0; run < repetitions; ++run) {
+        dropFromPageCache(path);
         QProcess child;
         QElapsedTimer timer;
         timer.start();
@@ -147,47 +247,54 @@ void measureSize(const Size& size) {
             throw std::runtime_error("the open did not finish");
         openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    // The first start of a business writes what it lacks (its settings, its users, the device's id);
-    // the starts measured are the later ones.
-    const QString deviceId =
-        QString::fromLatin1(childFigures({QString::fromLatin1(startFlag), path}).constLast());
     std::vector<double> starts;
     std::vector<double> loads;
+    std::vector<double> stalls;
     std::vector<double> peaks;
     for (int run = 0; run < repetitions; ++run) {
+        dropFromPageCache(path);
         QProcess child;
         QElapsedTimer timer;
         timer.start();
         child.start(QCoreApplication::applicationFilePath(),
                     {QString::fromLatin1(startFlag), path, deviceId});
-        waitForLine(child);
+        nextLine(child);
         starts.push_back(double(timer.nsecsElapsed()) / 1e6);
-        waitForLine(child);
+        const QByteArray loaded = nextLine(child);
         loads.push_back(double(timer.nsecsElapsed()) / 1e6);
-        child.waitForFinished(-1);
-        peaks.push_back(child.readAllStandardOutput().trimmed().split(' ').value(0).toDouble() /
-                        (1024 * 1024));
+        stalls.push_back(loaded.split(' ').value(1).toDouble());
+        if (!child.waitForFinished(-1) || child.exitCode() != 0)
+            throw std::runtime_error("the start did not finish");
+        peaks.push_back(child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024));
     }
+    dropFromPageCache(path);
     const QList<QByteArray> work =
         childFigures({QString::fromLatin1(workFlag), path, QString::number(size.articles)});
-    std::printf("scale articles=%d movements=%d file_mb=%.1f open_ms=%.1f start_ms=%.1f peak_rss_mb=%.1f "
-                "reload_ms=%.3f checkout_ms=%.3f loaded_ms=%.1f open_process_ms=%.1f tickets=%d\n",
-                size.articles, size.movements, fileMb, openMs, median(starts), median(peaks),
-                work.value(0).toDouble(), work.value(1).toDouble(), median(loads), median(openProcesses),
-                size.movements / bench::movementsPerTicket);
+    const double startMs = median(starts);
+    const double openProcessMs = median(openProcesses);
+    std::printf("scale articles=%d movements=%d tickets=%d file_mb=%.1f open_ms=%.1f open_process_ms=%.1f "
+                "sign_in_painted_ms=%.1f sign_in_ratio=%.2f loaded_ms=%.1f longest_turn_loading_ms=%.1f "
+                "peak_rss_mb=%.1f first_checkout_ms=%.3f checkout_ms=%.3f first_sale_ratio=%.2f "
+                "commit_ms=%.3f first_reload_ms=%.3f reload_ms=%.3f\n",
+                size.articles, size.movements, size.movements / bench::movementsPerTicket, fileMb, openMs,
+                openProcessMs, startMs, startMs / openProcessMs, median(loads),
+                *std::ranges::max_element(stalls), median(peaks), work.value(0).toDouble(),
+                work.value(1).toDouble(), work.value(0).toDouble() / work.value(1).toDouble(),
+                work.value(2).toDouble(), work.value(3).toDouble(), work.value(4).toDouble());
     std::fflush(stdout);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], startFlag) == 0)
+        return startToSignIn(argc, argv);
     QCoreApplication app(argc, argv);
     pinLocalTimeZone();
     if (const auto exitCode = bench::runFreshTask(argc, argv))
         return *exitCode;
-    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], startFlag) == 0)
-        return startToSignIn(QString::fromLocal8Bit(argv[2]),
-                             argc == 4 ? QString::fromLatin1(argv[3]) : QString());
+    if (argc == 3 && std::strcmp(argv[1], firstStartFlag) == 0)
+        return firstStart(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], workFlag) == 0)
         return reloadAndCheckout(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     // A size given on the command line ("1000") measures that one alone.
