@@ -40,6 +40,34 @@ private slots:
         QCOMPARE(events.count(*f.db), 0);
     }
 
+    void aReadInPiecesGoesOnAfterTheLastKey_data() {
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("visited");
+        QTest::newRow("from the start") << QString() << 2 << QStringList{"a", "b"};
+        QTest::newRow("after a key held") << "b" << 2 << QStringList{"d", "f"};
+        QTest::newRow("after a key not held") << "c" << 5 << QStringList{"d", "f"};
+        QTest::newRow("after the last key") << "f" << 2 << QStringList{};
+    }
+
+    void aReadInPiecesGoesOnAfterTheLastKey() {
+        QFETCH(QString, after);
+        QFETCH(int, limit);
+        QFETCH(QStringList, visited);
+        EventsDatabase f;
+        for (const QString& key :
+             {QStringLiteral("f"), QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d")})
+            f.put(key, Map{{QStringLiteral("n"), key}});
+        QStringList keys;
+        const std::optional<Value> start = after.isEmpty() ? std::nullopt : std::optional<Value>(after);
+        const qsizetype count = events.forEachAfter(*f.db, start, limit, [&](const RecordSnapshot& snapshot) {
+            QVERIFY(snapshot.value().value(QStringLiteral("n")) == snapshot.key());
+            keys.append(snapshot.key().toText());
+        });
+        QCOMPARE(keys, visited);
+        QCOMPARE(count, visited.size());
+    }
+
     void withoutFinderEveryRecordInKeyOrderWithStagedWrites() {
         EventsDatabase f;
         for (const QString& key : {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("d")})
