@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalSpy> (The business loads after the sign-in a share at a time, each short enough for one turn of the event loop, so the sign-in paints and takes a PIN while a large shop's lists are read; a reload meanwhile leaves the lists still to load alone and their changes are patched in at the end, and the keys a list's first patch needs are built during the load so the first sale costs what a later one does)
+#include <QSignalSpy>
 #include <QtTest>
 #include <optional>
 
@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(startup.store().settings().deviceId.isEmpty(), false);
     }
 
-    // The business loads a share a turn after the sign-in shows: a PIN typed on the next turn signs in
-    // before it ends, and once it ends the lists are whole.
+    // The business loads a share a turn after the sign-in shows: a PIN typed on the next turn reaches
+    // the sign-in before it ends, and signing in lands on whole lists.
     void theSignInTakesAPinWhileTheBusinessLoads() {
         test::StoreFixture fixture;
         fixture.put(
@@ -110,17 +110,18 @@ private slots:
         startup.resize(1000, 700);
         startup.show();
         QSignalSpy loaded(&startup.store(), &VeltoStore::businessLoaded);
-        std::optional<bool> loadedAtSignIn;
+        std::optional<bool> loadedWhileTyping;
         QTimer::singleShot(0, this, [&] {
             QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("userName")),
                              QStringLiteral("zoila"));
             QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("password")),
                              QStringLiteral("2468"));
+            loadedWhileTyping = !loaded.isEmpty();
             QTest::mouseClick(startup.findChild<QPushButton*>(QStringLiteral("signIn")), Qt::LeftButton);
-            loadedAtSignIn = !loaded.isEmpty();
         });
-        QTRY_COMPARE(loaded.count(), 1);
-        QCOMPARE(loadedAtSignIn, std::optional(false));
+        QTRY_VERIFY(loadedWhileTyping.has_value());
+        QVERIFY(!*loadedWhileTyping);
+        QCOMPARE(loaded.count(), 1);
         QCOMPARE(startup.store().state().currentUser->id, QStringLiteral("u-1"));
         QVERIFY(startup.app()->shell().mode() != VeltoShell::Mode::signIn);
         QCOMPARE(startup.store().lists().sales.size(), std::size_t(200));

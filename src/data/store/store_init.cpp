@@ -20,8 +20,14 @@ QCoro::Task<> VeltoStore::openForSignIn() {
 }
 
 bool VeltoStore::loadAfterSignInStep() {
-    if (!steppedLoad)
-        steppedLoad.emplace(revisions.takeMoved(db(), reloadedStores()));
+    if (businessLoadedOnce)
+        return true;
+    if (!steppedLoad) {
+        MovedStores moved = revisions.takeMoved(db(), reloadedStores());
+        reloadSettingsLists(moved);
+        moved.remove(stores.settings.name());
+        steppedLoad.emplace(std::move(moved));
+    }
     steppedLoad->startPass();
     if (!steppedLoad->done()) {
         steppedLoad->stockIndexStale = reloadLists({}, &*steppedLoad) || steppedLoad->stockIndexStale;
@@ -62,6 +68,7 @@ void VeltoStore::loadAfterSignIn() {
         if (demo)
             ensurePackAndPromos();
     }
+    businessLoadedOnce = true;
     emit businessLoaded();
     syncInBackground();
 }

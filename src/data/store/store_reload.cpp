@@ -249,7 +249,8 @@ void VeltoStore::reload() {
     reloadSettingsLists(moved);
     const bool stockIndexStale = reloadLists(moved);
     ensurePerviaStatesLoaded();
-    const bool migrated = migrateStockBalancesIfNeeded();
+    // Balances missing from lists still loading are not missing from the store.
+    const bool migrated = !steppedLoad && migrateStockBalancesIfNeeded();
     if (migrated || stockIndexStale)
         stockIndex.rebuild(current.lists);
     emit changed();

@@ -45,6 +45,11 @@ VeltoStore::~VeltoStore() {
 }
 
 void VeltoStore::setCurrentUser(std::optional<AppUser> user) {
+    // A user at work writes from what the lists hold: they are whole first.
+    if (user) {
+        while (steppedLoad && !loadAfterSignInStep()) {
+        }
+    }
     current.currentUser = std::move(user);
 }
 

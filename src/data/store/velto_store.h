@@ -107,7 +107,7 @@ public:
     void loadAfterSignIn();
     // The same load a share at a time, each share short enough for one turn of the event loop: the app
     // calls it on turns after the sign-in shows until it answers true. Until then a reload leaves the
-    // lists still to load alone.
+    // lists still to load alone; a user signing in meanwhile waits for the rest.
     bool loadAfterSignInStep();
     // Both steps at once: returns once the store is ready.
     QCoro::Task<> init();
@@ -1229,6 +1229,7 @@ private:
     StockIndex stockIndex;
     // While the lists load after the sign-in.
     std::optional<SteppedListLoad> steppedLoad;
+    bool businessLoadedOnce = false;
     UniqueMicros movementClock;
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;
