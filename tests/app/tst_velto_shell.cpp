@@ -14,7 +14,10 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QtTest>
 
@@ -42,7 +45,41 @@ struct ShellScene : test::AppScene {
     }
 };
 
+enum class Change { customer, article };
+
+// Stores a new customer or article, as another screen or a sync would: the number of them after it.
+qsizetype applyChange(test::TestStore& store, Change change) {
+    static int made = 0;
+    const QString id = QStringLiteral("new-%1").arg(++made);
+    if (change == Change::customer) {
+        Customer customer;
+        customer.id = id;
+        customer.name = QStringLiteral("Nuevo ") + id;
+        store.saveCustomer(customer);
+        return static_cast<qsizetype>(store.lists().customers.size());
+    }
+    store.saveItem(test::article(id, QStringLiteral("Nuevo ") + id));
+    return static_cast<qsizetype>(store.catalogItems().size());
+}
+
+// Every text the page shows in its labels and buttons.
+QStringList shownTexts(const QWidget& page) {
+    QStringList texts;
+    for (const QLabel* label : page.findChildren<QLabel*>())
+        texts.append(label->text());
+    for (const QAbstractButton* button : page.findChildren<QAbstractButton*>())
+        texts.append(button->text());
+    return texts;
+}
+
+bool showsNumber(const QStringList& texts, qsizetype number) {
+    const QRegularExpression whole(QStringLiteral("\\b%1\\b").arg(number));
+    return std::ranges::any_of(texts, [&whole](const QString& text) { return whole.match(text).hasMatch(); });
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class VeltoShellTest : public QObject {
     Q_OBJECT
@@ -202,6 +239,59 @@ private slots:
         QCOMPARE(scene.shell().mode(), Mode::signIn);
         QVERIFY(scene.store().state().ticket.cart.empty());
         QVERIFY(caja.isNull());
+    }
+
+    void aHiddenSectionCatchesUpOnlyWhenShown_data() {
+        QTest::addColumn<VeltoSection>("section");
+        QTest::addColumn<Change>("change");
+        QTest::newRow("home, a new customer") << VeltoSection::home << Change::customer;
+        QTest::newRow("customers, a new customer") << VeltoSection::clientes << Change::customer;
+        QTest::newRow("catalogue, a new article") << VeltoSection::catalogo << Change::article;
+    }
+
+    void aHiddenSectionCatchesUpOnlyWhenShown() {
+        QFETCH(VeltoSection, section);
+        QFETCH(Change, change);
+        ShellScene scene(UserRole::admin, 1200);
+        QWidget& page = *scene.shell().pageOf(section);
+        scene.store().setSection(section);
+        const QStringList before = shownTexts(page);
+        scene.store().setSection(VeltoSection::caja);
+
+        const qsizetype count = applyChange(scene.store(), change);
+        QCOMPARE(shownTexts(page), before);
+        QVERIFY(!showsNumber(before, count));
+
+        scene.store().setSection(section);
+        QCOMPARE(scene.shell().currentPage(), &page);
+        QVERIFY2(showsNumber(shownTexts(page), count), qPrintable(shownTexts(page).join(u'|')));
+    }
+
+    void aRefreshKeepsTheFieldBeingTyped_data() {
+        QTest::addColumn<VeltoSection>("section");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("home search") << VeltoSection::home << QStringLiteral("homeSearch");
+        QTest::newRow("till search") << VeltoSection::caja << QStringLiteral("cajaSearch");
+        QTest::newRow("customer search") << VeltoSection::clientes << QStringLiteral("customerSearch");
+    }
+
+    void aRefreshKeepsTheFieldBeingTyped() {
+        QFETCH(VeltoSection, section);
+        QFETCH(QString, field);
+        ShellScene scene(UserRole::admin, 1200);
+        scene.store().setSection(section);
+        scene.app->activateWindow();
+        auto* typed = scene.shell().pageOf(section)->findChild<QLineEdit*>(field);
+        QTest::mouseClick(typed, Qt::LeftButton);
+        for (const char key : {'p', 'a'})
+            QTest::keyClick(typed, key);
+        typed->cursorBackward(false);
+
+        applyChange(scene.store(), Change::customer);
+        applyChange(scene.store(), Change::article);
+        QVERIFY(typed->hasFocus());
+        QCOMPARE(typed->text(), QStringLiteral("pa"));
+        QCOMPARE(typed->cursorPosition(), 1);
     }
 
     void theThemeStartsDarkAndToggles() {

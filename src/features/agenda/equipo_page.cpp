@@ -7,6 +7,7 @@
 #include "features/agenda/staff_dialog.h"
 #include "widgets/buttons/floating_button.h"
 #include "widgets/guarded_action.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QPointer>
@@ -35,7 +36,7 @@ EquipoPage::EquipoPage(VeltoStore& store, QWidget* parent)
     , store(store) {
     setObjectName(QStringLiteral("equipoPage"));
     connect(&addButton(), &QPushButton::clicked, this, [this] { edit(std::nullopt); });
-    connect(&store, &VeltoStore::changed, this, &EquipoPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

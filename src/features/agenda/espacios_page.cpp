@@ -8,6 +8,7 @@
 #include "widgets/buttons/floating_button.h"
 #include "widgets/guarded_action.h"
 #include "widgets/round_avatar.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QPointer>
@@ -37,7 +38,7 @@ EspaciosPage::EspaciosPage(VeltoStore& store, QWidget* parent)
     , store(store) {
     setObjectName(QStringLiteral("espaciosPage"));
     connect(&addButton(), &QPushButton::clicked, this, [this] { edit(std::nullopt); });
-    connect(&store, &VeltoStore::changed, this, &EspaciosPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -13,6 +13,7 @@
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/pickers/time_picker_dialog.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QAbstractItemView>
@@ -79,7 +80,7 @@ ReservationForm::ReservationForm(VeltoStore& store, ReservationDraft draft, QWid
     buildPeopleFields();
     buildTimeFields();
     buildStatusField();
-    connect(&store, &VeltoStore::changed, this, &ReservationForm::redraw);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { redraw(); }));
     redraw();
 }
 

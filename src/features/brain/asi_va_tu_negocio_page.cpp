@@ -10,6 +10,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QGridLayout>
@@ -71,7 +72,7 @@ AsiVaTuNegocioPage::AsiVaTuNegocioPage(VeltoStore& store, AssistantOpeners opene
     setWindowTitle(QStringLiteral("Así va tu negocio"));
     scrollPageOver(*this, buildContent());
     refresh();
-    connect(&store, &VeltoStore::changed, this, &AsiVaTuNegocioPage::refreshSoon);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refreshSoon(); }));
 }
 
 QWidget* AsiVaTuNegocioPage::buildContent() {

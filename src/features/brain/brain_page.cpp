@@ -13,6 +13,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/velto_brand.h"
 
 #include <QGraphicsOpacityEffect>
@@ -70,7 +71,7 @@ BrainPage::BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* paren
     rows->addWidget(failure);
 
     setFocusProxy(input);
-    connect(&store, &VeltoStore::changed, this, &BrainPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

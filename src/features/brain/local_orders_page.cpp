@@ -5,6 +5,7 @@
 #include "features/brain/brain_labels.h"
 #include "features/brain/tinted_box.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -89,7 +90,7 @@ LocalOrdersPage::LocalOrdersPage(VeltoStore& store, std::optional<QString> highl
     rows->setSpacing(8);
     column->addWidget(list, 1);
     scrollPageOver(*this, content);
-    connect(&store, &VeltoStore::changed, this, &LocalOrdersPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -17,6 +17,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/labels/elided_label.h"
 #include "widgets/page_navigator.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/velto_brand.h"
 
 #include <QAction>
@@ -78,10 +79,9 @@ CajaPage::CajaPage(VeltoStore& store, bool kiosk, QWidget* parent)
     layout->addWidget(ticketButton);
 
     setFocusProxy(searchField);
-    connect(&store, &VeltoStore::changed, this, [this] {
-        stale = true;
-        refresh();
-    });
+    const auto follow = refreshWhenShown(*this, [this] { refresh(); });
+    connect(&store, &VeltoStore::changed, this, follow);
+    follow();
     arrange();
 }
 
@@ -168,11 +168,6 @@ void CajaPage::setSearch(const QString& text) {
     applyFilter();
 }
 
-void CajaPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    refresh();
-}
-
 void CajaPage::changeEvent(QEvent* event) {
     const bool recolour = event->type() == QEvent::PaletteChange || event->type() == QEvent::ParentChange;
     if (recolour && ticketButton != nullptr)
@@ -200,14 +195,10 @@ void CajaPage::arrange() {
 }
 
 void CajaPage::refresh() {
-    if (!stale || !isVisible())
-        return;
-    stale = false;
     searchField->setPlaceholderText(store.vocab().searchHint);
     refreshAppBar();
     refreshChips();
     refreshTicketButton();
-    model->setCatalog(store.catalogItems());
     applyFilter();
 }
 
@@ -257,7 +248,8 @@ void CajaPage::refreshTicketButton() {
 }
 
 void CajaPage::applyFilter() {
-    model->setShown(visiblePositions(model->catalog(), store.vocab(), search, filter));
+    model->setShown(
+        visiblePositions(store.lists().items, store.settings().businessKind, store.vocab(), search, filter));
 }
 
 void CajaPage::pick(int row, bool askQtyFirst) {

@@ -40,7 +40,6 @@ public:
     void setSearch(const QString& text);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -49,7 +48,7 @@ private:
     // The app bar's "Efectivo" menu: each entry opens the sheet of one cash move.
     QWidget* buildCashMenu(QWidget* bar);
     QWidget* buildCatalogue();
-    // Brings everything but the search field in line with the store; deferred while hidden.
+    // Brings everything but the search field in line with the store.
     void refresh();
     void refreshAppBar();
     void refreshChips();
@@ -63,7 +62,6 @@ private:
     VeltoStore& store;
     bool kiosk;
     bool wide = true;
-    bool stale = true;
     QString search;
     KindFilter filter = KindFilter::all;
     ElidedLabel* businessName;

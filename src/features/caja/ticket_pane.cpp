@@ -18,6 +18,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
 #include "widgets/segment_choice.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/velto_gradient_button.h"
 
 #include <QButtonGroup>
@@ -84,7 +85,7 @@ TicketPane::TicketPane(VeltoStore& store, bool kiosk, QWidget* parent)
 
     scrollPageOver(*this, content);
 
-    connect(&store, &VeltoStore::changed, this, &TicketPane::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/adaptive_action.h"
 #include "widgets/floating_cover.h"
 #include "widgets/flow_layout.h"
+#include "widgets/shown_refresh.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -171,7 +172,7 @@ CatalogoPage::CatalogoPage(VeltoStore& store, CatalogoOpeners openers, QWidget* 
         connect(view, &QAbstractItemView::clicked, this, &CatalogoPage::open);
         connect(view, &QAbstractItemView::activated, this, &CatalogoPage::open);
     }
-    connect(&store, &VeltoStore::changed, this, &CatalogoPage::followStore);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { followStore(); }));
     followStore();
 }
 

@@ -11,6 +11,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -78,7 +79,7 @@ LealtadPage::LealtadPage(VeltoStore& store, QWidget* parent)
     column->addStretch(1);
     scrollPageOver(*this, holder);
 
-    connect(&store, &VeltoStore::changed, this, &LealtadPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "theme/material_icons.h"
 #include "widgets/guarded_action.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/shown_refresh.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -78,7 +79,7 @@ ListasPreciosPage::ListasPreciosPage(VeltoStore& store, QWidget* parent)
     column->addWidget(adminNote);
     column->addLayout(body, 1);
 
-    connect(&store, &VeltoStore::changed, this, &ListasPreciosPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     arrange();
     refresh();
 }

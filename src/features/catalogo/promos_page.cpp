@@ -10,6 +10,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QHBoxLayout>
@@ -71,7 +72,7 @@ PromosPage::PromosPage(VeltoStore& store, QWidget* parent)
     addButton->setObjectName(QStringLiteral("addPromo"));
     connect(addButton, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
 
-    connect(&store, &VeltoStore::changed, this, &PromosPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

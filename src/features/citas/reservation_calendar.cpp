@@ -22,6 +22,7 @@
 #include "widgets/page_header.h"
 #include "widgets/page_navigator.h"
 #include "widgets/sheets/adaptive_sheet.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QFrame>
@@ -154,7 +155,7 @@ ReservationCalendar::ReservationCalendar(VeltoStore& store, ReservationCallbacks
     });
     connectCanvas(timeline->body());
     connectCanvas(*month);
-    connect(&store, &VeltoStore::changed, this, &ReservationCalendar::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/buttons/floating_button.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -54,7 +55,7 @@ ClientesPage::ClientesPage(VeltoStore& store, CustomerOpener openCustomer, QWidg
     });
     connect(body, &CustomerCatalogList::editRequested, this, [this](const QString& id) { openEditor(id); });
 
-    connect(&store, &VeltoStore::changed, this, &ClientesPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "features/compras/purchase_order_detail_page.h"
 #include "widgets/buttons/floating_button.h"
 #include "widgets/floating_cover.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QListView>
@@ -59,7 +60,7 @@ ComprasPage::ComprasPage(VeltoStore& store, bool, QWidget* parent)
     entry->setObjectName(QStringLiteral("newPurchaseEntry"));
     entry->setAutoDefault(false);
     connect(entry, &QPushButton::clicked, this, [this] { openPurchaseEntry(*this, this->store); });
-    connect(&store, &VeltoStore::changed, this, &ComprasPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -8,6 +8,7 @@
 #include "theme/material_icons.h"
 #include "widgets/buttons/floating_button.h"
 #include "widgets/floating_cover.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -67,7 +68,7 @@ ProveedoresPage::ProveedoresPage(VeltoStore& store, bool embedded, QWidget* pare
     connect(list, &QListView::clicked, this, open);
     connect(list, &QListView::activated, this, open);
     connect(search, &QLineEdit::textChanged, this, &ProveedoresPage::refresh);
-    connect(&store, &VeltoStore::changed, this, &ProveedoresPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/responsive_dialog.h"
 #include "widgets/scroll_page.h"
 #include "widgets/settlement.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QCoro/QCoroSignal>
@@ -112,7 +113,7 @@ PurchaseOrderDetailPage::PurchaseOrderDetailPage(VeltoStore& store, QString orde
     receive->setAutoDefault(false);
     connect(receive, &QPushButton::clicked, this, [this] { receiveGoods(); });
 
-    connect(&store, &VeltoStore::changed, this, &PurchaseOrderDetailPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

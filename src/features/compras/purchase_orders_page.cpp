@@ -23,6 +23,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/pickers/date_range_dialog.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QComboBox>
@@ -124,7 +125,7 @@ PurchaseOrdersPage::PurchaseOrdersPage(VeltoStore& store, ComprasOpeners openers
     newOrder->setAutoDefault(false);
     connect(newOrder, &QPushButton::clicked, this, [this] { openPurchasePlanEditor(*this, this->store); });
 
-    connect(&store, &VeltoStore::changed, this, &PurchaseOrdersPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

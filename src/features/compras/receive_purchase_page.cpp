@@ -19,6 +19,7 @@
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/scroll_page.h"
 #include "widgets/settlement.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 #include "widgets/toggle_switch.h"
 
@@ -138,7 +139,7 @@ ReceivePurchasePage::ReceivePurchasePage(VeltoStore& store, PurchaseOrder order,
     page->addLayout(bottom);
     connect(registering, &QPushButton::clicked, this, &ReceivePurchasePage::submit);
 
-    connect(&store, &VeltoStore::changed, this, &ReceivePurchasePage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

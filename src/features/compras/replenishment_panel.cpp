@@ -9,6 +9,7 @@
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/shown_refresh.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -67,7 +68,7 @@ ReplenishmentPanel::ReplenishmentPanel(VeltoStore& store, ComprasOpeners openers
     bodyColumn->setContentsMargins(0, 0, 0, 0);
     bodyColumn->setSpacing(6);
     column->addWidget(body);
-    connect(&store, &VeltoStore::changed, this, &ReplenishmentPanel::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

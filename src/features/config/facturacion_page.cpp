@@ -16,6 +16,7 @@
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 #include "widgets/segment_choice.h"
+#include "widgets/shown_refresh.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -97,7 +98,7 @@ FacturacionPage::FacturacionPage(VeltoStore& store, QWidget* parent)
 
     scrollPageOver(*this, holder);
 
-    connect(&store, &VeltoStore::changed, this, &FacturacionPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QCoro/QCoroTask>
 #include <QLabel>
@@ -167,7 +168,7 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     column->addStretch(1);
     scrollPageOver(*this, content, Qt::Vertical | Qt::Horizontal);
 
-    connect(&store, &VeltoStore::changed, this, &MantenimientoCatalogoPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

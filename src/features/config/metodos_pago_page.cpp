@@ -11,6 +11,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -78,7 +79,7 @@ MetodosPagoPage::MetodosPagoPage(VeltoStore& store, QWidget* parent)
     addButton->setObjectName(QStringLiteral("addPaymentMethod"));
     connect(addButton, &QPushButton::clicked, this, [this] { edit(PaymentMethodDraft::fresh()); });
 
-    connect(&store, &VeltoStore::changed, this, &MetodosPagoPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

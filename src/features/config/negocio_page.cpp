@@ -12,6 +12,7 @@
 #include "widgets/postal_code_field.h"
 #include "widgets/round_avatar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ NegocioPage::NegocioPage(VeltoStore& store, QWidget* parent)
     setObjectName(QStringLiteral("negocioPage"));
     scrollPageOver(*this, buildForm());
     fillFields();
-    connect(&store, &VeltoStore::changed, this, &NegocioPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,7 +33,7 @@ TipoCambioPage::TipoCambioPage(VeltoStore& store, QWidget* parent)
     scrollPageOver(*this, buildColumn());
     setLoading(false);
     setError(std::nullopt);
-    connect(&store, &VeltoStore::changed, this, &TipoCambioPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

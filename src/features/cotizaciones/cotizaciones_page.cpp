@@ -13,6 +13,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QHBoxLayout>
@@ -51,7 +52,7 @@ CotizacionesPage::CotizacionesPage(VeltoStore& store, QWidget* parent)
     addButton->setObjectName(QStringLiteral("quoteAdd"));
     addButton->setAutoDefault(false);
     connect(addButton, &QPushButton::clicked, this, [this] { edit(std::nullopt); });
-    connect(&store, &VeltoStore::changed, this, &CotizacionesPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

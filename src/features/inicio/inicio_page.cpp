@@ -15,6 +15,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/tiles/metric_tile.h"
 
 #include <QCoro/QCoroTask>
@@ -73,10 +74,9 @@ InicioPage::InicioPage(VeltoStore& store, QWidget* parent)
     scrollPageOver(*this, content)->setObjectName(QStringLiteral("inicioScroll"));
 
     setFocusProxy(search);
-    connect(&store, &VeltoStore::changed, this, [this] {
-        stale = true;
-        refresh();
-    });
+    const auto follow = refreshWhenShown(*this, [this] { refresh(); });
+    connect(&store, &VeltoStore::changed, this, follow);
+    follow();
 }
 
 QWidget* InicioPage::buildHeader() {
@@ -158,7 +158,6 @@ QWidget* InicioPage::buildTiles() {
 void InicioPage::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     arrangeTiles();
-    refresh();
 }
 
 void InicioPage::resizeEvent(QResizeEvent* event) {
@@ -193,10 +192,6 @@ void InicioPage::arrangeTiles() {
 }
 
 void InicioPage::refresh() {
-    // The shell keeps the page while other sections show; it catches up when shown again.
-    if (!stale || !isVisible())
-        return;
-    stale = false;
     refreshHeader();
     refreshHits();
     refreshTiles();

@@ -48,7 +48,7 @@ protected:
 private:
     QWidget* buildHeader();
     QWidget* buildTiles();
-    // Brings everything but the search field in line with the store; deferred while hidden.
+    // Brings everything but the search field in line with the store.
     void refresh();
     void refreshHeader();
     void refreshTiles();
@@ -60,7 +60,6 @@ private:
     void changeBusinessKind();
 
     VeltoStore& store;
-    bool stale = true;
     int tileColumns = 0;
     QLabel* greeting;
     QLabel* businessName;

@@ -5,6 +5,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/guarded_action.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,29 +43,17 @@ MasPage::MasPage(VeltoStore& store, VeltoThemeController& theme, Dispatch dispat
     titleBar->addWidget(heading);
     column->addLayout(titleBar);
     column->addWidget(scroll, 1);
-    connect(&store, &VeltoStore::changed, this, &MasPage::follow);
-    connect(&theme, &VeltoThemeController::changed, this, &MasPage::follow);
+    const auto follow = refreshWhenShown(*this, [this] { rebuild(); });
+    connect(&store, &VeltoStore::changed, this, follow);
+    connect(&theme, &VeltoThemeController::changed, this, follow);
+    follow();
 }
 
 QString MasPage::rowName(VeltoMenuItemId id) {
     return QStringLiteral("masRow-%1").arg(static_cast<int>(id));
 }
 
-void MasPage::follow() {
-    if (isVisible())
-        rebuild();
-    else
-        stale = true;
-}
-
-void MasPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (stale)
-        rebuild();
-}
-
 void MasPage::rebuild() {
-    stale = false;
     const FocusPlace focus = focusPlace();
     const int scrolled = scroll->verticalScrollBar()->value();
     // The list itself stays, so the scroll area keeps its position; the old rows go later, since the

@@ -27,9 +27,6 @@ public:
     // The object name of the row of an entry.
     static QString rowName(VeltoMenuItemId id);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // Where the keyboard focus is among the rows, by object names, so that a rebuild can put it back.
     struct FocusPlace {
@@ -37,8 +34,6 @@ private:
         QString inner;
     };
 
-    // Rebuilds now when shown, otherwise once it is shown again.
-    void follow();
     void rebuild();
     FocusPlace focusPlace() const;
     void restoreFocus(const FocusPlace& focus);
@@ -53,7 +48,6 @@ private:
     Dispatch dispatch;
     QScrollArea* scroll;
     QVBoxLayout* rows;
-    bool stale = true;
 };
 
 } // namespace velto

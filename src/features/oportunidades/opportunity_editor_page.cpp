@@ -19,6 +19,7 @@
 #include "widgets/page_navigator.h"
 #include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QBoxLayout>
@@ -72,7 +73,7 @@ OpportunityEditorPage::OpportunityEditorPage(VeltoStore& store, std::optional<QS
     loadOnce();
     scrollPageOver(*this, buildBody());
     refresh();
-    connect(&store, &VeltoStore::changed, this, &OpportunityEditorPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     setFocusProxy(chosen ? static_cast<QWidget*>(objective) : searchField);
 }
 

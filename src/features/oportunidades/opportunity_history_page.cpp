@@ -6,6 +6,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/page_navigator.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QListView>
@@ -70,7 +71,7 @@ OpportunityHistoryPage::OpportunityHistoryPage(VeltoStore& store, QString opport
     empty->setProperty("veltoRole", QStringLiteral("muted"));
     column->addWidget(empty, 1);
     refresh();
-    connect(&store, &VeltoStore::changed, this, &OpportunityHistoryPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
 }
 
 void OpportunityHistoryPage::refresh() {

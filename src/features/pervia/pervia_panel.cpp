@@ -7,6 +7,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/page_navigator.h"
 #include "widgets/sheets/adaptive_sheet.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 #include "widgets/velto_brand.h"
 
@@ -126,7 +127,7 @@ PerviaPanel::PerviaPanel(VeltoStore& store, AssistantOpeners openers, QWidget* p
     body->addWidget(empty);
     column->addWidget(bodyHolder, 1);
 
-    connect(&store, &VeltoStore::changed, this, &PerviaPanel::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     rebuild();
 }
 

@@ -12,6 +12,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QComboBox>
@@ -218,7 +219,7 @@ PrepareBatchPage::PrepareBatchPage(VeltoStore& store, QWidget* parent)
     stack->addLayout(centred, 1);
     scrollPageOver(*this, page);
 
-    connect(&store, &VeltoStore::changed, this, &PrepareBatchPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
     // After the first frame: the place is made when the business has none.
     QTimer::singleShot(0, this, &PrepareBatchPage::settlePlace);

@@ -8,6 +8,7 @@
 #include "widgets/buttons/choosable_card.h"
 #include "widgets/buttons/floating_button.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QLocale>
@@ -134,7 +135,7 @@ RecetasPage::RecetasPage(VeltoStore& store, QWidget* parent)
     newRecipe->setObjectName(QStringLiteral("newRecipe"));
     connect(newRecipe, &QPushButton::clicked, this, [this] { emit editorRequested(std::nullopt); });
 
-    connect(&store, &VeltoStore::changed, this, &RecetasPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -14,6 +14,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QComboBox>
@@ -228,7 +229,7 @@ RecipeEditorPage::RecipeEditorPage(VeltoStore& store, std::optional<QString> pro
     layout->addWidget(firstLine, 1, Qt::AlignCenter);
     layout->addLayout(bottom);
 
-    connect(&store, &VeltoStore::changed, this, &RecipeEditorPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
     QTimer::singleShot(0, this, &RecipeEditorPage::loadActiveRecipe);
 }

@@ -16,6 +16,7 @@
 #include "widgets/labels/text_labels.h"
 #include "widgets/page_header.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QHBoxLayout>
@@ -99,7 +100,7 @@ ReportesPage::ReportesPage(VeltoStore& store, ReportKind kind, QWidget* parent)
     });
     connect(configureButton, &QToolButton::clicked, this, [this] { configureColumns(); });
     connect(exportButton, &QToolButton::clicked, this, &ReportesPage::exportShown);
-    connect(&store, &VeltoStore::changed, this, &ReportesPage::rebuild);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { rebuild(); }));
     rebuild();
 }
 

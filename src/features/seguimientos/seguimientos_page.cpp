@@ -15,6 +15,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -93,7 +94,7 @@ SeguimientosPage::SeguimientosPage(VeltoStore& store, SeguimientosOpeners opener
     page->addWidget(actionBar, 0, Qt::AlignRight);
     page->addWidget(scrolled, 1);
 
-    connect(&store, &VeltoStore::changed, this, &SeguimientosPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -10,6 +10,7 @@
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -102,7 +103,7 @@ SyncConflictsPage::SyncConflictsPage(VeltoStore& store, QWidget* parent)
     outer->addWidget(listArea, 1);
 
     connect(refreshButton, &IconButton::clicked, this, [this] { reload(); });
-    connect(&store, &VeltoStore::changed, this, &SyncConflictsPage::render);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { render(); }));
     render();
 }
 

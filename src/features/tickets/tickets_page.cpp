@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/floating_cover.h"
+#include "widgets/shown_refresh.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -69,7 +70,7 @@ TicketsPage::TicketsPage(VeltoStore& store, QWidget* parent)
     connect(search, &QLineEdit::textChanged, this, &TicketsPage::filter);
     connect(list, &QListView::clicked, this, &TicketsPage::open);
     connect(list, &QListView::activated, this, &TicketsPage::open);
-    connect(&store, &VeltoStore::changed, this, &TicketsPage::followStore);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { followStore(); }));
     index.follow(store.lists().sales, store.lists().customers);
     filter();
 }

@@ -11,6 +11,7 @@
 #include "widgets/icon_button.h"
 #include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,7 +81,7 @@ UsuariosPage::UsuariosPage(VeltoStore& store, QWidget* parent)
     layout->addWidget(scroll, 1);
     addButton->raise();
 
-    connect(&store, &VeltoStore::changed, this, &UsuariosPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

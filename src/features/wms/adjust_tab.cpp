@@ -11,6 +11,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 #include "widgets/toggle_switch.h"
 
@@ -224,7 +225,7 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
     row->addStretch(1);
     scrollPageOver(*this, centred);
 
-    connect(&store, &VeltoStore::changed, this, &AdjustTab::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +103,7 @@ BusinessUnitsPage::BusinessUnitsPage(VeltoStore& store, QWidget* parent)
     line->addStretch(1);
     scrollPageOver(*this, centred);
 
-    connect(&store, &VeltoStore::changed, this, &BusinessUnitsPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "features/wms/conflict_card.h"
 #include "features/wms/wms_texts.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -99,7 +100,7 @@ InventoryConflictsPage::InventoryConflictsPage(VeltoStore& store, QWidget* paren
     stack->addWidget(review);
     scrollPageOver(*this, page);
 
-    connect(&store, &VeltoStore::changed, this, &InventoryConflictsPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

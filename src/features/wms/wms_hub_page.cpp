@@ -5,6 +5,7 @@
 #include "features/wms/hub_list_tabs.h"
 #include "features/wms/warehouses_tab.h"
 #include "features/wms/wms_texts.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/switched_pages.h"
 
 #include <QLabel>
@@ -39,7 +40,7 @@ WmsHubPage::WmsHubPage(VeltoStore& store, QWidget* parent)
     layout->addWidget(notice, 1);
     layout->addWidget(tabs, 1);
 
-    connect(&store, &VeltoStore::changed, this, &WmsHubPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

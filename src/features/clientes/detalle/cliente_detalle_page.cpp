@@ -8,6 +8,7 @@
 #include "features/seguimientos/new_follow_up_dialog.h"
 #include "widgets/adaptive_action.h"
 #include "widgets/page_navigator.h"
+#include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,7 +65,7 @@ ClienteDetallePage::ClienteDetallePage(VeltoStore& store, QString customerId, Cl
             connect(view, &ClienteResumenView::tillOpened, this, &ClienteDetallePage::finished);
     }
     buildActions();
-    connect(&store, &VeltoStore::changed, this, &ClienteDetallePage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
     arrangeTabs();
 }

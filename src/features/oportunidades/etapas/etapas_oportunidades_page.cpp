@@ -12,6 +12,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QFrame>
@@ -94,7 +95,7 @@ EtapasOportunidadesPage::EtapasOportunidadesPage(VeltoStore& store, QWidget* par
     addButton->setAutoDefault(false);
     connect(addButton, &QPushButton::clicked, this, [this] { addStage(); });
 
-    connect(&store, &VeltoStore::changed, this, &EtapasOportunidadesPage::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include "widgets/drag/drag_carrier.h"
 #include "widgets/guarded_action.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ OpportunityBoard::OpportunityBoard(VeltoStore& store, BookOpportunity book, QWid
     scroll = scrollPageOver(*this, columns, Qt::Horizontal);
     // The columns take the board's height and scroll their own cards.
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(&store, &VeltoStore::changed, this, &OpportunityBoard::refresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
 }
 

@@ -18,6 +18,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
+#include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
 
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ CortesPage::CortesPage(VeltoStore& store, QWidget* parent)
     usd.fields = makeFields(MoneyCurrency::usd);
     notes = new QLineEdit(this);
     scrollPageOver(*this, buildColumn());
-    connect(&store, &VeltoStore::changed, this, &CortesPage::scheduleRefresh);
+    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { scheduleRefresh(); }));
     refresh();
 }
 
