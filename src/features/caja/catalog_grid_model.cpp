@@ -44,21 +44,6 @@ CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject*
     , store(store)
     , kiosk(kiosk) {}
 
-void CatalogGridModel::setCatalog(std::vector<CatalogItem> catalog) {
-    // The same articles in the same order keep the grid where it is; only what the tiles read changes.
-    const bool sameArticles = std::ranges::equal(
-        items, catalog, [](const CatalogItem& was, const CatalogItem& is) { return was.id == is.id; });
-    if (sameArticles) {
-        items = std::move(catalog);
-        repaintAll();
-        return;
-    }
-    beginResetModel();
-    items = std::move(catalog);
-    shown.clear();
-    endResetModel();
-}
-
 void CatalogGridModel::setShown(std::vector<std::size_t> positions) {
     if (positions == shown) {
         repaintAll();
@@ -89,7 +74,7 @@ QVariant CatalogGridModel::data(const QModelIndex& index, int role) const {
 }
 
 const CatalogItem& CatalogGridModel::itemAt(int row) const {
-    return items[shown[static_cast<std::size_t>(row)]];
+    return store.lists().items[shown[static_cast<std::size_t>(row)]];
 }
 
 CatalogTile CatalogGridModel::tileAt(int row) const {

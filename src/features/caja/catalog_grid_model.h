@@ -21,17 +21,17 @@ struct CatalogTile {
     std::optional<QString> equivalentPrice;
 };
 
-// The articles the register's grid shows, over a copy of the catalogue taken at each change of the
-// store; a new search only changes which positions are shown. Pictures load when first asked for and
-// repaint the tiles that show them on arrival.
+// The articles the register's grid shows, by their positions in the store's list of articles, which its
+// page sets again at each change of the store before anything paints; a large catalogue is not copied
+// for a change. Pictures load when first asked for and repaint the tiles that show them on arrival.
 class CatalogGridModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
     CatalogGridModel(const VeltoStore& store, bool kiosk, QObject* parent = nullptr);
 
-    void setCatalog(std::vector<CatalogItem> items);
-    const std::vector<CatalogItem>& catalog() const { return items; }
+    // Positions in the store's list of articles; the same ones keep the grid where it is and repaint
+    // what the tiles read.
     void setShown(std::vector<std::size_t> positions);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -49,7 +49,6 @@ private:
 
     const VeltoStore& store;
     bool kiosk;
-    std::vector<CatalogItem> items;
     std::vector<std::size_t> shown;
     // Loaded pictures by address; a null image marks one that failed.
     QHash<QString, QImage> pictures;

@@ -9,24 +9,32 @@ using namespace velto;
 
 namespace {
 
-CatalogItem article(const QString& id, const QString& name, ItemKind kind, const QString& sku = {}) {
-    CatalogItem item(id, sku.isEmpty() ? "SKU-" + id : sku, name, kind, 10.0, BusinessKind::retail);
+CatalogItem article(const QString& id, const QString& name, ItemKind kind, BusinessKind business,
+                    const QString& sku = {}) {
+    CatalogItem item(id, sku.isEmpty() ? "SKU-" + id : sku, name, kind, 10.0, business);
     return item;
 }
 
-// A good, a service, a bundle and a good that is not for sale.
-std::vector<CatalogItem> mixedCatalogue() {
-    CatalogItem hidden = article("i-4", "Harina a granel", ItemKind::product);
+// A good, a service, a bundle, a good that is not for sale, one no longer active and one of another
+// business kind.
+std::vector<CatalogItem> mixedCatalogue(BusinessKind business) {
+    CatalogItem hidden = article("i-4", "Harina a granel", ItemKind::product, business);
     hidden.sellable = false;
-    return {article("i-1", "Aceite 1 L", ItemKind::product, "ACE-900"),
-            article("i-2", "Corte de cabello", ItemKind::service),
-            article("i-3", "Paquete despensa", ItemKind::bundle), hidden};
+    CatalogItem retired = article("i-5", "Aceite retirado", ItemKind::product, business);
+    retired.active = false;
+    const BusinessKind other = business == BusinessKind::retail ? BusinessKind::salon : BusinessKind::retail;
+    return {article("i-1", "Aceite 1 L", ItemKind::product, business, "ACE-900"),
+            article("i-2", "Corte de cabello", ItemKind::service, business),
+            article("i-3", "Paquete despensa", ItemKind::bundle, business),
+            hidden,
+            retired,
+            article("i-6", "Aceite de otro giro", ItemKind::product, other)};
 }
 
 QStringList namesShown(BusinessKind kind, const QString& search, KindFilter filter) {
-    const std::vector<CatalogItem> items = mixedCatalogue();
+    const std::vector<CatalogItem> items = mixedCatalogue(kind);
     QStringList names;
-    for (const std::size_t position : visiblePositions(items, GiroConfig::of(kind), search, filter))
+    for (const std::size_t position : visiblePositions(items, kind, GiroConfig::of(kind), search, filter))
         names << items[position].name;
     return names;
 }
