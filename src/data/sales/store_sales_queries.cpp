@@ -1,8 +1,10 @@
 #include "core/rounding.h"
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
 #include <iterator>
+#include <ranges>
 #include <utility>
 
 namespace velto {
@@ -10,10 +12,9 @@ namespace velto {
 std::vector<Sale> VeltoStore::salesBetween(const DateTime& from, const DateTime& to,
                                            std::optional<MoneyCurrency> currency) const {
     std::vector<Sale> found;
-    std::ranges::copy_if(current.lists.sales, std::back_inserter(found), [&](const Sale& sale) {
-        return !sale.voided && from <= sale.createdAt && sale.createdAt < to &&
-               (!currency || sale.currency == *currency);
-    });
+    std::ranges::copy_if(
+        ticketsBetween(current.lists.sales, from, to) | std::views::reverse, std::back_inserter(found),
+        [&](const Sale& sale) { return !sale.voided && (!currency || sale.currency == *currency); });
     return found;
 }
 

@@ -1,5 +1,6 @@
 #include "features/inicio/home_figures.h"
 
+#include "data/sales/tickets_between.h"
 #include "data/stock/low_stock_count.h"
 #include "data/store/velto_store.h"
 
@@ -33,8 +34,7 @@ HomeFigures homeFiguresOf(const VeltoStore& store) {
     if (store.usesAppointments()) {
         figures.dayCount = std::ranges::count_if(store.appointmentsOn(today.date()), stillStands);
     } else {
-        figures.dayCount = std::ranges::count_if(
-            lists.sales, [&](const Sale& sale) { return today <= sale.createdAt && sale.createdAt < end; });
+        figures.dayCount = static_cast<qsizetype>(ticketsBetween(lists.sales, today, end).size());
     }
     return figures;
 }

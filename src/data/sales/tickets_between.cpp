@@ -1,0 +1,15 @@
+#include "data/sales/tickets_between.h"
+
+#include <algorithm>
+
+namespace velto {
+
+std::span<const Sale> ticketsBetween(const NewestFirst<Sale>& sales, const DateTime& from,
+                                     const DateTime& to) {
+    const std::vector<Sale>& oldestFirst = sales.oldestFirst();
+    const auto first = std::ranges::lower_bound(oldestFirst, from, {}, &Sale::createdAt);
+    const auto last = std::ranges::lower_bound(first, oldestFirst.end(), to, {}, &Sale::createdAt);
+    return {first, last};
+}
+
+} // namespace velto
