@@ -1,8 +1,10 @@
+#include "core/rounding.h"
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
+#include <ranges>
 
 namespace velto {
 
@@ -38,8 +40,8 @@ std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(q
     const QHash<QString, double> incoming = pendingOnOrderBase();
     const DateTime since = startOfToday().addSeconds(-salesWindowDays * 24 * 3600);
     QHash<QString, double> sold;
-    for (const Sale& sale : current.lists.sales) {
-        if (sale.voided || sale.isReturn || sale.createdAt < since)
+    for (const Sale& sale : ticketsBetween(current.lists.sales, since) | std::views::reverse) {
+        if (sale.voided || sale.isReturn)
             continue;
         for (const SaleLine& line : sale.lines)
             sold[line.itemId] += line.qty;
@@ -48,60 +50,70 @@ std::vector<ReplenishmentSuggestion> VeltoStore::buildReplenishmentSuggestions(q
     for (const StockLot& lot : expiringLots(expiringWithinDays))
         expiring[lot.itemId] += lot.qty;
 
-    const std::vector<const CatalogItem*> alertingList = alertingItems();
-    std::vector<ReplenishmentSuggestion> kept;
-    // Growing would copy every suggestion kept so far.
-    kept.reserve(alertingList.size());
-    for (const CatalogItem* alerting : alertingList) {
+    // Every alerting article is ranked from its figures alone and only the best `limit` are held: over a
+    // large catalogue, a suggestion's texts and a list of all of them are the cost.
+    struct Ranked {
+        const CatalogItem* item;
+        std::size_t position;
+        StockAlertLevel level;
+        double need;
+    };
+    // The last levels first (excess first, normal last), then the largest need, list order on a tie.
+    const auto before = [](const Ranked& x, const Ranked& y) {
+        if (x.level != y.level)
+            return x.level > y.level;
+        if (x.need > y.need || y.need > x.need)
+            return x.need > y.need;
+        return x.position < y.position;
+    };
+    const auto outlookOf = [&](const CatalogItem& item) {
+        return ReplenishmentOutlook{.soldPerDay = sold.value(item.id, 0.0) / double(salesWindowDays),
+                                    .expiringSoonBase = expiring.value(item.id, 0.0)};
+    };
+    const auto finite = [](double available) { return std::isfinite(available) ? available : 0.0; };
+    // A heap whose top is the last of the held ones in that order.
+    std::vector<Ranked> best;
+    std::size_t position = 0;
+    for (const CatalogItem* alerting : alertingItems()) {
         const CatalogItem& item = *alerting;
         const EffectiveReplenishment settings = replenishmentFor(item);
         const double available = availableStock(item);
         const StockAlertLevel level = ReplenishmentEngine::alertLevel(settings, available);
         const double onOrder = incoming.value(item.id, 0.0);
-        const double itemSold = sold.value(item.id, 0.0);
-        const bool shortWithSales = available + onOrder < settings.targetStock && itemSold > 0;
+        const bool shortWithSales =
+            available + onOrder < settings.targetStock && sold.value(item.id, 0.0) > 0;
         if (level == StockAlertLevel::normal && !shortWithSales)
             continue;
-        const auto [price, supplierName] = preferredSupplierOf(item, settings);
-        const bool prefersProduce =
-            current.settings.preparesProducts && item.inventoryClass == InventoryClass::finishedGood;
-        std::optional<double> capacity;
-        if (prefersProduce) {
-            if (const auto found = productionCapacityFor(item.id))
-                capacity = found->maxUnits;
+        // A suggestion buys or prepares exactly when something is missing.
+        const double need = ReplenishmentEngine::need(settings, finite(available), onOrder, outlookOf(item));
+        const bool acts = need >= quantityTolerance;
+        if (!acts && level == StockAlertLevel::normal)
+            continue;
+        best.push_back({&item, position++, level, acts ? roundQuantity(need) : 0.0});
+        std::ranges::push_heap(best, before);
+        if (limit >= 0 && best.size() > std::size_t(limit)) {
+            std::ranges::pop_heap(best, before);
+            best.pop_back();
         }
-        const ReplenishmentOutlook outlook{.soldPerDay = itemSold / double(salesWindowDays),
-                                           .expiringSoonBase = expiring.value(item.id, 0.0),
-                                           .productionCapacity = capacity,
-                                           .prefersProduce = prefersProduce};
-        const double stock = std::isfinite(available) ? available : 0.0;
-        ReplenishmentSuggestion suggestion = ReplenishmentEngine::suggest(
-            item, price, settings, supplierName, stock, onOrder, outlook, current.unitLabels);
-        const bool acts = suggestion.suggestsPurchase() ||
-                          suggestion.action == ReplenishmentAction::produce ||
-                          suggestion.action == ReplenishmentAction::transfer;
-        if (acts || level != StockAlertLevel::normal)
-            kept.push_back(std::move(suggestion));
     }
-    // The last levels first (excess first, normal last), then the largest need, list order on a tie;
-    // only the first `limit` are put in order, through their positions.
-    const auto before = [&kept](std::size_t a, std::size_t b) {
-        const ReplenishmentSuggestion& x = kept[a];
-        const ReplenishmentSuggestion& y = kept[b];
-        if (x.level != y.level)
-            return x.level > y.level;
-        if (x.suggestedBaseQty > y.suggestedBaseQty || y.suggestedBaseQty > x.suggestedBaseQty)
-            return x.suggestedBaseQty > y.suggestedBaseQty;
-        return a < b;
-    };
-    std::vector<std::size_t> order(kept.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const std::size_t count = limit >= 0 ? std::min(std::size_t(limit), kept.size()) : kept.size();
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(count), order.end(), before);
+    std::ranges::sort_heap(best, before);
     std::vector<ReplenishmentSuggestion> chosen;
-    chosen.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        chosen.push_back(std::move(kept[order[i]]));
+    chosen.reserve(best.size());
+    for (const Ranked& ranked : best) {
+        const CatalogItem& item = *ranked.item;
+        const EffectiveReplenishment settings = replenishmentFor(item);
+        const auto [price, supplierName] = preferredSupplierOf(item, settings);
+        ReplenishmentOutlook outlook = outlookOf(item);
+        outlook.prefersProduce =
+            current.settings.preparesProducts && item.inventoryClass == InventoryClass::finishedGood;
+        if (outlook.prefersProduce) {
+            if (const auto found = productionCapacityFor(item.id))
+                outlook.productionCapacity = found->maxUnits;
+        }
+        chosen.push_back(
+            ReplenishmentEngine::suggest(item, price, settings, supplierName, finite(availableStock(item)),
+                                         incoming.value(item.id, 0.0), outlook, current.unitLabels));
+    }
     return chosen;
 }
 

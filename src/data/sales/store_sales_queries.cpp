@@ -20,8 +20,10 @@ std::vector<Sale> VeltoStore::salesBetween(const DateTime& from, const DateTime&
 
 double VeltoStore::salesTotalBetween(const DateTime& from, const DateTime& to) const {
     double total = 0;
-    for (const Sale& sale : salesBetween(from, to))
-        total += sale.signedMxnTotal();
+    for (const Sale& sale : ticketsBetween(current.lists.sales, from, to) | std::views::reverse) {
+        if (!sale.voided)
+            total += sale.signedMxnTotal();
+    }
     return roundMoney(total);
 }
 

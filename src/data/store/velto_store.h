@@ -53,6 +53,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace velto {
 

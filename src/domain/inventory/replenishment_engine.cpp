@@ -49,6 +49,17 @@ StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& se
     return StockAlertLevel::normal;
 }
 
+double ReplenishmentEngine::need(const EffectiveReplenishment& settings, double stock, double incoming,
+                                 const ReplenishmentOutlook& outlook) {
+    const double horizonDays =
+        settings.leadTimeDays.value_or(settings.coverageDays.value_or(defaultHorizonDays));
+    const double demand = outlook.soldPerDay > 0 ? outlook.soldPerDay * horizonDays : 0;
+    double missing = settings.targetStock - stock - incoming + demand;
+    if (outlook.expiringSoonBase > 0 && missing > 0)
+        missing = std::clamp(missing - 0.5 * outlook.expiringSoonBase, 0.0, missing);
+    return std::clamp(missing, 0.0, largestNeed);
+}
+
 ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
                                                      const std::optional<ItemSupplierPrice>& supplierPrice,
                                                      const EffectiveReplenishment& settings,
@@ -57,14 +68,7 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
                                                      const UnitLabels& labels) {
     const QString base = RecipeUnits::normalize(item.inventoryUnit);
     const PackUnit pack = packUnitOf(item, supplierPrice, base);
-    const double horizonDays =
-        settings.leadTimeDays.value_or(settings.coverageDays.value_or(defaultHorizonDays));
-    const double demand = outlook.soldPerDay > 0 ? outlook.soldPerDay * horizonDays : 0;
-
-    double need = settings.targetStock - stock - incoming + demand;
-    if (outlook.expiringSoonBase > 0 && need > 0)
-        need = std::clamp(need - 0.5 * outlook.expiringSoonBase, 0.0, need);
-    need = std::clamp(need, 0.0, largestNeed);
+    const double need = ReplenishmentEngine::need(settings, stock, incoming, outlook);
 
     const auto inBase = [&](double qty) { return formatQtyWithUnit(qty, base, labels); };
     ReplenishmentSuggestion suggestion{

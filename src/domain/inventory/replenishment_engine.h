@@ -57,6 +57,11 @@ public:
 
     static StockAlertLevel alertLevel(const EffectiveReplenishment& settings, double stock);
 
+    // The quantity missing to reach the target over the horizon's demand, in the inventory unit, less
+    // half of what expires soon: what a suggestion asks for before rounding to packs.
+    static double need(const EffectiveReplenishment& settings, double stock, double incoming,
+                       const ReplenishmentOutlook& outlook);
+
     static ReplenishmentSuggestion
     suggest(const CatalogItem& item, const std::optional<ItemSupplierPrice>& supplierPrice,
             const EffectiveReplenishment& settings, const std::optional<QString>& supplierName, double stock,

@@ -84,9 +84,10 @@ BrainReply purchaseRecommendation(const VeltoStore& store,
 } // namespace
 
 BrainReply restockAnswer(const VeltoStore& store) {
-    const RestockInputs inputs = readRestockInputs(store);
+    // Only the production path reads the candidates: a walk of the catalogue a shop that buys all it
+    // sells is spared.
     if (store.settings().preparesProducts) {
-        if (std::optional<BrainReply> production = productionRestockReply(store, inputs))
+        if (std::optional<BrainReply> production = productionRestockReply(store, readRestockInputs(store)))
             return std::move(*production);
     }
 

@@ -1,6 +1,7 @@
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/assistant/local/open_insights.h"
+#include "data/sales/tickets_between.h"
 #include "data/stock/low_stock_count.h"
 #include "data/store/velto_store.h"
 
@@ -10,13 +11,9 @@ namespace {
 
 constexpr qint64 daySeconds = 24 * 3600;
 
-qint64 ticketsBetween(const VeltoStore& store, const DateTime& from, const DateTime& to) {
-    qint64 tickets = 0;
-    for (const Sale& sale : store.lists().sales) {
-        if (!sale.voided && !sale.isReturn && sale.createdAt >= from && sale.createdAt < to)
-            ++tickets;
-    }
-    return tickets;
+qint64 ticketCount(const VeltoStore& store, const DateTime& from, const DateTime& to) {
+    return std::ranges::count_if(ticketsBetween(store.lists().sales, from, to),
+                                 [](const Sale& sale) { return !sale.voided && !sale.isReturn; });
 }
 
 qint64 openPurchaseOrders(const VeltoStore& store) {
@@ -38,7 +35,7 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
     const qint64 open = openPurchaseOrders(store);
 
     QString text = QStringLiteral("Hoy llevas $") + moneyFigure(total) + QStringLiteral(" en ") +
-                   QString::number(ticketsBetween(store, today, tomorrow)) + QStringLiteral(" tickets (") +
+                   QString::number(ticketCount(store, today, tomorrow)) + QStringLiteral(" tickets (") +
                    percentFigure(changePercent(total, totalYesterday)) + QStringLiteral("% vs ayer).");
     if (margin)
         text += QStringLiteral(" Margen estimado: $") + moneyFigure(*margin) + QLatin1Char('.');

@@ -1,10 +1,12 @@
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 #include "domain/services/sale_pesos.h"
 
 #include <algorithm>
 #include <cmath>
+#include <ranges>
 #include <vector>
 
 namespace velto {
@@ -60,8 +62,8 @@ BrainReply topProductsAnswer(const VeltoStore& store) {
     QHash<QString, double> categories;
     QStringList categoryOrder;
     QHash<QString, QString> categoryOfItem;
-    for (const Sale& sale : store.lists().sales) {
-        if (sale.voided || sale.isReturn || sale.createdAt < weekStart)
+    for (const Sale& sale : ticketsBetween(store.lists().sales, weekStart) | std::views::reverse) {
+        if (sale.voided || sale.isReturn)
             continue;
         for (const SaleLine& line : sale.lines) {
             const double amount = linePesoAmount(sale, line);

@@ -1,10 +1,12 @@
 #include "data/assistant/local/local_figures.h"
 
 #include "core/rounding.h"
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 #include "domain/services/sale_pesos.h"
 
 #include <cmath>
+#include <ranges>
 
 namespace velto {
 
@@ -33,8 +35,8 @@ DateTime startOfWeek(const VeltoStore& store) {
 
 QHash<QString, double> soldSince(const VeltoStore& store, const DateTime& since) {
     QHash<QString, double> sold;
-    for (const Sale& sale : store.lists().sales) {
-        if (sale.voided || sale.isReturn || sale.createdAt < since)
+    for (const Sale& sale : ticketsBetween(store.lists().sales, since) | std::views::reverse) {
+        if (sale.voided || sale.isReturn)
             continue;
         for (const SaleLine& line : sale.lines)
             sold[line.itemId] += line.qty;
@@ -73,8 +75,8 @@ bool sameLowerCase(const QString& a, const QString& b) {
 std::optional<double> marginBetween(const VeltoStore& store, const DateTime& from, const DateTime& to) {
     double revenue = 0;
     double cost = 0;
-    for (const Sale& sale : store.salesBetween(from, to)) {
-        if (sale.isReturn)
+    for (const Sale& sale : ticketsBetween(store.lists().sales, from, to) | std::views::reverse) {
+        if (sale.voided || sale.isReturn)
             continue;
         for (const SaleLine& line : sale.lines) {
             revenue += linePesoAmount(sale, line);
