@@ -1,18 +1,24 @@
 // The sales report over a month of 100,000 tickets (about 200,000 lines), 10,000 customers and 1,000
-// articles in 10 categories: the first build of its rows, and what one keystroke in its search costs
-// afterwards (filter, sort, KPIs and the page shown). The keystroke's target is under 16 ms, one frame.
-// Run it in a Release build.
+// articles in 10 categories: the first build of its rows, the report opened on its page (the longest turn
+// of the event loop while its rows are built in slices, target under 100 ms), and what one keystroke in
+// its search costs afterwards (filter, sort, KPIs and the page shown). The keystroke's target is under
+// 16 ms, one frame. Run it in a Release build, on one core.
 #include "data/store/velto_store.h"
 #include "domain/models/customers/customer.h"
 #include "domain/models/sales/sale.h"
 #include "features/reportes/report_pipeline.h"
+#include "features/reportes/reportes_page.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "quarnel/api/store_ref.h"
 #include "screen_bench_main.h"
 #include "support/recording_platform.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <array>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -146,6 +152,46 @@ void BM_SalesReportFirstBuild(benchmark::State& state) {
     state.counters["rows"] = double(rows);
 }
 
+double millisecondsOf(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The page opened on the sales report, shown, until its table is shown. A timer that fires at every turn
+// of the event loop measures the gaps between turns: the longest is the longest the window was frozen,
+// the page's own opening counted as the first.
+void BM_SalesReportOpenOnPage(benchmark::State& state) {
+    Business& data = business();
+    double longestTurn = 0;
+    double opening = 0;
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QElapsedTimer whole;
+        whole.start();
+        ReportesPage page(*data.store, ReportKind::sales);
+        page.resize(1280, 800);
+        page.show();
+        longestTurn = std::max(longestTurn, millisecondsOf(whole));
+        QEventLoop loop;
+        QElapsedTimer turn;
+        turn.start();
+        QTimer heartbeat;
+        heartbeat.setInterval(0);
+        QObject::connect(&heartbeat, &QTimer::timeout, &loop, [&] {
+            longestTurn = std::max(longestTurn, millisecondsOf(turn));
+            turn.restart();
+            if (page.result())
+                loop.quit();
+        });
+        heartbeat.start();
+        loop.exec();
+        opening = millisecondsOf(whole);
+        rows = page.result()->rowCount();
+    }
+    state.counters["longest_turn_ms"] = longestTurn;
+    state.counters["open_ms"] = opening;
+    state.counters["rows"] = double(rows);
+}
+
 // The search holds `before`; the keystroke makes it `after`, over the kept rows.
 void keystroke(benchmark::State& state, const QString& before, const QString& after,
                ReportSortKey sortKey = ReportSortKey::date) {
@@ -188,6 +234,7 @@ void BM_SalesReportClearingKeystroke(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_SalesReportFirstBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SalesReportOpenOnPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SalesReportFirstKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesReportNarrowKeystroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalesReportBackspace)->Unit(benchmark::kMillisecond);

@@ -5,7 +5,6 @@
 #include "features/reportes/report_kind_rows.h"
 #include "features/reportes/report_kinds.h"
 
-#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -26,26 +25,26 @@ QString reportRowCountText(qsizetype count) {
 } // namespace
 
 ReportRowSet::ReportRowSet(ReportRows rows)
-    : all(std::move(rows)) {
-    for (const ReportRow& row : all.rows)
-        cellsPerRow = std::max(cellsPerRow, row.cells.size());
-    QHash<QString, int> positions;
-    const auto positionOf = [&](const QString& text) {
-        const auto known = positions.constFind(text);
-        if (known != positions.cend())
-            return *known;
-        const int position = int(lowerTexts.size());
-        lowerTexts.push_back(text.toLower());
-        positions.insert(text, position);
-        return position;
-    };
-    const int empty = positionOf(QString());
-    rowTexts.reserve(all.rows.size() * cellsPerRow);
-    for (const ReportRow& row : all.rows) {
-        for (const QString& cell : row.cells)
-            rowTexts.push_back(positionOf(cell));
-        rowTexts.insert(rowTexts.end(), cellsPerRow - row.cells.size(), empty);
+    : ReportRowSet(rows.kind) {
+    all.rows.reserve(rows.rows.size());
+    for (ReportRow& row : rows.rows)
+        append(std::move(row));
+}
+
+ReportRowSet::ReportRowSet(ReportKind kind)
+    : all{kind, {}} {}
+
+void ReportRowSet::append(ReportRow row) {
+    for (const QString& cell : row.cells) {
+        auto known = textPositions.constFind(cell);
+        if (known == textPositions.cend()) {
+            known = textPositions.insert(cell, int(lowerTexts.size()));
+            lowerTexts.push_back(cell.toLower());
+        }
+        rowTexts.push_back(*known);
     }
+    rowStarts.push_back(rowTexts.size());
+    all.rows.push_back(std::move(row));
 }
 
 const std::vector<int>& ReportRowSet::ascendingBy(ReportSortKey key) const {
@@ -75,8 +74,8 @@ const std::vector<char>& ReportRowSet::matching(const QString& wanted) const {
     for (std::size_t row = 0; row < all.rows.size(); ++row) {
         if (narrowing && !lastMatches[row])
             continue;
-        const auto first = rowTexts.begin() + std::ptrdiff_t(row * cellsPerRow);
-        matches[row] = std::any_of(first, first + std::ptrdiff_t(cellsPerRow),
+        matches[row] = std::any_of(rowTexts.begin() + std::ptrdiff_t(rowStarts[row]),
+                                   rowTexts.begin() + std::ptrdiff_t(rowStarts[row + 1]),
                                    [&](int text) { return textMatches[std::size_t(text)] != 0; });
     }
     lastSearch = wanted;
@@ -157,12 +156,20 @@ ReportRowsCache::~ReportRowsCache() {
 }
 
 std::shared_ptr<const ReportRowSet> ReportRowsCache::rowsFor(ReportKind kind, const ReportPeriod& period) {
-    const Key key{kind, period, reportClockMinute(kind)};
-    if (!kept || keptKey != key) {
-        kept = std::make_shared<const ReportRowSet>(reportKindRows(store, kind, period));
-        keptKey = key;
-    }
+    if (!keptRows(kind, period))
+        keep(kind, period, std::make_shared<const ReportRowSet>(reportKindRows(store, kind, period)));
     return kept;
+}
+
+std::shared_ptr<const ReportRowSet> ReportRowsCache::keptRows(ReportKind kind,
+                                                              const ReportPeriod& period) const {
+    return kept && keptKey == Key{kind, period, reportClockMinute(kind)} ? kept : nullptr;
+}
+
+void ReportRowsCache::keep(ReportKind kind, const ReportPeriod& period,
+                           std::shared_ptr<const ReportRowSet> rows) {
+    kept = std::move(rows);
+    keptKey = Key{kind, period, reportClockMinute(kind)};
 }
 
 ReportResult ReportRowsCache::result(ReportKind kind, const ReportPeriod& period, const ReportQuery& query) {

@@ -4,6 +4,7 @@
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_row.h"
 
+#include <QHash>
 #include <QMetaObject>
 #include <QString>
 #include <array>
@@ -31,6 +32,10 @@ struct ReportQuery {
 class ReportRowSet {
 public:
     explicit ReportRowSet(ReportRows rows);
+    // No rows yet: they are appended one at a time by a build in steps.
+    explicit ReportRowSet(ReportKind kind);
+
+    void append(ReportRow row);
 
     const ReportRows& rows() const { return all; }
     // Positions of the rows by ascending sort number; equal numbers keep their source order.
@@ -41,10 +46,12 @@ public:
 
 private:
     ReportRows all;
-    // The distinct cell texts in lower case, and per row (cellsPerRow of them) the positions of its own.
+    // The distinct cell texts in lower case, and per row the positions of its own: those of row r start
+    // at rowStarts[r] and end where the next row's start.
     std::vector<QString> lowerTexts;
+    QHash<QString, int> textPositions;
     std::vector<int> rowTexts;
-    std::size_t cellsPerRow = 0;
+    std::vector<std::size_t> rowStarts{0};
     mutable std::array<std::optional<std::vector<int>>, 3> orders;
     mutable QString lastSearch;
     mutable std::vector<char> lastTextMatches;
@@ -99,6 +106,10 @@ public:
     ReportRowsCache& operator=(const ReportRowsCache&) = delete;
 
     std::shared_ptr<const ReportRowSet> rowsFor(ReportKind kind, const ReportPeriod& period);
+    // The rows kept for the kind and period, or none when they must be built.
+    std::shared_ptr<const ReportRowSet> keptRows(ReportKind kind, const ReportPeriod& period) const;
+    // Keeps rows built elsewhere, in steps, until the store changes.
+    void keep(ReportKind kind, const ReportPeriod& period, std::shared_ptr<const ReportRowSet> rows);
     ReportResult result(ReportKind kind, const ReportPeriod& period, const ReportQuery& query);
 
 private:

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QResizeEvent>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -100,7 +101,16 @@ ReportesPage::ReportesPage(VeltoStore& store, ReportKind kind, QWidget* parent)
     });
     connect(configureButton, &QToolButton::clicked, this, [this] { configureColumns(); });
     connect(exportButton, &QToolButton::clicked, this, &ReportesPage::exportShown);
-    connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { rebuild(); }));
+    // A build reads the store's lists where they are: a change drops it at once, and the report is
+    // built again over the new ones when the page can be seen.
+    connect(&store, &VeltoStore::changed, this,
+            [this, rebuildWhenShown = refreshWhenShown(*this, [this] { rebuild(); })] {
+                building.reset();
+                rebuildWhenShown();
+            });
+    nextSlice.setSingleShot(true);
+    nextSlice.setInterval(0);
+    connect(&nextSlice, &QTimer::timeout, this, &ReportesPage::continueBuild);
     rebuild();
 }
 
@@ -130,21 +140,80 @@ void ReportesPage::rebuild() {
                    .ascending = query.ascending});
     clearBody();
     if (overview) {
+        building.reset();
         current.reset();
         tableCard->hide();
         showOverview();
         return;
     }
-    current = cache.result(shownKind, range, query);
+    const std::shared_ptr<const ReportRowSet> rows = rowsOrBuild();
+    if (!rows) {
+        current.reset();
+        configureButton->setEnabled(false);
+        exportButton->setEnabled(false);
+        tableCard->hide();
+        showProgress();
+        return;
+    }
+    current = filterReport(rows, query);
     showSummary(*current);
     tableCard->show(*current, visible(), pageIndex, rowsPerPage);
     pageIndex = tableCard->pageIndex();
     tableCard->setVisible(true);
 }
 
+std::shared_ptr<const ReportRowSet> ReportesPage::rowsOrBuild() {
+    if (std::shared_ptr<const ReportRowSet> kept = cache.keptRows(shownKind, range)) {
+        building.reset();
+        return kept;
+    }
+    // Another report or period asked for drops the build of the one before.
+    if (!building || building->kind() != shownKind || building->period() != range) {
+        building.emplace(store, shownKind, range);
+        building->step(slice);
+    }
+    if (!building->done()) {
+        nextSlice.start();
+        return nullptr;
+    }
+    std::shared_ptr<const ReportRowSet> built = building->result();
+    cache.keep(shownKind, range, built);
+    building.reset();
+    return built;
+}
+
+void ReportesPage::continueBuild() {
+    if (!building)
+        return;
+    if (building->step(slice)) {
+        rebuild();
+        return;
+    }
+    if (progress)
+        progress->setValue(qRound(building->progress() * 100));
+    nextSlice.start();
+}
+
+void ReportesPage::showProgress() {
+    details = new QWidget;
+    details->setObjectName(QStringLiteral("reportBuilding"));
+    auto* column = new QVBoxLayout(details);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(sectionTitle(reportLayout(shownKind).title, details));
+    progress = new QProgressBar(details);
+    progress->setObjectName(QStringLiteral("reportProgress"));
+    progress->setRange(0, 100);
+    progress->setValue(qRound(building->progress() * 100));
+    column->addWidget(progress);
+    column->addWidget(mutedNote(QStringLiteral("Preparando el reporte…"), details));
+    body->insertWidget(1, details);
+}
+
 void ReportesPage::clearBody() {
     delete details;
     details = nullptr;
+    progress = nullptr;
 }
 
 void ReportesPage::showOverview() {

@@ -3,13 +3,17 @@
 #include "features/reportes/report_columns.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_pipeline.h"
+#include "features/reportes/report_rows_build.h"
 #include "menu/report_kind.h"
 
 #include <QCoro/QCoroTask>
+#include <QTimer>
 #include <QWidget>
+#include <chrono>
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 class QVBoxLayout;
 
 namespace velto {
@@ -37,6 +41,11 @@ public:
     // The result on screen; nothing for the overview.
     const std::optional<ReportResult>& result() const { return current; }
     ReportTableCard& table() const { return *tableCard; }
+    // Whether the rows are being built, a slice at each turn of the event loop, with the progress shown.
+    bool isBuilding() const { return building.has_value(); }
+    // How long one slice of a build may run; the first slice runs at once, so a small report shows
+    // without waiting for the event loop.
+    void setBuildSlice(std::chrono::nanoseconds budget) { slice = budget; }
 
     // The bar's actions, also reached from its two buttons.
     QCoro::Task<> choosePeriod();
@@ -48,6 +57,10 @@ protected:
 
 private:
     void rebuild();
+    // The rows of the report shown, kept or built at once; none while they are built in slices.
+    std::shared_ptr<const ReportRowSet> rowsOrBuild();
+    void continueBuild();
+    void showProgress();
     void showOverview();
     void showSummary(const ReportResult& shown);
     void clearBody();
@@ -64,6 +77,10 @@ private:
     int rowsPerPage = 10;
     int pageIndex = 0;
     std::optional<ReportResult> current;
+    std::optional<ReportRowsBuild> building;
+    QTimer nextSlice;
+    std::chrono::nanoseconds slice = std::chrono::milliseconds(8);
+    QProgressBar* progress = nullptr;
 
     PageHeader* header;
     IconButton* configureButton;

@@ -5,6 +5,8 @@
 #include "domain/units/quantity_format.h"
 #include "features/reportes/report_lookups.h"
 
+#include <ranges>
+
 namespace velto {
 
 namespace {
@@ -16,32 +18,30 @@ double salesRowPesos(const Sale& sale, double amount) {
 
 } // namespace
 
+SalesReportRowWriter::SalesReportRowWriter(const VeltoStore& store)
+    : lookups(store) {}
+
+ReportRow SalesReportRowWriter::rowOf(const Sale& sale, const SaleLine& line, const QString& date,
+                                      const QString& customer) {
+    static const QString returnText = QStringLiteral("Devolución");
+    static const QString currentText = QStringLiteral("Vigente");
+    static const QString noCashier = QStringLiteral("Sin asignar");
+    const double sign = sale.isReturn ? -1.0 : 1.0;
+    const double amount = line.unitPrice * line.qty;
+    return makeReportRow(
+        {date, sale.folio(), line.name, lookups.categoryOf(line.itemId), customer,
+         sale.userName.value_or(noCashier), currencyCode(sale.currency), formatQtyTwoPlaces(line.qty),
+         money().format(line.unitPrice), money().format(amount), sale.isReturn ? returnText : currentText},
+        reportDateNumber(sale.createdAt), amount, line.qty,
+        {.amount = sign * salesRowPesos(sale, amount), .qty = sign * line.qty, .flagged = sale.isReturn});
+}
+
 ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period) {
-    ReportLookups lookups(store);
-    const QString returnText = QStringLiteral("Devolución");
-    const QString currentText = QStringLiteral("Vigente");
-    const QString noCashier = QStringLiteral("Sin asignar");
+    SalesReportRowWriter writer(store);
     ReportRows report{ReportKind::sales, {}};
-    for (const Sale& sale : store.salesBetween(period.from(), period.to())) {
-        const QString date = lookups.dateTimeText(sale.createdAt);
-        const double dateNumber = reportDateNumber(sale.createdAt);
-        const QString folio = sale.folio();
-        const QString customer = lookups.customerNameOf(sale.customerId);
-        const QString cashier = sale.userName.value_or(noCashier);
-        const QString currency = currencyCode(sale.currency);
-        const QString status = sale.isReturn ? returnText : currentText;
-        const double sign = sale.isReturn ? -1.0 : 1.0;
-        for (const SaleLine& line : sale.lines) {
-            const double amount = line.unitPrice * line.qty;
-            report.rows.push_back(
-                makeReportRow({date, folio, line.name, lookups.categoryOf(line.itemId), customer, cashier,
-                               currency, formatQtyTwoPlaces(line.qty), money().format(line.unitPrice),
-                               money().format(amount), status},
-                              dateNumber, amount, line.qty,
-                              {.amount = sign * salesRowPesos(sale, amount),
-                               .qty = sign * line.qty,
-                               .flagged = sale.isReturn}));
-        }
+    for (const Sale& sale : store.salesCreatedBetween(period.from(), period.to()) | std::views::reverse) {
+        if (!sale.voided)
+            writer.write(sale, [&report](ReportRow row) { report.rows.push_back(std::move(row)); });
     }
     return report;
 }

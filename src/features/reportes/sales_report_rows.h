@@ -1,5 +1,7 @@
 #pragma once
 
+#include "domain/models/sales/sale.h"
+#include "features/reportes/report_lookups.h"
 #include "features/reportes/report_period.h"
 #include "features/reportes/report_row.h"
 
@@ -11,6 +13,28 @@ class VeltoStore;
 // Cells keep each ticket's own currency and positive quantities; the KPIs count dollars in pesos at the
 // ticket's rate and returns negative.
 ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period);
+
+// Turns one ticket after another into its rows, with the lookups they share: the whole report and a
+// build in steps write the same rows. Valid while the store does not change.
+class SalesReportRowWriter {
+public:
+    explicit SalesReportRowWriter(const VeltoStore& store);
+
+    // The ticket's rows, one per line, passed to `add` in line order.
+    template <typename Add> void write(const Sale& sale, Add add);
+
+private:
+    ReportRow rowOf(const Sale& sale, const SaleLine& line, const QString& date, const QString& customer);
+
+    ReportLookups lookups;
+};
+
+template <typename Add> void SalesReportRowWriter::write(const Sale& sale, Add add) {
+    const QString date = lookups.dateTimeText(sale.createdAt);
+    const QString customer = lookups.customerNameOf(sale.customerId);
+    for (const SaleLine& line : sale.lines)
+        add(rowOf(sale, line, date, customer));
+}
 
 // One row per line of the goods receipts created in the period.
 ReportRows purchasesReportRows(const VeltoStore& store, const ReportPeriod& period);

@@ -1,4 +1,5 @@
 #include "features/reportes/report_categories.h"
+#include "features/reportes/report_rows_build.h"
 #include "features/reportes/report_scene.h"
 #include "support/business_records.h"
 
@@ -21,6 +22,20 @@ QStringList column(const ReportResult& result, const QString& key) {
     QStringList texts;
     for (qsizetype at = 0; at < result.rowCount(); ++at)
         texts.append(result.value(at, key));
+    return texts;
+}
+
+// Everything a row holds, in one text, for comparing two builds.
+QStringList rowTexts(const ReportRows& rows) {
+    QStringList texts;
+    for (const ReportRow& row : rows.rows) {
+        QStringList parts(row.cells.begin(), row.cells.end());
+        for (const double number : row.sortNumbers)
+            parts.append(QString::number(number, 'g', 17));
+        parts << QString::number(row.tally.amount, 'g', 17) << QString::number(row.tally.qty, 'g', 17)
+              << QString::number(row.tally.flagged);
+        texts.append(parts.join(u'|'));
+    }
     return texts;
 }
 
@@ -242,6 +257,51 @@ private slots:
                  (QStringList{"Entradas=5.50", "Salidas=2", "Neto del periodo=3.50"}));
         // The unshown quantity text is searched too: "5.50" is both the entry and the quantity.
         QCOMPARE(cache.result(ReportKind::kardex, march2026, {.search = "5.50"}).rowCount(), 1);
+    }
+
+    // Built one ticket at each step, the rows are those of the whole build, in its order, and a search
+    // over them finds the same; the kinds read in one list are built whole in their first step. A
+    // voided ticket and those of other months are left out as in the whole build.
+    void aBuildInStepsGivesTheWholeBuildsRows_data() {
+        QTest::addColumn<ReportKind>("kind");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("sales") << ReportKind::sales << "marta" << 5;
+        QTest::newRow("sales, a return") << ReportKind::sales << "devolución" << 5;
+        QTest::newRow("low stock") << ReportKind::lowStock << "papas" << 1;
+    }
+    void aBuildInStepsGivesTheWholeBuildsRows() {
+        QFETCH(ReportKind, kind);
+        QFETCH(QString, search);
+        ReportScene scene;
+        scene.put("sales", reportSale("s-feb", 9, DateTime::local(2026, 2, 28, 23, 59),
+                                      {reportLine("soda", "Refresco", 1, 20)}));
+        scene.put("sales", reportSale("s-apr", 10, DateTime::local(2026, 4, 1),
+                                      {reportLine("soda", "Refresco", 1, 20)}));
+        Sale voided = reportSale("s-void", 11, marchAt(6), {reportLine("chips", "Papas", 9, 15)});
+        voided.voided = true;
+        scene.put("sales", voided);
+        scene.start();
+        shopOfTwoCustomers(scene);
+        ReportRowsBuild build(scene.store(), kind, march2026);
+        int steps = 0;
+        while (!build.step(std::chrono::nanoseconds(0))) {
+            ++steps;
+            QVERIFY(build.progress() > 0 && build.progress() < 1);
+        }
+        QTEST(steps + 1, "steps");
+        QCOMPARE(build.progress(), 1.0);
+        const ReportRows whole = scene.rows(kind);
+        QVERIFY(!whole.rows.empty());
+        QCOMPARE(rowTexts(build.result()->rows()), rowTexts(whole));
+        ReportRowsCache cache(scene.store());
+        const ReportResult found = filterReport(build.result(), {.search = search});
+        const ReportResult expected = cache.result(kind, march2026, {.search = search});
+        QVERIFY(found.rowCount() > 0);
+        QCOMPARE(found.rowCount(), expected.rowCount());
+        QCOMPARE(kpiTexts(found), kpiTexts(expected));
+        for (qsizetype at = 0; at < found.rowCount(); ++at)
+            QCOMPARE(found.row(at).cells, expected.row(at).cells);
     }
 
     void overviewHasNoRows() {

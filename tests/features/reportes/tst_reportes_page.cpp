@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -320,6 +321,58 @@ private slots:
         // Without preparing products the selector lists nine kinds.
         QCOMPARE(scene.find<QComboBox>("reportKindChoice")->count(), 9);
         saveShots(scene.window, "reportes-angosto");
+    }
+
+    // Built a ticket at each turn of the event loop, the report shows its progress with nothing to
+    // configure or export, then the rows of a whole build.
+    void aReportBuiltInStepsShowsItsProgressThenItsRows() {
+        PageScene scene;
+        scene.page->setBuildSlice(std::chrono::nanoseconds(0));
+        scene.choose("reportKindChoice", "Reporte de compras");
+        scene.choose("reportKindChoice", "Reporte de ventas");
+        QVERIFY(scene.page->isBuilding());
+        QVERIFY(!scene.page->result());
+        const QPointer<QProgressBar> progress = scene.find<QProgressBar>("reportProgress");
+        QVERIFY(progress && progress->isVisible());
+        QCOMPARE(progress->value(), 4);
+        QVERIFY(!scene.find<QToolButton>("reportExport")->isEnabled());
+        QVERIFY(!scene.page->table().isVisible());
+        QTRY_VERIFY(scene.page->result().has_value());
+        QVERIFY(!scene.page->isBuilding());
+        QVERIFY(!progress);
+        QVERIFY(scene.find<QToolButton>("reportExport")->isEnabled());
+        ReportRowsCache whole(scene.report.store());
+        const ReportResult expected = whole.result(ReportKind::sales, march2026, {});
+        const ReportResult& shown = *scene.page->result();
+        QCOMPARE(shown.rowCount(), expected.rowCount());
+        for (qsizetype at = 0; at < shown.rowCount(); ++at)
+            QCOMPARE(shown.row(at).cells, expected.row(at).cells);
+        QCOMPARE(scene.pageRange(), QStringLiteral("1–10 de 25"));
+    }
+
+    // Another report asked for drops the build under way, which never shows; a change of the store
+    // starts it again over the new lists.
+    void aBuildUnderWayGivesWayToAnotherReportOrAChange() {
+        PageScene scene;
+        scene.page->setBuildSlice(std::chrono::nanoseconds(0));
+        scene.choose("reportKindChoice", "Reporte de compras");
+        scene.choose("reportKindChoice", "Reporte de ventas");
+        QVERIFY(scene.page->isBuilding());
+        scene.choose("reportKindChoice", "Reporte de compras");
+        QVERIFY(!scene.page->isBuilding());
+        QCOMPARE(scene.page->result()->kind(), ReportKind::purchases);
+        QTest::qWait(50);
+        QCOMPARE(scene.page->result()->kind(), ReportKind::purchases);
+
+        scene.choose("reportKindChoice", "Reporte de ventas");
+        QVERIFY(scene.page->isBuilding());
+        scene.report.put("sales",
+                         reportSale("s-new", 26, marchAt(14), {reportLine("soda", "Refresco", 1, 10)}));
+        scene.report.store().reload();
+        QVERIFY(scene.page->isBuilding());
+        QTRY_VERIFY(scene.page->result().has_value());
+        QCOMPARE(scene.page->result()->kind(), ReportKind::sales);
+        QCOMPARE(scene.page->result()->rowCount(), 26);
     }
 
     void theOverviewShowsThePeriodsFigures() {
