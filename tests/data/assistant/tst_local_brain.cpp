@@ -277,6 +277,53 @@ private slots:
                                                 "Abre el detalle para continuar; nada se envía solo."));
     }
 
+    // Each question is asked, then 28 waters are sold on the till (2 left) and it is asked again: the
+    // second answer counts the sale, nothing worked out before it answers. `gone` is in the first answer
+    // only, `added` in the second only.
+    void anAnswerAfterASaleCountsIt_data() {
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QString>("added");
+        QTest::newRow("today") << "¿Cómo voy hoy?"
+                               << "en 1 tickets"
+                               << "en 2 tickets";
+        QTest::newRow("top products") << "¿Qué vendí más?"
+                                      << ""
+                                      << "· Agua 1 L: 28 uds · $336.00";
+        QTest::newRow("this week") << "ventas contra la semana pasada"
+                                   << "Esta semana: $80.00"
+                                   << "Esta semana: $416.00";
+        QTest::newRow("slow moving") << "¿Qué se está quedando sin movimiento?"
+                                     << "Agua 1 L"
+                                     << "";
+        QTest::newRow("insights") << "¿Qué cambió?"
+                                  << "1 artículo(s) bajo el mínimo"
+                                  << "2 artículo(s) bajo el mínimo";
+        QTest::newRow("restock") << "¿Qué debo comprar?"
+                                 << "reponer 1 artículo"
+                                 << "reponer 2 artículos";
+    }
+    void anAnswerAfterASaleCountsIt() {
+        QFETCH(QString, question);
+        QFETCH(QString, gone);
+        QFETCH(QString, added);
+        BrainScene scene;
+        const QString first = scene.ask(question).text;
+        scene.store->signIn(UserRole::cashier);
+        scene.store->addToCart(*scene.store->itemById("agua"), 28);
+        SalePayment cash;
+        cash.amount = 336;
+        scene.store->checkout(PaymentMethod::cash, {cash});
+        const QString second = scene.ask(question).text;
+        for (const auto& [text, in, out] :
+             {std::tuple{gone, first, second}, std::tuple{added, second, first}}) {
+            if (text.isEmpty())
+                continue;
+            QVERIFY2(in.contains(text), qPrintable(in));
+            QVERIFY2(!out.contains(text), qPrintable(out));
+        }
+    }
+
     // Prices, totals and texts are pesos: a dollar article at the business's own rate.
     void aQuoteProposalCarriesItsArticleInPesos() {
         BrainScene scene;
