@@ -281,12 +281,13 @@ private slots:
         ShellScene scene(UserRole::admin, 1200);
         scene.store().setSection(section);
         scene.app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
         auto* typed = scene.shell().pageOf(section)->findChild<QLineEdit*>(field);
         QTest::mouseClick(typed, Qt::LeftButton);
         for (const char key : {'p', 'a'})
             QTest::keyClick(typed, key);
         typed->cursorBackward(false);
-
+        QVERIFY(typed->hasFocus());
         applyChange(scene.store(), Change::customer);
         applyChange(scene.store(), Change::article);
         QVERIFY(typed->hasFocus());

@@ -1,5 +1,6 @@
 #include "features/reportes/report_rows_build.h"
 
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 #include "features/reportes/report_kind_rows.h"
 
@@ -13,7 +14,7 @@ ReportRowsBuild::ReportRowsBuild(VeltoStore& store, ReportKind kind, const Repor
     , rows(std::make_shared<ReportRowSet>(kind)) {
     if (kind == ReportKind::sales) {
         salesWriter.emplace(store);
-        sales = store.salesCreatedBetween(period.from(), period.to());
+        sales = ticketsBetween(store.lists().sales, period.from(), period.to());
         salesLeft = sales.size();
     }
 }

@@ -207,7 +207,13 @@ void ReportesPage::showProgress() {
     progress->setValue(qRound(building->progress() * 100));
     column->addWidget(progress);
     column->addWidget(mutedNote(QStringLiteral("Preparando el reporte…"), details));
+    placeDetails();
+}
+
+// Shown in the same turn as it is placed, so no frame shows the band empty.
+void ReportesPage::placeDetails() {
     body->insertWidget(1, details);
+    details->show();
 }
 
 void ReportesPage::clearBody() {
@@ -230,7 +236,7 @@ void ReportesPage::showOverview() {
                                                "Existencias, Inventario bajo, Caducidades o Sin movimiento. "
                                                "Cada uno permite filtrar, paginar y exportar."),
                                 details));
-    body->insertWidget(1, details);
+    placeDetails();
 }
 
 void ReportesPage::showSummary(const ReportResult& shown) {
@@ -248,7 +254,7 @@ void ReportesPage::showSummary(const ReportResult& shown) {
                   details);
     count->setObjectName(QStringLiteral("reportRowCount"));
     column->addWidget(count);
-    body->insertWidget(1, details);
+    placeDetails();
 }
 
 void ReportesPage::resizeEvent(QResizeEvent* event) {

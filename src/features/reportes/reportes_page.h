@@ -63,6 +63,7 @@ private:
     void showProgress();
     void showOverview();
     void showSummary(const ReportResult& shown);
+    void placeDetails();
     void clearBody();
     std::vector<ReportColumn> visible() const;
     // A change of what is looked at starts again on the first page.

@@ -1,6 +1,7 @@
 #include "features/reportes/sales_report_rows.h"
 
 #include "core/format.h"
+#include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "features/reportes/report_lookups.h"
@@ -39,7 +40,7 @@ ReportRow SalesReportRowWriter::rowOf(const Sale& sale, const SaleLine& line, co
 ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period) {
     SalesReportRowWriter writer(store);
     ReportRows report{ReportKind::sales, {}};
-    for (const Sale& sale : store.salesCreatedBetween(period.from(), period.to()) | std::views::reverse) {
+    for (const Sale& sale : ticketsBetween(store.lists().sales, period.from(), period.to()) | std::views::reverse) {
         if (!sale.voided)
             writer.write(sale, [&report](ReportRow row) { report.rows.push_back(std::move(row)); });
     }

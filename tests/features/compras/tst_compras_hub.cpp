@@ -94,12 +94,17 @@ private slots:
         QWidget* page = hub->tabs().currentPage();
         auto* rows = page->findChild<QAbstractItemView*>(list);
         QCOMPARE(rows->model()->rowCount(), hubRowCount);
-        hubScrollToEnd(*rows);
-        const QRect last = hubLastRow(*rows);
         const QRect floatingButton = hubRectInWindow(*page->findChild<QPushButton*>(button));
         const QRect orb = hubRectInWindow(*scene.app->findChild<PerviaOrb*>());
-        QVERIFY2(!last.intersects(floatingButton), qPrintable(list));
-        QVERIFY2(!last.intersects(orb), qPrintable(list));
+        // A tab shown for the first time fills its list as it shows: the rows and the room after them
+        // settle over a few turns of the event loop.
+        const auto lastRowClear = [&] {
+            hubScrollToEnd(*rows);
+            const QRect last = hubLastRow(*rows);
+            return !last.intersects(floatingButton) && !last.intersects(orb);
+        };
+        QTRY_VERIFY2(lastRowClear(), qPrintable(list));
+        const QRect last = hubLastRow(*rows);
         // The row is shown whole, not pushed out of its window.
         QVERIFY(scene.app->rect().contains(last));
         test::saveShots(*scene.app, QStringLiteral("compras-end-%1-%2").arg(list).arg(window.width()));
