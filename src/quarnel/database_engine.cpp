@@ -55,8 +55,8 @@ void DatabaseEngine::checkFileUnchanged() {
 
 Store& DatabaseEngine::storeFor(const QString& name) {
     checkOpen();
-    // The records read at open keep their lines in the mapped file: a file cut short under it would
-    // fault on the read.
+    // The records held came from the file as it was: once another program changed it, reads refuse
+    // as writes do.
     fileStorage.checkContentUnchanged();
     return storeTable.get(name);
 }

@@ -286,13 +286,8 @@ ImportResult importLines(DatabaseEngine& engine, LineMode mode) {
     engine.stores().reset();
     const LineMode readMode = mode == LineMode::strict ? LineMode::parserChecked : mode;
     LineImporter importer(engine, readMode);
-    // The holder of the writer's lock never rewrites the file or cuts it short of the records it read
-    // (a torn end after them at most), and a compaction moves a new file into place: the lines kept
-    // can stay in the mapped file. A reader without the lock reads: a writer may cut the file under it.
-    const LineSource source = engine.isReadOnly() ? LineSource::read : LineSource::mapped;
     engine.storage().readFileLines(
-        readMode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines(),
-        source);
+        readMode, [&](const FileLine& line) { return importer.onLine(line); }, &engine.stores().lines());
     return importer.finish();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "quarnel/huge_page_resource.h"
 #include "quarnel/io/line_arena.h"
 #include "quarnel/store.h"
 
@@ -34,7 +35,8 @@ public:
 private:
     std::vector<std::unique_ptr<Store>> ordered;
     QHash<QString, Store*> byName;
-    LineArena lineArena;
+    // A whole file in a block: from huge pages, so that the reading takes few page faults.
+    LineArena lineArena{&HugePageResource::instance()};
 };
 
 } // namespace quarnel

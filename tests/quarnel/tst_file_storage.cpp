@@ -27,7 +27,6 @@ using quarnel::FileStorage;
 using quarnel::FormatError;
 using velto::test::TempDir;
 
-
 namespace {
 
 constexpr auto holdLockFlag = "--hold-lock";
@@ -246,25 +245,19 @@ private slots:
     }
 
     // Read into an arena, the lines stay where they were read after the reading, across reads and
-    // lines longer than a read; mapped, they stay in the mapping.
+    // lines longer than a read.
     void linesKeptInAnArenaStayValid_data() {
         QTest::addColumn<int>("phase");
         QTest::addColumn<QByteArray>("end");
-        QTest::addColumn<quarnel::LineSource>("source");
-        const std::pair<const char*, quarnel::LineSource> sources[] = {
-            {"read", quarnel::LineSource::read}, {"mapped", quarnel::LineSource::mapped}};
-        for (const auto& [name, source] : sources) {
-            for (int phase = 0; phase < 9; ++phase)
-                QTest::addRow("%s, crlf, phase %d", name, phase) << phase << QByteArray("\r\n") << source;
-            QTest::addRow("%s, lone cr", name) << 0 << QByteArray("\r") << source;
-            QTest::addRow("%s, line feed", name) << 0 << QByteArray("\n") << source;
-        }
+        for (int phase = 0; phase < 9; ++phase)
+            QTest::addRow("crlf, phase %d", phase) << phase << QByteArray("\r\n");
+        QTest::addRow("lone cr") << 0 << QByteArray("\r");
+        QTest::addRow("line feed") << 0 << QByteArray("\n");
     }
 
     void linesKeptInAnArenaStayValid() {
         QFETCH(int, phase);
         QFETCH(QByteArray, end);
-        QFETCH(quarnel::LineSource, source);
         const BigFileLines lines(phase);
         const TempDir dir;
         const FileStorage storage(quarnel::posixFileSystem(), dir.filePath(QStringLiteral("big.db")));
@@ -278,7 +271,7 @@ private slots:
                 read.push_back(line.bytes);
                 return true;
             },
-            &arena, source);
+            &arena);
         QCOMPARE(qsizetype(read.size()), lines.size());
         bool same = true;
         for (qsizetype i = 0; i < lines.size(); ++i)
@@ -286,9 +279,9 @@ private slots:
         QVERIFY(same);
     }
 
-    // A mapping ends where the file does, at a page end or just before one: the lines near the end
-    // still have the padding a parser may read behind them, and come out as read lines do.
-    void mappedLinesEndingNearTheEndOfAPage_data() {
+    // The whole file goes into one block of an arena: the lines near its end still have the padding a
+    // parser may read behind them, and come out as a plain read hands them out.
+    void linesReadIntoAnArenaEndingNearTheEndOfTheFile_data() {
         QTest::addColumn<qsizetype>("fileSize");
         QTest::addColumn<bool>("lastLineEnded");
         for (const qsizetype size : {4096 - 65, 4096 - 64, 4096 - 63, 4096 - 1, 4096, 4097, 8192}) {
@@ -297,7 +290,7 @@ private slots:
         }
     }
 
-    void mappedLinesEndingNearTheEndOfAPage() {
+    void linesReadIntoAnArenaEndingNearTheEndOfTheFile() {
         QFETCH(qsizetype, fileSize);
         QFETCH(bool, lastLineEnded);
         QByteArray bytes;
@@ -313,25 +306,25 @@ private slots:
         for (const std::shared_ptr<quarnel::FileSystem>& fileSystem :
              {quarnel::posixFileSystem(), std::shared_ptr<quarnel::FileSystem>(memory)}) {
             const FileStorage storage(fileSystem, path);
-            const auto linesOf = [&](quarnel::LineSource source, quarnel::LineArena& arena) {
+            const auto linesOf = [&](quarnel::LineArena* arena) {
                 QList<std::pair<QByteArray, qint64>> lines;
                 storage.readFileLines(
                     quarnel::LineMode::strict,
                     [&](const quarnel::FileLine& line) {
-                        // The last byte of the padding: past the end of a mapping, reading it faults.
+                        // The last byte of the padding: past the end of the block, the address
+                        // sanitizer stops the test.
                         const volatile char last =
                             line.bytes.data()[line.bytes.size() + quarnel::linePadding - 1];
                         Q_UNUSED(last);
                         lines.push_back({line.bytes.toByteArray(), line.end});
                         return true;
                     },
-                    &arena, source);
+                    arena);
                 return lines;
             };
-            quarnel::LineArena readArena;
-            quarnel::LineArena mappedArena;
-            const auto read = linesOf(quarnel::LineSource::read, readArena);
-            QCOMPARE(linesOf(quarnel::LineSource::mapped, mappedArena), read);
+            quarnel::LineArena arena;
+            const auto read = linesOf(nullptr);
+            QCOMPARE(linesOf(&arena), read);
             QCOMPARE(read.size(), bytes.count('\n') + (lastLineEnded ? 0 : 1));
         }
     }

@@ -238,9 +238,9 @@ private slots:
         db->close();
     }
 
-    // Records read at open keep their lines in the mapped file; a file cut short under them is
-    // noticed before a read would touch the bytes it lost.
-    void cutShortFileIsNotReadThroughItsMapping() {
+    // A file cut short under the open database is noticed: reads, writes and a compaction refuse, and
+    // the close leaves the file as the other program left it.
+    void cutShortFileIsRefused() {
         const TempDir dir;
         const QString path = dir.filePath(QStringLiteral("velto.db"));
         const QStringList keys = numberedKeys(QStringLiteral("k"), 3000);
@@ -251,6 +251,48 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DatabaseException, sortedKeys(*db));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, mainStoreRef().record(keys.first()).get(*db));
         QVERIFY_THROWS_EXCEPTION(DatabaseException, db->compact());
+        db->close();
+        QCOMPARE(fileBytes(path), QByteArray());
+    }
+
+    // Another program cuts the file right after the check of a read has passed: the read still gets
+    // every record the database holds, whose lines never lie in the file's own pages, and the next
+    // check refuses.
+    void fileCutBetweenTheCheckAndTheRead() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        // Lines of thousands of bytes, spanning many pages of the file.
+        QByteArray bytes = databaseHeader;
+        std::vector<Value> values;
+        for (int n = 0; n < 300; ++n) {
+            const QString text(3000 + n, QLatin1Char(char('a' + n % 26)));
+            bytes += QStringLiteral("{\"key\":\"k%1\",\"value\":{\"t\":\"%2\"}}\n")
+                         .arg(n, 3, 10, QLatin1Char('0'))
+                         .arg(text)
+                         .toUtf8();
+            values.push_back(Map{{QStringLiteral("t"), text}});
+        }
+        writeFile(path, bytes);
+        const auto files = std::make_shared<FaultyFileSystem>(posixFileSystem());
+        const auto db = databaseFactoryIo().openDatabase(path, {.fileSystem = files});
+        bool cut = false;
+        files->setAfterStat([&](const QString&) {
+            if (!std::exchange(cut, true))
+                QCOMPARE(::truncate(QFile::encodeName(path).constData(), 0), 0);
+        });
+
+        std::vector<Value> read;
+        for (const RecordSnapshot& record : mainStoreRef().find(*db))
+            read.push_back(record.rawValue());
+        QVERIFY(cut);
+        QCOMPARE(read, values);
+
+        try {
+            mainStoreRef().find(*db);
+            QFAIL("a read went on in a file cut short");
+        } catch (const DatabaseException& error) {
+            QCOMPARE(error.code(), DatabaseError::fileChanged);
+        }
         db->close();
         QCOMPARE(fileBytes(path), QByteArray());
     }

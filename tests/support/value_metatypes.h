@@ -3,7 +3,6 @@
 #include "quarnel/api/date_time.h"
 #include "quarnel/api/finder.h"
 #include "quarnel/api/value.h"
-#include "quarnel/io/line_reader.h"
 
 #include <QMetaType>
 #include <QString>
@@ -20,7 +19,6 @@ Q_DECLARE_METATYPE(quarnel::Filter)
 Q_DECLARE_METATYPE(quarnel::Finder)
 Q_DECLARE_METATYPE(quarnel::DateTime)
 Q_DECLARE_METATYPE(std::optional<quarnel::DateTime>)
-Q_DECLARE_METATYPE(quarnel::LineSource)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<double>)
 Q_DECLARE_METATYPE(std::optional<bool>)

@@ -11,13 +11,6 @@
 
 namespace quarnel {
 
-// A file's bytes mapped read-only into memory, valid while the object lives.
-class FileMapping {
-public:
-    virtual ~FileMapping() = default;
-    virtual QByteArrayView bytes() const = 0;
-};
-
 // Which file a handle or a path leads to, and what a writer checks of it between its own writes.
 struct FileIdentity {
     quint64 device = 0;
@@ -47,10 +40,6 @@ public:
     virtual void allocate(qint64 size) = 0;
     // Returns once the content written so far survives a power cut.
     virtual void sync() = 0;
-    // The first size bytes mapped into memory, or nullptr when they cannot be (read them instead).
-    // The mapping may show later writes to those bytes, and a part of it that the file no longer
-    // holds may fault when touched: map only what nobody rewrites or cuts away while it is mapped.
-    virtual std::unique_ptr<FileMapping> map(qint64) { return nullptr; }
     virtual FileIdentity identity() const = 0;
     // Takes an exclusive lock on the file itself, whatever path reached it, held until this handle is
     // closed; false when another handle holds it, in this process or another.

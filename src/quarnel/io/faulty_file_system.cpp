@@ -64,9 +64,11 @@ public:
         inner->sync();
     }
 
-    std::unique_ptr<FileMapping> map(qint64 size) override { return inner->map(size); }
-
-    FileIdentity identity() const override { return inner->identity(); }
+    FileIdentity identity() const override {
+        const FileIdentity answer = inner->identity();
+        fileSystem.statAnswered(path);
+        return answer;
+    }
 
     bool tryLock() override { return inner->tryLock(); }
 
@@ -87,6 +89,15 @@ void FaultyFileSystem::fail(const Fault& fault) {
 
 void FaultyFileSystem::setObserver(std::function<void(FileOperation, const QString&)> observer) {
     this->observer = std::move(observer);
+}
+
+void FaultyFileSystem::setAfterStat(std::function<void(const QString& path)> afterStat) {
+    this->afterStat = std::move(afterStat);
+}
+
+void FaultyFileSystem::statAnswered(const QString& path) const {
+    if (afterStat)
+        afterStat(path);
 }
 
 qint64 FaultyFileSystem::calls(FileOperation operation) const {

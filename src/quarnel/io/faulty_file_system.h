@@ -38,6 +38,11 @@ public:
     void clearFaults() { planned.clear(); }
     // Told of every call before it runs, with the path it is about.
     void setObserver(std::function<void(FileOperation, const QString& path)> observer);
+    // Told of every stat of an open file once it has answered, with the file's path: what it does to
+    // the file happens after a check of the file and before what the check let through.
+    void setAfterStat(std::function<void(const QString& path)> afterStat);
+    // Called by an open file's stat once it has answered.
+    void statAnswered(const QString& path) const;
     // How many calls of the operation were made so far.
     qint64 calls(FileOperation operation) const;
 
@@ -64,6 +69,7 @@ private:
     std::vector<Fault> planned;
     std::array<qint64, 7> callCounts{};
     std::function<void(FileOperation, const QString&)> observer;
+    std::function<void(const QString&)> afterStat;
 };
 
 } // namespace quarnel

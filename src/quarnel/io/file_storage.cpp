@@ -84,8 +84,8 @@ void FileStorage::readSafeLineBytes(const std::function<bool(QByteArrayView line
 }
 
 void FileStorage::readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
-                                LineArena* arena, LineSource source) const {
-    withReadFile([&](File& read) { quarnel::readFileLines(read, filePath, mode, onLine, arena, source); });
+                                LineArena* arena) const {
+    withReadFile([&](File& read) { quarnel::readFileLines(read, filePath, mode, onLine, arena); });
 }
 
 void FileStorage::withReadFile(const std::function<void(File&)>& use) const {

@@ -46,7 +46,7 @@ public:
     // Every line with where it ends; the lenient mode also hands out the lines that are not UTF-8.
     // With an arena, the lines stay valid until it is cleared.
     void readFileLines(LineMode mode, const std::function<bool(const FileLine& line)>& onLine,
-                       LineArena* arena = nullptr, LineSource source = LineSource::read) const;
+                       LineArena* arena = nullptr) const;
 
     // Opens the file for the appends and takes the writer's lock on the file itself, so that no
     // other writer gets it by any path to it (a hard or symbolic link); kept until the close. Raises
@@ -58,7 +58,7 @@ public:
     // rewritten, appended to by another program): the appends would damage it or go where nobody
     // reads them. Every later check raises too.
     void checkUnchanged();
-    // The same for the content alone, for reads of lines kept in the mapped file: one stat.
+    // The same for the content alone, for the reads: one stat.
     void checkContentUnchanged();
 
     // Where the whole transactions read from the file end. What follows (an append cut short by a

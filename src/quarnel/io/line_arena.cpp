@@ -2,17 +2,20 @@
 
 namespace quarnel {
 
-char* LineArena::allocate(qsizetype size) {
-    return blocks.emplace_back(std::make_unique_for_overwrite<char[]>(std::size_t(size))).get();
+LineArena::~LineArena() {
+    clear();
 }
 
-QByteArrayView LineArena::keep(std::unique_ptr<FileMapping> mapping) {
-    return mappings.emplace_back(std::move(mapping))->bytes();
+char* LineArena::allocate(qsizetype size) {
+    blocks.reserve(blocks.size() + 1);
+    const auto bytes = std::size_t(size);
+    return blocks.emplace_back(static_cast<char*>(resource->allocate(bytes, 1)), bytes).data();
 }
 
 void LineArena::clear() {
+    for (const std::span<char> block : blocks)
+        resource->deallocate(block.data(), block.size(), 1);
     blocks.clear();
-    mappings.clear();
 }
 
 } // namespace quarnel

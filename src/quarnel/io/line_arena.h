@@ -1,26 +1,31 @@
 #pragma once
 
-#include "quarnel/api/file_system.h"
-
 #include <QtGlobal>
-#include <memory>
+#include <memory_resource>
+#include <span>
 #include <vector>
 
 namespace quarnel {
 
-// Keeps the blocks that a file was read into, or its mapping, so that the lines read from them stay
-// valid after the reading: the lines of the records read at open. Nothing is freed before clear().
+// Keeps the blocks that a file was read into, so that the lines read from them stay valid after the
+// reading: the lines of the records read at open. They live in memory of their own, never in a
+// mapping of the file, which another program could cut short under them. Nothing is freed before
+// clear().
 class LineArena {
 public:
+    explicit LineArena(std::pmr::memory_resource* resource = std::pmr::get_default_resource())
+        : resource(resource) {}
+    ~LineArena();
+    LineArena(const LineArena&) = delete;
+    LineArena& operator=(const LineArena&) = delete;
+
     // A block of that many bytes, valid until clear().
     char* allocate(qsizetype size);
-    // Keeps the mapped bytes until clear().
-    QByteArrayView keep(std::unique_ptr<FileMapping> mapping);
     void clear();
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks;
-    std::vector<std::unique_ptr<FileMapping>> mappings;
+    std::pmr::memory_resource* resource;
+    std::vector<std::span<char>> blocks;
 };
 
 } // namespace quarnel

@@ -20,23 +20,14 @@ public:
         : path(path)
         , mode(mode)
         , file(file)
-        , arena(arena)
-        // A small file is read whole in one go, without a large zero-filled buffer.
-        , capacity(std::clamp<std::size_t>(static_cast<std::size_t>(file.size()) + 1, 4096, chunkSize))
-        , block(freshBuffer(capacity))
-        , buffer(block) {}
-
-    // The lines lie in the mapped bytes, which the arena keeps.
-    LineSplitter(File& file, const QString& path, LineMode mode, LineArena& arena, QByteArrayView mapped)
-        : path(path)
-        , mode(mode)
-        , file(file)
-        , arena(&arena)
-        , capacity(std::size_t(mapped.size()))
-        , block(nullptr)
-        , buffer(mapped.data())
-        , filled(capacity)
-        , atEnd(true) {}
+        , arena(arena) {
+        const auto fileSize = static_cast<std::size_t>(file.size());
+        // A small file is read whole in one go, without a large zero-filled buffer. Kept in an arena,
+        // the whole file goes into one block: its lines stay there anyway.
+        const std::size_t wanted = arena ? fileSize + 1 : std::min(fileSize + 1, chunkSize);
+        capacity = std::max<std::size_t>(wanted, 4096);
+        buffer = freshBuffer(capacity);
+    }
 
     void run(const std::function<bool(const FileLine&)>& onLine) {
         while (true) {
@@ -84,7 +75,6 @@ private:
         filled -= start;
         bufferOffset += qint64(start);
         start = 0;
-        block = larger;
         buffer = larger;
         capacity = newCapacity;
     }
@@ -114,7 +104,7 @@ private:
                 relocate(std::max(chunkSize, 2 * (filled - start)));
         } else {
             if (start > 0) {
-                std::memmove(block, buffer + start, filled - start);
+                std::memmove(buffer, buffer + start, filled - start);
                 filled -= start;
                 bufferOffset += qint64(start);
                 start = 0;
@@ -123,13 +113,15 @@ private:
             if (filled == capacity)
                 relocate(capacity * 2);
         }
-        const qint64 n = file.read(readOffset, block + filled, qint64(capacity - filled));
+        // Read in pieces, each parsed while it is still in the cache.
+        const qint64 n =
+            file.read(readOffset, buffer + filled, qint64(std::min(capacity - filled, chunkSize)));
         readOffset += n;
         atEnd = n == 0;
         const std::size_t previous = filled;
         filled += static_cast<std::size_t>(n);
         // Whatever a parser reads past the last line is defined.
-        std::memset(block + filled, 0, std::size_t(linePadding));
+        std::memset(buffer + filled, 0, std::size_t(linePadding));
         if (skipLineFeed && filled > previous) {
             skipLineFeed = false;
             start += buffer[start] == '\n' ? 1 : 0;
@@ -138,25 +130,15 @@ private:
         nextLf = -1;
     }
 
-    char* paddedCopy(const char* data, std::size_t size) {
-        char* copy = arena->allocate(qsizetype(size) + linePadding);
-        std::memcpy(copy, data, size);
-        std::memset(copy + size, 0, std::size_t(linePadding));
-        return copy;
-    }
-
     // The line is buffer[from, to); its line end runs to next.
     bool deliver(std::size_t from, std::size_t to, std::size_t next,
                  const std::function<bool(const FileLine&)>& onLine) {
         ++lineNumber;
-        const char* data = buffer + from;
+        const char* const data = buffer + from;
         const std::size_t size = to - from;
         if (size == 0 && mode == LineMode::lenient) {
             return true;
         }
-        // A block has the padding behind its bytes; a mapping ends with the file.
-        if (!block && to + std::size_t(linePadding) > filled)
-            data = paddedCopy(data, size);
         const bool utf8 = mode == LineMode::parserChecked || simdjson::validate_utf8(data, size);
         const bool ended = to < next;
         // A last line cut inside a character is handed out: it is the end of an append cut short.
@@ -174,12 +156,11 @@ private:
     qint64 readOffset = 0;
     // The offset in the file of the buffer's first byte.
     qint64 bufferOffset = 0;
-    std::size_t capacity;
     std::unique_ptr<char[]> owned;
     std::unique_ptr<char[]> previous;
-    // What the file is read into; nothing when it is mapped.
-    char* block;
-    const char* buffer;
+    // What the file is read into, its padding not counted.
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
     std::size_t start = 0;
     std::size_t filled = 0;
     std::ptrdiff_t nextLf = -1;
@@ -191,14 +172,7 @@ private:
 } // namespace
 
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena,
-                   LineSource source) {
-    if (arena && source == LineSource::mapped) {
-        if (std::unique_ptr<FileMapping> mapping = file.map(file.size())) {
-            LineSplitter(file, path, mode, *arena, arena->keep(std::move(mapping))).run(onLine);
-            return;
-        }
-    }
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena) {
     LineSplitter(file, path, mode, arena).run(onLine);
 }
 

@@ -35,20 +35,10 @@ struct FileLine {
     bool utf8 = true;
 };
 
-// Where the lines kept in an arena lie.
-enum class LineSource {
-    // In blocks the file is read into.
-    read,
-    // In the file mapped into memory, when it can be mapped (else read): only for a file that nobody
-    // rewrites or cuts short while the arena holds it.
-    mapped,
-};
-
 // Reads the file in large chunks and hands out the bytes of each line, split at \n, \r\n and a lone
 // \r; a last line without an end is a line. onLine returns false to stop.
-// The path names the file in errors. With an arena, the file is read into its blocks or mapped.
+// The path names the file in errors. With an arena, the file is read whole into its blocks.
 void readFileLines(File& file, const QString& path, LineMode mode,
-                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr,
-                   LineSource source = LineSource::read);
+                   const std::function<bool(const FileLine& line)>& onLine, LineArena* arena = nullptr);
 
 } // namespace quarnel

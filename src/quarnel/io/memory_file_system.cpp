@@ -10,18 +10,6 @@ namespace {
 
 using Node = MemoryFileSystem::Node;
 
-// The bytes as they were when mapped, shared with the file until either changes.
-class MemoryMapping final : public FileMapping {
-public:
-    explicit MemoryMapping(QByteArray content)
-        : content(std::move(content)) {}
-
-    QByteArrayView bytes() const override { return content; }
-
-private:
-    QByteArray content;
-};
-
 FileIdentity identityOf(const Node& node) {
     return {0, node.id, node.current.size(), node.changes};
 }
@@ -71,13 +59,6 @@ public:
     }
 
     void sync() override { node->synced = node->current; }
-
-    std::unique_ptr<FileMapping> map(qint64 size) override {
-        if (size <= 0)
-            return nullptr;
-        const QByteArray& bytes = node->current;
-        return std::make_unique<MemoryMapping>(size < bytes.size() ? bytes.first(size) : bytes);
-    }
 
     FileIdentity identity() const override { return identityOf(*node); }
 

@@ -10,7 +10,6 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -43,22 +42,6 @@ FileIdentity identityOf(const struct stat& info) {
     return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
             qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
 }
-
-class PosixMapping final : public FileMapping {
-public:
-    PosixMapping(void* address, std::size_t size)
-        : address(address)
-        , size(size) {}
-    ~PosixMapping() override { ::munmap(address, size); }
-    PosixMapping(const PosixMapping&) = delete;
-    PosixMapping& operator=(const PosixMapping&) = delete;
-
-    QByteArrayView bytes() const override { return {static_cast<const char*>(address), qsizetype(size)}; }
-
-private:
-    void* address;
-    std::size_t size;
-};
 
 class PosixFile final : public File {
 public:
@@ -134,17 +117,6 @@ public:
         if (::fdatasync(fd.get()) != 0) {
             raiseFileError(QStringLiteral("sync"), path, errno);
         }
-    }
-
-    // Every page is faulted in at once: the reader goes through all of them anyway.
-    std::unique_ptr<FileMapping> map(qint64 size) override {
-        if (size <= 0)
-            return nullptr;
-        void* address =
-            ::mmap(nullptr, std::size_t(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd.get(), 0);
-        if (address == MAP_FAILED)
-            return nullptr;
-        return std::make_unique<PosixMapping>(address, std::size_t(size));
     }
 
     FileIdentity identity() const override {
