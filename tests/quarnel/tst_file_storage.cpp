@@ -658,7 +658,8 @@ private slots:
             QFAIL("a second process took a held lock");
         } catch (const DatabaseException& e) {
             QCOMPARE(e.code(), quarnel::DatabaseError::inUse);
-            QVERIFY2(e.message().contains(QStringLiteral("in use")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("in use by another process")),
+                     qPrintable(e.message()));
             QVERIFY2(e.message().contains(QFileInfo(path).fileName()), qPrintable(e.message()));
         }
 
@@ -671,7 +672,7 @@ private slots:
     }
 
     // The lock is the file's own, not its name's: every way to the file meets it, and a compaction
-    // moves it to the file that takes the old one's place.
+    // moves it to the file that takes the old one's place. The refusal says that this process holds it.
     void lockHoldsTheFileByAnyPath_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("same path") << QStringLiteral("same path");
@@ -704,6 +705,9 @@ private slots:
             QFAIL("a second writer held the file");
         } catch (const DatabaseException& e) {
             QCOMPARE(e.code(), quarnel::DatabaseError::inUse);
+            QVERIFY2(e.message().contains(QStringLiteral("already open in this process")),
+                     qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("another process")), qPrintable(e.message()));
         }
         first.forgetFile();
         second.holdForWriting();

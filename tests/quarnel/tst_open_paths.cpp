@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace quarnel;
 using namespace velto::test;
@@ -78,6 +79,28 @@ private slots:
         db->close();
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(fileBytes(path), databaseHeader + emptyRecordLine("a"));
+    }
+
+    // A hard link is another file name, so the factory does not find the open database by it: the
+    // second open is refused, saying that this process already has the file open.
+    void hardLinkToAnOpenDatabaseIsRefusedAsOpenInThisProcess() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QString link = dir.filePath(QStringLiteral("link.db"));
+        writeFile(path, databaseHeader);
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()), 0);
+        const auto db = databaseFactoryIo().openDatabase(path);
+        try {
+            databaseFactoryIo().openDatabase(link);
+            QFAIL("a second open of the file went on");
+        } catch (const DatabaseException& error) {
+            QCOMPARE(error.code(), DatabaseError::inUse);
+            QCOMPARE(error.databaseMessage(), QStringLiteral("Database %1 is already open in this process")
+                                                  .arg(QFileInfo(link).canonicalFilePath()));
+        }
+        mainStoreRef().record(QStringLiteral("a")).put(*db, Map{});
+        db->close();
+        QVERIFY(hasRecord(*databaseFactoryIo().openDatabase(link), QStringLiteral("a")));
     }
 
     // A read-only open makes no lock file, so it works where nothing can be written.

@@ -55,7 +55,7 @@ enum class DatabaseError {
     invalidCodecSignature = 2, // a header names a content codec; no database here has one
     closed = 3,                // the database was closed
     fileSystem = 4,            // a file-system call failed
-    inUse = 5,                 // another process holds the database's lock
+    inUse = 5,                 // another open database, of this process or another, holds its lock
     fileChanged = 6,           // another program moved, removed, cut or rewrote the open database's file
 };
 

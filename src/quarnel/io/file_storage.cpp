@@ -1,5 +1,7 @@
 #include "file_storage.h"
 
+#include "process_hold.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -97,17 +99,25 @@ void FileStorage::withReadFile(const std::function<void(File&)>& use) const {
 }
 
 void FileStorage::holdForWriting() {
+    hold.reset();
     file.reset();
     // Another writer's compaction may move a new file into place between the open and the lock:
     // the lock counts once the path still leads to the file locked.
     for (int attempt = 0; attempt < 3; ++attempt) {
         std::unique_ptr<File> opened = files->open(filePath, FileAccess::write);
-        if (!opened->tryLock())
-            break;
         const FileIdentity identity = opened->identity();
+        if (!opened->tryLock()) {
+            // By another path (a hard link), or through another file system object.
+            if (ProcessHold::isHeld(identity))
+                throw DatabaseException(
+                    DatabaseError::inUse,
+                    QStringLiteral("Database %1 is already open in this process").arg(filePath));
+            break;
+        }
         const std::optional<FileIdentity> atPath = files->identity(filePath);
         if (atPath && atPath->isSameFile(identity)) {
             file = std::move(opened);
+            hold.emplace(identity);
             known = identity;
             changed = false;
             positioned = false;
@@ -160,14 +170,17 @@ void FileStorage::closeFile() {
 }
 
 void FileStorage::forgetFile() {
+    hold.reset();
     file.reset();
     wholeEnd.reset();
     positioned = false;
 }
 
 void FileStorage::adoptFile(std::unique_ptr<File> replacement, qint64 size) {
+    hold.reset();
     file = std::move(replacement);
     known = file->identity();
+    hold.emplace(known);
     wholeEnd.reset();
     changed = false;
     positioned = true;

@@ -2,6 +2,7 @@
 
 #include "quarnel/api/file_system.h"
 #include "quarnel/io/line_reader.h"
+#include "quarnel/io/process_hold.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -100,6 +101,8 @@ private:
     std::shared_ptr<FileSystem> files;
     QString filePath;
     std::unique_ptr<File> file;
+    // Marks the held file as this process's while it is held.
+    std::optional<ProcessHold> hold;
     // The held file as the last append (or the hold) left it.
     FileIdentity known;
     bool changed = false;
@@ -135,6 +138,8 @@ private:
 
     FileStorage& storage;
     std::unique_ptr<File> file;
+    // Marks the held file as this process's while it is held.
+    std::optional<ProcessHold> hold;
     qint64 written = 0;
     QByteArray buffer;
     qsizetype bufferedChars = 0;
