@@ -6,6 +6,7 @@
 
 #include <QLoggingCategory>
 #include <algorithm>
+#include <utility>
 
 namespace quarnel {
 
@@ -61,6 +62,12 @@ Store& DatabaseEngine::storeFor(const QString& name) {
     return storeTable.get(name);
 }
 
+void DatabaseEngine::appendToFile(const std::vector<QByteArray>& lines) {
+    fileStorage.appendLines(lines);
+    // The first append cut away what followed the whole transactions read at open.
+    lineStat.lineCount -= std::exchange(tornLineCount, 0);
+}
+
 void DatabaseEngine::checkNoBlockRunning() const {
     if (isBlockRunning())
         throw StateError(QStringLiteral("A transaction block of this database is running: give its "
@@ -108,7 +115,7 @@ bool DatabaseEngine::commitTransaction() {
         }
     }
     if (recordLines > 0)
-        fileStorage.appendLines({lines});
+        appendToFile({lines});
     if (recordLines > 1)
         ++lineStat.lineCount;
     if (lines.capacity() > maxKeptCommitBytes)
@@ -269,6 +276,7 @@ void DatabaseEngine::compact() {
     }
     writer.commit();
     lineStat = next;
+    tornLineCount = 0;
 }
 
 void DatabaseEngine::compactIfNeeded() {

@@ -95,6 +95,8 @@ public:
 private:
     // Raises DatabaseException 6 once the file changed under the open database.
     void checkFileUnchanged();
+    // Appends the lines through the file storage and counts the lines its first append cut away.
+    void appendToFile(const std::vector<QByteArray>& lines);
     void undropStore(const QString& name);
     void findOrCreateFile();
     ImportResult importFile();
@@ -106,6 +108,9 @@ private:
     FileStorage fileStorage;
     StoreTable storeTable;
     DatabaseExportStat lineStat;
+    // Lines counted at open after the whole transactions (the end of an append cut short), which
+    // the first append cuts away.
+    qint64 tornLineCount = 0;
     std::optional<Meta> header;
     DatabaseMode mode = DatabaseMode::neverFails;
     bool closed = false;

@@ -22,6 +22,7 @@ void DatabaseEngine::open(const DatabaseOpenOptions& options) {
         }
         header = imported.header;
         fileStorage.setWholeEnd(imported.wholeEnd);
+        tornLineCount = lineStat.lineCount - imported.wholeLineCount;
         markLoadedStores();
         if (!isReadOnly() && (imported.damaged || lineStat.needsCompaction()))
             repairOrCompact(imported.damaged);
@@ -90,7 +91,7 @@ void DatabaseEngine::finishOpen(std::optional<qint64> requestedVersion) {
         // The version change is a transaction of its own that stages nothing and writes the header.
         nextTransactionId();
         const Meta upgraded{newVersion, 1, std::nullopt};
-        fileStorage.appendLines({headerLine(upgraded)});
+        appendToFile({headerLine(upgraded)});
         ++lineStat.lineCount;
         current = upgraded;
     }

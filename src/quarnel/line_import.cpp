@@ -135,7 +135,7 @@ private:
         if (parsed.toMap().value(versionField).isNull())
             return stopDamaged();
         result.header = readHeader(parsed.toMap());
-        result.wholeEnd = lineEnd;
+        markWhole();
         return true;
     }
 
@@ -203,7 +203,7 @@ private:
     void onRecord(LoadedRecord&& record) {
         if (!group) {
             load(std::move(record));
-            result.wholeEnd = lineEnd;
+            markWhole();
             return;
         }
         groupRecords.push_back(std::move(record));
@@ -217,7 +217,7 @@ private:
         for (LoadedRecord& record : groupRecords)
             load(std::move(record));
         endGroup();
-        result.wholeEnd = lineEnd;
+        markWhole();
     }
 
     // The held records go; their room stays for the next transaction, so that a file of large
@@ -241,7 +241,7 @@ private:
             constexpr qint64 mostReserved = qint64(1) << 20;
             groupRecords.reserve(std::size_t(std::min(lines.toInt(), mostReserved)));
         } else {
-            result.wholeEnd = lineEnd;
+            markWhole();
         }
     }
 
@@ -251,6 +251,12 @@ private:
             lastStore = &engine.stores().get(record.storeName);
         if (lastStore->apply(std::move(record.key), std::move(record.value)))
             ++stat.obsoleteLineCount;
+    }
+
+    // The lines read so far end whole: only what follows may be cut away.
+    void markWhole() {
+        result.wholeEnd = lineEnd;
+        result.wholeLineCount = stat.lineCount;
     }
 
     // A damaged line is lost alone; in a transaction it still takes its place among the lines.

@@ -16,6 +16,8 @@ struct ImportResult {
     std::optional<Meta> header;
     // Where the last line that counted ends: an append cut short may follow.
     qint64 wholeEnd = 0;
+    // How many lines were read up to wholeEnd.
+    qint64 wholeLineCount = 0;
 };
 
 // Empties the stores and the statistics, then loads the file's lines into them. A line that is not

@@ -265,6 +265,43 @@ private slots:
                  Value(rewrites));
     }
 
+    // What follows the whole transactions of the file (an append cut short, or the zeros of space
+    // taken ahead of the appends) is cut away by the first append, which the line count follows: it
+    // counts the lines the file holds, whether that append is a commit or the open's new header.
+    void lineCountLeavesOutWhatTheFirstAppendCuts_data() {
+        QTest::addColumn<QByteArray>("tail");
+        QTest::addColumn<bool>("newVersion");
+        const QByteArray halfLine = "{\"key\":\"c\",\"val";
+        const QByteArray cutTransaction =
+            "{\"version\":1,\"quarnel\":1,\"lines\":3}\n" + recordLine("c") + recordLine("d");
+        const QByteArray zeros(4096, '\0');
+        const std::pair<const char*, QByteArray> tails[] = {
+            {"half-written line", halfLine}, {"transaction cut short", cutTransaction}, {"zeros", zeros}};
+        for (const auto& [name, tail] : tails) {
+            QTest::addRow("%s, then a commit", name) << tail << false;
+            QTest::addRow("%s, then a new version", name) << tail << true;
+        }
+    }
+
+    void lineCountLeavesOutWhatTheFirstAppendCuts() {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, newVersion);
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        writeFile(path, databaseHeader + recordLine("a") + recordLine("b") + tail);
+
+        const auto db = databaseFactoryIo().openDatabase(
+            path, {.version = newVersion ? std::optional<qint64>(2) : std::nullopt});
+        if (!newVersion)
+            mainStoreRef().record(QStringLiteral("e")).put(*db, Map{});
+
+        const QByteArray held = writtenBytes(path);
+        QCOMPARE(held, databaseHeader + recordLine("a") + recordLine("b") +
+                           (newVersion ? "{\"version\":2,\"quarnel\":1}\n" : recordLine("e")));
+        QCOMPARE(db->exportStat().lineCount, held.count('\n'));
+        QCOMPARE(db->exportStat().compactCount, 0);
+    }
+
     void createsFoldersAndTheFile() {
         TempDir dir;
         const QString path = dir.filePath(QStringLiteral("a/b/velto.db"));
