@@ -19,7 +19,6 @@ public:
     }
     void truncate(qint64 size) override { file->truncate(size); }
     void allocate(qint64 size) override { file->allocate(size); }
-    std::unique_ptr<quarnel::FileMapping> map(qint64 size) override { return file->map(size); }
     quarnel::FileIdentity identity() const override { return file->identity(); }
     bool tryLock() override { return file->tryLock(); }
     void sync() override {
