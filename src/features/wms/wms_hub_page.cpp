@@ -31,10 +31,11 @@ WmsHubPage::WmsHubPage(VeltoStore& store, QWidget* parent)
     connect(tabs, &SwitchedPages::currentChanged, this, &WmsHubPage::followCurrentTab);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 12, 0, 0);
-    layout->setSpacing(8);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // The title stands where the other section hubs put theirs.
     auto* heading = new QHBoxLayout;
-    heading->setContentsMargins(16, 0, 16, 0);
+    heading->setContentsMargins(24, 20, 24, 8);
     heading->addWidget(title);
     layout->addLayout(heading);
     layout->addWidget(notice, 1);

@@ -124,6 +124,19 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(hubRectInWindow(*title), before);
     }
+
+    // Going from Compras to Almacén, the section's title does not jump.
+    void theWarehouseHubsTitleStandsWhereThePurchasesHubsDoes() {
+        ComprasScene scene(UserRole::admin, {800, 600});
+        scene.store().setSection(VeltoSection::compras);
+        QCoreApplication::processEvents();
+        const QRect purchases =
+            hubRectInWindow(*scene.app->findChild<QLabel*>(QStringLiteral("comprasTitle")));
+        scene.store().setSection(VeltoSection::wms);
+        QCoreApplication::processEvents();
+        const QRect warehouse = hubRectInWindow(*scene.app->findChild<QLabel*>(QStringLiteral("wmsTitle")));
+        QCOMPARE(warehouse.topLeft(), purchases.topLeft());
+    }
 };
 
 VELTO_TEST(ComprasHubTest)
