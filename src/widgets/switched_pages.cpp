@@ -3,6 +3,7 @@
 #include "widgets/segment_choice.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,8 +98,21 @@ void SwitchedPages::rebuildSwitch() {
     delete bar->takeWidget();
     bar->setWidget(row);
     bar->setVisible(!titles.isEmpty());
-    // The row and, when it scrolls, its scroll bar below it.
-    bar->setFixedHeight(row->sizeHint().height() + bar->horizontalScrollBar()->sizeHint().height());
+    // The style sheet gives the chosen segment its taller look only once the row is polished, and again
+    // when another is chosen: the bar follows the row's size as it settles.
+    row->installEventFilter(this);
+    fitBarToRow();
+}
+
+bool SwitchedPages::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == bar->widget() && event->type() == QEvent::LayoutRequest)
+        fitBarToRow();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The row and, when it scrolls, its scroll bar below it.
+void SwitchedPages::fitBarToRow() {
+    bar->setFixedHeight(bar->widget()->sizeHint().height() + bar->horizontalScrollBar()->sizeHint().height());
 }
 
 } // namespace velto

@@ -36,8 +36,12 @@ public:
 signals:
     void currentChanged(int index);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void rebuildSwitch();
+    void fitBarToRow();
 
     QString name;
     QStringList titles;

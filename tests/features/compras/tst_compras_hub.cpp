@@ -125,6 +125,18 @@ private slots:
         QCOMPARE(hubRectInWindow(*title), before);
     }
 
+    // The chosen segment, taller than the others in its filled look, is drawn whole above the list.
+    void theChosenSegmentIsShownWhole() {
+        ComprasScene scene(UserRole::admin, {800, 600});
+        scene.store().setSection(VeltoSection::compras);
+        QCoreApplication::processEvents();
+        auto* bar = scene.app->findChild<QAbstractScrollArea*>(QStringLiteral("comprasTabsSwitch"));
+        auto* chosen = scene.app->findChild<QPushButton*>(QStringLiteral("comprasTabsSegment0"));
+        QVERIFY(chosen->isChecked());
+        const QRect inBar(chosen->mapTo(bar->viewport(), QPoint(0, 0)), chosen->size());
+        QVERIFY(bar->viewport()->rect().contains(inBar));
+    }
+
     // Going from Compras to Almacén, the section's title does not jump.
     void theWarehouseHubsTitleStandsWhereThePurchasesHubsDoes() {
         ComprasScene scene(UserRole::admin, {800, 600});
