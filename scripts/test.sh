@@ -6,6 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 
 build="$root/build/test"
+# A precompiled header restored from the compiler cache may hold other versions of the headers than
+# the checkout, and then every file built on it fails; the test build compiles without the cache.
+export CCACHE_DISABLE=1
 # Line tables are all a sanitizer's report needs; full debug information slows every compile and link.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVELTO_SANITIZE=ON >/dev/null
 cmake --build "$build"
