@@ -6,10 +6,12 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/velto_brand.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velto {
 
@@ -73,8 +75,27 @@ QCoro::Task<> AppStartup::start() {
         co_return;
     }
     showApp();
-    // The other lists load a share a turn, so the sign-in paints and takes a PIN meanwhile.
-    loadNextShare();
+    loadAfterFirstPaint();
+}
+
+// The other lists load a share a turn once the sign-in is painted, so it shows at once and takes a PIN
+// meanwhile. A window not painted soon (never shown, minimised) loads all the same.
+void AppStartup::loadAfterFirstPaint() {
+    root->installEventFilter(this);
+    QTimer::singleShot(firstPaintPatienceMs, this, &AppStartup::beginLoad);
+}
+
+bool AppStartup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == root && event->type() == QEvent::Paint) {
+        root->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, &AppStartup::beginLoad, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppStartup::beginLoad() {
+    if (!std::exchange(loadBegun, true))
+        loadNextShare();
 }
 
 // The store owns the queued call, so a closed store leaves nothing waiting.

@@ -29,8 +29,15 @@ public:
     VeltoApp* app() const { return root; }
     VeltoStore& store() const { return *veltoStore; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    static constexpr int firstPaintPatienceMs = 100;
+
     QCoro::Task<> start();
+    void loadAfterFirstPaint();
+    void beginLoad();
     void loadNextShare();
     void showApp();
     void showFailure(const QString& message);
@@ -40,6 +47,7 @@ private:
     VeltoThemeController* theme;
     QPointer<QWidget> content;
     VeltoApp* root = nullptr;
+    bool loadBegun = false;
 };
 
 } // namespace velto

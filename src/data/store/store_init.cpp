@@ -5,7 +5,9 @@ namespace velto {
 
 QCoro::Task<> VeltoStore::init() {
     co_await openForSignIn();
-    loadAfterSignIn();
+    // A user who signed in as the sign-in became ready had the business loaded already.
+    if (!businessLoadedOnce)
+        loadAfterSignIn();
 }
 
 QCoro::Task<> VeltoStore::openForSignIn() {

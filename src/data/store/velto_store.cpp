@@ -45,9 +45,10 @@ VeltoStore::~VeltoStore() {
 }
 
 void VeltoStore::setCurrentUser(std::optional<AppUser> user) {
-    // A user at work writes from what the lists hold: they are whole first.
+    // A user at work writes from what the lists hold: they are whole first, whether their load in
+    // shares has begun or not.
     if (user) {
-        while (steppedLoad && !loadAfterSignInStep()) {
+        while (!loadAfterSignInStep()) {
         }
     }
     current.currentUser = std::move(user);

@@ -62,7 +62,10 @@ private slots:
                 store.lists().sales.size() + store.lists().customers.size() + store.lists().items.size();
             signedIn = store.unlockWithCredentials(QStringLiteral("zoila"), QStringLiteral("2468"));
         });
+        QSignalSpy loaded(&store, &VeltoStore::businessLoaded);
         QCoro::waitFor(store.init());
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(test::idsOf(store.lists().sales), QStringList({"s-2", "s-3", "s-1"}));
         QCOMPARE(usersAtSignIn, QStringList({"u-1", "u-2"}));
         QCOMPARE(businessAtSignIn, QStringLiteral("Ferretería Luna"));
         QCOMPARE(salesAtSignIn, std::size_t(0));
@@ -159,6 +162,23 @@ private slots:
         QCOMPARE(items, test::idsOf(whole.lists().items));
         QCOMPARE(customers, test::idsOf(whole.lists().customers));
         QCOMPARE(store.itemById(QStringLiteral("i-1"))->name, QStringLiteral("Tornillo"));
+    }
+
+    // A user who signs in before the first share of the load has run works on whole lists, and the
+    // load is not run again.
+    void aSignInBeforeTheLoadBeginsLoadsTheBusinessFirst() {
+        StoreFixture fixture;
+        fillRestartedBusiness(fixture);
+        TestStore store(fixture.platform, fixture.options());
+        QSignalSpy loaded(&store, &VeltoStore::businessLoaded);
+        QCoro::waitFor(store.openForSignIn());
+        QVERIFY(store.lists().sales.empty());
+        QVERIFY(store.unlockWithCredentials(QStringLiteral("zoila"), QStringLiteral("2468")));
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(test::idsOf(store.lists().sales), QStringList({"s-2", "s-3", "s-1"}));
+        QCOMPARE(store.itemById(QStringLiteral("i-2"))->name, QStringLiteral("Clavo"));
+        QVERIFY(store.loadAfterSignInStep());
+        QCOMPARE(loaded.count(), 1);
     }
 
     // A store closed between the sign-in and the rest of the load leaves the file whole for the next
