@@ -7,6 +7,31 @@ const CatalogItem* VeltoStore::itemById(const QString& itemId) const {
     return position ? &current.lists.items[*position] : nullptr;
 }
 
+qint64 VeltoStore::itemsRevision() const {
+    const QString& name = stores.items.name();
+    // Until a stepped load has read the articles whole, the revision it began with is not the list's.
+    if (steppedLoad && steppedLoad->pending().contains(name))
+        return unknownRevision;
+    return revisions.seenRevision(name);
+}
+
+std::optional<QStringList> VeltoStore::itemIdsChangedSince(qint64 revision) const {
+    if (!database || database->isClosed() || revision == unknownRevision)
+        return std::nullopt;
+    const auto keys = db().changedKeysSince(stores.items.name(), revision);
+    if (!keys)
+        return std::nullopt;
+    QStringList ids;
+    ids.reserve(qsizetype(keys->size()));
+    for (const quarnel::Value& key : *keys) {
+        const QString* id = key.textIf();
+        if (id == nullptr)
+            return std::nullopt;
+        ids.append(*id);
+    }
+    return ids;
+}
+
 std::vector<CatalogItem> VeltoStore::businessItems() const {
     std::vector<CatalogItem> found;
     for (const CatalogItem& item : current.lists.items) {

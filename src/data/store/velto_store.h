@@ -192,6 +192,12 @@ public:
     // --- Catalogue and units of measure (store_places.cpp, store_catalog.cpp, store_business_units.cpp).
     // The first article with that id, of any business kind, active or not; valid until the next change.
     const CatalogItem* itemById(const QString& itemId) const;
+    // The revision of the articles' store that lists().items holds, for a screen that keeps what it
+    // derived from the articles between changes; unknownRevision while the list is not read whole.
+    qint64 itemsRevision() const;
+    // The ids of the articles put or deleted since that revision, each once, in no set order (some may
+    // be newer than the list, which holds them at a later reload); none when it cannot tell.
+    std::optional<QStringList> itemIdsChangedSince(qint64 revision) const;
     // The articles of the current business kind, in list order.
     std::vector<CatalogItem> businessItems() const;
     // Those of them that are active.

@@ -214,7 +214,7 @@ void InicioPage::refreshHeader() {
 }
 
 void InicioPage::refreshHits() {
-    hitList->showHits(searchHits(store, search->text()));
+    hitList->showHits(homeSearch.hits(store, search->text()));
 }
 
 void InicioPage::refreshTiles() {

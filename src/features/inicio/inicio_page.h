@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/inicio/home_search.h"
 #include "features/inicio/shortcut_chips.h"
 
 #include <QWidget>
@@ -21,7 +22,8 @@ class VeltoStore;
 
 // The home section: a greeting with the business and its kind, a search that turns an article into a
 // ticket line and a customer into the ticket's customer, the figures of the day, shortcuts and the
-// newest sales. It keeps only its search text; everything else is read from the store.
+// newest sales. It keeps its search text and what the search found; everything else is read from the
+// store.
 class InicioPage : public QWidget {
     Q_OBJECT
 
@@ -66,6 +68,7 @@ private:
     ChipButton* kindChip;
     std::array<QLabel*, 4> kindChips{};
     QLineEdit* search;
+    HomeSearch homeSearch;
     QAction* searchIcon = nullptr;
     QAction* clearSearch = nullptr;
     SearchHitList* hitList;
