@@ -24,6 +24,7 @@ VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* pare
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);
+    theme.theme().applyToApplication();
     connect(&theme, &VeltoThemeController::changed, this, &VeltoApp::followTheme);
 }
 

@@ -244,9 +244,13 @@ void VeltoTheme::applyTo(QWidget& widget) const {
 }
 
 void VeltoTheme::applyToApplication() const {
+    // Setting the same sheet again would polish every widget of the window once more.
+    const QString sheet = styleSheet();
+    if (qApp->property(themeModeProperty) == QVariant(static_cast<int>(mode)) && qApp->styleSheet() == sheet)
+        return;
     qApp->setProperty(themeModeProperty, static_cast<int>(mode));
     QApplication::setPalette(palette());
-    qApp->setStyleSheet(styleSheet());
+    qApp->setStyleSheet(sheet);
 }
 
 } // namespace velto
