@@ -46,8 +46,11 @@ AppStartup::AppStartup(Platform& platform, StoreOptions options, QWidget* parent
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     theme->theme().applyToApplication();
-    replaceContent(progressPage(veltoStore->keychainWait(), this));
     start();
+    // An open that waits (on the keychain, say) shows its progress meanwhile; one that is done at once
+    // goes straight to the application without building a page nobody would see.
+    if (!content)
+        replaceContent(progressPage(veltoStore->keychainWait(), this));
 }
 
 AppStartup::~AppStartup() {

@@ -14,10 +14,9 @@ class Platform;
 class VeltoApp;
 class VeltoThemeController;
 
-// What the window shows from the first moment: a progress indicator while the store opens the
-// database and reads the users (saying so, with a retry, when the keychain keeps it waiting), then the
-// application, whose sign-in shows while the other lists load; a failed start shows its message
-// instead.
+// What the window shows from the first moment: a progress indicator while the store's open waits
+// (saying so, with a retry, when the keychain keeps it waiting), then the application, whose sign-in
+// paints before the other lists load a share at a time; a failed start shows its message instead.
 class AppStartup : public QWidget {
     Q_OBJECT
 
