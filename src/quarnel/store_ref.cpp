@@ -67,6 +67,10 @@ std::optional<RecordSnapshot> StoreRef::findFirst(const DatabaseClient& client,
 }
 
 qsizetype StoreRef::count(const DatabaseClient& client, const std::optional<Filter>& filter) const {
+    // Outside a transaction, with no filter, every committed record counts: the map's size, without a
+    // visit of each record.
+    if (!filter && !ClientAccess::transactionId(client))
+        return qsizetype(ClientAccess::engine(client).storeFor(storeName).records().size());
     return qsizetype(findIn(client, storeName, Finder{filter, {}, std::nullopt}).size());
 }
 

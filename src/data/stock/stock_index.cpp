@@ -1,5 +1,8 @@
 #include "data/stock/stock_index.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace velto {
 
 StockIndex::Article& StockIndex::entryFor(const QString& itemId) {
@@ -12,26 +15,58 @@ StockIndex::Article& StockIndex::entryFor(const QString& itemId) {
 }
 
 void StockIndex::rebuild(const StoreLists& lists) {
-    articles.clear();
-    byId.clear();
-    bySharedId.clear();
-    articles.reserve(lists.items.size());
-    byId.reserve(static_cast<qsizetype>(lists.items.size()));
-    bySharedId.reserve(static_cast<qsizetype>(lists.items.size()));
-    for (std::size_t i = 0; i < lists.items.size(); ++i) {
-        Article& article = entryFor(lists.items[i].id);
-        if (!article.item)
-            article.item = i;
-    }
-    for (std::size_t i = 0; i < lists.stockBalances.size(); ++i)
-        entryFor(lists.stockBalances[i].itemId).balances.push_back(i);
-    for (std::size_t i = 0; i < lists.stockLots.size(); ++i)
-        entryFor(lists.stockLots[i].itemId).lots.push_back(i);
-    for (std::size_t i = 0; i < lists.stockSerials.size(); ++i)
-        entryFor(lists.stockSerials[i].itemId).serials.push_back(i);
+    SteppedStockIndexBuild build(lists, *this);
+    build.step(lists, std::numeric_limits<std::size_t>::max());
+    take(std::move(build));
+}
+
+void StockIndex::take(SteppedStockIndexBuild&& build) {
+    const std::size_t changed = changes + 1;
+    *this = std::move(build.index);
+    changes = changed;
+}
+
+SteppedStockIndexBuild::SteppedStockIndexBuild(const StoreLists& lists, const StockIndex& current)
+    : basedOn(current.changes) {
+    index.articles.reserve(lists.items.size());
+    index.byId.reserve(static_cast<qsizetype>(lists.items.size()));
+    index.bySharedId.reserve(static_cast<qsizetype>(lists.items.size()));
+}
+
+template <typename Add>
+bool SteppedStockIndexBuild::indexList(std::size_t size, std::size_t& count, Add add) {
+    const std::size_t end = next + std::min(count, size - next);
+    count -= end - next;
+    for (; next < end; ++next)
+        add(next);
+    if (next < size)
+        return false;
+    ++list;
+    next = 0;
+    return true;
+}
+
+bool SteppedStockIndexBuild::step(const StoreLists& lists, std::size_t count) {
+    const auto indexed = [&](int which, std::size_t size, auto add) {
+        return list != which || indexList(size, count, add);
+    };
+    return indexed(0, lists.items.size(),
+                   [&](std::size_t i) {
+                       StockIndex::Article& article = index.entryFor(lists.items[i].id);
+                       if (!article.item)
+                           article.item = i;
+                   }) &&
+           indexed(
+               1, lists.stockBalances.size(),
+               [&](std::size_t i) { index.entryFor(lists.stockBalances[i].itemId).balances.push_back(i); }) &&
+           indexed(2, lists.stockLots.size(),
+                   [&](std::size_t i) { index.entryFor(lists.stockLots[i].itemId).lots.push_back(i); }) &&
+           indexed(3, lists.stockSerials.size(),
+                   [&](std::size_t i) { index.entryFor(lists.stockSerials[i].itemId).serials.push_back(i); });
 }
 
 void StockIndex::balanceAppended(const StoreLists& lists) {
+    ++changes;
     const std::size_t position = lists.stockBalances.size() - 1;
     entryFor(lists.stockBalances[position].itemId).balances.push_back(position);
 }

@@ -9,12 +9,16 @@
 
 namespace velto {
 
+class SteppedStockIndexBuild;
+
 // Positions of each article's records in the store's lists, so a stock question reads only the
 // records of its article. Rebuilt whenever one of those lists is replaced; the ledger reports the
 // balances it appends.
 class StockIndex {
 public:
     void rebuild(const StoreLists& lists);
+    // Takes the index a stepped build made.
+    void take(SteppedStockIndexBuild&& build);
     void balanceAppended(const StoreLists& lists);
 
     // Position in `items` of the first article with that id.
@@ -25,6 +29,8 @@ public:
     std::span<const std::size_t> serialsOf(const QString& itemId) const;
 
 private:
+    friend class SteppedStockIndexBuild;
+
     struct Article {
         // Holds the text the lists hold, so that text stays in place while the index lives.
         QString id{};
@@ -38,11 +44,37 @@ private:
     const Article* find(const QString& itemId) const;
     Article& entryFor(const QString& itemId);
 
+    // Counts the rebuilds and appends: lists indexed before a change may have moved since.
+    std::size_t changes = 0;
     std::vector<Article> articles;
     QHash<QString, std::size_t> byId;
     // The grid asks with copies of the listed articles, which share their id's text: found by where
     // that text lies, the id is not hashed character by character on every question.
     QHash<const QChar*, std::size_t> bySharedId;
+};
+
+// A rebuild of the index spread over calls, so a large business's rebuild never holds the window: each
+// call indexes a bounded number more records of the lists.
+class SteppedStockIndexBuild {
+public:
+    SteppedStockIndexBuild(const StoreLists& lists, const StockIndex& current);
+
+    // Whether the lists changed since the build began, as the current index heard: it must begin again.
+    bool outdatedBy(const StockIndex& current) const { return current.changes != basedOn; }
+    // Indexes up to `count` more records; true once every record is.
+    bool step(const StoreLists& lists, std::size_t count);
+
+private:
+    friend class StockIndex;
+
+    // Indexes the records of one list from `next` on, up to `count` of them; true once its last is.
+    template <typename Add> bool indexList(std::size_t size, std::size_t& count, Add add);
+
+    StockIndex index;
+    std::size_t basedOn;
+    // The list being indexed (articles, balances, lots, serials) and its next position.
+    int list = 0;
+    std::size_t next = 0;
 };
 
 } // namespace velto

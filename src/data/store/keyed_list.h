@@ -1,11 +1,12 @@
 #pragma once
 
+#include "data/store/stepped_order.h"
 #include "data/store/unreadable_records.h"
 #include "quarnel/api/database.h"
 #include "quarnel/record_key.h"
 
 #include <algorithm>
-#include <numeric>
+#include <limits>
 #include <optional>
 #include <ranges>
 #include <type_traits>
@@ -17,19 +18,36 @@ namespace velto {
 
 // The keys of a store's list: `inOrder` holds the key of each record, position for position, so the list
 // can be patched where its store changed; `present` holds the same keys for a quick membership test, built
-// at the first patch and kept from then on.
+// before the first patch (a load builds it a share at a time) and kept from then on.
 struct ListKeys {
     std::vector<quarnel::Value> inOrder;
     std::unordered_set<quarnel::Value, quarnel::RecordKeyHash> present;
+    // How many keys of `inOrder`, from its start, `present` holds while it is being built.
+    std::size_t presentBuilt = 0;
     bool presentKnown = false;
 };
 
-// Builds the keys' quick membership test, which a patch needs.
-inline void knowPresentKeys(ListKeys& keys) {
+// Adds up to `count` more keys to the quick membership test, which a patch needs; true once it holds
+// them all.
+inline bool knowPresentKeys(ListKeys& keys, std::size_t count = std::numeric_limits<std::size_t>::max()) {
     if (keys.presentKnown)
-        return;
-    keys.present = {keys.inOrder.begin(), keys.inOrder.end()};
-    keys.presentKnown = true;
+        return true;
+    if (keys.presentBuilt == 0)
+        keys.present.reserve(keys.inOrder.size());
+    const std::size_t end =
+        keys.inOrder.size() - keys.presentBuilt <= count ? keys.inOrder.size() : keys.presentBuilt + count;
+    keys.present.insert(keys.inOrder.begin() + std::ptrdiff_t(keys.presentBuilt),
+                        keys.inOrder.begin() + std::ptrdiff_t(end));
+    keys.presentBuilt = end;
+    keys.presentKnown = end == keys.inOrder.size();
+    return keys.presentKnown;
+}
+
+// The keys changed wholesale: the membership test is built anew.
+inline void forgetPresentKeys(ListKeys& keys) {
+    keys.present.clear();
+    keys.presentBuilt = 0;
+    keys.presentKnown = false;
 }
 
 // A store's list in display order: by `less`, ties in the store's key order, or in its reverse for a
@@ -79,38 +97,82 @@ template <typename Record> struct KeyOrderedRecords {
     }
 };
 
+// A store's records read slice by slice and put in display order a bounded share at a time: each slice
+// sorted as it is read, the sorted slices merged once all are read, then each record moved once to its
+// place (records are large). The records come in key order, which the order keeps among ties.
+template <typename Record> class SteppedDisplayOrder {
+public:
+    explicit SteppedDisplayOrder(bool keysDescending, KeyOrderedRecords<Record> read = {})
+        : read(std::move(read))
+        , order(keysDescending) {}
+
+    KeyOrderedRecords<Record>& records() { return read; }
+
+    // The records read since the last call make a sorted slice.
+    template <typename Less> void sortNewRecords(Less less) {
+        if constexpr (std::is_same_v<Less, InKeyOrder>)
+            order.addRun(read.records.size(), nullptr);
+        else
+            order.addRun(read.records.size(), before(less));
+    }
+
+    // Merges the slices and moves the records until `spent` says the share is used; true once they are
+    // ready to take the list's place. Every record has been read by the first call.
+    template <typename Less, typename Spent> bool arrange(Less less, Spent spent) {
+        if (!order.merge(before(less), spent))
+            return false;
+        const std::vector<std::size_t>& positions = order.order();
+        if (!placesKnown) {
+            // Stores whose key order is already their display order need no move at all.
+            inKeyOrder = std::ranges::is_sorted(positions);
+            placesKnown = true;
+            if (!inKeyOrder) {
+                sorted.reserve(read.records.capacity());
+                sortedKeys.reserve(read.records.capacity());
+            }
+        }
+        if (inKeyOrder)
+            return true;
+        constexpr std::size_t betweenLooks = 256;
+        while (sorted.size() < positions.size()) {
+            const std::size_t stop = std::min(positions.size(), sorted.size() + betweenLooks);
+            for (std::size_t next = sorted.size(); next < stop; ++next) {
+                sorted.push_back(std::move(read.records[positions[next]]));
+                sortedKeys.push_back(std::move(read.keys[positions[next]]));
+            }
+            if (sorted.size() < positions.size() && spent())
+                return false;
+        }
+        return true;
+    }
+
+    // The records arranged take the list's place.
+    void takePlace(KeyedList<Record> list) {
+        forgetPresentKeys(list.keys);
+        list.records = std::move(inKeyOrder ? read.records : sorted);
+        list.keys.inOrder = std::move(inKeyOrder ? read.keys : sortedKeys);
+    }
+
+private:
+    template <typename Less> auto before(Less less) const {
+        return [this, less](std::size_t a, std::size_t b) { return less(read.records[a], read.records[b]); };
+    }
+
+    KeyOrderedRecords<Record> read;
+    SteppedOrder order;
+    bool placesKnown = false;
+    bool inKeyOrder = false;
+    std::vector<Record> sorted;
+    std::vector<quarnel::Value> sortedKeys;
+};
+
 // The records read take the list's place, in display order.
 template <typename Record, typename Less>
 void putInDisplayOrder(KeyedList<Record> list, KeyOrderedRecords<Record> read, Less less) {
-    std::vector<Record>& records = read.records;
-    std::vector<quarnel::Value>& keys = read.keys;
-    // An order of positions sorted first, then each record moved once: records are large. The records
-    // came in key order, which the stable sort keeps among ties.
-    std::vector<std::size_t> order(records.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    if (list.keysDescending)
-        std::ranges::reverse(order);
-    if constexpr (!std::is_same_v<Less, InKeyOrder>)
-        std::ranges::stable_sort(order,
-                                 [&](std::size_t a, std::size_t b) { return less(records[a], records[b]); });
-    list.keys.present.clear();
-    list.keys.presentKnown = false;
-    // Stores whose key order is already their display order need no move at all.
-    if (std::ranges::is_sorted(order)) {
-        list.records = std::move(records);
-        list.keys.inOrder = std::move(keys);
-        return;
-    }
-    std::vector<Record> sorted;
-    sorted.reserve(records.capacity());
-    std::vector<quarnel::Value> sortedKeys;
-    sortedKeys.reserve(records.capacity());
-    for (const std::size_t position : order) {
-        sorted.push_back(std::move(records[position]));
-        sortedKeys.push_back(std::move(keys[position]));
-    }
-    list.records = std::move(sorted);
-    list.keys.inOrder = std::move(sortedKeys);
+    SteppedDisplayOrder<Record> ordering(list.keysDescending, std::move(read));
+    ordering.sortNewRecords(less);
+    ordering.arrange(less, [] { return false; });
+    ordering.takePlace(list);
 }
 
 // Every readable record of the store, in display order.

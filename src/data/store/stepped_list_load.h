@@ -1,11 +1,14 @@
 #pragma once
 
+#include "data/stock/stock_index.h"
 #include "data/store/store_revisions.h"
 
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
 #include <any>
+#include <chrono>
+#include <optional>
 
 namespace velto {
 
@@ -14,15 +17,25 @@ namespace velto {
 // patched in at the end), and the records decoded so far of each store begun.
 class SteppedListLoad {
 public:
-    explicit SteppedListLoad(MovedStores stores)
-        : waiting(std::move(stores)) {}
+    SteppedListLoad(MovedStores stores, std::chrono::nanoseconds share)
+        : waiting(std::move(stores))
+        , passNs(share.count()) {}
 
     const MovedStores& pending() const { return waiting; }
     bool done() const { return waiting.isEmpty(); }
 
-    // A pass reads until its share of a turn is spent.
-    void startPass() { pass.start(); }
-    bool spent() const { return pass.nsecsElapsed() >= passNs; }
+    // A pass works until its share of a turn is spent, and does at least one piece of work however
+    // short its share is.
+    void startPass() {
+        pass.start();
+        worked = false;
+    }
+    bool spent() const { return worked && pass.nsecsElapsed() >= passNs; }
+    // Asked after a piece of work.
+    bool spentAfterWork() {
+        worked = true;
+        return spent();
+    }
 
     // The records decoded so far of a store; empty before it begins.
     std::any& decoded(const QString& storeName) { return partial[storeName]; }
@@ -33,12 +46,13 @@ public:
 
     // A list that took its place moves the stock index's positions.
     bool stockIndexStale = false;
+    // The index built anew once the lists are whole, as far as it has come.
+    std::optional<SteppedStockIndexBuild> stockIndexBuild;
 
 private:
-    // Well under what a user feels as a stall, with room for a store's sort in the same turn.
-    static constexpr qint64 passNs = 8'000'000;
-
     MovedStores waiting;
+    qint64 passNs;
+    bool worked = false;
     QHash<QString, std::any> partial;
     QElapsedTimer pass;
 };

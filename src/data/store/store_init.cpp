@@ -28,7 +28,7 @@ bool VeltoStore::loadAfterSignInStep() {
         MovedStores moved = revisions.takeMoved(db(), reloadedStores());
         reloadSettingsLists(moved);
         moved.remove(stores.settings.name());
-        steppedLoad.emplace(std::move(moved));
+        steppedLoad.emplace(std::move(moved), options.loadShare);
     }
     steppedLoad->startPass();
     if (!steppedLoad->done()) {
@@ -36,15 +36,25 @@ bool VeltoStore::loadAfterSignInStep() {
         return false;
     }
     // What the first patch of a list would build, so the first sale costs what a later one does.
+    constexpr std::size_t recordsBetweenLooks = 256;
     for (ListKeys& keys : listKeys) {
-        if (!keys.presentKnown) {
-            knowPresentKeys(keys);
-            if (steppedLoad->spent())
+        while (!knowPresentKeys(keys, recordsBetweenLooks)) {
+            if (steppedLoad->spentAfterWork())
                 return false;
         }
     }
-    if (std::exchange(steppedLoad->stockIndexStale, false)) {
-        stockIndex.rebuild(current.lists);
+    if (steppedLoad->stockIndexStale) {
+        std::optional<SteppedStockIndexBuild>& build = steppedLoad->stockIndexBuild;
+        if (!build || build->outdatedBy(stockIndex))
+            build.emplace(current.lists, stockIndex);
+        while (!build->step(current.lists, recordsBetweenLooks)) {
+            if (steppedLoad->spentAfterWork())
+                return false;
+        }
+        stockIndex.take(std::move(*build));
+        build.reset();
+        steppedLoad->stockIndexStale = false;
+        // The screens' answer to the load's end takes a turn of its own.
         return false;
     }
     steppedLoad.reset();

@@ -69,9 +69,9 @@ template <typename Hear> struct EveryRecordPut {
 // How a list was brought in line with its store.
 enum class ListRead { unchanged, patched, whole };
 
-// A store read by a stepped load so far: its records in key order up to the last key visited.
+// A store read by a stepped load so far: its records up to the last key visited, each slice read sorted.
 template <typename Record> struct PartialRead {
-    KeyOrderedRecords<Record> read;
+    SteppedDisplayOrder<Record> ordering;
     std::optional<quarnel::Value> after;
     bool complete = false;
 };
@@ -157,35 +157,38 @@ private:
         return ListRead::whole;
     }
 
-    // Decodes the store's next records until the pass is spent; once all are, they take the list's place
-    // on a pass of their own, whose share the sort uses.
+    // Decodes the store's next records until the pass is spent, and sorts them; once all are read, they
+    // are put in display order over the passes that follow and then take the list's place.
     template <typename Record, typename Less>
     ListRead readStep(const KeyedList<Record>& keyed, const quarnel::StoreRef& store, Less less) {
         if (stepping->spent())
             return ListRead::unchanged;
         std::any& decoded = stepping->decoded(store.name());
         if (!decoded.has_value()) {
-            PartialRead<Record> begun;
-            begun.read.reserveFor(std::size_t(store.count(database)), keyed.keysDescending);
+            PartialRead<Record> begun{SteppedDisplayOrder<Record>(keyed.keysDescending), std::nullopt, false};
+            begun.ordering.records().reserveFor(std::size_t(store.count(database)), keyed.keysDescending);
             decoded = std::move(begun);
         }
         auto& partial = std::any_cast<PartialRead<Record>&>(decoded);
-        if (partial.complete) {
-            putInDisplayOrder(keyed, std::move(partial.read), less);
-            stepping->finish(store.name());
-            reorderedStores.insert(store.name());
-            return ListRead::whole;
-        }
         constexpr qsizetype chunk = 64;
-        while (!partial.complete && !stepping->spent()) {
+        while (!partial.complete) {
             const qsizetype visited = store.forEachAfter(
                 database, partial.after, chunk, [&](const quarnel::RecordSnapshot& snapshot) {
-                    partial.read.add(snapshot, store.name(), unreadable, readAt);
+                    partial.ordering.records().add(snapshot, store.name(), unreadable, readAt);
                     partial.after = snapshot.key();
                 });
             partial.complete = visited < chunk;
+            if (stepping->spentAfterWork())
+                break;
         }
-        return ListRead::unchanged;
+        partial.ordering.sortNewRecords(less);
+        if (!partial.complete ||
+            !partial.ordering.arrange(less, [this] { return stepping->spentAfterWork(); }))
+            return ListRead::unchanged;
+        partial.ordering.takePlace(keyed);
+        stepping->finish(store.name());
+        reorderedStores.insert(store.name());
+        return ListRead::whole;
     }
 
     DateTime readAt;

@@ -73,6 +73,9 @@ struct StoreOptions {
     // How long a keychain request may go unanswered before the start screen says what it waits for;
     // tests shorten it.
     std::chrono::milliseconds keychainPatience = std::chrono::seconds(4);
+    // How long a turn of the event loop the load after the sign-in takes at most, well under what a user
+    // feels as a stall; tests shorten it to spread a small business over many turns.
+    std::chrono::nanoseconds loadShare = std::chrono::milliseconds(8);
 
     // The application's database file and the build's cloud origin.
     static StoreOptions defaults();

@@ -103,6 +103,55 @@ private slots:
         QCOMPARE(positions(index.balancesOf("art-new")), std::vector<std::size_t>({4}));
         QVERIFY(!index.itemPosition("art-new"));
     }
+
+    // Built a few records a call, the index answers as one built at once, for every list it covers.
+    void aBuildInStepsAnswersAsARebuild_data() {
+        QTest::addColumn<int>("recordsPerStep");
+        QTest::newRow("one record a step") << 1;
+        QTest::newRow("two records a step") << 2;
+        QTest::newRow("more than the lists hold") << 100;
+    }
+
+    void aBuildInStepsAnswersAsARebuild() {
+        QFETCH(int, recordsPerStep);
+        const StoreLists held = lists();
+        StockIndex whole;
+        whole.rebuild(held);
+        StockIndex stepped;
+        SteppedStockIndexBuild build(held, stepped);
+        int steps = 1;
+        while (!build.step(held, std::size_t(recordsPerStep)))
+            ++steps;
+        stepped.take(std::move(build));
+        // Three articles, three balances, a lot and two serials.
+        QCOMPARE(steps, (9 + recordsPerStep - 1) / recordsPerStep);
+        for (const char* id : {"art-1", "art-10", "art-2"}) {
+            QCOMPARE(stepped.itemPosition(id), whole.itemPosition(id));
+            QCOMPARE(positions(stepped.balancesOf(id)), positions(whole.balancesOf(id)));
+            QCOMPARE(positions(stepped.lotsOf(id)), positions(whole.lotsOf(id)));
+            QCOMPARE(positions(stepped.serialsOf(id)), positions(whole.serialsOf(id)));
+        }
+    }
+
+    // A build begun before the index heard of a change is outdated; one begun after is not.
+    void aBuildBegunBeforeAChangeIsOutdated() {
+        StoreLists held = lists();
+        StockIndex index;
+        const SteppedStockIndexBuild beforeRebuild(held, index);
+        QVERIFY(!beforeRebuild.outdatedBy(index));
+        index.rebuild(held);
+        QVERIFY(beforeRebuild.outdatedBy(index));
+        const SteppedStockIndexBuild beforeAppend(held, index);
+        held.stockBalances.push_back(warehouseBalance(readId("art-1"), "wh_b"));
+        index.balanceAppended(held);
+        QVERIFY(beforeAppend.outdatedBy(index));
+        SteppedStockIndexBuild taken(held, index);
+        QVERIFY(taken.step(held, 100));
+        index.take(std::move(taken));
+        const SteppedStockIndexBuild afterTake(held, index);
+        QVERIFY(beforeAppend.outdatedBy(index));
+        QVERIFY(!afterTake.outdatedBy(index));
+    }
 };
 
 VELTO_TEST(StockIndexTest)

@@ -39,6 +39,68 @@ void fillRestartedBusiness(StoreFixture& fixture) {
     }
 }
 
+// A larger business whose lists tie: sales at a few hours (a list kept newest first), customers and
+// articles of a few names, two balances an article, lots and serials, written out of key order.
+void fillTiedBusiness(StoreFixture& fixture) {
+    fillRestartedBusiness(fixture);
+    fixture.put("warehouses", "wh_b", Warehouse{.id = "wh_b", .name = "Anexo", .active = true}.toMap());
+    for (int n = 299; n >= 0; --n) {
+        Sale sale;
+        sale.id = QStringLiteral("s-t-%1").arg(n, 3, 10, QChar(u'0'));
+        sale.ticketNo = n + 10;
+        sale.createdAt = DateTime::local(2025, 9, 1, 8 + (n * 7) % 4);
+        fixture.put("sales", sale.id, sale.toMap());
+    }
+    for (int n = 0; n < 200; ++n) {
+        Customer customer;
+        customer.id = QStringLiteral("c-t-%1").arg((n * 37) % 200, 3, 10, QChar(u'0'));
+        customer.name = QStringList{"Ana", "Luis", "Eva"}.at(n % 3);
+        fixture.put("customers", customer.id, customer.toMap());
+    }
+    for (int n = 0; n < 160; ++n) {
+        const QString id = QStringLiteral("i-t-%1").arg((n * 53) % 160, 3, 10, QChar(u'0'));
+        CatalogItem item(id, id.toUpper(), QStringList{"Taquete", "Broca", "Lija", "Cinta"}.at(n % 4),
+                         ItemKind::product, 5, BusinessKind::retail);
+        fixture.put("items", id, item.toMap());
+        for (const QString& warehouse : {QStringLiteral("wh_main"), QStringLiteral("wh_b")}) {
+            const StockBalance balance{.id = StockBalance::keyFor(id, warehouse, ""),
+                                       .itemId = id,
+                                       .warehouseId = warehouse,
+                                       .locationId = "",
+                                       .qty = double(n % 9 + 1)};
+            fixture.put("stock_balances", balance.id, balance.toMap());
+        }
+        if (n % 3 == 0) {
+            const StockLot lot{
+                .id = "lot-" + id, .itemId = id, .code = QStringLiteral("L%1").arg(n % 5), .qty = 2};
+            fixture.put("stock_lots", lot.id, lot.toMap());
+        }
+        if (n % 4 == 1) {
+            const StockSerial serial{
+                .id = "ser-" + id, .itemId = id, .serial = QStringLiteral("S%1").arg(n % 6)};
+            fixture.put("stock_serials", serial.id, serial.toMap());
+        }
+    }
+}
+
+// The lists that tie, in order, and what the stock index answers of each article.
+QStringList listedAndIndexed(const VeltoStore& store) {
+    const StoreLists& lists = store.lists();
+    QStringList shown = test::idsOf(lists.sales) + test::idsOf(lists.customers) + test::idsOf(lists.items) +
+                        test::idsOf(lists.stockBalances) + test::idsOf(lists.stockLots) +
+                        test::idsOf(lists.stockSerials);
+    for (const CatalogItem& item : lists.items) {
+        const CatalogItem* found = store.itemById(item.id);
+        shown.append(QStringLiteral("%1 %2 %3 %4 %5 %6")
+                         .arg(item.id, found ? found->name : QString(),
+                              test::idsOf(store.lotsOf(item.id)).join(u','),
+                              test::idsOf(store.serialsOf(item.id)).join(u','))
+                         .arg(store.availableStockInWarehouse(item, QStringLiteral("wh_main")))
+                         .arg(store.availableStockInWarehouse(item, QStringLiteral("wh_b"))));
+    }
+    return shown;
+}
+
 } // namespace
 
 class StoreDeferredLoadTest : public QObject {
@@ -179,6 +241,70 @@ private slots:
         QCOMPARE(store.itemById(QStringLiteral("i-2"))->name, QStringLiteral("Clavo"));
         QVERIFY(store.loadAfterSignInStep());
         QCOMPARE(loaded.count(), 1);
+    }
+
+    // Spread over many turns, the load sorts each slice it reads and merges them afterwards: its lists,
+    // their ties and the stock index end as a whole read leaves them, and so do they after a later patch,
+    // which finds each record by the keys the load kept.
+    void aLoadOverManyTurnsOrdersAndIndexesAsAWholeRead() {
+        StoreFixture fixture;
+        fillTiedBusiness(fixture);
+        StoreOptions options = fixture.options();
+        options.loadShare = std::chrono::nanoseconds(0);
+        TestStore store(fixture.platform, options);
+        QCoro::waitFor(store.openForSignIn());
+        int turns = 1;
+        while (!store.loadAfterSignInStep())
+            ++turns;
+        // A share of nothing reads one piece a turn: the 300 sales alone take several.
+        QVERIFY2(turns > 40, qPrintable(QString::number(turns)));
+
+        TestStore whole(fixture.platform, fixture.options());
+        QCoro::waitFor(whole.init());
+        QCOMPARE(listedAndIndexed(store), listedAndIndexed(whole));
+        QCOMPARE(store.lists().sales.size(), std::size_t(303));
+        QCOMPARE(store.settings().lastTicketNo, whole.settings().lastTicketNo);
+
+        Customer renamed = store.lists().customers.front();
+        renamed.name = QStringLiteral("Eva");
+        fixture.put("customers", renamed.id, renamed.toMap());
+        fixture.storeRef("sales").record(QStringLiteral("s-t-150")).deleteRecord(*fixture.data.db);
+        fixture.put(
+            "items", "i-t-900",
+            CatalogItem("i-t-900", "I-T-900", "Broca", ItemKind::product, 5, BusinessKind::retail).toMap());
+        store.reload();
+        whole.reload();
+        QCOMPARE(listedAndIndexed(store), listedAndIndexed(whole));
+    }
+
+    // An article renamed and reloaded at any turn of the load, while its list is read, ordered or
+    // indexed, ends the load as a whole read leaves it: the stock index built from lists that moved
+    // meanwhile starts again.
+    void aChangeReloadedAtAnyTurnEndsAsAWholeRead() {
+        StoreFixture fixture;
+        fillTiedBusiness(fixture);
+        StoreOptions options = fixture.options();
+        options.loadShare = std::chrono::nanoseconds(0);
+        bool finishedFirst = false;
+        for (int changeAt = 1; !finishedFirst; ++changeAt) {
+            TestStore store(fixture.platform, options);
+            QCoro::waitFor(store.openForSignIn());
+            for (int turn = 0; turn < changeAt && !finishedFirst; ++turn)
+                finishedFirst = store.loadAfterSignInStep();
+            // Moves the article from first to last of its list and back.
+            const QString name =
+                changeAt % 2 == 0 ? QStringLiteral("Abrazadera") : QStringLiteral("Zapapico");
+            fixture.put(
+                "items", "i-t-000",
+                CatalogItem("i-t-000", "I-T-000", name, ItemKind::product, 5, BusinessKind::retail).toMap());
+            store.reload();
+            while (!store.loadAfterSignInStep()) {
+            }
+            TestStore whole(fixture.platform, fixture.options());
+            QCoro::waitFor(whole.init());
+            QCOMPARE(store.itemById(QStringLiteral("i-t-000"))->name, name);
+            QCOMPARE(listedAndIndexed(store), listedAndIndexed(whole));
+        }
     }
 
     // A store closed between the sign-in and the rest of the load leaves the file whole for the next
