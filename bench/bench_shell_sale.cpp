@@ -122,7 +122,10 @@ public:
         , files(std::make_shared<bench::TimedSyncFileSystem>())
         , db(quarnel::databaseFactoryIo().openDatabase(path, {.fileSystem = files}))
         , till(platform, bench::offlineStoreOptions(db)) {
-        QCoro::waitFor(till.init());
+        // Loaded as the program loads: the sign-in first, then the rest a share at a time.
+        QCoro::waitFor(till.openForSignIn());
+        while (!till.loadAfterSignInStep()) {
+        }
         // Ahead of every screen, so it tells when the store notifies them.
         QObject::connect(&till, &VeltoStore::changed, [this] {
             if (!notified)

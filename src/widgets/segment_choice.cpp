@@ -32,7 +32,11 @@ void showChosenSegment(QButtonGroup& group, int chosenId) {
     for (QAbstractButton* segment : group.buttons()) {
         const bool chosen = group.id(segment) == chosenId;
         segment->setChecked(chosen);
-        segment->setProperty("veltoRole", chosen ? QStringLiteral("filled") : QStringLiteral("text"));
+        const QString role = chosen ? QStringLiteral("filled") : QStringLiteral("text");
+        // Polishing again costs a pass of the style sheet: only a segment whose look changes pays it.
+        if (segment->property("veltoRole").toString() == role)
+            continue;
+        segment->setProperty("veltoRole", role);
         segment->style()->unpolish(segment);
         segment->style()->polish(segment);
     }

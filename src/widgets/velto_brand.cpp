@@ -32,11 +32,20 @@ QString BrandImage::resource() const {
     return resourceFor(VeltoTheme::of(this).isDark());
 }
 
+// The drawing is read and rendered once per resource and pixel ratio; a repaint only copies it.
 void BrandImage::paintEvent(QPaintEvent*) {
-    QSvgRenderer renderer(resource());
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(shown)));
+    const QString wanted = resource();
+    const qreal ratio = devicePixelRatioF();
+    if (drawnFrom != wanted || drawn.devicePixelRatio() != ratio) {
+        drawn = QPixmap(shown * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        QPainter onPicture(&drawn);
+        onPicture.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(wanted).render(&onPicture, QRectF(QPointF(0, 0), QSizeF(shown)));
+        drawnFrom = wanted;
+    }
+    QPainter(this).drawPixmap(QPointF(0, 0), drawn);
 }
 
 void BrandImage::changeEvent(QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -26,6 +27,8 @@ protected:
 
 private:
     QSize shown;
+    QPixmap drawn;
+    QString drawnFrom;
 };
 
 // The logo for the theme it is drawn in, at the given height and never wider than the given width.

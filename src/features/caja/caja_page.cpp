@@ -216,11 +216,16 @@ void CajaPage::refreshAppBar() {
 }
 
 void CajaPage::refreshChips() {
+    // New buttons are polished and laid out anew: the row is built again only when its chips change.
+    std::vector<KindChip> chips = kindChips(store.vocab(), filter);
+    if (chips == shownChips)
+        return;
+    shownChips = std::move(chips);
     while (QLayoutItem* item = chipLayout->takeAt(0)) {
         delete item->widget();
         delete item;
     }
-    for (const KindChip& chip : kindChips(store.vocab(), filter)) {
+    for (const KindChip& chip : shownChips) {
         auto* button = new QPushButton(chip.label, chipRow);
         button->setObjectName(QStringLiteral("kindChip-") + filterName(chip.filter));
         button->setCheckable(true);

@@ -71,6 +71,7 @@ private:
     QAction* searchIcon = nullptr;
     QWidget* chipRow;
     QHBoxLayout* chipLayout;
+    std::vector<KindChip> shownChips;
     CatalogGridModel* model;
     CatalogTileDelegate* delegate;
     CatalogGridView* grid;

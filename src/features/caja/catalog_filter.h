@@ -16,6 +16,8 @@ struct KindChip {
     QString label;
     KindFilter filter;
     bool selected;
+
+    bool operator==(const KindChip&) const = default;
 };
 
 // The chips the business kind offers, for the filter now set.

@@ -46,15 +46,28 @@ CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject*
 
 void CatalogGridModel::setShown(std::vector<std::size_t> positions) {
     if (positions == shown) {
-        repaintAll();
+        repaintChanged();
         return;
     }
     beginResetModel();
     shown = std::move(positions);
+    painted.clear();
     endResetModel();
 }
 
+void CatalogGridModel::repaintChanged() {
+    if (painted.size() > mostLooksKept) {
+        repaintAll();
+        return;
+    }
+    for (auto look = painted.begin(); look != painted.end(); ++look) {
+        if (lookOf(tileAt(look.key())) != look.value())
+            emit dataChanged(index(look.key()), index(look.key()));
+    }
+}
+
 void CatalogGridModel::repaintAll() {
+    painted.clear();
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1));
 }
@@ -86,6 +99,22 @@ CatalogTile CatalogGridModel::tileAt(int row) const {
     if (!kiosk)
         tile.equivalentPrice = item.equivalentPriceLabel(store.state().rates.usdRate);
     return tile;
+}
+
+CatalogTile CatalogGridModel::tileToPaint(int row) {
+    CatalogTile tile = tileAt(row);
+    painted.insert(row, lookOf(tile));
+    return tile;
+}
+
+CatalogGridModel::TileLook CatalogGridModel::lookOf(const CatalogTile& tile) const {
+    const std::optional<QUrl> address = pictureAddress(*tile.item);
+    return {.name = tile.item->name,
+            .kind = tile.item->kind,
+            .picture = address ? std::optional(address->toString()) : std::nullopt,
+            .stockLine = tile.stockLine,
+            .price = tile.price,
+            .equivalentPrice = tile.equivalentPrice};
 }
 
 std::optional<QImage> CatalogGridModel::pictureAt(int row) {

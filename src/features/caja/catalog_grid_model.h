@@ -31,7 +31,7 @@ public:
     CatalogGridModel(const VeltoStore& store, bool kiosk, QObject* parent = nullptr);
 
     // Positions in the store's list of articles; the same ones keep the grid where it is and repaint
-    // what the tiles read.
+    // the tiles that read otherwise now.
     void setShown(std::vector<std::size_t> positions);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -39,10 +39,29 @@ public:
 
     const CatalogItem& itemAt(int row) const;
     CatalogTile tileAt(int row) const;
+    // The tile as its delegate paints it: what it reads is kept, so a change of the store repaints only
+    // the tiles that read otherwise now.
+    CatalogTile tileToPaint(int row);
     // The article's picture once loaded; none while it loads, without one and when it failed.
     std::optional<QImage> pictureAt(int row);
 
 private:
+    // What a painted tile showed, beyond its colours.
+    struct TileLook {
+        QString name;
+        ItemKind kind;
+        std::optional<QString> picture;
+        std::optional<QString> stockLine;
+        QString price;
+        std::optional<QString> equivalentPrice;
+
+        bool operator==(const TileLook&) const = default;
+    };
+    // Past this many painted tiles remembered, a change repaints every tile and forgets them.
+    static constexpr qsizetype mostLooksKept = 512;
+
+    TileLook lookOf(const CatalogTile& tile) const;
+    void repaintChanged();
     void repaintAll();
     void fetch(const QUrl& address);
     void arrived(const QString& address, std::optional<QImage> picture);
@@ -50,6 +69,8 @@ private:
     const VeltoStore& store;
     bool kiosk;
     std::vector<std::size_t> shown;
+    // The looks of the tiles painted since the last full repaint, by row.
+    QHash<int, TileLook> painted;
     // Loaded pictures by address; a null image marks one that failed.
     QHash<QString, QImage> pictures;
     QSet<QString> loading;

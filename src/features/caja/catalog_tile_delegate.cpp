@@ -90,7 +90,7 @@ CatalogTileDelegate::CatalogTileDelegate(CatalogGridModel& model, bool kiosk, QO
 void CatalogTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                 const QModelIndex& index) const {
     const VeltoTheme& theme = VeltoTheme::of(option.widget);
-    const CatalogTile tile = model.tileAt(index.row());
+    const CatalogTile tile = model.tileToPaint(index.row());
     const QRect box = option.rect.adjusted(0, 0, -gap, -gap);
 
     painter->save();

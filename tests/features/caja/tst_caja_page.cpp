@@ -6,7 +6,10 @@
 #include "theme/velto_theme.h"
 #include "widgets/page_navigator.h"
 
+#include <QApplication>
 #include <QListWidget>
+#include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -15,7 +18,6 @@
 using namespace velto;
 using test::CajaScene;
 using test::goods;
-
 
 namespace {
 
@@ -33,6 +35,21 @@ QStringList entriesOf(ResponsiveDialog& dialog) {
         entries << list->item(row)->text();
     return entries;
 }
+
+// Gathers what a widget paints, from the events that ask it to.
+class PaintedRegion : public QObject {
+public:
+    explicit PaintedRegion(QWidget& widget) { widget.installEventFilter(this); }
+
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            region += static_cast<QPaintEvent*>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void typeQuantity(ResponsiveDialog& dialog, const QString& text) {
     auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("qtyField"));
@@ -290,6 +307,63 @@ private slots:
         QCoreApplication::processEvents();
         QVERIFY(scene.cart().empty());
         qty->reject();
+    }
+
+    // A sale repaints the tiles whose stock it lowered, with the stock left, and no other.
+    void aSaleRepaintsOnlyTheTilesItChanged() {
+        CajaScene scene;
+        for (const auto& [id, name] : {std::pair{"i-rice", "Arroz"}, std::pair{"i-beans", "Frijol"}}) {
+            scene.put(goods(id, name));
+            scene.stockAtPos(id, 20);
+        }
+        scene.start();
+        const auto tileOf = [&scene](const QString& name) {
+            return scene.grid().visualRect(scene.grid().model()->index(scene.rowOf(name), 0));
+        };
+        PaintedRegion painted(*scene.grid().viewport());
+        QTRY_VERIFY(painted.region.contains(tileOf("Frijol")));
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 2);
+        QCoreApplication::processEvents();
+        painted.region = QRegion();
+        SalePayment cash;
+        cash.method = PaymentMethod::cash;
+        cash.amount = 20;
+        scene.store().checkout(PaymentMethod::cash, {cash});
+        QTRY_VERIFY(painted.region.contains(tileOf("Arroz")));
+        QCOMPARE(stockLineOf(scene.store(), *scene.store().itemById("i-rice"), false),
+                 std::optional(QStringLiteral("18 disponibles")));
+        QVERIFY(!painted.region.intersects(tileOf("Frijol")));
+    }
+
+    // The kind chips stay the same buttons through a change of the store, so the one in focus keeps it;
+    // choosing another still moves the choice.
+    void aChangeOfTheStoreKeepsTheKindChips() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.kind(BusinessKind::salon);
+        scene.start();
+        const auto chipsShown = [&scene] {
+            QList<QPushButton*> chips;
+            for (QPushButton* chip : scene.page().findChildren<QPushButton*>()) {
+                if (chip->objectName().startsWith(QStringLiteral("kindChip-")))
+                    chips << chip;
+            }
+            return chips;
+        };
+        const QList<QPushButton*> before = chipsShown();
+        QVERIFY(before.size() > 1);
+        const QPointer<QPushButton> focused = before.constLast();
+        focused->setFocus();
+        scene.store().addToCart(*scene.store().itemById("i-plain"));
+        QCoreApplication::processEvents();
+        QCOMPARE(chipsShown(), before);
+        QCOMPARE(QApplication::focusWidget(), focused.data());
+        focused->click();
+        QCoreApplication::processEvents();
+        const QList<QPushButton*> after = chipsShown();
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(after.constLast()->isChecked());
+        QVERIFY(!after.constFirst()->isChecked());
     }
 
     void tilesFillTheGridsWidth_data() {
