@@ -79,6 +79,9 @@ void QueryFieldCache::keep(const QStringList& entries, std::vector<FoundRecord> 
     std::erase_if(sets, [&](const Set& set) { return set.entries == wanted; });
     while (!sets.empty() && (setCount() >= maxSets || usedBytes() + bytes > byteBound))
         sets.erase(sets.begin());
+    // Room for the records the next commits add: the first of them would otherwise move the whole set
+    // to a larger block, and a sale would pay it.
+    records.reserve(records.size() + records.size() / 8 + 16);
     sets.push_back({std::move(wanted), std::move(records), bytes});
 }
 
