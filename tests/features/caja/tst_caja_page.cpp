@@ -321,6 +321,8 @@ private slots:
             return scene.grid().visualRect(scene.grid().model()->index(scene.rowOf(name), 0));
         };
         PaintedRegion painted(*scene.grid().viewport());
+        // The grid may have painted before the region listened.
+        scene.grid().viewport()->update();
         QTRY_VERIFY(painted.region.contains(tileOf("Frijol")));
         scene.store().addToCart(*scene.store().itemById("i-rice"), 2);
         QCoreApplication::processEvents();
