@@ -1,6 +1,7 @@
 #include "data/stock/stock_index.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace velto {
@@ -79,6 +80,28 @@ const StockIndex::Article* StockIndex::find(const QString& itemId) const {
         return &articles[*shared];
     const auto found = byId.constFind(itemId);
     return found != byId.cend() ? &articles[*found] : nullptr;
+}
+
+const StockIndex::Article* StockIndex::findListed(const CatalogItem& item,
+                                                  const std::vector<CatalogItem>& items) const {
+    const CatalogItem* first = items.data();
+    if (std::less_equal<>{}(first, &item) && std::less<>{}(&item, first + items.size())) {
+        // Articles are indexed in list order, so an article whose place held it then sits at that place;
+        // its id's text, which the index keeps alive, tells it is still the same one.
+        const auto place = std::size_t(&item - first);
+        if (place < articles.size() && articles[place].item == place &&
+            articles[place].id.constData() == item.id.constData())
+            return &articles[place];
+    }
+    return find(item.id);
+}
+
+StockIndex::Records StockIndex::recordsOf(const CatalogItem& item,
+                                          const std::vector<CatalogItem>& items) const {
+    const Article* article = findListed(item, items);
+    if (!article)
+        return {};
+    return {.balances = article->balances, .lots = article->lots, .serials = article->serials};
 }
 
 std::optional<std::size_t> StockIndex::itemPosition(const QString& itemId) const {

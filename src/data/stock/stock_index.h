@@ -28,6 +28,17 @@ public:
     std::span<const std::size_t> lotsOf(const QString& itemId) const;
     std::span<const std::size_t> serialsOf(const QString& itemId) const;
 
+    // An article's records, positions in list order.
+    struct Records {
+        std::span<const std::size_t> balances;
+        std::span<const std::size_t> lots;
+        std::span<const std::size_t> serials;
+    };
+    // The records of an article of `items`, the listed articles: one held there at the place the index
+    // last saw it is found by that place, without a lookup of its id, which a walk over the whole
+    // catalogue would pay for every article.
+    Records recordsOf(const CatalogItem& item, const std::vector<CatalogItem>& items) const;
+
 private:
     friend class SteppedStockIndexBuild;
 
@@ -42,6 +53,7 @@ private:
     };
 
     const Article* find(const QString& itemId) const;
+    const Article* findListed(const CatalogItem& item, const std::vector<CatalogItem>& items) const;
     Article& entryFor(const QString& itemId);
 
     // Counts the rebuilds and appends: lists indexed before a change may have moved since.

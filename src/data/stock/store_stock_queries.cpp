@@ -43,24 +43,21 @@ double VeltoStore::availableStockOnPath(const CatalogItem& item, ItemPath& path)
     if (item.kind != ItemKind::product)
         return unlimited;
     const StoreLists& lists = current.lists;
+    const StockIndex::Records records = stockIndex.recordsOf(item, lists.items);
     switch (item.stockMode) {
     case StockMode::normal: {
-        const auto balances = stockIndex.balancesOf(item.id);
-        if (balances.empty())
+        if (records.balances.empty())
             return item.stock;
         double sum = 0.0;
-        for (const std::size_t position : balances)
+        for (const std::size_t position : records.balances)
             sum += lists.stockBalances[position].qty;
         return sum;
     }
     case StockMode::lot:
-        return lotQuantity(item, stockIndex.lotsOf(item.id), lists.stockLots,
-                           [](const StockLot&) { return true; });
-    case StockMode::serial: {
-        const auto serials = stockIndex.serialsOf(item.id);
+        return lotQuantity(item, records.lots, lists.stockLots, [](const StockLot&) { return true; });
+    case StockMode::serial:
         return double(std::ranges::count_if(
-            serials, [&](std::size_t position) { return !lists.stockSerials[position].sold; }));
-    }
+            records.serials, [&](std::size_t position) { return !lists.stockSerials[position].sold; }));
     case StockMode::none:
         break;
     }

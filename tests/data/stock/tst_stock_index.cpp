@@ -1,6 +1,7 @@
 #include "data/stock/stock_index.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace velto;
 
@@ -64,6 +65,33 @@ private slots:
         QCOMPARE(positions(index.balancesOf(id)), std::vector<std::size_t>({1, 2}));
         QCOMPARE(positions(index.lotsOf(id)), std::vector<std::size_t>({0}));
         QVERIFY(index.serialsOf(id).empty());
+    }
+
+    // Asked with an article of the list, by its place there, the index answers what its id finds: for
+    // a repeated id too, and in a list whose articles moved since the index was built.
+    void aListedArticleFindsTheRecordsOfItsId_data() {
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("the list indexed") << false;
+        QTest::newRow("the list reordered since") << true;
+    }
+
+    void aListedArticleFindsTheRecordsOfItsId() {
+        QFETCH(bool, moved);
+        StoreLists held = lists();
+        StockIndex index;
+        index.rebuild(held);
+        if (moved)
+            std::ranges::rotate(held.items, held.items.begin() + 1);
+        for (const CatalogItem& item : held.items) {
+            const StockIndex::Records records = index.recordsOf(item, held.items);
+            QCOMPARE(positions(records.balances), positions(index.balancesOf(item.id)));
+            QCOMPARE(positions(records.lots), positions(index.lotsOf(item.id)));
+            QCOMPARE(positions(records.serials), positions(index.serialsOf(item.id)));
+        }
+        const CatalogItem copy = held.items[1];
+        QCOMPARE(positions(index.recordsOf(copy, held.items).balances), positions(index.balancesOf(copy.id)));
+        QCOMPARE(positions(index.recordsOf(held.items[0], held.items).balances),
+                 moved ? std::vector<std::size_t>({0}) : std::vector<std::size_t>({1, 2}));
     }
 
     void aShorterTextAtTheSamePlaceIsAnotherId() {
