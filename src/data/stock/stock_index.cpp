@@ -96,12 +96,15 @@ const StockIndex::Article* StockIndex::findListed(const CatalogItem& item,
     return find(item.id);
 }
 
-StockIndex::Records StockIndex::recordsOf(const CatalogItem& item,
-                                          const std::vector<CatalogItem>& items) const {
-    const Article* article = findListed(item, items);
+StockIndex::Records StockIndex::recordsIn(const Article* article) {
     if (!article)
         return {};
     return {.balances = article->balances, .lots = article->lots, .serials = article->serials};
+}
+
+StockIndex::Records StockIndex::recordsOf(const CatalogItem& item,
+                                          const std::vector<CatalogItem>& items) const {
+    return recordsIn(findListed(item, items));
 }
 
 std::optional<std::size_t> StockIndex::itemPosition(const QString& itemId) const {
@@ -110,18 +113,15 @@ std::optional<std::size_t> StockIndex::itemPosition(const QString& itemId) const
 }
 
 std::span<const std::size_t> StockIndex::balancesOf(const QString& itemId) const {
-    const Article* article = find(itemId);
-    return article ? std::span<const std::size_t>(article->balances) : std::span<const std::size_t>();
+    return recordsIn(find(itemId)).balances;
 }
 
 std::span<const std::size_t> StockIndex::lotsOf(const QString& itemId) const {
-    const Article* article = find(itemId);
-    return article ? std::span<const std::size_t>(article->lots) : std::span<const std::size_t>();
+    return recordsIn(find(itemId)).lots;
 }
 
 std::span<const std::size_t> StockIndex::serialsOf(const QString& itemId) const {
-    const Article* article = find(itemId);
-    return article ? std::span<const std::size_t>(article->serials) : std::span<const std::size_t>();
+    return recordsIn(find(itemId)).serials;
 }
 
 } // namespace velto

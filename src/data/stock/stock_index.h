@@ -54,6 +54,7 @@ private:
 
     const Article* find(const QString& itemId) const;
     const Article* findListed(const CatalogItem& item, const std::vector<CatalogItem>& items) const;
+    static Records recordsIn(const Article* article);
     Article& entryFor(const QString& itemId);
 
     // Counts the rebuilds and appends: lists indexed before a change may have moved since.
