@@ -77,7 +77,8 @@ public:
     virtual bool remove(const QString& path) = 0;
     // Returns once the files made, renamed or removed in the folder survive a power cut.
     virtual void syncFolder(const QString& folder) = 0;
-    // The identity of the file the path leads to now, links followed; nothing when there is none.
+    // Which file the path leads to now, links followed; nothing when there is none. The modification
+    // time may be left at 0: a path is asked only which file it leads to.
     virtual std::optional<FileIdentity> identity(const QString& path) const = 0;
     // The local time, for the names of kept copies.
     virtual QDateTime now() const = 0;

@@ -194,9 +194,9 @@ void FileStorage::adoptFile(std::unique_ptr<File> replacement, qint64 size) {
 namespace {
 
 // Ahead of the appends the file grows by an eighth of its size, within these bounds: few
-// allocations, and little left over when the database closes.
+// allocations, and the zeros they write cost one commit little to sync.
 constexpr qint64 minimumAhead = qint64{64} << 10;
-constexpr qint64 maximumAhead = qint64{8} << 20;
+constexpr qint64 maximumAhead = qint64{256} << 10;
 
 } // namespace
 

@@ -43,11 +43,12 @@ FileDescriptor openFile(const QString& path, int flags) {
 }
 
 off_t fileSize(int fd, const QString& path) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    // The size alone: asking for the times would make the next write stamp them afresh.
+    struct statx info {};
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_SIZE, &info) != 0) {
         raiseFileError(QStringLiteral("stat"), path, errno);
     }
-    return info.st_size;
+    return off_t(info.stx_size);
 }
 
 } // namespace quarnel::posix

@@ -1,5 +1,6 @@
 #include "posix_file_system.h"
 
+#include "posix_change_watch.h"
 #include "posix_file.h"
 
 #include <QDir>
@@ -8,9 +9,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <exception>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
@@ -38,16 +42,24 @@ FileDescriptor openRegularFile(const QString& path, int flags) {
     return fd;
 }
 
-FileIdentity identityOf(const struct stat& info) {
-    return {quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size),
-            qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+// Reads the times only when asked: see ChangeWatch.
+std::optional<FileIdentity> identityOf(int folder, const QByteArray& path, int flags, bool withTimes) {
+    struct statx info {};
+    const unsigned mask = STATX_INO | STATX_SIZE | (withTimes ? STATX_MTIME : 0U);
+    if (::statx(folder, path.constData(), flags, mask, &info) != 0) {
+        return std::nullopt;
+    }
+    return FileIdentity{
+        quint64(makedev(info.stx_dev_major, info.stx_dev_minor)), info.stx_ino, qint64(info.stx_size),
+        withTimes ? qint64(info.stx_mtime.tv_sec) * 1'000'000'000 + info.stx_mtime.tv_nsec : 0};
 }
 
 class PosixFile final : public File {
 public:
     PosixFile(QString path, FileDescriptor fd)
         : path(std::move(path))
-        , fd(std::move(fd)) {}
+        , fd(std::move(fd))
+        , watch(this->fd.get()) {}
 
     qint64 size() const override { return fileSize(fd.get(), path); }
 
@@ -63,6 +75,7 @@ public:
     }
 
     void write(qint64 offset, std::span<const QByteArrayView> pieces) override {
+        const OwnChange change(*this);
         std::vector<iovec> left;
         left.reserve(pieces.size());
         for (const QByteArrayView piece : pieces) {
@@ -79,6 +92,7 @@ public:
                 raiseFileError(QStringLiteral("write"), path, errno);
             }
             offset += n;
+            change.grownTo(offset);
             // Skip what went out; a short write leaves the rest of a piece for the next call.
             auto written = std::size_t(n);
             while (next < left.size() && written >= left[next].iov_len) {
@@ -92,25 +106,27 @@ public:
     }
 
     void truncate(qint64 size) override {
+        const OwnChange change(*this);
         while (::ftruncate(fd.get(), off_t(size)) != 0) {
             if (errno != EINTR) {
                 raiseFileError(QStringLiteral("truncate"), path, errno);
             }
         }
+        change.cutTo(size);
     }
 
-    // Falls back to writing zeros where the file system cannot allocate.
+    // Writes the zeros rather than reserving the space: a later append then overwrites blocks the file
+    // system already counts as written, so its sync writes the data alone, not the block map as well.
     void allocate(qint64 size) override {
         const qint64 current = this->size();
         if (size <= current)
             return;
-        int error = 0;
-        do {
-            error = ::posix_fallocate(fd.get(), off_t(current), off_t(size - current));
-        } while (error == EINTR);
-        if (error != 0) {
-            raiseFileError(QStringLiteral("allocate"), path, error);
+        static const QByteArray zeros(qsizetype{64} << 10, '\0');
+        std::vector<QByteArrayView> pieces;
+        for (qint64 left = size - current; left > 0; left -= zeros.size()) {
+            pieces.emplace_back(zeros.constData(), std::min<qint64>(left, zeros.size()));
         }
+        write(current, pieces);
     }
 
     void sync() override {
@@ -119,12 +135,18 @@ public:
         }
     }
 
+    // The identity last read stands while the watch reports no change but this handle's own.
     FileIdentity identity() const override {
-        struct stat info {};
-        if (::fstat(fd.get(), &info) != 0) {
-            raiseFileError(QStringLiteral("stat"), path, errno);
+        if (watch.takeModified() || !watch.active()) {
+            known.reset();
         }
-        return identityOf(info);
+        if (!known) {
+            known = identityOf(fd.get(), QByteArray(), AT_EMPTY_PATH, true);
+            if (!known) {
+                raiseFileError(QStringLiteral("stat"), path, errno);
+            }
+        }
+        return *known;
     }
 
     // An open file description's lock: a second open of the same file, even in this process, is refused.
@@ -141,8 +163,47 @@ public:
     }
 
 private:
+    // Brackets one change of this handle's: a change reported before it is another's, and the
+    // reports during it are its own.
+    class OwnChange {
+    public:
+        explicit OwnChange(PosixFile& file)
+            : file(file) {
+            if (file.watch.takeModified()) {
+                file.known.reset();
+            }
+        }
+        ~OwnChange() {
+            file.watch.takeModified();
+            if (failed()) {
+                file.known.reset();
+            }
+        }
+        OwnChange(const OwnChange&) = delete;
+        OwnChange& operator=(const OwnChange&) = delete;
+
+        void grownTo(qint64 end) const {
+            if (file.known) {
+                file.known->size = std::max(file.known->size, end);
+            }
+        }
+        void cutTo(qint64 size) const {
+            if (file.known) {
+                file.known->size = size;
+            }
+        }
+
+    private:
+        bool failed() const { return std::uncaught_exceptions() > exceptionsBefore; }
+
+        PosixFile& file;
+        const int exceptionsBefore = std::uncaught_exceptions();
+    };
+
     QString path;
     FileDescriptor fd;
+    mutable ChangeWatch watch;
+    mutable std::optional<FileIdentity> known;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -204,14 +265,11 @@ public:
     }
 
     std::optional<FileIdentity> identity(const QString& path) const override {
-        struct stat info {};
-        if (::stat(nativePath(path).constData(), &info) != 0) {
-            if (errno == ENOENT || errno == ENOTDIR) {
-                return std::nullopt;
-            }
+        std::optional<FileIdentity> found = identityOf(AT_FDCWD, nativePath(path), 0, false);
+        if (!found && errno != ENOENT && errno != ENOTDIR) {
             raiseFileError(QStringLiteral("stat"), path, errno);
         }
-        return identityOf(info);
+        return found;
     }
 
     QDateTime now() const override { return QDateTime::currentDateTime(); }
