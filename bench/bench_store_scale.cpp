@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -38,6 +39,7 @@ using namespace velto;
 namespace {
 
 constexpr int repetitions = 5;
+constexpr unsigned long cashierPause = 50;
 constexpr auto firstStartFlag = "--first-start";
 constexpr auto startFlag = "--start-to-sign-in";
 constexpr auto workFlag = "--reload-and-checkout";
@@ -177,8 +179,8 @@ struct Timed {
 };
 
 // In a fresh process, loaded as the program loads after its sign-in: a checkout, the first one and the
-// medians of the later ones with their commits' shares; then a reload after a sale's write, the first
-// and the median of the later ones. In milliseconds.
+// medians of the later ones (each after a cashier's pause) with their commits' shares; then a reload after a
+// sale's write, the first and the median of the later ones. In milliseconds.
 int reloadAndCheckout(const QString& path, int articles) {
     const auto files = std::make_shared<bench::TimedSyncFileSystem>();
     const auto db = quarnel::databaseFactoryIo().openDatabase(path, {.fileSystem = files});
@@ -191,6 +193,9 @@ int reloadAndCheckout(const QString& path, int articles) {
     Timed checkouts;
     std::vector<double> commits;
     for (int run = 0; run <= repetitions; ++run) {
+        // A cashier takes seconds between sales. Back to back, a sale would find the file's times
+        // already current (they move once per clock tick) and skip the metadata write a real one syncs.
+        QThread::msleep(cashierPause);
         const auto syncedBefore = files->synced;
         const auto start = bench::Clock::now();
         till.checkoutFiveLines(run, articles);

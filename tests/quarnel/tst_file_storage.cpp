@@ -397,6 +397,30 @@ private slots:
         QCOMPARE(readFile(storage.path()), lines);
     }
 
+    // The zeros written ahead are synced with the first commit after an open: a large file still
+    // starts with a small run of them, and the runs grow as the appends go on.
+    void spaceAheadStartsSmallAfterAnOpen() {
+        const TempDir dir;
+        const QString path = dir.filePath(QStringLiteral("velto.db"));
+        const QByteArray stored = QByteArray(4 << 20, 'x') + '\n';
+        writeFile(path, stored);
+        FileStorage storage(quarnel::posixFileSystem(), path);
+        hold(storage);
+        const QByteArray line(1000, 'y');
+        storage.appendLines({line});
+        const qint64 firstAhead = QFileInfo(path).size() - stored.size() - line.size() - 1;
+        QVERIFY(firstAhead > 0);
+        QVERIFY2(firstAhead <= 64 << 10, QByteArray::number(firstAhead));
+        qint64 size = QFileInfo(path).size();
+        qint64 largestGrowth = 0;
+        for (int i = 0; i < 400; ++i) {
+            storage.appendLines({line});
+            largestGrowth = std::max(largestGrowth, QFileInfo(path).size() - size);
+            size = QFileInfo(path).size();
+        }
+        QVERIFY2(largestGrowth > 2 * firstAhead, QByteArray::number(largestGrowth));
+    }
+
     // A file system that cannot take the space ahead still gets every append.
     void appendWithoutSpaceAheadGrowsTheFile() {
         const TempDir dir;

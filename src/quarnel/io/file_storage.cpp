@@ -186,6 +186,7 @@ void FileStorage::adoptFile(std::unique_ptr<File> replacement, qint64 size) {
     positioned = true;
     end = size;
     allocated = size;
+    allocations = 0;
     tailToCut = false;
     lineEndMissing = false;
     cutBackFailed = false;
@@ -193,8 +194,9 @@ void FileStorage::adoptFile(std::unique_ptr<File> replacement, qint64 size) {
 
 namespace {
 
-// Ahead of the appends the file grows by an eighth of its size, within these bounds: few
-// allocations, and the zeros they write cost one commit little to sync.
+// Ahead of the appends the file grows by an eighth of its size, within these bounds (the upper one
+// doubling from the lower with each allocation since the open): few allocations, and the zeros they
+// write cost one commit little to sync.
 constexpr qint64 minimumAhead = qint64{64} << 10;
 constexpr qint64 maximumAhead = qint64{256} << 10;
 
@@ -218,6 +220,7 @@ File& FileStorage::appendFile() {
         }
         lineEndMissing = last != '\n' && last != '\r';
         positioned = true;
+        allocations = 0;
     }
     return *file;
 }
@@ -227,10 +230,12 @@ void FileStorage::allocateFor(File& target, qint64 bytes) {
     if (needed <= allocated) {
         return;
     }
-    const qint64 size = needed + std::clamp(end / 8, minimumAhead, maximumAhead);
+    const qint64 ahead = std::min(maximumAhead, minimumAhead << std::min(allocations, 8));
+    const qint64 size = needed + std::clamp(end / 8, minimumAhead, ahead);
     try {
         target.allocate(size);
         allocated = size;
+        ++allocations;
     } catch (const DatabaseException&) {
         // A full disk, say: the append still tries, growing the file as it writes.
     }

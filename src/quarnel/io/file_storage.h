@@ -113,6 +113,9 @@ private:
     qint64 end = 0;
     // The file's size once the tail is cut; from end on it holds zeros.
     qint64 allocated = 0;
+    // Allocations since the file was positioned: the first ones are small, so that the first commit
+    // after an open does not sync a large run of zeros.
+    int allocations = 0;
     bool tailToCut = false;
     bool lineEndMissing = false;
     bool cutBackFailed = false;
