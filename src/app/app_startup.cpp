@@ -118,13 +118,19 @@ void AppStartup::loadNextShare() {
 void AppStartup::showApp() {
     if (root)
         return;
-    // The day's official rate arrives in the background; a failure leaves the stored one.
-    [](VeltoStore& store) -> QCoro::Task<> {
-        try {
-            co_await store.refreshUsdRate(false);
-        } catch (const std::exception&) {
-        }
-    }(*veltoStore);
+    // The day's official rate arrives in the background, asked once the business is loaded so that the
+    // network's first use does not hold the sign-in's first paint. A failure leaves the stored one.
+    connect(
+        veltoStore.get(), &VeltoStore::businessLoaded, this,
+        [this] {
+            [](VeltoStore& store) -> QCoro::Task<> {
+                try {
+                    co_await store.refreshUsdRate(false);
+                } catch (const std::exception&) {
+                }
+            }(*veltoStore);
+        },
+        Qt::SingleShotConnection);
     root = new VeltoApp(*veltoStore, *theme, this);
     replaceContent(root);
 }

@@ -13,8 +13,8 @@ namespace {
 QString iconFamily() {
     static const QString family = [] {
         const QString name = QStringLiteral("Material Icons");
-        if (QFontDatabase::families().contains(name))
-            return name;
+        // The plain font file first: the system may list the family from a compressed copy, which
+        // every start would unpack.
         const int id = QFontDatabase::addApplicationFont(QStringLiteral(
             "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"));
         const QStringList loaded = QFontDatabase::applicationFontFamilies(id);

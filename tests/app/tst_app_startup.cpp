@@ -2,6 +2,7 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
 #include "core/errors.h"
+#include "support/cloud_stand_in.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 
@@ -43,6 +44,25 @@ private slots:
         QVERIFY(!startup.store().lists().users.empty());
         QTRY_COMPARE(startup.store().lists().sales.size(), std::size_t(1));
         QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
+    }
+
+    // The day's official rate is asked in the background once the business is loaded, not before the
+    // sign-in's first paint.
+    void theDaysRateArrivesAfterTheStart() {
+        test::CloudStandIn cloud;
+        cloud.setDofAnswer({{QStringLiteral("ok"), true},
+                            {QStringLiteral("rate"), QStringLiteral("17.4567")},
+                            {QStringLiteral("rateDate"), QDate::currentDate().toString(Qt::ISODate)},
+                            {QStringLiteral("source"), QStringLiteral("banxico")}});
+        test::StoreFixture fixture;
+        fixture.cloudOrigin = cloud.origin();
+        AppStartup startup(fixture.platform, fixture.options());
+        QSignalSpy loaded(&startup.store(), &VeltoStore::businessLoaded);
+        startup.resize(1000, 700);
+        startup.show();
+        QTRY_COMPARE(startup.store().state().rates.dofRate, 17.4567);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(cloud.receivedOn(u"/v1/fx/dof").size(), std::size_t(1));
     }
 
     // A locked keyring holds the first request; the notice comes once the patience is over.
