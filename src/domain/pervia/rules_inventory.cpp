@@ -67,14 +67,6 @@ QStringList firstNamesOf(const std::vector<const CatalogItem*>& items) {
     return names;
 }
 
-quarnel::List idsOf(const std::vector<const CatalogItem*>& items) {
-    quarnel::List ids;
-    ids.reserve(qsizetype(items.size()));
-    for (const CatalogItem* item : items)
-        ids.append(item->id);
-    return ids;
-}
-
 // The passes over the catalogue that the rules share.
 struct InventoryFindings {
     std::vector<LowItem> low;
