@@ -150,6 +150,7 @@ std::optional<VeltoInsight> topSellers(const PerviaSnapshot& snapshot, const Mon
 std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSales& month) {
     QStringList examples;
     std::vector<const CatalogItem*> matches;
+    matches.reserve(snapshot.items.size());
     for (const CatalogItem* item : snapshot.items) {
         if (!item->active || !item->tracksStock() || month.soldArticles.contains(item))
             continue;
@@ -204,6 +205,7 @@ std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSa
 std::optional<VeltoInsight> unbilled(const PerviaSnapshot& snapshot) {
     QStringList labels;
     std::vector<const Sale*> matches;
+    matches.reserve(snapshot.sales.size());
     for (const Sale& sale : snapshot.sales) {
         if (sale.voided || sale.isReturn || sale.fiscalStatus != TicketFiscalStatus::none)
             continue;
