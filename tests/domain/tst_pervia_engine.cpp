@@ -181,6 +181,39 @@ private slots:
         QCOMPARE(found->data.value(u"weekStart"), Value(QStringLiteral("2026-03-09T00:00:00.000")));
     }
 
+    // The bodies show a few examples; the count and the ids cover every match, in list order.
+    void idleAndUnbilledListEveryMatchBeyondTheExamples() {
+        Business business;
+        for (const char* id : {"a", "b", "c", "d", "e", "f", "g"})
+            business.product(QString::fromUtf8(id), 3);
+        business.product(QStringLiteral("empty"), 0);
+        business.product(QStringLiteral("untracked"), 9).stockMode = StockMode::none;
+        const DateTime earlier = business.now.addDays(-1);
+        business.sale(QStringLiteral("s-sold"), earlier, 10).lines = {line(QStringLiteral("c"), 1, 10)};
+        for (int n = 1; n <= 9; ++n)
+            business.sale(QStringLiteral("s-%1").arg(n), earlier, 10);
+        business.sale(QStringLiteral("s-void"), earlier, 10).voided = true;
+        business.sale(QStringLiteral("s-return"), earlier, 10).isReturn = true;
+        business.sale(QStringLiteral("s-stamped"), earlier, 10).fiscalStatus = TicketFiscalStatus::stamped;
+
+        const VeltoInsight idle = *business.find(QStringLiteral("sales.idle"));
+        QCOMPARE(idle.title, QStringLiteral("6 con stock y sin venta en el mes"));
+        QCOMPARE(idle.body,
+                 QStringLiteral("Ejemplos: Art a (3); Art b (3); Art d (3); Art e (3); Art f (3)."));
+        QCOMPARE(idle.data.value(u"count").toInt(), 6);
+        QCOMPARE(idle.data.value(u"itemIds"),
+                 Value(List{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d"),
+                            QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")}));
+
+        const VeltoInsight unbilled = *business.find(QStringLiteral("sales.unbilled"));
+        QCOMPARE(unbilled.title, QStringLiteral("10 ticket(s) sin factura"));
+        QCOMPARE(unbilled.data.value(u"count").toInt(), 10);
+        List saleIds{QStringLiteral("s-sold")};
+        for (int n = 1; n <= 9; ++n)
+            saleIds.append(QStringLiteral("s-%1").arg(n));
+        QCOMPARE(unbilled.data.value(u"saleIds"), Value(saleIds));
+    }
+
     void datedLotsComeFirstEarliestFirst() {
         Business business;
         business.product(QStringLiteral("a"), 50);

@@ -33,6 +33,7 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
     PerviaSnapshot snapshot;
     snapshot.now = now();
     const BusinessKind kind = current.settings.businessKind;
+    snapshot.items.reserve(lists.items.size());
     for (const CatalogItem& item : lists.items) {
         if (item.active && item.giro == kind)
             snapshot.items.push_back(&item);
@@ -60,7 +61,10 @@ PerviaSnapshot VeltoStore::perviaSnapshot() const {
             return std::nullopt;
         return price->currency == MoneyCurrency::usd ? price->purchasePrice * usdRate : price->purchasePrice;
     };
-    snapshot.expiryAlerts = [this](const CatalogItem& item) { return expiryAlertsFor(item); };
+    // One moment for every article, as the rules read it.
+    snapshot.expiryAlerts = [this, at = snapshot.now](const CatalogItem& item) {
+        return expiryAlertsFor(item, at);
+    };
     snapshot.sales = lists.sales.view();
     snapshot.purchaseOrders = lists.purchaseOrders;
     snapshot.quotes = lists.quotes;

@@ -55,15 +55,23 @@ std::vector<StockLot> VeltoStore::expiringLots(qint64 withinDays) const {
 }
 
 std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item) const {
+    return expiryAlertsFor(item, now());
+}
+
+// Only the lots to warn about are copied: most lots of a large catalogue are far from expiry.
+std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item, const DateTime& at) const {
     if (!item.perishable || item.stockMode != StockMode::lot)
         return {};
-    const DateTime horizon = daysAfter(now(), item.expiryWarningDays);
-    std::vector<StockLot> found = lotsOf(item.id);
+    const DateTime horizon = daysAfter(at, item.expiryWarningDays);
     const auto pos = posLocationRef();
-    std::erase_if(found, [&](const StockLot& lot) {
-        return !liesAtPos(lot.warehouseId, lot.locationId, pos) ||
-               (lot.expiresAt && *lot.expiresAt > horizon);
-    });
+    std::vector<StockLot> found;
+    for (const std::size_t position : stockIndex.lotsOf(item.id)) {
+        const StockLot& lot = current.lists.stockLots[position];
+        if (lot.qty > 0 && liesAtPos(lot.warehouseId, lot.locationId, pos) &&
+            !(lot.expiresAt && *lot.expiresAt > horizon))
+            found.push_back(lot);
+    }
+    std::ranges::stable_sort(found, expiresBefore);
     return found;
 }
 

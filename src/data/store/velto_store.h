@@ -250,7 +250,10 @@ public:
     std::vector<StockSerial> serialsOf(const QString& itemId) const;
     // Lots of every article that expire within that many days or already did, by expiry.
     std::vector<StockLot> expiringLots(qint64 withinDays = 30) const;
+    // The article's lots in stock at the point of sale that expire within its warning days of `at`
+    // (now, unless given) or carry no expiry, by expiry.
     std::vector<StockLot> expiryAlertsFor(const CatalogItem& item) const;
+    std::vector<StockLot> expiryAlertsFor(const CatalogItem& item, const DateTime& at) const;
     qint64 expiryAlertCount() const;
 
     // --- Stock questions of the assistant (store_stock_query.cpp).

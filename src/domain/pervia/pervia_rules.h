@@ -30,6 +30,15 @@ VeltoInsight makeInsight(const PerviaSnapshot& snapshot, const InsightHead& head
 // The rules that fired, in order.
 std::vector<VeltoInsight> fired(std::span<const std::optional<VeltoInsight>> rules);
 
+// The ids of the records, in order, in a list sized once: the lists run to 100,000 ids.
+template <typename Record> quarnel::List idsOf(const std::vector<const Record*>& records) {
+    quarnel::List ids;
+    ids.reserve(qsizetype(records.size()));
+    for (const Record* record : records)
+        ids.append(record->id);
+    return ids;
+}
+
 // The examples a body shows: the first `limit` texts joined with the separator.
 QString firstJoined(const QStringList& texts, const QString& separator, qsizetype limit = 5);
 // The count as titles write it.

@@ -67,14 +67,6 @@ QStringList firstNamesOf(const std::vector<const CatalogItem*>& items) {
     return names;
 }
 
-quarnel::List idsOf(const std::vector<const CatalogItem*>& items) {
-    quarnel::List ids;
-    ids.reserve(qsizetype(items.size()));
-    for (const CatalogItem* item : items)
-        ids.append(item->id);
-    return ids;
-}
-
 // The passes over the catalogue that the rules share.
 struct InventoryFindings {
     std::vector<LowItem> low;
@@ -85,10 +77,28 @@ struct InventoryFindings {
     std::vector<LowWithSales> lowWithSales;
 };
 
-InventoryFindings findingsOf(const PerviaSnapshot& snapshot, const TimeWindows& windows) {
+// The low articles sold in the last 30 days, in catalogue order: the sales are read only when an
+// article is low.
+std::vector<LowWithSales> lowWithSalesOf(const PerviaSnapshot& snapshot, const TimeWindows& windows,
+                                         const std::vector<LowItem>& low) {
+    std::vector<LowWithSales> matches;
+    if (low.empty())
+        return matches;
     const IdMap<double> sold =
         soldInThirtyDays(snapshot.sales, windows.startOfToday.addMicroseconds(-30 * dayMicros));
+    for (const LowItem& entry : low) {
+        const auto soldEntry = sold.find(entry.item->id);
+        const double soldQty = soldEntry == sold.end() ? 0.0 : soldEntry->second;
+        if (soldQty > 0)
+            matches.push_back({entry.item, entry.available, soldQty});
+    }
+    return matches;
+}
+
+InventoryFindings findingsOf(const PerviaSnapshot& snapshot, const TimeWindows& windows) {
     InventoryFindings found;
+    // Most articles of a large catalogue can lack a cost: the list is sized once.
+    found.withoutCost.reserve(snapshot.items.size());
     for (const CatalogItem* item : snapshot.items) {
         if (!item->active)
             continue;
@@ -104,14 +114,11 @@ InventoryFindings findingsOf(const PerviaSnapshot& snapshot, const TimeWindows& 
             found.low.push_back({item, available});
             if (item->supplierPrices.empty())
                 found.lowWithoutSupplier.push_back(item);
-            const auto soldEntry = sold.find(item->id);
-            const double soldQty = soldEntry == sold.end() ? 0.0 : soldEntry->second;
-            if (soldQty > 0)
-                found.lowWithSales.push_back({item, available, soldQty});
         }
         for (StockLot& lot : snapshot.expiryAlerts(*item))
             found.expiring.push_back({item, std::move(lot)});
     }
+    found.lowWithSales = lowWithSalesOf(snapshot, windows, found.low);
     return found;
 }
 

@@ -149,7 +149,8 @@ std::optional<VeltoInsight> topSellers(const PerviaSnapshot& snapshot, const Mon
 
 std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSales& month) {
     QStringList examples;
-    quarnel::List ids;
+    std::vector<const CatalogItem*> matches;
+    matches.reserve(snapshot.items.size());
     for (const CatalogItem* item : snapshot.items) {
         if (!item->active || !item->tracksStock() || month.soldArticles.contains(item))
             continue;
@@ -158,16 +159,18 @@ std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSale
             continue;
         if (examples.size() < 5)
             examples.append(item->name + QStringLiteral(" (") + quantity(available) + u')');
-        ids.append(item->id);
+        matches.push_back(item);
     }
-    if (ids.isEmpty())
+    if (matches.empty())
         return std::nullopt;
-    return makeInsight(snapshot,
-                       {"sales.idle", InsightCategory::sales, InsightSeverity::warn,
-                        "Revisar precios o promoción", "catalogo"},
-                       countText(ids.size()) + QStringLiteral(" con stock y sin venta en el mes"),
-                       QStringLiteral("Ejemplos: ") + examples.join(QStringLiteral("; ")) + u'.',
-                       quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("itemIds"), ids}});
+    const auto count = qsizetype(matches.size());
+    return makeInsight(
+        snapshot,
+        {"sales.idle", InsightCategory::sales, InsightSeverity::warn, "Revisar precios o promoción",
+         "catalogo"},
+        countText(count) + QStringLiteral(" con stock y sin venta en el mes"),
+        QStringLiteral("Ejemplos: ") + examples.join(QStringLiteral("; ")) + u'.',
+        quarnel::Map{{QStringLiteral("count"), count}, {QStringLiteral("itemIds"), idsOf(matches)}});
 }
 
 // Revenue and cost both in pesos, returns subtracted; an article sold without a known cost withholds
@@ -201,22 +204,24 @@ std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSa
 // Returns are never invoiced, so they are not waiting for one.
 std::optional<VeltoInsight> unbilled(const PerviaSnapshot& snapshot) {
     QStringList labels;
-    quarnel::List ids;
+    std::vector<const Sale*> matches;
+    matches.reserve(snapshot.sales.size());
     for (const Sale& sale : snapshot.sales) {
         if (sale.voided || sale.isReturn || sale.fiscalStatus != TicketFiscalStatus::none)
             continue;
         if (labels.size() < 8)
             labels.append(saleLabel(sale));
-        ids.append(sale.id);
+        matches.push_back(&sale);
     }
-    if (ids.isEmpty())
+    if (matches.empty())
         return std::nullopt;
+    const auto count = qsizetype(matches.size());
     return makeInsight(
         snapshot,
         {"sales.unbilled", InsightCategory::sales, InsightSeverity::info, "Abrir tickets", "tickets"},
-        countText(ids.size()) + QStringLiteral(" ticket(s) sin factura"),
+        countText(count) + QStringLiteral(" ticket(s) sin factura"),
         QStringLiteral("Folios: ") + labels.join(QStringLiteral(", ")) + u'.',
-        quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("saleIds"), ids}});
+        quarnel::Map{{QStringLiteral("count"), count}, {QStringLiteral("saleIds"), idsOf(matches)}});
 }
 
 std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const TimeWindows& w, double today) {
