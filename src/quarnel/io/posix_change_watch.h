@@ -9,6 +9,8 @@ namespace quarnel::posix {
 // metadata as well as the data.
 class ChangeWatch {
 public:
+    // Inactive: every look goes to the file itself.
+    ChangeWatch() = default;
     // Watches the file the descriptor is open on, whatever its path now; inactive where the system
     // grants no watch.
     explicit ChangeWatch(int fd);

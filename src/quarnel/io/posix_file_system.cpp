@@ -56,10 +56,11 @@ std::optional<FileIdentity> identityOf(int folder, const QByteArray& path, int f
 
 class PosixFile final : public File {
 public:
-    PosixFile(QString path, FileDescriptor fd)
+    // Only a file open for writing is watched; one open for reading is looked at each time.
+    PosixFile(QString path, FileDescriptor fd, FileAccess access)
         : path(std::move(path))
         , fd(std::move(fd))
-        , watch(this->fd.get()) {}
+        , watch(access == FileAccess::read ? ChangeWatch() : ChangeWatch(this->fd.get())) {}
 
     qint64 size() const override { return fileSize(fd.get(), path); }
 
@@ -238,7 +239,7 @@ public:
         } else if (access == FileAccess::replace) {
             flags = O_RDWR | O_CREAT | O_TRUNC;
         }
-        return std::make_unique<PosixFile>(path, openRegularFile(path, flags));
+        return std::make_unique<PosixFile>(path, openRegularFile(path, flags), access);
     }
 
     void rename(const QString& from, const QString& to) override {
