@@ -46,8 +46,8 @@ private slots:
         QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
     }
 
-    // The day's official rate is asked in the background once the business is loaded, not before the
-    // sign-in's first paint.
+    // The day's official rate, asked in the background once the business is loaded, still arrives:
+    // asked once, and kept.
     void theDaysRateArrivesAfterTheStart() {
         test::CloudStandIn cloud;
         cloud.setDofAnswer({{QStringLiteral("ok"), true},
