@@ -6,15 +6,26 @@
 
 namespace velto {
 
-std::vector<StockLot> VeltoStore::lotsOf(const QString& itemId) const {
+namespace {
+
+// The article's lots in stock that pass the test, by expiry; only those are copied.
+template <typename Keep>
+std::vector<StockLot> lotsInStock(const StockIndex& index, const std::vector<StockLot>& lots,
+                                  const QString& itemId, Keep keep) {
     std::vector<StockLot> found;
-    for (const std::size_t position : stockIndex.lotsOf(itemId)) {
-        const StockLot& lot = current.lists.stockLots[position];
-        if (lot.qty > 0)
+    for (const std::size_t position : index.lotsOf(itemId)) {
+        const StockLot& lot = lots[position];
+        if (lot.qty > 0 && keep(lot))
             found.push_back(lot);
     }
     std::ranges::stable_sort(found, expiresBefore);
     return found;
+}
+
+} // namespace
+
+std::vector<StockLot> VeltoStore::lotsOf(const QString& itemId) const {
+    return lotsInStock(stockIndex, current.lists.stockLots, itemId, [](const StockLot&) { return true; });
 }
 
 std::vector<StockLot> VeltoStore::sellableLotsOf(const CatalogItem& item) const {
@@ -58,21 +69,16 @@ std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item) const
     return expiryAlertsFor(item, now());
 }
 
-// Only the lots to warn about are copied: most lots of a large catalogue are far from expiry.
+// Most lots of a large catalogue are far from expiry: they are not copied.
 std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item, const DateTime& at) const {
     if (!item.perishable || item.stockMode != StockMode::lot)
         return {};
     const DateTime horizon = daysAfter(at, item.expiryWarningDays);
     const auto pos = posLocationRef();
-    std::vector<StockLot> found;
-    for (const std::size_t position : stockIndex.lotsOf(item.id)) {
-        const StockLot& lot = current.lists.stockLots[position];
-        if (lot.qty > 0 && liesAtPos(lot.warehouseId, lot.locationId, pos) &&
-            !(lot.expiresAt && *lot.expiresAt > horizon))
-            found.push_back(lot);
-    }
-    std::ranges::stable_sort(found, expiresBefore);
-    return found;
+    return lotsInStock(stockIndex, current.lists.stockLots, item.id, [&](const StockLot& lot) {
+        return liesAtPos(lot.warehouseId, lot.locationId, pos) &&
+               !(lot.expiresAt && *lot.expiresAt > horizon);
+    });
 }
 
 qint64 VeltoStore::expiryAlertCount() const {

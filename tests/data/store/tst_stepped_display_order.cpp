@@ -1,8 +1,10 @@
 #include "data/store/keyed_list.h"
+#include "support/store_fixtures.h"
 
 #include <QtTest>
 
 using namespace velto;
+using velto::test::idsOf;
 
 namespace {
 
@@ -24,13 +26,6 @@ KeyOrderedRecords<Ranked> readRecords(int count, int ranks) {
         read.keys.push_back(quarnel::Value(id));
     }
     return read;
-}
-
-QStringList idsOf(const std::vector<Ranked>& records) {
-    QStringList ids;
-    for (const Ranked& record : records)
-        ids.append(record.id);
-    return ids;
 }
 
 QStringList keyTexts(const std::vector<quarnel::Value>& keys) {
