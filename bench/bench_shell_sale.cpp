@@ -9,6 +9,7 @@
 // store's own work (up to its change notification). Run it in a Release build, on one core.
 #include "app/velto_app.h"
 #include "core/local_zone.h"
+#include "large_page_heap.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_business.h"
@@ -221,6 +222,7 @@ int measure(const QString& path, int articles) {
 } // namespace
 
 int main(int argc, char** argv) {
+    velto::useLargePagesForHeap();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

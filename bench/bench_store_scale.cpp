@@ -5,12 +5,15 @@
 // longest turn of the event loop while the rest loads after it, and the peak memory; a reload after a
 // sale's write; and a five-line checkout through reload and notification, its durable commit included
 // (its share printed). The first reload and the first checkout after the start are printed beside the
-// medians of the later ones. One line per size at the end. Run it in a Release build, on one core.
+// medians of the later ones. Every process starts its heap as the program does (on large pages), the one
+// that only opens the database included. One line per size at the end. Run it in a Release build, on one
+// core.
 #include "app/app_startup.h"
 #include "app/velto_app.h"
 #include "core/local_zone.h"
 #include "data/store/store_secrets.h"
 #include "fresh_process.h"
+#include "large_page_heap.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_till.h"
@@ -292,6 +295,7 @@ void measureSize(const Size& size) {
 } // namespace
 
 int main(int argc, char** argv) {
+    velto::useLargePagesForHeap();
     if (argc == 4 && std::strcmp(argv[1], startFlag) == 0)
         return startToSignIn(argc, argv);
     QCoreApplication app(argc, argv);

@@ -1,4 +1,5 @@
 #include "app_loader.h"
+#include "large_page_heap.h"
 #include "qt_platform.h"
 #include "window_geometry.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    velto::useLargePagesForHeap();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velto"));
     QApplication::setOrganizationName(QStringLiteral("Velto"));

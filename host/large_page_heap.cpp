@@ -1,0 +1,51 @@
+#include "large_page_heap.h"
+
+// Also what says whether the C library is glibc.
+#include <cstdint>
+#include <cstdlib>
+
+#if defined(__linux__) && defined(__GLIBC__)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace velto {
+
+#if defined(__linux__) && defined(__GLIBC__)
+
+namespace {
+
+constexpr std::uintptr_t largePage = std::uintptr_t{2} << 20;
+// What a small business's start touches, with room to spare; the address space costs nothing until used.
+constexpr int heapHeadroom = 64 << 20;
+// Blocks under this size, a 4K screen's window buffer among them, come from the heap.
+constexpr int ownMappingFrom = 32 << 20;
+constexpr std::size_t growthBlock = std::size_t{1} << 20;
+
+std::uintptr_t breakAddress() {
+    return reinterpret_cast<std::uintptr_t>(::sbrk(0));
+}
+
+} // namespace
+
+void useLargePagesForHeap() {
+    if (::mallopt(M_MMAP_THRESHOLD, ownMappingFrom) == 0 || ::mallopt(M_TOP_PAD, heapHeadroom) == 0)
+        return;
+    const std::uintptr_t before = breakAddress();
+    // A block larger than the heap's free space moves the break past the headroom; the block is not needed.
+    void* volatile growth = std::malloc(growthBlock);
+    const std::uintptr_t after = breakAddress();
+    std::free(growth);
+    const std::uintptr_t from = (before + largePage - 1) & ~(largePage - 1);
+    if (after > from)
+        ::madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE);
+}
+
+#else
+
+void useLargePagesForHeap() {}
+
+#endif
+
+} // namespace velto
