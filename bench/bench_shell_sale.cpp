@@ -2,7 +2,8 @@
 // 1,000 articles / 10,000 movements, 10,000 / 100,000 and 100,000 / 1,000,000, a ticket for every ten
 // movements. An administrator is signed in and every section page has been built and shown once.
 // - sale: the till shown with five lines, from the payment's "Confirmar" to the window repainted, the
-//   durable commit included; the commit's time is printed beside it.
+//   durable commit included; the commit's time is printed beside it. The window runs for a cashier's
+//   pause before each sale.
 // - applied: home shown, another till's sale applied (the reload a sync does) to the window repainted;
 //   then the same with a search in home's field whose hits lie at the end of the catalogue.
 // Each is measured in a fresh process per size: the first one beside the median, and the share of the
@@ -21,9 +22,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +39,8 @@ using namespace velto;
 namespace {
 
 constexpr int repetitions = 7;
+// A cashier takes seconds between sales; the window runs meanwhile (its timers, its animation).
+constexpr int cashierPauseMs = 50;
 constexpr auto measureFlag = "--measure";
 
 struct Size {
@@ -146,6 +151,9 @@ public:
     ~Window() { root.reset(); }
 
     Wait sale(int n) {
+        QEventLoop pause;
+        QTimer::singleShot(cashierPauseMs, &pause, &QEventLoop::quit);
+        pause.exec();
         till.setSection(VeltoSection::caja);
         for (int line = 0; line < 5; ++line)
             till.addToCart(*till.itemById(bench::balanceArticle(n * 5 + line, articles)));

@@ -1,5 +1,6 @@
 #include "app/velto_app.h"
 
+#include "app/repaint_together.h"
 #include "app/velto_shell.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -17,7 +18,8 @@ VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* pare
     , theme(theme)
     , pages(new PageNavigator(this))
     , shellView(new VeltoShell(store, theme, pages))
-    , bar(new MessageBar(*this)) {
+    , bar(new MessageBar(*this))
+    , repaints(new RepaintTogether(this)) {
     setObjectName(QStringLiteral("veltoRoot"));
     setAttribute(Qt::WA_StyledBackground);
     pages->setBase(shellView);
@@ -26,6 +28,12 @@ VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* pare
     layout->addWidget(pages);
     theme.theme().applyToApplication();
     connect(&theme, &VeltoThemeController::changed, this, &VeltoApp::followTheme);
+}
+
+void VeltoApp::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Installing again moves the filter, so a window watched already is watched once.
+    window()->installEventFilter(repaints);
 }
 
 void VeltoApp::followTheme() {

@@ -6,6 +6,7 @@ namespace velto {
 
 class MessageBar;
 class PageNavigator;
+class RepaintTogether;
 class VeltoShell;
 class VeltoStore;
 class VeltoThemeController;
@@ -24,6 +25,9 @@ public:
     PageNavigator& navigator() const { return *pages; }
     MessageBar& messages() const { return *bar; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void followTheme();
 
@@ -31,6 +35,7 @@ private:
     PageNavigator* pages;
     VeltoShell* shellView;
     MessageBar* bar;
+    RepaintTogether* repaints;
 };
 
 } // namespace velto

@@ -14,6 +14,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -233,13 +234,14 @@ private slots:
         MaintenanceScene scene;
         scene.put("items", std::vector{articleOfKind("a1", "Pan")});
         scene.load();
-        ResponsiveDialog* dialog = scene.choose("purgeCatalogRow", "purgeCatalogDialog");
+        // A dialog answered goes once the loop turns.
+        const QPointer<ResponsiveDialog> dialog = scene.choose("purgeCatalogRow", "purgeCatalogDialog");
         QVERIFY(dialog != nullptr);
         MaintenanceScene::phrase(dialog)->setText(text);
         QCOMPARE(MaintenanceScene::confirmButton(dialog)->isEnabled(), enabled);
         QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
         QCoreApplication::processEvents();
-        QCOMPARE(dialog->isVisible(), !enabled);
+        QCOMPARE(dialog != nullptr && dialog->isVisible(), !enabled);
         QCOMPARE(scene.store().businessItems().empty(), enabled);
     }
 

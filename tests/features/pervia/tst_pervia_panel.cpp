@@ -9,10 +9,9 @@ using test::cardButton;
 using test::cardOf;
 using test::PerviaScene;
 
-
 namespace pervia_panel_test {
 
-const QString lowStock = QStringLiteral("inv.lowstock");
+const QString lowStockInsight = QStringLiteral("inv.lowstock");
 const QString period = QStringLiteral("sales.period");
 const QString upcoming = QStringLiteral("agenda.upcoming");
 
@@ -76,14 +75,14 @@ private slots:
         QVERIFY(inventory->text().startsWith(QStringLiteral("Inventario (")));
         QVERIFY(panel->findChild<QToolButton*>(QStringLiteral("group-agenda")) == nullptr);
         QTest::mouseClick(inventory, Qt::LeftButton);
-        QVERIFY(cardOf(*panel, lowStock, true)->isVisible());
-        QVERIFY(cardOf(*panel, lowStock)->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
+        QVERIFY(cardOf(*panel, lowStockInsight, true)->isVisible());
+        QVERIFY(cardOf(*panel, lowStockInsight)->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
         test::saveShots(*scene.app, QStringLiteral("pervia-panel-1366"));
 
         // An opened group stays open when the panel follows a change.
         QTest::mouseClick(cardButton(*panel, active.first(), "insightSeen"), Qt::LeftButton);
         scene.settle();
-        QVERIFY(cardOf(*panel, lowStock, true)->isVisible());
+        QVERIFY(cardOf(*panel, lowStockInsight, true)->isVisible());
     }
 
     void theFindingsReadInSpanishWithPlainNumbers_data() {
@@ -113,8 +112,8 @@ private slots:
         };
         QCOMPARE(text(QStringLiteral("sales.quotes_pending"), "insightBody"),
                  QStringLiteral("Paquete facial + manicure · $670.00 (") + shown + u')');
-        QCOMPARE(text(lowStock, "insightTitle"), QStringLiteral("1 artículo(s) bajo el mínimo (5)"));
-        QVERIFY(text(lowStock, "insightBody").startsWith(QStringLiteral("Existencia ≤ 5. ")));
+        QCOMPARE(text(lowStockInsight, "insightTitle"), QStringLiteral("1 artículo(s) bajo el mínimo (5)"));
+        QVERIFY(text(lowStockInsight, "insightBody").startsWith(QStringLiteral("Existencia ≤ 5. ")));
     }
 
     void aNarrowWindowShowsTheSameInASheet() {
@@ -123,7 +122,7 @@ private slots:
         PerviaPanel* panel = scene.openPanel();
         QVERIFY(panel != nullptr);
         QVERIFY(scene.sheet()->isSheet());
-        QVERIFY(cardOf(*panel, lowStock) != nullptr);
+        QVERIFY(cardOf(*panel, lowStockInsight) != nullptr);
         test::saveShots(*scene.app, QStringLiteral("pervia-panel-699"));
     }
 
@@ -156,12 +155,12 @@ private slots:
             test::TestStore& store = fixture.start();
             PerviaPanel panel(store, {});
             panel.show();
-            QVERIFY(cardOf(panel, lowStock) != nullptr);
+            QVERIFY(cardOf(panel, lowStockInsight) != nullptr);
             const qint64 before = store.perviaNewCount();
-            QTest::mouseClick(cardButton(panel, lowStock, "insightDismiss"), Qt::LeftButton);
+            QTest::mouseClick(cardButton(panel, lowStockInsight, "insightDismiss"), Qt::LeftButton);
             PerviaScene::settle();
-            QVERIFY(cardOf(panel, lowStock) == nullptr);
-            QVERIFY(cardOf(panel, lowStock, true) == nullptr);
+            QVERIFY(cardOf(panel, lowStockInsight) == nullptr);
+            QVERIFY(cardOf(panel, lowStockInsight, true) == nullptr);
             QCOMPARE(store.perviaNewCount(), before - 1);
         }
         test::TestStore& again = restart(fixture);
@@ -170,9 +169,9 @@ private slots:
         again.reload();
         PerviaPanel panel(again, {});
         panel.show();
-        QVERIFY(!activeIds(again).contains(lowStock));
-        QVERIFY(cardOf(panel, lowStock) == nullptr);
-        QVERIFY(cardOf(panel, lowStock, true) == nullptr);
+        QVERIFY(!activeIds(again).contains(lowStockInsight));
+        QVERIFY(cardOf(panel, lowStockInsight) == nullptr);
+        QVERIFY(cardOf(panel, lowStockInsight, true) == nullptr);
         // The new article still counts in the other inventory findings.
         QVERIFY(cardOf(panel, QStringLiteral("inv.no_supplier"), true) != nullptr);
     }
@@ -229,7 +228,7 @@ private slots:
         PerviaScene scene;
         fillShop(scene);
         PerviaPanel* panel = scene.openPanel();
-        QTest::mouseClick(cardButton(*panel, lowStock, "insightAction"), Qt::LeftButton);
+        QTest::mouseClick(cardButton(*panel, lowStockInsight, "insightAction"), Qt::LeftButton);
         scene.settle();
         QCOMPARE(scene.store().state().section, VeltoSection::compras);
         QTRY_VERIFY(scene.sheet() == nullptr);
