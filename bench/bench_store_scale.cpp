@@ -46,6 +46,7 @@ constexpr unsigned long cashierPause = 50;
 constexpr auto firstStartFlag = "--first-start";
 constexpr auto startFlag = "--start-to-sign-in";
 constexpr auto workFlag = "--reload-and-checkout";
+constexpr auto openFlag = "--open-and-tell";
 
 struct Size {
     int articles;
@@ -225,6 +226,14 @@ int reloadAndCheckout(const QString& path, int articles) {
     return 0;
 }
 
+// In a fresh process: opens the database and says so, then closes it.
+int openAndTell(const QString& path) {
+    const auto db = quarnel::databaseFactoryIo().openDatabase(path);
+    printLine("opened");
+    db->close();
+    return 0;
+}
+
 QList<QByteArray> childFigures(const QStringList& arguments) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), arguments);
@@ -242,18 +251,19 @@ void measureSize(const Size& size) {
     dropFromPageCache(path);
     const double openMs =
         bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
-    // The same open in a process of its own, timed from its start to its end as the start is: what a
-    // process costs besides the open, which a small file does not outweigh.
+    // The same open in a process of its own, timed from its start to the open done as the start is timed
+    // to its sign-in: what a process costs besides the open, which a small file does not outweigh.
     std::vector<double> openProcesses;
     for (int run = 0; run < repetitions; ++run) {
         dropFromPageCache(path);
         QProcess child;
         QElapsedTimer timer;
         timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--fresh-open"), path});
+        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(openFlag), path});
+        nextLine(child);
+        openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!child.waitForFinished(-1) || child.exitCode() != 0)
             throw std::runtime_error("the open did not finish");
-        openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     std::vector<double> starts;
     std::vector<double> loads;
@@ -304,6 +314,8 @@ int main(int argc, char** argv) {
         return *exitCode;
     if (argc == 3 && std::strcmp(argv[1], firstStartFlag) == 0)
         return firstStart(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], openFlag) == 0)
+        return openAndTell(QString::fromLocal8Bit(argv[2]));
     if (argc == 4 && std::strcmp(argv[1], workFlag) == 0)
         return reloadAndCheckout(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     // A size given on the command line ("1000") measures that one alone.
