@@ -1,6 +1,6 @@
 #include "large_page_heap.h"
 
-// Also what says whether the C library is glibc.
+// These also tell whether the C library is glibc.
 #include <cstdint>
 #include <cstdlib>
 
