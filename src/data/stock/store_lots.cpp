@@ -8,6 +8,11 @@ namespace velto {
 
 namespace {
 
+// Only a perishable article kept by lot can warn of expiry.
+bool warnsOfExpiry(const CatalogItem& item) {
+    return item.perishable && item.stockMode == StockMode::lot;
+}
+
 // The article's lots in stock that pass the test, by expiry; only those are copied.
 template <typename Keep>
 std::vector<StockLot> lotsInStock(const StockIndex& index, const std::vector<StockLot>& lots,
@@ -65,13 +70,14 @@ std::vector<StockLot> VeltoStore::expiringLots(qint64 withinDays) const {
     return found;
 }
 
+// The clock is read only for an article that can warn.
 std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item) const {
-    return expiryAlertsFor(item, now());
+    return warnsOfExpiry(item) ? expiryAlertsFor(item, now()) : std::vector<StockLot>{};
 }
 
 // Most lots of a large catalogue are far from expiry: they are not copied.
 std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item, const DateTime& at) const {
-    if (!item.perishable || item.stockMode != StockMode::lot)
+    if (!warnsOfExpiry(item))
         return {};
     const DateTime horizon = daysAfter(at, item.expiryWarningDays);
     const auto pos = posLocationRef();
@@ -82,10 +88,11 @@ std::vector<StockLot> VeltoStore::expiryAlertsFor(const CatalogItem& item, const
 }
 
 qint64 VeltoStore::expiryAlertCount() const {
+    const DateTime at = now();
     qint64 count = 0;
     for (const CatalogItem& item : current.lists.items) {
         if (item.giro == current.settings.businessKind)
-            count += qint64(expiryAlertsFor(item).size());
+            count += qint64(expiryAlertsFor(item, at).size());
     }
     return count;
 }
