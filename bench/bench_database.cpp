@@ -30,7 +30,7 @@ namespace {
 
 constexpr int recordCount = 100'000;
 constexpr int batchSize = 10'000;
-// Both sides of a warm ratio run this often; the ratio takes their medians.
+// Both sides of a repeated ratio run this often, their runs interleaved; the ratio takes their medians.
 constexpr int repetitions = 5;
 
 // Google Benchmark runs a benchmark function more than once: keys keep counting across the runs, so
@@ -150,7 +150,10 @@ void BM_CommitOneRecord(benchmark::State& state) {
     db->close();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_CommitOneRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CommitOneRecord)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
 
 void BM_SqliteCommitOneRow(benchmark::State& state) {
     SqliteSales sqlite(fixture().dir.filePath(QStringLiteral("commits.sqlite")));
@@ -161,7 +164,10 @@ void BM_SqliteCommitOneRow(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_SqliteCommitOneRow)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SqliteCommitOneRow)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(repetitions)
+    ->ReportAggregatesOnly();
 
 void BM_CommitTenThousandPuts(benchmark::State& state) {
     const QString path = fixture().dir.filePath(QStringLiteral("batch.db"));
@@ -343,7 +349,13 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc == 3 && std::string(argv[1]) == "--scaling")
         return printScaling(QString::fromLocal8Bit(argv[2]));
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the two sides of a ratio take turns, so that a slow minute of the machine falls on
+    // both; a flag given on the command line still counts, being read after this one.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleaved = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleaved.data());
+    int argumentCount = int(arguments.size());
+    benchmark::Initialize(&argumentCount, arguments.data());
     std::printf("Writing %d sales to the database and to SQLite...\n", recordCount);
     std::fflush(stdout);
     const Fixture& shared = fixture();

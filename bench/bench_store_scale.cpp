@@ -242,6 +242,46 @@ QList<QByteArray> childFigures(const QStringList& arguments) {
     return child.readAllStandardOutput().trimmed().split(' ');
 }
 
+// The same open as the start's, in a process of its own, timed from its start to the open done as the start
+// is timed to its sign-in: what a process costs besides the open, which a small file does not outweigh.
+double openProcessMs(const QString& path) {
+    dropFromPageCache(path);
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(openFlag), path});
+    nextLine(child);
+    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("the open did not finish");
+    return elapsed;
+}
+
+struct StartFigures {
+    double signInMs = 0;
+    double loadedMs = 0;
+    double longestTurnMs = 0;
+    double peakMb = 0;
+};
+
+StartFigures startOnce(const QString& path, const QString& deviceId) {
+    dropFromPageCache(path);
+    QProcess child;
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startFlag), path, deviceId});
+    StartFigures figures;
+    nextLine(child);
+    figures.signInMs = double(timer.nsecsElapsed()) / 1e6;
+    const QByteArray loaded = nextLine(child);
+    figures.loadedMs = double(timer.nsecsElapsed()) / 1e6;
+    figures.longestTurnMs = loaded.split(' ').value(1).toDouble();
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        throw std::runtime_error("the start did not finish");
+    figures.peakMb = child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024);
+    return figures;
+}
+
 void measureSize(const Size& size) {
     QTemporaryDir dir;
     const QString path = bench::writeStockFile(dir.path(), size.articles, size.movements);
@@ -251,39 +291,19 @@ void measureSize(const Size& size) {
     dropFromPageCache(path);
     const double openMs =
         bench::measureFresh(bench::FreshTask::openDatabase, path, repetitions).seconds * 1000;
-    // The same open in a process of its own, timed from its start to the open done as the start is timed
-    // to its sign-in: what a process costs besides the open, which a small file does not outweigh.
+    // Each start follows its own open-only process, so that both sides of the ratio meet the machine alike.
     std::vector<double> openProcesses;
-    for (int run = 0; run < repetitions; ++run) {
-        dropFromPageCache(path);
-        QProcess child;
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(openFlag), path});
-        nextLine(child);
-        openProcesses.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
-            throw std::runtime_error("the open did not finish");
-    }
     std::vector<double> starts;
     std::vector<double> loads;
     std::vector<double> stalls;
     std::vector<double> peaks;
     for (int run = 0; run < repetitions; ++run) {
-        dropFromPageCache(path);
-        QProcess child;
-        QElapsedTimer timer;
-        timer.start();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromLatin1(startFlag), path, deviceId});
-        nextLine(child);
-        starts.push_back(double(timer.nsecsElapsed()) / 1e6);
-        const QByteArray loaded = nextLine(child);
-        loads.push_back(double(timer.nsecsElapsed()) / 1e6);
-        stalls.push_back(loaded.split(' ').value(1).toDouble());
-        if (!child.waitForFinished(-1) || child.exitCode() != 0)
-            throw std::runtime_error("the start did not finish");
-        peaks.push_back(child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024));
+        openProcesses.push_back(openProcessMs(path));
+        const StartFigures start = startOnce(path, deviceId);
+        starts.push_back(start.signInMs);
+        loads.push_back(start.loadedMs);
+        stalls.push_back(start.longestTurnMs);
+        peaks.push_back(start.peakMb);
     }
     dropFromPageCache(path);
     const QList<QByteArray> work =
