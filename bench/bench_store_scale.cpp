@@ -1,13 +1,14 @@
 // The store at three sizes of business: 1,000 articles / 10,000 movements, 10,000 / 100,000 and
 // 100,000 / 1,000,000, each with a ticket for every ten movements. Each size is written to its file, then
 // measured in fresh processes, the file dropped from the page cache before each: the database's own open;
-// the program's start to its sign-in painted, against a process that only opens the database, with the
-// longest turn of the event loop while the rest loads after it, and the peak memory; a reload after a
-// sale's write; and a five-line checkout through reload and notification, its durable commit included
-// (its share printed). The first reload and the first checkout after the start are printed beside the
-// medians of the later ones. Every process starts its heap as the program does (on large pages), the one
-// that only opens the database included. One line per size at the end. Run it in a Release build, on one
-// core.
+// the program's start to its sign-in painted, against a process that only opens the database, and to the
+// sign-in able to check a user (the file opens on a thread of its own after the first paint, as the
+// program opens it), with the longest turn of the event loop while the rest loads after it, and the peak
+// memory; a reload after a sale's write; and a five-line checkout through reload and notification, its
+// durable commit included (its share printed). The first reload and the first checkout after the start
+// are printed beside the medians of the later ones. Every process starts its heap as the program does (on
+// large pages), the one that only opens the database included. One line per size at the end. Run it in a
+// Release build, on one core.
 #include "app/app_startup.h"
 #include "app/velto_app.h"
 #include "core/local_zone.h"
@@ -104,12 +105,15 @@ int firstStart(const QString& path) {
     return 0;
 }
 
-// Hears the first paint of the application's sign-in, and then measures the longest turn of the event
-// loop until the business is loaded: a repeating zero timer takes its turn between the load's shares.
+// Hears the first paint of the application's sign-in and the moment it can check a user, and measures the
+// longest turn of the event loop until the business is loaded: a timer of a millisecond takes its turn
+// between the load's shares, and leaves the window idle between its turns, as a user waiting leaves it,
+// for the database's open on its thread.
 class SignInWatch : public QObject {
 public:
     explicit SignInWatch(AppStartup& startup)
         : startup(startup) {
+        QObject::connect(&startup.store(), &VeltoStore::signInReady, this, [] { printLine("ready"); });
         QObject::connect(&startup.store(), &VeltoStore::businessLoaded, this, [this] { loaded(); });
         qApp->installEventFilter(this);
     }
@@ -126,7 +130,8 @@ public:
 private:
     void painted() {
         printLine("sign-in");
-        turns.setInterval(0);
+        turns.setTimerType(Qt::PreciseTimer);
+        turns.setInterval(1);
         QObject::connect(&turns, &QTimer::timeout, this, [this] {
             longestTurnNs = std::max(longestTurnNs, sinceLastTurn.nsecsElapsed());
             sinceLastTurn.start();
@@ -159,7 +164,10 @@ int startToSignIn(int argc, char** argv) {
     pinLocalTimeZone();
     test::RecordingPlatform platform;
     platform.secrets.insert(deviceIdSecretKey(), QString::fromLatin1(argv[3]));
-    AppStartup startup(platform, fileStoreOptions(QString::fromLocal8Bit(argv[2])));
+    StoreOptions options = fileStoreOptions(QString::fromLocal8Bit(argv[2]));
+    // As the program opens its file.
+    options.openInBackground = true;
+    AppStartup startup(platform, std::move(options));
     const SignInWatch watch(startup);
     startup.resize(1366, 768);
     startup.show();
@@ -259,6 +267,7 @@ double openProcessMs(const QString& path) {
 
 struct StartFigures {
     double signInMs = 0;
+    double readyMs = 0;
     double loadedMs = 0;
     double longestTurnMs = 0;
     double peakMb = 0;
@@ -271,11 +280,20 @@ StartFigures startOnce(const QString& path, const QString& deviceId) {
     timer.start();
     child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(startFlag), path, deviceId});
     StartFigures figures;
-    nextLine(child);
-    figures.signInMs = double(timer.nsecsElapsed()) / 1e6;
-    const QByteArray loaded = nextLine(child);
-    figures.loadedMs = double(timer.nsecsElapsed()) / 1e6;
-    figures.longestTurnMs = loaded.split(' ').value(1).toDouble();
+    // The sign-in's paint and its readiness come in either order; the business loaded comes last.
+    while (true) {
+        const QByteArray line = nextLine(child);
+        const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+        if (line == "sign-in") {
+            figures.signInMs = elapsed;
+        } else if (line == "ready") {
+            figures.readyMs = elapsed;
+        } else {
+            figures.loadedMs = elapsed;
+            figures.longestTurnMs = line.split(' ').value(1).toDouble();
+            break;
+        }
+    }
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         throw std::runtime_error("the start did not finish");
     figures.peakMb = child.readAllStandardOutput().trimmed().toDouble() / (1024 * 1024);
@@ -294,6 +312,7 @@ void measureSize(const Size& size) {
     // Each start follows its own open-only process, so that both sides of the ratio meet the machine alike.
     std::vector<double> openProcesses;
     std::vector<double> starts;
+    std::vector<double> readies;
     std::vector<double> loads;
     std::vector<double> stalls;
     std::vector<double> peaks;
@@ -301,6 +320,7 @@ void measureSize(const Size& size) {
         openProcesses.push_back(openProcessMs(path));
         const StartFigures start = startOnce(path, deviceId);
         starts.push_back(start.signInMs);
+        readies.push_back(start.readyMs);
         loads.push_back(start.loadedMs);
         stalls.push_back(start.longestTurnMs);
         peaks.push_back(start.peakMb);
@@ -311,11 +331,12 @@ void measureSize(const Size& size) {
     const double startMs = median(starts);
     const double openProcessMs = median(openProcesses);
     std::printf("scale articles=%d movements=%d tickets=%d file_mb=%.1f open_ms=%.1f open_process_ms=%.1f "
-                "sign_in_painted_ms=%.1f sign_in_ratio=%.2f loaded_ms=%.1f longest_turn_loading_ms=%.1f "
+                "sign_in_painted_ms=%.1f sign_in_ratio=%.2f sign_in_ready_ms=%.1f loaded_ms=%.1f "
+                "longest_turn_loading_ms=%.1f "
                 "peak_rss_mb=%.1f first_checkout_ms=%.3f checkout_ms=%.3f first_sale_ratio=%.2f "
                 "commit_ms=%.3f first_reload_ms=%.3f reload_ms=%.3f\n",
                 size.articles, size.movements, size.movements / bench::movementsPerTicket, fileMb, openMs,
-                openProcessMs, startMs, startMs / openProcessMs, median(loads),
+                openProcessMs, startMs, startMs / openProcessMs, median(readies), median(loads),
                 *std::ranges::max_element(stalls), median(peaks), work.value(0).toDouble(),
                 work.value(1).toDouble(), work.value(0).toDouble() / work.value(1).toDouble(),
                 work.value(2).toDouble(), work.value(3).toDouble(), work.value(4).toDouble());

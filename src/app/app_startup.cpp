@@ -7,6 +7,7 @@
 #include "widgets/velto_brand.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTimer>
@@ -36,6 +37,18 @@ QWidget* progressPage(KeychainWait& keychain, QWidget* parent) {
     return page;
 }
 
+QString failureMessage(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const quarnel::Error& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return QStringLiteral("No se pudo iniciar Velto por un error inesperado.");
+    }
+}
+
 } // namespace
 
 AppStartup::AppStartup(Platform& platform, StoreOptions options, QWidget* parent)
@@ -60,16 +73,54 @@ AppStartup::~AppStartup() {
 
 QCoro::Task<> AppStartup::start() {
     const QPointer<AppStartup> alive(this);
-    VeltoStore& opening = *veltoStore;
+    try {
+        co_await veltoStore->readSignInSecrets();
+    } catch (...) {
+        if (alive)
+            showFailure(failureMessage(std::current_exception()));
+        co_return;
+    }
+    if (alive.isNull())
+        co_return;
+    if (!veltoStore->opensInBackground()) {
+        co_await finishOpen(nullptr);
+        co_return;
+    }
+    // The file opens once the sign-in is painted, on a thread of its own: the window shows at once, and
+    // the open takes no turns from its first paint.
+    showApp();
+    if (painted)
+        openInBackground();
+    else
+        connect(this, &AppStartup::firstPainted, this, &AppStartup::openInBackground,
+                Qt::SingleShotConnection);
+}
+
+// The watcher goes with the window: a window closed meanwhile hears nothing of the open.
+void AppStartup::openInBackground() {
+    using Opening = QFutureWatcher<std::shared_ptr<quarnel::Database>>;
+    auto* opening = new Opening(this);
+    connect(opening, &Opening::finished, this, [this, opening] {
+        opening->deleteLater();
+        std::shared_ptr<quarnel::Database> opened;
+        try {
+            opened = opening->result();
+        } catch (...) {
+            showFailure(failureMessage(std::current_exception()));
+            return;
+        }
+        finishOpen(std::move(opened));
+    });
+    opening->setFuture(veltoStore->openDatabaseInBackground());
+}
+
+QCoro::Task<> AppStartup::finishOpen(std::shared_ptr<quarnel::Database> opened) {
+    const QPointer<AppStartup> alive(this);
     std::optional<QString> failure;
     try {
-        co_await opening.openForSignIn();
-    } catch (const quarnel::Error& error) {
-        failure = error.message();
-    } catch (const std::exception& error) {
-        failure = QString::fromUtf8(error.what());
+        co_await veltoStore->openForSignIn(std::move(opened));
     } catch (...) {
-        failure = QStringLiteral("No se pudo iniciar Velto por un error inesperado.");
+        failure = failureMessage(std::current_exception());
     }
     if (alive.isNull())
         co_return;
@@ -82,18 +133,26 @@ QCoro::Task<> AppStartup::start() {
 }
 
 // The other lists load a share a turn once the sign-in is painted, so it shows at once and takes a PIN
-// meanwhile. A window not painted soon (never shown, minimised) loads all the same.
+// meanwhile.
 void AppStartup::loadAfterFirstPaint() {
-    root->installEventFilter(this);
-    QTimer::singleShot(firstPaintPatienceMs, this, &AppStartup::beginLoad);
+    if (painted)
+        beginLoad();
+    else
+        connect(this, &AppStartup::firstPainted, this, &AppStartup::beginLoad, Qt::SingleShotConnection);
 }
 
 bool AppStartup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == root && event->type() == QEvent::Paint) {
         root->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, &AppStartup::beginLoad, Qt::QueuedConnection);
+        // Queued, so the rest of the window paints first.
+        QMetaObject::invokeMethod(this, &AppStartup::notePainted, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void AppStartup::notePainted() {
+    if (!std::exchange(painted, true))
+        emit firstPainted();
 }
 
 void AppStartup::beginLoad() {
@@ -107,10 +166,8 @@ void AppStartup::loadNextShare() {
         try {
             if (!veltoStore->loadAfterSignInStep())
                 loadNextShare();
-        } catch (const quarnel::Error& error) {
-            showFailure(error.message());
-        } catch (const std::exception& error) {
-            showFailure(QString::fromUtf8(error.what()));
+        } catch (...) {
+            showFailure(failureMessage(std::current_exception()));
         }
     });
 }
@@ -133,6 +190,9 @@ void AppStartup::showApp() {
         Qt::SingleShotConnection);
     root = new VeltoApp(*veltoStore, *theme, this);
     replaceContent(root);
+    // A window not painted soon counts as painted all the same.
+    root->installEventFilter(this);
+    QTimer::singleShot(firstPaintPatienceMs, this, &AppStartup::notePainted);
 }
 
 void AppStartup::showFailure(const QString& message) {

@@ -14,9 +14,10 @@ class Platform;
 class VeltoApp;
 class VeltoThemeController;
 
-// What the window shows from the first moment: a progress indicator while the store's open waits
-// (saying so, with a retry, when the keychain keeps it waiting), then the application, whose sign-in
-// paints before the other lists load a share at a time; a failed start shows its message instead.
+// What the window shows from the first moment: a progress indicator while the keychain keeps the start
+// waiting (saying so, with a retry), then the application, whose sign-in paints before the other lists
+// load a share at a time; a database opened in the background opens after that first paint. A failed
+// start shows its message instead.
 class AppStartup : public QWidget {
     Q_OBJECT
 
@@ -28,6 +29,10 @@ public:
     VeltoApp* app() const { return root; }
     VeltoStore& store() const { return *veltoStore; }
 
+signals:
+    // The application's first paint is done, or the window was not painted soon (never shown, minimised).
+    void firstPainted();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -35,6 +40,9 @@ private:
     static constexpr int firstPaintPatienceMs = 100;
 
     QCoro::Task<> start();
+    void openInBackground();
+    QCoro::Task<> finishOpen(std::shared_ptr<quarnel::Database> opened);
+    void notePainted();
     void loadAfterFirstPaint();
     void beginLoad();
     void loadNextShare();
@@ -46,6 +54,7 @@ private:
     VeltoThemeController* theme;
     QPointer<QWidget> content;
     VeltoApp* root = nullptr;
+    bool painted = false;
     bool loadBegun = false;
 };
 

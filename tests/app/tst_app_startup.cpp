@@ -10,10 +10,49 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
+#include <future>
 #include <optional>
 
 using namespace velto;
+
+namespace {
+
+// Holds the database's open on its thread until released, as a large file would.
+class HeldOpen {
+public:
+    ~HeldOpen() {
+        release();
+        QThreadPool::globalInstance()->waitForDone();
+    }
+
+    StoreOptions around(StoreOptions options) {
+        options.openInBackground = true;
+        options.openDatabase = [released = std::shared_future<void>(gate.get_future()),
+                                open = std::move(options.openDatabase)] {
+            released.wait();
+            return open();
+        };
+        return options;
+    }
+
+    void release() {
+        if (!std::exchange(released, true))
+            gate.set_value();
+    }
+
+private:
+    std::promise<void> gate;
+    bool released = false;
+};
+
+void putCashier(test::StoreFixture& fixture) {
+    fixture.put(QStringLiteral("users"), QStringLiteral("u-1"),
+                test::withPin(AppUser("u-1", "Zoila", "zoila", UserRole::cashier, false), "2468").toMap());
+}
+
+} // namespace
 
 class AppStartupTest : public QObject {
     Q_OBJECT
@@ -69,16 +108,21 @@ private slots:
     void aKeychainThatDoesNotAnswerIsToldWithRetryAndQuit_data() {
         QTest::addColumn<QString>("choice");
         QTest::addColumn<bool>("started");
-        QTest::newRow("retry") << QStringLiteral("keychainWaitRetry") << true;
-        QTest::newRow("quit") << QStringLiteral("keychainWaitQuit") << false;
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("retry") << QStringLiteral("keychainWaitRetry") << true << false;
+        QTest::newRow("quit") << QStringLiteral("keychainWaitQuit") << false << false;
+        QTest::newRow("retry, the file opened behind the sign-in")
+            << QStringLiteral("keychainWaitRetry") << true << true;
     }
     void aKeychainThatDoesNotAnswerIsToldWithRetryAndQuit() {
         QFETCH(QString, choice);
         QFETCH(bool, started);
+        QFETCH(bool, inBackground);
         test::StoreFixture fixture;
         fixture.platform.keychainRequestsToHold = 1;
         StoreOptions options = fixture.options();
         options.keychainPatience = std::chrono::milliseconds(50);
+        options.openInBackground = inBackground;
         AppStartup startup(fixture.platform, options);
         startup.resize(1000, 700);
         startup.show();
@@ -88,7 +132,7 @@ private slots:
         QTRY_VERIFY(notice->isVisible());
         QCOMPARE(startup.findChild<QLabel*>(QStringLiteral("keychainWaitTitle"))->text(),
                  QStringLiteral("Esperando al llavero del sistema"));
-        if (started) {
+        if (started && !inBackground) {
             test::saveShots(startup, QStringLiteral("keychain-wait-wide"));
             startup.resize(800, 600);
             test::saveShots(startup, QStringLiteral("keychain-wait-narrow"));
@@ -110,6 +154,7 @@ private slots:
         // The first request's late answer changes nothing.
         fixture.platform.answerHeldKeychainRequests();
         QTRY_VERIFY(startup.app() != nullptr);
+        QTRY_VERIFY(startup.store().readyForSignIn());
         QCOMPARE(startup.store().settings().deviceId.isEmpty(), false);
     }
 
@@ -117,9 +162,7 @@ private slots:
     // the sign-in before it ends, and signing in lands on whole lists.
     void theSignInTakesAPinWhileTheBusinessLoads() {
         test::StoreFixture fixture;
-        fixture.put(
-            QStringLiteral("users"), QStringLiteral("u-1"),
-            test::withPin(AppUser("u-1", "Zoila", "zoila", UserRole::cashier, false), "2468").toMap());
+        putCashier(fixture);
         for (int n = 0; n < 200; ++n) {
             Sale sale;
             sale.id = QStringLiteral("s-%1").arg(n);
@@ -147,9 +190,49 @@ private slots:
         QCOMPARE(startup.store().lists().sales.size(), std::size_t(200));
     }
 
+    // The application's file opens on a thread of its own once the sign-in is painted: the sign-in shows
+    // and takes the user while the open is held, and signs them in once the users are read.
+    void theSignInPaintsAndTakesAUserWhileTheDatabaseOpens() {
+        test::StoreFixture fixture;
+        putCashier(fixture);
+        HeldOpen held;
+        AppStartup startup(fixture.platform, held.around(fixture.options()));
+        QSignalSpy painted(&startup, &AppStartup::firstPainted);
+        QSignalSpy loaded(&startup.store(), &VeltoStore::businessLoaded);
+        startup.resize(1000, 700);
+        startup.show();
+        QTRY_COMPARE(painted.count(), 1);
+        QVERIFY(startup.app() != nullptr);
+        QCOMPARE(startup.app()->shell().mode(), VeltoShell::Mode::signIn);
+        QVERIFY(!startup.store().readyForSignIn());
+
+        QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("userName")), QStringLiteral("zoila"));
+        QTest::keyClicks(startup.findChild<QLineEdit*>(QStringLiteral("password")), QStringLiteral("2468"));
+        auto* signIn = startup.findChild<QPushButton*>(QStringLiteral("signIn"));
+        QTest::mouseClick(signIn, Qt::LeftButton);
+        QVERIFY(!startup.store().state().currentUser.has_value());
+        QVERIFY(!startup.findChild<QLabel*>(QStringLiteral("loginError"))->isVisible());
+        QVERIFY(!signIn->isEnabled());
+        QVERIFY(!startup.findChild<QPushButton*>(QStringLiteral("recoveryLink"))->isEnabled());
+
+        held.release();
+        QTRY_VERIFY(startup.store().state().currentUser.has_value());
+        QCOMPARE(startup.store().state().currentUser->id, QStringLiteral("u-1"));
+        QTRY_COMPARE(loaded.count(), 1);
+        QVERIFY(startup.app()->shell().mode() != VeltoShell::Mode::signIn);
+    }
+
+    void aFailedStartIsShownInTheWindowWithItsMessage_data() {
+        QTest::addColumn<bool>("inBackground");
+        QTest::newRow("opened at once") << false;
+        QTest::newRow("opened behind the sign-in") << true;
+    }
+
     void aFailedStartIsShownInTheWindowWithItsMessage() {
+        QFETCH(bool, inBackground);
         test::StoreFixture fixture;
         StoreOptions options = fixture.options();
+        options.openInBackground = inBackground;
         options.openDatabase = []() -> std::shared_ptr<quarnel::Database> {
             throw StateError(QStringLiteral("No se pudo abrir la base de datos"));
         };

@@ -51,7 +51,8 @@ private slots:
 
     // A window's buffer comes from the stretch that asks for large pages, not from a mapping of its own,
     // which would fault a small page at a time. Only the stretch's start, below its first large page's
-    // boundary, may stay on small pages.
+    // boundary, may stay on small pages, with the free end of the heap before it that the buffer may
+    // begin in (the C library keeps less than this much free there).
     void aWindowBufferComesFromTheLargePageStretch_data() {
         QTest::addColumn<qsizetype>("bytes");
         QTest::newRow("1366x768") << qsizetype{1366 * 768 * 4};
@@ -62,7 +63,8 @@ private slots:
         QFETCH(qsizetype, bytes);
         const std::unique_ptr<char[]> buffer(new char[std::size_t(bytes)]);
         const qsizetype onLargePages = bytesOnLargePages(buffer.get(), bytes);
-        QVERIFY2(onLargePages >= bytes - largePage,
+        constexpr qsizetype heapFreeEnd = 128 * 1024;
+        QVERIFY2(onLargePages >= bytes - largePage - heapFreeEnd,
                  qPrintable(QStringLiteral("%1 of %2 bytes on large pages").arg(onLargePages).arg(bytes)));
     }
 };

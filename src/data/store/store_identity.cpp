@@ -22,8 +22,7 @@ void VeltoStore::reportKeychainUnavailable() {
 
 // The keychain entry is the authority and the setting its mirror. Without a keychain the mirror is
 // used as it is, and the id is left marked as not yet moved so that a later start moves it.
-QCoro::Task<QString> VeltoStore::loadDeviceIdentity() {
-    const SecretRead entry = co_await keychain.read(deviceIdSecretKey());
+QCoro::Task<QString> VeltoStore::loadDeviceIdentity(SecretRead entry) {
     const SettingValue mirrored(stores.settings.record(deviceIdKey).get(db()));
     if (entry.available && entry.value && !entry.value->isEmpty()) {
         if (mirrored.text() != entry.value)

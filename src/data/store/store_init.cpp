@@ -1,5 +1,9 @@
 #include "data/store/setting_value.h"
+#include "data/store/store_secrets.h"
 #include "data/store/velto_store.h"
+
+#include <QPromise>
+#include <QThreadPool>
 
 namespace velto {
 
@@ -10,14 +14,43 @@ QCoro::Task<> VeltoStore::init() {
         loadAfterSignIn();
 }
 
-QCoro::Task<> VeltoStore::openForSignIn() {
-    database = options.openDatabase();
+QCoro::Task<> VeltoStore::readSignInSecrets() {
+    if (signInSecrets)
+        co_return;
+    SignInSecrets read;
+    read.deviceId = co_await keychain.read(deviceIdSecretKey());
+    read.cloudAccount = co_await keychain.read(cloudAccountTokenSecretKey());
+    read.deviceSession = co_await keychain.read(deviceSessionTokenSecretKey());
+    signInSecrets = std::move(read);
+}
+
+// The open reads and checks the whole file: on a pool thread, the window answers meanwhile. The thread
+// holds nothing of the store, so a store closed meanwhile leaves the database to close with the result.
+QFuture<std::shared_ptr<quarnel::Database>> VeltoStore::openDatabaseInBackground() const {
+    const auto promise = std::make_shared<QPromise<std::shared_ptr<quarnel::Database>>>();
+    QFuture<std::shared_ptr<quarnel::Database>> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, open = options.openDatabase] {
+        try {
+            promise->addResult(open());
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QCoro::Task<> VeltoStore::openForSignIn(std::shared_ptr<quarnel::Database> opened) {
+    co_await readSignInSecrets();
+    database = opened ? std::move(opened) : options.openDatabase();
     domainServices = std::make_unique<StoreServices>(database, stores);
-    current.settings.deviceId = co_await loadDeviceIdentity();
+    current.settings.deviceId = co_await loadDeviceIdentity(signInSecrets->deviceId);
     ensureSettings();
-    co_await loadSecrets();
+    co_await loadSecrets(signInSecrets->cloudAccount, signInSecrets->deviceSession);
     ensureUsers();
     reloadSignInLists();
+    signInReadied = true;
     emit signInReady();
 }
 

@@ -23,10 +23,8 @@ QCoro::Task<bool> VeltoStore::writeSecret(const QString& key, const QString& val
 
 // Older data kept the account token in the settings; it moves into the keychain and leaves the
 // database file. Without a keychain it stays where it is, so it is not lost.
-QCoro::Task<> VeltoStore::loadSecrets() {
+QCoro::Task<> VeltoStore::loadSecrets(SecretRead account, SecretRead session) {
     const auto legacy = SettingValue(stores.settings.record(legacyAccountTokenKey).get(db())).nonEmptyText();
-    const SecretRead account = co_await keychain.read(cloudAccountTokenSecretKey());
-    const SecretRead session = co_await keychain.read(deviceSessionTokenSecretKey());
     if (!account.available || !session.available)
         reportKeychainUnavailable();
     tokens.cloudAccount = tokenOf(account);

@@ -22,7 +22,8 @@ QUrl withoutTrailingSlash(QUrl origin) {
 
 StoreOptions StoreOptions::defaults() {
     return {.openDatabase = [] { return openVeltoDatabase(); },
-            .cloudOrigin = QUrl(QStringLiteral(VELTO_CLOUD_ORIGIN))};
+            .cloudOrigin = QUrl(QStringLiteral(VELTO_CLOUD_ORIGIN)),
+            .openInBackground = true};
 }
 
 VeltoStore::VeltoStore(Platform& platform, StoreOptions storeOptions, QObject* parent)

@@ -48,6 +48,7 @@
 #include "quarnel/api/database.h"
 
 #include <QCoro/QCoroTask>
+#include <QFuture>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
@@ -76,6 +77,9 @@ struct StoreOptions {
     // How long a turn of the event loop the load after the sign-in takes at most, well under what a user
     // feels as a stall; tests shorten it to spread a small business over many turns.
     std::chrono::nanoseconds loadShare = std::chrono::milliseconds(8);
+    // Whether the database opens on a thread of its own, the sign-in showing meanwhile: the application's
+    // file does; a test's database opens at once.
+    bool openInBackground = false;
 
     // The application's database file and the build's cloud origin.
     static StoreOptions defaults();
@@ -103,9 +107,16 @@ public:
     KeychainWait& keychainWait() { return keychain; }
 
     // --- Start-up and reload (store_init.cpp, store_reload.cpp).
-    // Opens the database, reads the settings, the device identity and the users, and says
-    // signInReady(): the sign-in can show.
-    QCoro::Task<> openForSignIn();
+    // Asks the keychain what the start needs of it (the device's id and the session's tokens), once: a
+    // start screen waits on it alone.
+    QCoro::Task<> readSignInSecrets();
+    // Reads the keychain if not yet done, opens the database unless given it opened, reads the settings,
+    // the device identity and the users, and says signInReady(): the sign-in can take a user.
+    QCoro::Task<> openForSignIn(std::shared_ptr<quarnel::Database> opened = nullptr);
+    // Whether the start opens the database on a thread of its own, with openDatabaseInBackground().
+    bool opensInBackground() const { return options.openInBackground; }
+    QFuture<std::shared_ptr<quarnel::Database>> openDatabaseInBackground() const;
+    bool readyForSignIn() const { return signInReadied; }
     // Loads every other list after openForSignIn, notifying once; the network steps then run in the
     // background.
     void loadAfterSignIn();
@@ -742,7 +753,7 @@ public:
 
 signals:
     void changed();
-    // The users and settings are read: the sign-in can show while the other lists load.
+    // The users and settings are read: the sign-in can take a user while the other lists load.
     void signInReady();
     // Every list is loaded, after loadAfterSignIn or its last step.
     void businessLoaded();
@@ -1001,9 +1012,15 @@ private:
     void retireUnusedDemoUsers(const std::vector<AppUser>& users);
 
     // Identity and secrets.
-    QCoro::Task<QString> loadDeviceIdentity();
+    // What the keychain answered at the start, reconciled with the database once it is open.
+    struct SignInSecrets {
+        SecretRead deviceId;
+        SecretRead cloudAccount;
+        SecretRead deviceSession;
+    };
+    QCoro::Task<QString> loadDeviceIdentity(SecretRead entry);
     QCoro::Task<QString> storeNewDeviceIdentity();
-    QCoro::Task<> loadSecrets();
+    QCoro::Task<> loadSecrets(SecretRead account, SecretRead session);
     // Writes a keychain entry; a refusal is reported once and answered false.
     QCoro::Task<bool> writeSecret(const QString& key, const QString& value);
     void reportKeychainUnavailable();
@@ -1242,6 +1259,8 @@ private:
     StockIndex stockIndex;
     // While the lists load after the sign-in.
     std::optional<SteppedListLoad> steppedLoad;
+    std::optional<SignInSecrets> signInSecrets;
+    bool signInReadied = false;
     bool businessLoadedOnce = false;
     UniqueMicros movementClock;
     std::shared_ptr<quarnel::Database> database;

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QRadialGradient>
 #include <QTimer>
+#include <utility>
 
 namespace velto {
 
@@ -44,6 +45,7 @@ LoginPage::LoginPage(VeltoStore& store, QWidget* parent)
     VeltoTheme::dark().applyTo(*this);
     buildForm();
     connect(&store, &VeltoStore::changed, this, &LoginPage::showStoreState);
+    connect(&store, &VeltoStore::signInReady, this, &LoginPage::takeWhatWaited);
     showStoreState();
 }
 
@@ -98,16 +100,19 @@ void LoginPage::buildForm() {
     column->addWidget(error);
     column->addSpacing(18);
 
-    auto* signIn =
+    signInButton =
         new QPushButton(materialIcon(QStringLiteral("login"), Qt::white), QStringLiteral("Entrar"), form);
-    signIn->setObjectName(QStringLiteral("signIn"));
-    signIn->setProperty("veltoRole", QStringLiteral("filled"));
-    signIn->setIconSize(QSize(20, 20));
-    connect(signIn, &QPushButton::clicked, this, &LoginPage::login);
-    column->addWidget(signIn);
+    signInButton->setObjectName(QStringLiteral("signIn"));
+    signInButton->setProperty("veltoRole", QStringLiteral("filled"));
+    signInButton->setIconSize(QSize(20, 20));
+    signInSpinner = new ButtonSpinner(*signInButton, 18, Qt::white);
+    connect(signInButton, &QPushButton::clicked, this, &LoginPage::login);
+    column->addWidget(signInButton);
     column->addSpacing(8);
 
-    recoveryLink = new QPushButton(form);
+    // Which way back in it is depends on the settings: until they are read, it waits.
+    recoveryLink = new QPushButton(QStringLiteral("Olvidé mi contraseña"), form);
+    recoveryLink->setEnabled(false);
     recoveryLink->setObjectName(QStringLiteral("recoveryLink"));
     recoveryLink->setProperty("veltoRole", QStringLiteral("text"));
     connect(recoveryLink, &QPushButton::clicked, this, &LoginPage::openRecovery);
@@ -168,6 +173,13 @@ bool LoginPage::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginPage::login() {
+    // Shown while the database still opens: the sign-in goes on once it can check the user.
+    if (!store.readyForSignIn()) {
+        loginWaits = true;
+        signInButton->setEnabled(false);
+        signInSpinner->start();
+        return;
+    }
     try {
         // On success the store notifies and the shell puts the next screen in place of this one.
         if (store.unlockWithCredentials(userName->text(), password->text()))
@@ -184,6 +196,10 @@ void LoginPage::login() {
 }
 
 QCoro::Task<> LoginPage::refreshAccesses() {
+    if (!store.readyForSignIn()) {
+        refreshWaits = true;
+        co_return;
+    }
     if (refreshing || !isVisible())
         co_return;
     setRefreshing(true);
@@ -221,7 +237,20 @@ void LoginPage::openForgotPassword() {
     connect(pushed, &PushedPage::dismissed, this, [this] { userName->setFocus(); });
 }
 
+void LoginPage::takeWhatWaited() {
+    showStoreState();
+    if (std::exchange(refreshWaits, false))
+        refreshAccesses();
+    if (std::exchange(loginWaits, false)) {
+        signInSpinner->stop();
+        signInButton->setEnabled(true);
+        login();
+    }
+}
+
 void LoginPage::showStoreState() {
+    if (!store.readyForSignIn())
+        return;
     businessName->setText(store.settings().businessName);
     try {
         directoryInCloud = store.hasCloudPosDirectoryFlag();
@@ -231,6 +260,7 @@ void LoginPage::showStoreState() {
     }
     recoveryLink->setText(directoryInCloud ? QStringLiteral("Restablecer acceso")
                                            : QStringLiteral("Olvidé mi contraseña"));
+    recoveryLink->setEnabled(true);
 }
 
 void LoginPage::setError(const std::optional<QString>& text) {

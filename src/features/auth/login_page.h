@@ -33,6 +33,8 @@ private:
     void openRecovery();
     void openForgotPassword();
     void showStoreState();
+    // What was asked before the store could sign in, done once it can.
+    void takeWhatWaited();
     void setError(const std::optional<QString>& error);
     void setPasswordShown(bool shown);
     void setRefreshing(bool on);
@@ -43,12 +45,16 @@ private:
     QLineEdit* password;
     QAction* passwordVisibility;
     QLabel* error;
+    QPushButton* signInButton;
+    ButtonSpinner* signInSpinner;
     QPushButton* recoveryLink;
     QPushButton* refreshButton;
     ButtonSpinner* refreshSpinner;
     bool directoryInCloud = false;
     bool refreshing = false;
     bool shownBefore = false;
+    bool loginWaits = false;
+    bool refreshWaits = false;
 };
 
 } // namespace velto
