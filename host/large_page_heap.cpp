@@ -32,6 +32,9 @@ std::uintptr_t breakAddress() {
 void useLargePagesForHeap() {
     if (::mallopt(M_MMAP_THRESHOLD, ownMappingFrom) == 0 || ::mallopt(M_TOP_PAD, heapHeadroom) == 0)
         return;
+    // Other threads take their blocks from this heap too, instead of heaps of their own on small pages:
+    // the database opens on a thread, and the records it reads are most of a start's memory.
+    ::mallopt(M_ARENA_MAX, 1);
     const std::uintptr_t before = breakAddress();
     // A block larger than the heap's free space moves the break past the headroom; the block is not needed.
     void* volatile growth = std::malloc(growthBlock);

@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -55,13 +56,22 @@ private slots:
     // begin in (the C library keeps less than this much free there).
     void aWindowBufferComesFromTheLargePageStretch_data() {
         QTest::addColumn<qsizetype>("bytes");
-        QTest::newRow("1366x768") << qsizetype{1366 * 768 * 4};
-        QTest::newRow("a 4K screen") << qsizetype{3840 * 2160 * 4};
+        QTest::addColumn<bool>("onAnotherThread");
+        QTest::newRow("1366x768") << qsizetype{1366 * 768 * 4} << false;
+        QTest::newRow("a 4K screen") << qsizetype{3840 * 2160 * 4} << false;
+        // As the database's records, read on a thread of their own.
+        QTest::newRow("on another thread") << qsizetype{1366 * 768 * 4} << true;
     }
 
     void aWindowBufferComesFromTheLargePageStretch() {
         QFETCH(qsizetype, bytes);
-        const std::unique_ptr<char[]> buffer(new char[std::size_t(bytes)]);
+        QFETCH(bool, onAnotherThread);
+        std::unique_ptr<char[]> buffer;
+        const auto allocate = [&] { buffer.reset(new char[std::size_t(bytes)]); };
+        if (onAnotherThread)
+            std::thread(allocate).join();
+        else
+            allocate();
         const qsizetype onLargePages = bytesOnLargePages(buffer.get(), bytes);
         constexpr qsizetype heapFreeEnd = 128 * 1024;
         QVERIFY2(onLargePages >= bytes - largePage - heapFreeEnd,
