@@ -89,11 +89,7 @@ QCoro::Task<> AppStartup::start() {
     // The file opens once the sign-in is painted, on a thread of its own: the window shows at once, and
     // the open takes no turns from its first paint.
     showApp();
-    if (painted)
-        openInBackground();
-    else
-        connect(this, &AppStartup::firstPainted, this, &AppStartup::openInBackground,
-                Qt::SingleShotConnection);
+    afterFirstPaint(&AppStartup::openInBackground);
 }
 
 // The watcher goes with the window: a window closed meanwhile hears nothing of the open.
@@ -129,16 +125,16 @@ QCoro::Task<> AppStartup::finishOpen(std::shared_ptr<quarnel::Database> opened) 
         co_return;
     }
     showApp();
-    loadAfterFirstPaint();
+    // The other lists load a share a turn once the sign-in is painted, so it shows at once and takes a PIN
+    // meanwhile.
+    afterFirstPaint(&AppStartup::beginLoad);
 }
 
-// The other lists load a share a turn once the sign-in is painted, so it shows at once and takes a PIN
-// meanwhile.
-void AppStartup::loadAfterFirstPaint() {
+void AppStartup::afterFirstPaint(void (AppStartup::*then)()) {
     if (painted)
-        beginLoad();
+        (this->*then)();
     else
-        connect(this, &AppStartup::firstPainted, this, &AppStartup::beginLoad, Qt::SingleShotConnection);
+        connect(this, &AppStartup::firstPainted, this, then, Qt::SingleShotConnection);
 }
 
 bool AppStartup::eventFilter(QObject* watched, QEvent* event) {

@@ -43,7 +43,8 @@ private:
     void openInBackground();
     QCoro::Task<> finishOpen(std::shared_ptr<quarnel::Database> opened);
     void notePainted();
-    void loadAfterFirstPaint();
+    // Calls `then` once the application's first paint is done, at once if it is.
+    void afterFirstPaint(void (AppStartup::*then)());
     void beginLoad();
     void loadNextShare();
     void showApp();
