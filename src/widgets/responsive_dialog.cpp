@@ -108,6 +108,10 @@ ResponsiveDialog::ResponsiveDialog(QWidget* parent, QString title, QWidget* body
     body->setParent(this);
 }
 
+ResponsiveDialog::~ResponsiveDialog() {
+    releaseBackdrop();
+}
+
 QPushButton* ResponsiveDialog::addAction(const QString& text, int answer, bool primary) {
     auto* button = new QPushButton(text, this);
     button->setObjectName(QStringLiteral("responsiveDialogAction%1").arg(actions.size()));
@@ -158,7 +162,7 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
             window->installEventFilter(this);
     }
     if (window != nullptr && backdrop == nullptr) {
-        backdrop = new WindowDim(*window);
+        backdrop = WindowDim::over(*window);
         backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
     }
     QDialog::showEvent(event);
@@ -186,8 +190,14 @@ void ResponsiveDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void ResponsiveDialog::hideEvent(QHideEvent* event) {
-    delete backdrop;
+    releaseBackdrop();
     QDialog::hideEvent(event);
+}
+
+void ResponsiveDialog::releaseBackdrop() {
+    if (backdrop != nullptr)
+        backdrop->release();
+    backdrop = nullptr;
 }
 
 bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {

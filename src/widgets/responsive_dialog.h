@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace velto {
 
+class WindowDim;
+
 // The answers of a dialog that either cancels or takes its one confirming action; a dialog with more
 // actions numbers its own.
 enum DialogAnswer { dialogCancelled, dialogConfirmed };
@@ -29,6 +31,8 @@ public:
     // The dialog takes the body; `parent` gives the window whose width decides the form.
     ResponsiveDialog(QWidget* parent, QString title, QWidget* body,
                      std::optional<QString> iconName = std::nullopt, bool scrollable = false);
+    // A dialog deleted while shown leaves its window undimmed.
+    ~ResponsiveDialog() override;
 
     // An action that closes the dialog with `answer`; Enter presses the primary one.
     QPushButton* addAction(const QString& text, int answer, bool primary = false);
@@ -69,6 +73,7 @@ private:
     int titleWidth() const;
     // Icons carry their colour, so a change of theme draws them again.
     void refreshCloseIcon();
+    void releaseBackdrop();
 
     QString title;
     std::optional<QString> iconName;
@@ -83,7 +88,7 @@ private:
     QPointer<QToolButton> closeButton;
     QPointer<QWidget> watchedWindow;
     // Dims the window under the dialog while it is shown.
-    QPointer<QWidget> backdrop;
+    QPointer<WindowDim> backdrop;
 };
 
 // Asks for a centred dialog `dialogWidth` pixels wide around this body, still narrower on a small window.

@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -140,6 +141,51 @@ private slots:
         }
         scene.dialog->reject();
         QTRY_VERIFY(backdrop() == nullptr);
+    }
+
+    // A question asked as the one before it closes keeps the window dimmed: the dim is not taken away
+    // and put back, which would draw the whole window again for nothing.
+    void aQuestionThatFollowsAnotherKeepsTheDim() {
+        DialogScene scene(1280);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        const QPointer<QWidget> first =
+            scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+        QVERIFY(first != nullptr);
+        auto* next = new ResponsiveDialog(&scene.window, QStringLiteral("¿Imprimir ticket?"), new QLabel);
+        connect(scene.dialog, &QDialog::finished, next, &QDialog::open);
+        scene.dialog->accept();
+        QTRY_VERIFY(next->isVisible());
+        QTest::qWait(50);
+        QVERIFY(first != nullptr);
+        QVERIFY(first->isVisible());
+        QCOMPARE(scene.window.findChildren<QWidget*>(QStringLiteral("responsiveDialogBackdrop")).size(), 1);
+
+        next->reject();
+        QTRY_VERIFY(first == nullptr);
+        delete next;
+    }
+
+    // Whatever ends a dialog, the window is left undimmed and takes presses again.
+    void theDimGoesWithTheDialog_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("closed") << false;
+        QTest::newRow("deleted while shown") << true;
+    }
+    void theDimGoesWithTheDialog() {
+        QFETCH(bool, deleted);
+        DialogScene scene(1280);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        const QPointer<QWidget> dim =
+            scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+        QVERIFY(dim != nullptr);
+        if (deleted)
+            delete scene.dialog;
+        else
+            scene.dialog->reject();
+        QVERIFY(dim->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY(dim == nullptr);
     }
 
     void closeOnPageGivesNoAnswer_data() {

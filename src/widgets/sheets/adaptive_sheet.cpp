@@ -95,7 +95,8 @@ AdaptiveSheet::AdaptiveSheet(QWidget& from, QWidget* content, AdaptiveSheetCaps 
 }
 
 AdaptiveSheet::~AdaptiveSheet() {
-    delete dim;
+    if (dim != nullptr)
+        dim->release();
 }
 
 QCoro::Task<> AdaptiveSheet::open() {
@@ -117,10 +118,8 @@ void AdaptiveSheet::dismiss() {
     ended = true;
     hide();
     // The dim may be what was pressed: it goes once its event is over.
-    if (dim != nullptr) {
-        dim->hide();
-        dim->deleteLater();
-    }
+    if (dim != nullptr)
+        dim->release();
     if (focusedBefore != nullptr)
         focusedBefore->setFocus();
     emit closed();
@@ -152,7 +151,7 @@ void AdaptiveSheet::showOver() {
     if (window == nullptr)
         return;
     if (dim == nullptr) {
-        dim = new WindowDim(*window);
+        dim = WindowDim::over(*window);
         dim->setObjectName(QStringLiteral("adaptiveSheetDim"));
         connect(dim, &WindowDim::pressed, this, &AdaptiveSheet::dismiss);
     }
