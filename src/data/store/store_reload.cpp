@@ -296,6 +296,8 @@ bool VeltoStore::reloadLists(const MovedStores& moved, SteppedListLoad* stepping
     };
     StoreLists& lists = current.lists;
     reader.read(lists.items, stores.items, ascendingBy(&CatalogItem::name), noteItem);
+    if (reader.reordered(stores.items))
+        ++itemPlaces;
     reader.read(lists.customers, stores.customers, ascendingBy(&Customer::name));
     reader.read(lists.opportunities, stores.salesOpportunities,
                 [](const SalesOpportunity& a, const SalesOpportunity& b) {

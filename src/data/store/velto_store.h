@@ -52,6 +52,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
@@ -212,6 +213,9 @@ public:
     // The ids of the articles put or deleted since that revision, each once, in no set order (some may
     // be newer than the list, which holds them at a later reload); none when it cannot tell.
     std::optional<QStringList> itemIdsChangedSince(qint64 revision) const;
+    // Moves whenever an article may have taken another place in lists().items (one added or removed,
+    // one moved by a new name, the list read whole); while it stays, every article keeps its place.
+    std::uint64_t itemPlacesRevision() const { return itemPlaces; }
     // The articles of the current business kind, in list order.
     std::vector<CatalogItem> businessItems() const;
     // Those of them that are active.
@@ -1253,6 +1257,7 @@ private:
     StoreState current;
     SessionTokens tokens;
     StoreRevisions revisions;
+    std::uint64_t itemPlaces = 0;
     // The store keys of each list, by store name.
     QHash<QString, ListKeys> listKeys;
     UnreadableRecords unreadable;

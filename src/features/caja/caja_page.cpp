@@ -253,8 +253,7 @@ void CajaPage::refreshTicketButton() {
 }
 
 void CajaPage::applyFilter() {
-    model->setShown(
-        visiblePositions(store.lists().items, store.settings().businessKind, store.vocab(), search, filter));
+    model->setShown(shownArticles.follow(store, search, filter));
 }
 
 void CajaPage::pick(int row, bool askQtyFirst) {

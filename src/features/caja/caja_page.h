@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/caja/catalog_filter.h"
+#include "features/caja/shown_articles.h"
 
 #include <QWidget>
 
@@ -64,6 +65,7 @@ private:
     bool wide = true;
     QString search;
     KindFilter filter = KindFilter::all;
+    ShownArticles shownArticles;
     ElidedLabel* businessName;
     HeldCartsButton* heldCartsButton = nullptr;
     std::vector<QLabel*> originChips;

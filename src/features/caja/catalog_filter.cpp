@@ -39,16 +39,20 @@ std::vector<KindChip> kindChips(const GiroConfig& vocab, KindFilter current) {
     return chips;
 }
 
+bool articleShown(const CatalogItem& item, BusinessKind business, const GiroConfig& vocab,
+                  const QString& search, KindFilter filter) {
+    if (item.giro != business || !item.active)
+        return false;
+    const bool found = search.isEmpty() || item.name.contains(search, Qt::CaseInsensitive) ||
+                       item.sku.contains(search, Qt::CaseInsensitive);
+    return item.sellable && soldByKind(item, vocab) && found && passes(item, filter);
+}
+
 std::vector<std::size_t> visiblePositions(const std::vector<CatalogItem>& items, BusinessKind business,
                                           const GiroConfig& vocab, const QString& search, KindFilter filter) {
     std::vector<std::size_t> shown;
     for (std::size_t position = 0; position < items.size(); ++position) {
-        const CatalogItem& item = items[position];
-        if (item.giro != business || !item.active)
-            continue;
-        const bool found = search.isEmpty() || item.name.contains(search, Qt::CaseInsensitive) ||
-                           item.sku.contains(search, Qt::CaseInsensitive);
-        if (item.sellable && soldByKind(item, vocab) && found && passes(item, filter))
+        if (articleShown(items[position], business, vocab, search, filter))
             shown.push_back(position);
     }
     return shown;

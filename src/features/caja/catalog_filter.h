@@ -23,9 +23,12 @@ struct KindChip {
 // The chips the business kind offers, for the filter now set.
 std::vector<KindChip> kindChips(const GiroConfig& vocab, KindFilter current);
 
-// The positions of the articles the grid shows, in the order of `items`: active articles of the business's
-// kind, sellable, of a kind the business sells, matching the search in name or SKU in any letter case,
-// and passing the filter.
+// Whether the grid shows the article: an active article of the business's kind, sellable, of a kind the
+// business sells, matching the search in name or SKU in any letter case, and passing the filter.
+bool articleShown(const CatalogItem& item, BusinessKind business, const GiroConfig& vocab,
+                  const QString& search, KindFilter filter);
+
+// The positions of the articles the grid shows, in the order of `items`.
 std::vector<std::size_t> visiblePositions(const std::vector<CatalogItem>& items, BusinessKind business,
                                           const GiroConfig& vocab, const QString& search, KindFilter filter);
 

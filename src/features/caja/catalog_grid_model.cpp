@@ -44,13 +44,13 @@ CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject*
     , store(store)
     , kiosk(kiosk) {}
 
-void CatalogGridModel::setShown(std::vector<std::size_t> positions) {
+void CatalogGridModel::setShown(const std::vector<std::size_t>& positions) {
     if (positions == shown) {
         repaintChanged();
         return;
     }
     beginResetModel();
-    shown = std::move(positions);
+    shown = positions;
     painted.clear();
     endResetModel();
 }

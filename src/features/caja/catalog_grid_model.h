@@ -32,7 +32,7 @@ public:
 
     // Positions in the store's list of articles; the same ones keep the grid where it is and repaint
     // the tiles that read otherwise now.
-    void setShown(std::vector<std::size_t> positions);
+    void setShown(const std::vector<std::size_t>& positions);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
