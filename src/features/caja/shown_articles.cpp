@@ -6,6 +6,14 @@
 
 namespace velto {
 
+namespace {
+
+// Past this many changed articles a walk of the catalogue costs less than moving the kept positions for
+// each one shown or hidden anew.
+constexpr qsizetype mostPatched = 256;
+
+} // namespace
+
 const std::vector<std::size_t>& ShownArticles::follow(const VeltoStore& store, const QString& search,
                                                       KindFilter filter) {
     const GiroConfig& vocab = store.vocab();
@@ -26,7 +34,7 @@ bool ShownArticles::patch(const VeltoStore& store) {
     if (current == revision)
         return true;
     const std::optional<QStringList> changed = store.itemIdsChangedSince(revision);
-    if (!changed)
+    if (!changed || changed->size() > mostPatched)
         return false;
     const std::vector<CatalogItem>& items = store.lists().items;
     for (const QString& id : *changed) {
