@@ -203,7 +203,7 @@ int reloadAndCheckout(const QString& path, int articles) {
     }
     till.signInCashier();
     Timed checkouts;
-    std::vector<double> commits;
+    Timed commits;
     for (int run = 0; run <= repetitions; ++run) {
         // A cashier takes seconds between sales. Back to back, a sale would find the file's times
         // already current (they move once per clock tick) and skip the metadata write a real one syncs.
@@ -212,11 +212,14 @@ int reloadAndCheckout(const QString& path, int articles) {
         const auto start = bench::Clock::now();
         till.checkoutFiveLines(run, articles);
         const double ms = milliseconds(bench::Clock::now() - start);
-        if (run == 0)
+        const double committed = milliseconds(files->synced - syncedBefore);
+        if (run == 0) {
             checkouts.first = ms;
-        else
+            commits.first = committed;
+        } else {
             checkouts.later.push_back(ms);
-        commits.push_back(milliseconds(files->synced - syncedBefore));
+            commits.later.push_back(committed);
+        }
     }
     Timed reloads;
     for (int run = 0; run <= repetitions; ++run) {
@@ -229,8 +232,8 @@ int reloadAndCheckout(const QString& path, int articles) {
         else
             reloads.later.push_back(ms);
     }
-    std::printf("%.3f %.3f %.3f %.3f %.3f\n", checkouts.first, median(checkouts.later), median(commits),
-                reloads.first, median(reloads.later));
+    std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", checkouts.first, median(checkouts.later),
+                median(commits.later), reloads.first, median(reloads.later), commits.first);
     return 0;
 }
 
@@ -334,12 +337,13 @@ void measureSize(const Size& size) {
                 "sign_in_painted_ms=%.1f sign_in_ratio=%.2f sign_in_ready_ms=%.1f loaded_ms=%.1f "
                 "longest_turn_loading_ms=%.1f "
                 "peak_rss_mb=%.1f first_checkout_ms=%.3f checkout_ms=%.3f first_sale_ratio=%.2f "
-                "commit_ms=%.3f first_reload_ms=%.3f reload_ms=%.3f\n",
+                "first_commit_ms=%.3f commit_ms=%.3f first_reload_ms=%.3f reload_ms=%.3f\n",
                 size.articles, size.movements, size.movements / bench::movementsPerTicket, fileMb, openMs,
                 openProcessMs, startMs, startMs / openProcessMs, median(readies), median(loads),
                 *std::ranges::max_element(stalls), median(peaks), work.value(0).toDouble(),
                 work.value(1).toDouble(), work.value(0).toDouble() / work.value(1).toDouble(),
-                work.value(2).toDouble(), work.value(3).toDouble(), work.value(4).toDouble());
+                work.value(5).toDouble(), work.value(2).toDouble(), work.value(3).toDouble(),
+                work.value(4).toDouble());
     std::fflush(stdout);
 }
 
