@@ -47,6 +47,11 @@ struct DialogScene {
         return *answered;
     }
 
+    // The window's dim while a dialog shows over it.
+    QWidget* backdrop() const {
+        return window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+    }
+
     QWidget window;
     QLineEdit* field;
     ResponsiveDialog* dialog;
@@ -125,13 +130,10 @@ private slots:
         DialogScene scene(windowWidth);
         scene.dialog->open();
         QTRY_VERIFY(scene.dialog->isVisible());
-        const auto backdrop = [&scene] {
-            return scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
-        };
-        QVERIFY(backdrop() != nullptr);
-        QVERIFY(backdrop()->isVisible());
+        QVERIFY(scene.backdrop() != nullptr);
+        QVERIFY(scene.backdrop()->isVisible());
         scene.window.resize(windowWidth + 40, 640);
-        QTRY_COMPARE(backdrop()->geometry(), scene.window.rect());
+        QTRY_COMPARE(scene.backdrop()->geometry(), scene.window.rect());
         // Only the rounded card is drawn; a page fills the window.
         const QRegion mask = scene.dialog->mask();
         QCOMPARE(mask.isEmpty(), scene.dialog->isPage());
@@ -140,7 +142,7 @@ private slots:
             QVERIFY(mask.contains(scene.dialog->rect().center()));
         }
         scene.dialog->reject();
-        QTRY_VERIFY(backdrop() == nullptr);
+        QTRY_VERIFY(scene.backdrop() == nullptr);
     }
 
     // A question asked as the one before it closes keeps the window dimmed: the dim is not taken away
@@ -149,8 +151,7 @@ private slots:
         DialogScene scene(1280);
         scene.dialog->open();
         QTRY_VERIFY(scene.dialog->isVisible());
-        const QPointer<QWidget> first =
-            scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+        const QPointer<QWidget> first = scene.backdrop();
         QVERIFY(first != nullptr);
         auto* next = new ResponsiveDialog(&scene.window, QStringLiteral("¿Imprimir ticket?"), new QLabel);
         connect(scene.dialog, &QDialog::finished, next, &QDialog::open);
@@ -177,8 +178,7 @@ private slots:
         DialogScene scene(1280);
         scene.dialog->open();
         QTRY_VERIFY(scene.dialog->isVisible());
-        const QPointer<QWidget> dim =
-            scene.window.findChild<QWidget*>(QStringLiteral("responsiveDialogBackdrop"));
+        const QPointer<QWidget> dim = scene.backdrop();
         QVERIFY(dim != nullptr);
         if (deleted)
             delete scene.dialog;

@@ -16,12 +16,10 @@ constexpr qsizetype mostPatched = 256;
 
 const std::vector<std::size_t>& ShownArticles::follow(const VeltoStore& store, const QString& search,
                                                       KindFilter filter) {
-    const GiroConfig& vocab = store.vocab();
-    Basis now{store.settings().businessKind, vocab.sellsGoods, vocab.sellsServices, search, filter,
-              store.itemPlacesRevision()};
+    Basis now{store.settings().businessKind, search, filter, store.itemPlacesRevision()};
     if (basis == now && patch(store))
         return positions;
-    positions = visiblePositions(store.lists().items, now.business, vocab, search, filter);
+    positions = visiblePositions(store.lists().items, now.business, store.vocab(), search, filter);
     revision = store.itemsRevision();
     basis = std::move(now);
     return positions;
@@ -37,6 +35,7 @@ bool ShownArticles::patch(const VeltoStore& store) {
     if (!changed || changed->size() > mostPatched)
         return false;
     const std::vector<CatalogItem>& items = store.lists().items;
+    const GiroConfig& vocab = store.vocab();
     for (const QString& id : *changed) {
         // One the list does not hold yet comes with a later reload, which moves the places.
         const CatalogItem* item = store.itemById(id);
@@ -45,7 +44,7 @@ bool ShownArticles::patch(const VeltoStore& store) {
         const auto position = std::size_t(item - items.data());
         const auto at = std::ranges::lower_bound(positions, position);
         const bool held = at != positions.end() && *at == position;
-        const bool shown = articleShown(*item, basis->business, store.vocab(), basis->search, basis->filter);
+        const bool shown = articleShown(*item, basis->business, vocab, basis->search, basis->filter);
         if (shown && !held)
             positions.insert(at, position);
         else if (!shown && held)

@@ -21,11 +21,10 @@ public:
     const std::vector<std::size_t>& follow(const VeltoStore& store, const QString& search, KindFilter filter);
 
 private:
-    // What the kept positions were chosen by, beside the articles themselves.
+    // What the kept positions were chosen by, beside the articles themselves (the business kind decides
+    // what it sells).
     struct Basis {
         BusinessKind business;
-        bool sellsGoods;
-        bool sellsServices;
         QString search;
         KindFilter filter;
         std::uint64_t places;
