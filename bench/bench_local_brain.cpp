@@ -1,10 +1,12 @@
 // Each local answer of the assistant over a business of 100,000 articles, 100,000 tickets and 10,000
 // customers, asked right after a sale on the till, as a shop asks: nothing the sale changed is kept from
 // the question before. The sale itself is not timed. Prints the first question's time beside the
-// median; the target is under 100 ms each. Run it in a Release build, on one core.
+// median; the target is under 100 ms each. The process starts its heap as the program does (on large pages).
+// Run it in a Release build, on one core.
 #include "core/local_zone.h"
 #include "data/assistant/local_brain.h"
 #include "home_business.h"
+#include "large_page_heap.h"
 #include "offline_store.h"
 #include "quarnel/api/database_factory.h"
 #include "stock_business.h"
@@ -98,8 +100,9 @@ BENCHMARK_CAPTURE(ask, appointment, QStringLiteral("Agenda una cita Corte para 2
 BENCHMARK_CAPTURE(ask, help, QStringLiteral("hola"))->Apply(question);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     // As the application does at start-up.
+    velto::useLargePagesForHeap();
+    QCoreApplication app(argc, argv);
     pinLocalTimeZone();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -49,6 +49,9 @@ void VeltoStore::refreshPerviaInsights() const {
     QString fingerprint = PerviaEngine::fingerprint(snapshot);
     if (perviaCache.fingerprint == fingerprint && !perviaCache.insights.empty())
         return;
+    // A large business's insights hold every id they name: the old ones go first, so that the new ones
+    // take their memory rather than more.
+    perviaCache = {};
     std::vector<VeltoInsight> insights = PerviaEngine().analyze(snapshot);
     for (VeltoInsight& insight : insights)
         insight.state = current.assistant.perviaStates.value(insight.id, InsightState::nuevo);
