@@ -77,6 +77,16 @@ private slots:
         QVERIFY2(onLargePages >= bytes - largePage - heapFreeEnd,
                  qPrintable(QStringLiteral("%1 of %2 bytes on large pages").arg(onLargePages).arg(bytes)));
     }
+
+    // A large business's records (a GiB and more) grow the heap far past what a small one's start touches:
+    // the stretch ahead of them asks for large pages too, used or not yet.
+    void theStretchHoldsALargeBusinessRecords() {
+        const std::unique_ptr<char[]> record(new char[64]);
+        constexpr qsizetype ahead = qsizetype{512} << 20;
+        const qsizetype onLargePages = bytesOnLargePages(record.get(), ahead);
+        QVERIFY2(onLargePages >= ahead - largePage,
+                 qPrintable(QStringLiteral("%1 of %2 bytes on large pages").arg(onLargePages).arg(ahead)));
+    }
 };
 
 QTEST_APPLESS_MAIN(LargePageHeapTest)
