@@ -109,6 +109,8 @@ QString writeStockFile(const QString& folder, int itemCount, int movementCount) 
     fillStockBusiness(*db, itemCount, movementCount);
     fillSalesAndCustomers(*db, QDate::currentDate(), saleCount, 0);
     db->close();
+    // Else the measured till's first durable commit would write what the filling left in the page cache.
+    syncToDisk(path);
     if (!kept.isEmpty() && !QFile::copy(path, kept))
         throw std::runtime_error("cannot keep the database file");
     return path;

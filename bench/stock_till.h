@@ -27,8 +27,8 @@ void writeSaleWithMovement(quarnel::Database& db, qint64 n, int itemCount);
 // A business's history holds about a ticket for every ten stock movements.
 inline constexpr int movementsPerTicket = 10;
 
-// Writes a business of that size, with its tickets, to a new database file in `folder` and closes it:
-// its path.
+// Writes a business of that size, with its tickets, to a new database file in `folder`, closes it and
+// puts it on the disk: its path.
 QString writeStockFile(const QString& folder, int itemCount, int movementCount);
 
 // Runs this executable again with those arguments, its output shown as its own: the exit code.
