@@ -19,7 +19,7 @@ constexpr int lotEvery = 10;
 constexpr int bundleEvery = 50;
 
 QString text(const char* prefix, qint64 n) {
-    return QString::fromLatin1(prefix) + QString::number(n).rightJustified(7, u'0');
+    return QString::fromUtf8(prefix) + QString::number(n).rightJustified(7, u'0');
 }
 
 } // namespace
