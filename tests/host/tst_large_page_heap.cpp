@@ -81,6 +81,9 @@ private slots:
     // A large business's records (a GiB and more) grow the heap far past what a small one's start touches:
     // the stretch ahead of them asks for large pages too, used or not yet.
     void theStretchHoldsALargeBusinessRecords() {
+        QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
+        if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "2")
+            QSKIP("this system lends no address space it could not back: the stretch stays small");
         const std::unique_ptr<char[]> record(new char[64]);
         constexpr qsizetype ahead = qsizetype{512} << 20;
         const qsizetype onLargePages = bytesOnLargePages(record.get(), ahead);
