@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Closes the X11 window whose title holds the given text as a window manager's close button does: it
+"""Closes the shown X11 window whose title holds the given text as a window manager's close button does: it
 sends the window a WM_DELETE_WINDOW message. Waits up to the given seconds for the window to show and
-prints its size (WIDTHxHEIGHT) before closing it. Exits 1 when no such window shows in time.
+prints its size (WIDTHxHEIGHT) before closing it. Exits 1 when no such window shows in time. Windows not
+shown are passed over: the toolkit keeps hidden helper windows under the program's name.
 
 Usage: close_x_window.py DISPLAY TITLE_PART [SECONDS]"""
 import ctypes
@@ -23,11 +24,25 @@ xlib.XFetchName.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctyp
 xlib.XFree.argtypes = [ctypes.c_void_p]
 xlib.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong)] + \
     [ctypes.POINTER(ctypes.c_int)] * 2 + [ctypes.POINTER(ctypes.c_uint)] * 4
+xlib.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_void_p]
 xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
 xlib.XFlush.argtypes = [ctypes.c_void_p]
 xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
 
 CLIENT_MESSAGE = 33
+IS_VIEWABLE = 2
+
+
+class WindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int), ("height", ctypes.c_int),
+                ("border_width", ctypes.c_int), ("depth", ctypes.c_int), ("visual", ctypes.c_void_p),
+                ("root", ctypes.c_ulong), ("class_", ctypes.c_int), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int),
+                ("backing_planes", ctypes.c_ulong), ("backing_pixel", ctypes.c_ulong),
+                ("save_under", ctypes.c_int), ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
 
 
 class ClientMessage(ctypes.Structure):
@@ -52,12 +67,18 @@ def children(display, window):
     return listed
 
 
+def shown(display, window):
+    attributes = WindowAttributes()
+    return bool(xlib.XGetWindowAttributes(display, window, ctypes.byref(attributes))) and \
+        attributes.map_state == IS_VIEWABLE
+
+
 def titled(display, window, part):
     name = ctypes.c_char_p()
     if xlib.XFetchName(display, window, ctypes.byref(name)) and name.value is not None:
         matches = part in name.value.decode("utf-8", "replace")
         xlib.XFree(name)
-        if matches:
+        if matches and shown(display, window):
             return window
     for child in children(display, window):
         found = titled(display, child, part)
