@@ -59,7 +59,8 @@ public:
                 .toMap());
     }
 
-    void lot(const QString& id, int n, int k) {
+    // Its quantity.
+    double lot(const QString& id, int n, int k) {
         const StockLot lot{.id = text("lot-", n * 3 + k),
                            .itemId = id,
                            .code = text("L-", n * 3 + k),
@@ -68,6 +69,7 @@ public:
                            .warehouseId = QStringLiteral("wh_main"),
                            .locationId = QStringLiteral("loc_main")};
         put("stock_lots", lot.id, lot.toMap());
+        return lot.qty;
     }
 
     void article(int n) {
@@ -80,8 +82,11 @@ public:
         } else if (n % lotEvery == 0) {
             item.stockMode = StockMode::lot;
             item.perishable = n % (2 * lotEvery) == 0;
+            // The place's balance holds what its lots hold, as the program keeps it: a sale lowers both.
+            double lotsHeld = 0;
             for (int k = 0; k < 3; ++k)
-                lot(item.id, n, k);
+                lotsHeld += lot(item.id, n, k);
+            balance(item.id, QStringLiteral("wh_main"), QStringLiteral("loc_main"), lotsHeld);
         } else {
             balance(item.id, QStringLiteral("wh_main"), QStringLiteral("loc_main"), 20.0 + n % 7);
             if (n % 2 == 0)

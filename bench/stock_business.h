@@ -10,8 +10,9 @@ namespace bench {
 QString stockItemId(qint64 n);
 
 // Writes a retail business at one point-of-sale place "wh_main"/"loc_main" (and a second warehouse):
-// every tenth article keeps lots (half of them perishable), every fiftieth is a bundle of the two
-// before it, the rest keep balances; then the stock movements, spread over the articles.
+// every tenth article keeps lots (half of them perishable) with the balance they add up to, every fiftieth
+// is a bundle of the two before it, the rest keep balances; then the stock movements, spread over the
+// articles.
 void fillStockBusiness(quarnel::Database& db, int itemCount, int movementCount);
 
 } // namespace bench
