@@ -59,7 +59,7 @@ public:
                 .toMap());
     }
 
-    // Its quantity.
+    // Writes the k-th lot of the n-th article: its quantity.
     double lot(const QString& id, int n, int k) {
         const StockLot lot{.id = text("lot-", n * 3 + k),
                            .itemId = id,
