@@ -1,10 +1,12 @@
 #include "features/caja/ticket_pickers.h"
 
 #include "data/store/velto_store.h"
+#include "features/caja/ticket_replacement.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/guarded_action.h"
 #include "widgets/responsive_dialog.h"
+#include "widgets/still_shown.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -112,7 +114,10 @@ QCoro::Task<> pickTicketOpportunity(QWidget* context, VeltoStore& store) {
     const std::optional<int> chosen =
         co_await pickRow(context, QStringLiteral("Oportunidades de ") + customerName, list,
                          QStringLiteral("opportunityPicker"));
-    if (chosen && screen != nullptr)
+    if (!chosen || !stillShown(screen))
+        co_return;
+    const bool madeWay = co_await askToReplaceTicket(*screen, store);
+    if (madeWay && screen != nullptr)
         runGuarded(*screen, [&] { store.chargeOpportunity(candidates[static_cast<std::size_t>(*chosen)]); });
 }
 

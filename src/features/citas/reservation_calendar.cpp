@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "data/store/velto_store.h"
+#include "features/caja/ticket_replacement.h"
 #include "features/citas/appointment_look.h"
 #include "features/citas/appointment_preview.h"
 #include "features/citas/calendar_dates.h"
@@ -277,12 +278,16 @@ QCoro::Task<> ReservationCalendar::preview(Appointment appointment) {
     }
 }
 
-void ReservationCalendar::charge(const Appointment& appointment) {
+QCoro::Task<> ReservationCalendar::charge(Appointment appointment) {
+    const QPointer<QWidget> shown(this);
+    const bool madeWay = co_await askToReplaceTicket(*this, store);
+    if (!madeWay || !stillShown(shown))
+        co_return;
     try {
         store.chargeAppointment(appointment);
     } catch (const std::exception& failure) {
         showMessage(this, failureText(failure));
-        return;
+        co_return;
     }
     if (store.state().section != VeltoSection::caja)
         store.setSection(VeltoSection::caja);

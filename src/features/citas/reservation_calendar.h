@@ -62,7 +62,7 @@ private:
     void dropDrag(QPoint globalPointer);
     // The canvas shown under the pointer, none elsewhere.
     CalendarCanvas* canvasAt(QPoint globalPointer) const;
-    void charge(const Appointment& appointment);
+    QCoro::Task<> charge(Appointment appointment);
 
     VeltoStore& store;
     ReservationCallbacks callbacks;

@@ -1,6 +1,7 @@
 #include "features/cotizaciones/cotizaciones_page.h"
 
 #include "data/store/velto_store.h"
+#include "features/caja/ticket_replacement.h"
 #include "features/cotizaciones/charge_quote_dialog.h"
 #include "features/cotizaciones/quote_card.h"
 #include "features/cotizaciones/quote_editor.h"
@@ -141,6 +142,9 @@ QCoro::Task<> CotizacionesPage::charge(Quote quote) {
     const QPointer<QWidget> shown(this);
     const std::optional<QuoteCharge> chosen = co_await askQuoteCharge(*this, store, quote);
     if (!stillShown(shown) || !chosen)
+        co_return;
+    const bool madeWay = co_await askToReplaceTicket(*this, store);
+    if (!madeWay || !stillShown(shown))
         co_return;
     // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
     if (!runGuarded(*this,

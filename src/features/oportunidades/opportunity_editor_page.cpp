@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/ids.h"
 #include "data/store/velto_store.h"
+#include "features/caja/ticket_replacement.h"
 #include "features/oportunidades/opportunity_activity_card.h"
 #include "features/oportunidades/opportunity_lines.h"
 #include "features/oportunidades/opportunity_products_card.h"
@@ -368,44 +369,55 @@ void OpportunityEditorPage::saveFollowUp(const SalesOpportunity& record) {
     store.saveFollowUp(followUp);
 }
 
-void OpportunityEditorPage::save(bool sendToCash) {
+QCoro::Task<> OpportunityEditorPage::save(bool sendToCash) {
     if (busy)
-        return;
+        co_return;
     const std::optional<SalesOpportunity> record = buildOpportunity();
     if (!record) {
         showMessage(this, QStringLiteral("Selecciona cliente y escribe el objetivo."));
-        return;
+        co_return;
     }
     const QPointer<QWidget> screen = this;
     busy = true;
     linesChanged();
+    // The open ticket is settled before anything is written: cancelling leaves everything as it was.
+    if (sendToCash) {
+        const bool madeWay = co_await askToReplaceTicket(*this, store);
+        if (!madeWay) {
+            if (screen != nullptr) {
+                busy = false;
+                linesChanged();
+            }
+            co_return;
+        }
+    }
     try {
         store.saveOpportunity(*record);
         writtenId = record->id;
         saveFollowUp(*record);
     } catch (const std::exception& failure) {
         if (screen == nullptr)
-            return;
+            co_return;
         busy = false;
         linesChanged();
         showMessage(this, storeMessageAlone(failureText(failure)));
-        return;
+        co_return;
     }
     if (!stillShown(screen))
-        return;
+        co_return;
     if (sendToCash) {
         try {
             store.chargeOpportunity(*record);
         } catch (const std::exception& failure) {
             if (screen == nullptr)
-                return;
+                co_return;
             busy = false;
             linesChanged();
             showMessage(this, storeMessageAlone(failureText(failure)));
-            return;
+            co_return;
         }
         showTill();
-        return;
+        co_return;
     }
     closePage();
 }

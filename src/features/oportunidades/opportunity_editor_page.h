@@ -66,10 +66,10 @@ public:
 
     void chooseCustomer(const QString& customerId);
     void clearCustomer();
-    // Writes the opportunity and its follow-up, then closes the page; with `sendToCash` it fills the
-    // till's ticket from it and shows the till instead. Refusals show their message and leave the page
-    // open.
-    void save(bool sendToCash = false);
+    // Writes the opportunity and its follow-up, then closes the page; with `sendToCash` it first settles
+    // the lines already on the till's ticket with the cashier, then fills the ticket from it and shows the
+    // till instead. Refusals show their message and leave the page open.
+    QCoro::Task<> save(bool sendToCash = false);
     void book();
     QCoro::Task<> pickNextContact();
     // The record the page would write; none without a customer or an objective.

@@ -80,7 +80,8 @@ private slots:
         QVERIFY(texts.contains(QStringLiteral("✦ Peinado")));
         QVERIFY(texts.contains(QStringLiteral("✦ svc-gone")));
         QVERIFY(texts.contains(QStringLiteral("Trae foto del corte")));
-        for (const char* action : {"Cerrar", "Editar", "Cobrar", "Solicitar confirmación", "Cliente confirmó"})
+        for (const char* action :
+             {"Cerrar", "Editar", "Cobrar", "Solicitar confirmación", "Cliente confirmó"})
             QVERIFY2(buttonIn(dialog, QString::fromUtf8(action)) != nullptr, action);
         saveShots(*dialog, QStringLiteral("citas-preview"));
         QTest::mouseClick(buttonIn(dialog, QStringLiteral("Cerrar")), Qt::LeftButton);
@@ -181,6 +182,16 @@ private slots:
         ResponsiveDialog* dialog = openPreview(scene);
         QVERIFY(dialog != nullptr);
         QTest::mouseClick(buttonIn(dialog, QStringLiteral("Cobrar")), Qt::LeftButton);
+        // The blow-dry on the ticket is to go: the refusal brings it back.
+        ResponsiveDialog* question = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                question =
+                    scene.app->findChild<ResponsiveDialog*>(QStringLiteral("ticketReplacementQuestion"));
+                return question != nullptr && question->isVisible();
+            },
+            1000));
+        QTest::mouseClick(buttonIn(question, QStringLiteral("Reemplazar")), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&scene] { return !scene.message().isEmpty(); }, 1000));
         QVERIFY(scene.message().contains(QStringLiteral("Shampoo")));
         QVERIFY(!scene.message().contains(QStringLiteral("Bad state")));

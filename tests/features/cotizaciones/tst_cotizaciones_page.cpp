@@ -343,6 +343,10 @@ private slots:
         ResponsiveDialog* dialog = scene.dialog(chargeDialog);
         QVERIFY(dialog != nullptr);
         QuotesScene::press(*dialog, QStringLiteral("A caja"));
+        // The four bits on the ticket are to go: the refusal brings them back.
+        ResponsiveDialog* question = scene.dialog(QStringLiteral("ticketReplacementQuestion"));
+        QVERIFY(question != nullptr);
+        QuotesScene::press(*question, QStringLiteral("Reemplazar"));
         QVERIFY2(scene.message().startsWith(QStringLiteral("Sin existencias de Taladro")),
                  qPrintable(scene.message()));
         QVERIFY(!scene.message().contains(QStringLiteral("Bad state")));

@@ -1,0 +1,354 @@
+#include "core/clock.h"
+#include "features/citas/citas_page.h"
+#include "features/citas/reservation_calendar.h"
+#include "features/citas/timeline_body.h"
+#include "features/citas/timeline_view.h"
+#include "features/cotizaciones/cotizaciones_page.h"
+#include "features/cotizaciones/quote_card.h"
+#include "features/oportunidades/opportunity_editor_page.h"
+#include "features/oportunidades/tablero/opportunity_board.h"
+#include "features/oportunidades/tablero/opportunity_card.h"
+#include "navigation/seguimientos_page_maker.h"
+#include "support/app_scene.h"
+#include "support/business_records.h"
+#include "support/screen_shots.h"
+#include "widgets/adaptive_action.h"
+#include "widgets/message_bar.h"
+#include "widgets/page_navigator.h"
+#include "widgets/responsive_dialog.h"
+
+#include <QAbstractButton>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+#include <algorithm>
+#include <array>
+
+using namespace velto;
+
+namespace {
+
+const QString replacementQuestion = QStringLiteral("ticketReplacementQuestion");
+
+// A shop whose customer Ana has a quote, an appointment and an open opportunity waiting to be charged,
+// while the cashier serves Luis with Coca-Colas. Monday 2 March 2026, the appointment at 10:00.
+struct ReplacementScene : test::AppScene {
+    ScopedNow clock{test::recordsDay.addSeconds(2 * 3600)};
+
+    explicit ReplacementScene(QSize window = {1366, 768})
+        : AppScene(UserRole::admin, window) {
+        store().saveCustomer(test::customerNamed(QStringLiteral("c-ana"), QStringLiteral("Ana Ruiz")));
+        store().saveCustomer(test::customerNamed(QStringLiteral("c-luis"), QStringLiteral("Luis Mora")));
+        for (const auto& [id, name, kind] : {std::tuple{"i-coca", "Coca-Cola 600 ml", ItemKind::product},
+                                             std::tuple{"i-pan", "Pan de caja", ItemKind::product},
+                                             std::tuple{"i-pastel", "Pastel de boda", ItemKind::product},
+                                             std::tuple{"s-envio", "Envío a domicilio", ItemKind::service}}) {
+            CatalogItem item(QString::fromLatin1(id), QStringLiteral("SKU-") + QString::fromLatin1(id),
+                             QString::fromUtf8(name), kind, 20, BusinessKind::retail);
+            // Sold without counting stock, so the till takes every line.
+            item.stockMode = StockMode::none;
+            store().saveItem(item);
+        }
+
+        Quote quote = test::quoteOf(QStringLiteral("q-1"), QStringLiteral("i-pan"));
+        quote.customerId = QStringLiteral("c-ana");
+        store().saveQuote(quote);
+
+        Appointment visit = test::appointmentFor(QStringLiteral("a-1"), QStringLiteral("s-envio"));
+        visit.customerId = QStringLiteral("c-ana");
+        visit.durationMinutes = 60;
+        visit.extraServiceIds = {QStringLiteral("i-pan")};
+        fixture.put(QStringLiteral("appointments"), visit.id, visit.toMap());
+
+        SalesOpportunity deal = test::opportunityOf(QStringLiteral("op-1"), QStringLiteral("c-ana"));
+        deal.stageId = QStringLiteral("toContact");
+        QuoteLine cake;
+        cake.itemId = QStringLiteral("i-pastel");
+        cake.name = QStringLiteral("Pastel de boda");
+        cake.qty = 2;
+        cake.unitPrice = 850;
+        deal.lines = {cake};
+        store().saveOpportunity(deal);
+        store().reload();
+        QCoreApplication::processEvents();
+    }
+
+    // The ticket the cashier is putting together, for that customer.
+    void serve(double cokes, const QString& customerId) {
+        if (cokes > 0)
+            store().addToCart(*store().itemById(QStringLiteral("i-coca")), cokes);
+        store().selectTicketCustomer(*store().customerById(customerId));
+        QCoreApplication::processEvents();
+    }
+    void push(QWidget* page) {
+        app->navigator().push(page, page->windowTitle());
+        QCoreApplication::processEvents();
+    }
+    QWidget* top() const {
+        PushedPage* pushed = app->navigator().top();
+        return pushed != nullptr ? pushed->content() : nullptr;
+    }
+    ResponsiveDialog* dialog(const QString& name) {
+        ResponsiveDialog* shown = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                shown = app->findChild<ResponsiveDialog*>(name);
+                return shown != nullptr && shown->isVisible();
+            },
+            1000);
+        return shown != nullptr && shown->isVisible() ? shown : nullptr;
+    }
+    static bool press(ResponsiveDialog& dialog, const QString& text) {
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() == text && button->isVisible()) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                QCoreApplication::processEvents();
+                return true;
+            }
+        }
+        return false;
+    }
+    bool click(QWidget* target) {
+        if (target == nullptr || !target->isVisible())
+            return false;
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->rect().center());
+        QCoreApplication::processEvents();
+        return true;
+    }
+};
+
+// "A caja" on the quote's card and on its charge dialog.
+bool chargeTheQuote(ReplacementScene& scene) {
+    scene.push(new CotizacionesPage(scene.store()));
+    auto* card = scene.top()->findChild<QuoteCard*>(QStringLiteral("quote-q-1"));
+    if (card == nullptr || !scene.click(card->findChild<QWidget*>(QStringLiteral("quoteCharge"))))
+        return false;
+    ResponsiveDialog* dialog = scene.dialog(QStringLiteral("chargeQuoteDialog"));
+    return dialog != nullptr && ReplacementScene::press(*dialog, QStringLiteral("A caja"));
+}
+
+// "Cobrar" on the appointment's preview, opened from its block on the calendar.
+bool chargeTheAppointment(ReplacementScene& scene) {
+    auto* page = new CitasPage(scene.store(), {});
+    scene.push(page);
+    ReservationCalendar& calendar = page->calendar();
+    calendar.timelineView().verticalScroll().verticalScrollBar()->setValue(9 * 72);
+    QCoreApplication::processEvents();
+    TimelineBody& body = calendar.timelineView().body();
+    // Monday is the week's first column.
+    const std::vector<PlacedBlock>& blocks = body.blocksOf(0);
+    const auto block = std::ranges::find(blocks, QStringLiteral("a-1"),
+                                         [](const PlacedBlock& placed) { return placed.appointment->id; });
+    if (block == blocks.end())
+        return false;
+    QTest::mouseClick(&body, Qt::LeftButton, Qt::NoModifier,
+                      block->rect.translated(body.columnLeft(0), 0).center().toPoint());
+    QCoreApplication::processEvents();
+    ResponsiveDialog* preview = scene.dialog(QStringLiteral("appointmentPreview"));
+    return preview != nullptr && ReplacementScene::press(*preview, QStringLiteral("Cobrar"));
+}
+
+// "Pasar a caja" on the editor the follow-up board opens for the opportunity.
+bool passTheBoardsOpportunity(ReplacementScene& scene) {
+    scene.push(makeSeguimientosPage(scene.store()));
+    auto* board = scene.top()->findChild<OpportunityBoard*>();
+    if (board == nullptr || !scene.click(board->cardOf(QStringLiteral("op-1"))))
+        return false;
+    auto* editor = qobject_cast<OpportunityEditorPage*>(scene.top());
+    return editor != nullptr && scene.click(editor->chargeAction());
+}
+
+// The register's own button for the open opportunities of the ticket's customer.
+bool pickTheOpportunityAtTheTill(ReplacementScene& scene) {
+    scene.store().setSection(VeltoSection::caja);
+    QCoreApplication::processEvents();
+    QAbstractButton* recover = nullptr;
+    for (QAbstractButton* button :
+         scene.app->findChildren<QAbstractButton*>(QStringLiteral("recoverOpportunity")))
+        recover = button->isVisible() ? button : recover;
+    if (!scene.click(recover))
+        return false;
+    ResponsiveDialog* picker = scene.dialog(QStringLiteral("opportunityPicker"));
+    auto* list =
+        picker != nullptr ? picker->findChild<QListWidget*>(QStringLiteral("opportunityList")) : nullptr;
+    if (list == nullptr || list->count() != 1)
+        return false;
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    return true;
+}
+
+struct ReplacingEntry {
+    const char* name;
+    bool (*start)(ReplacementScene&);
+    // Whose ticket it meets: the register offers only the opportunities of the ticket's own customer.
+    QString servedCustomer;
+    QStringList charged;
+};
+
+const std::array<ReplacingEntry, 4> replacingEntries{{
+    {"quote", chargeTheQuote, QStringLiteral("c-luis"), {QStringLiteral("i-pan")}},
+    {"appointment",
+     chargeTheAppointment,
+     QStringLiteral("c-luis"),
+     {QStringLiteral("s-envio"), QStringLiteral("i-pan")}},
+    {"follow-up board", passTheBoardsOpportunity, QStringLiteral("c-luis"), {QStringLiteral("i-pastel")}},
+    {"register's picker", pickTheOpportunityAtTheTill, QStringLiteral("c-ana"), {QStringLiteral("i-pastel")}},
+}};
+
+QStringList ticketItems(const OpenTicket& ticket) {
+    QStringList ids;
+    for (const CartLine& line : ticket.cart)
+        ids.append(line.item.id);
+    return ids;
+}
+
+bool holdsOnlyCokes(const OpenTicket& ticket, double cokes, const QString& customerId) {
+    return ticket.cart.size() == 1 && ticket.cart.front().item.id == u"i-coca" &&
+           ticket.cart.front().qty == cokes && ticket.ticketCustomer &&
+           ticket.ticketCustomer->id == customerId;
+}
+
+} // namespace
+
+class TicketReplacementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void everyChargeAsksBeforeReplacingTheOpenTicket_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<double>("cokes");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("asked");
+        const std::array answers{
+            std::tuple{"hold", 1.0, "Apartar y continuar", "El ticket abierto tiene 1 artículo"},
+            std::tuple{"replace", 2.0, "Reemplazar", "El ticket abierto tiene 2 artículos"},
+            std::tuple{"cancel", 3.0, "Cancelar", "El ticket abierto tiene 3 artículos"},
+            std::tuple{"empty ticket", 0.0, "", ""},
+        };
+        for (int entry = 0; entry < int(replacingEntries.size()); ++entry) {
+            for (const auto& [label, cokes, answer, asked] : answers)
+                QTest::addRow("%s, %s", replacingEntries[entry].name, label)
+                    << entry << cokes << QString::fromUtf8(answer) << QString::fromUtf8(asked);
+        }
+    }
+
+    void everyChargeAsksBeforeReplacingTheOpenTicket() {
+        QFETCH(int, entry);
+        QFETCH(double, cokes);
+        QFETCH(QString, answer);
+        QFETCH(QString, asked);
+        const ReplacingEntry& replacing = replacingEntries[entry];
+        ReplacementScene scene;
+        scene.serve(cokes, replacing.servedCustomer);
+        test::TestStore& store = scene.store();
+        QVERIFY(replacing.start(scene));
+
+        if (asked.isEmpty()) {
+            QVERIFY(scene.app->findChild<ResponsiveDialog*>(replacementQuestion) == nullptr);
+            QTRY_COMPARE(ticketItems(store.state().ticket), replacing.charged);
+            QVERIFY(store.lists().heldCarts.empty());
+            QCOMPARE(store.state().section, VeltoSection::caja);
+            return;
+        }
+
+        const VeltoSection sectionBefore = store.state().section;
+        const int depthBefore = scene.app->navigator().depth();
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        QCOMPARE(question->windowTitle(), asked);
+        // Nothing moves while the cashier decides.
+        QVERIFY(holdsOnlyCokes(store.state().ticket, cokes, replacing.servedCustomer));
+        QVERIFY(ReplacementScene::press(*question, answer));
+        QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(replacementQuestion) == nullptr);
+
+        const OpenTicket& ticket = store.state().ticket;
+        const std::vector<HeldCart>& held = store.lists().heldCarts;
+        if (answer == u"Cancelar") {
+            QVERIFY(holdsOnlyCokes(ticket, cokes, replacing.servedCustomer));
+            QVERIFY(!ticket.ticketQuote && !ticket.ticketAppointment && !ticket.ticketOpportunity);
+            QVERIFY(held.empty());
+            QCOMPARE(store.state().section, sectionBefore);
+            QCOMPARE(scene.app->navigator().depth(), depthBefore);
+            return;
+        }
+        QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+        QCOMPARE(store.state().section, VeltoSection::caja);
+        if (answer == u"Reemplazar") {
+            QVERIFY(held.empty());
+            return;
+        }
+        QCOMPARE(held.size(), 1u);
+        const HeldCart parked = held.front();
+        QCOMPARE(parked.customerId.value_or(QString()), replacing.servedCustomer);
+        QCOMPARE(parked.lines.size(), 1u);
+        QCOMPARE(parked.lines.front().itemId, QStringLiteral("i-coca"));
+        QCOMPARE(parked.lines.front().qty, cokes);
+        // Resumed, it is the ticket the cashier left.
+        store.resumeHeldCart(parked.id);
+        QVERIFY(holdsOnlyCokes(store.state().ticket, cokes, replacing.servedCustomer));
+    }
+
+    void aChargeRefusedAfterHoldingLeavesTheTicketHeld_data() {
+        QTest::addColumn<int>("entry");
+        for (int entry = 0; entry < int(replacingEntries.size()); ++entry)
+            QTest::newRow(replacingEntries[entry].name) << entry;
+    }
+    void aChargeRefusedAfterHoldingLeavesTheTicketHeld() {
+        QFETCH(int, entry);
+        const ReplacingEntry& replacing = replacingEntries[entry];
+        ReplacementScene scene;
+        test::TestStore& store = scene.store();
+        // Counted now, and none in stock: every entry's charge is refused.
+        for (const QString& id : {QStringLiteral("i-pan"), QStringLiteral("i-pastel")}) {
+            CatalogItem counted = *store.itemById(id);
+            counted.stockMode = StockMode::normal;
+            store.saveItem(counted);
+        }
+        scene.serve(2, replacing.servedCustomer);
+        QVERIFY(replacing.start(scene));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        QVERIFY(ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")));
+        QTRY_VERIFY2(scene.app->messages().currentText().startsWith(QStringLiteral("Sin existencias de ")),
+                     qPrintable(scene.app->messages().currentText()));
+        QVERIFY(store.state().ticket.cart.empty());
+        const std::vector<HeldCart>& held = store.lists().heldCarts;
+        QCOMPARE(held.size(), 1u);
+        QCOMPARE(held.front().lines.size(), 1u);
+        QCOMPARE(held.front().lines.front().qty, 2.0);
+    }
+
+    void everyAnswerFitsTheWindow_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("wide") << QSize(1366, 768);
+        QTest::newRow("small, centred") << QSize(800, 600);
+        QTest::newRow("narrow, as a page") << QSize(640, 600);
+    }
+    void everyAnswerFitsTheWindow() {
+        QFETCH(QSize, window);
+        ReplacementScene scene(window);
+        scene.serve(2, QStringLiteral("c-luis"));
+        QVERIFY(chargeTheQuote(scene));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        for (const char* text : {"Apartar y continuar", "Reemplazar", "Cancelar"}) {
+            QPushButton* found = nullptr;
+            for (QPushButton* button : question->findChildren<QPushButton*>()) {
+                if (button->text() == QString::fromUtf8(text))
+                    found = button;
+            }
+            QVERIFY2(found != nullptr && found->isVisible(), text);
+            const QRect shown(found->mapToGlobal(QPoint()), found->size());
+            QVERIFY2(QRect(scene.app->mapToGlobal(QPoint()), scene.app->size()).contains(shown), text);
+        }
+        test::saveShots(*question,
+                        QStringLiteral("caja-ticket-replacement-") + QString::number(window.width()));
+        QVERIFY(ReplacementScene::press(*question, QStringLiteral("Cancelar")));
+    }
+};
+
+VELTO_TEST(TicketReplacementTest)
+#include "tst_ticket_replacement.moc"
