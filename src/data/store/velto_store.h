@@ -173,8 +173,9 @@ public:
     // The backup is of another business and this installation holds none of its own: restoring it takes
     // over the backup's business id, which the screen has the user confirm by typing.
     bool backupNeedsAdoption(const quarnel::Map& backup) const;
-    // Refuses a backup that holds no active administrator: after restoring it nobody could sign in to
-    // manage the business. The restore checks it too; the screen asks before the confirmation.
+    // Refuses a backup that holds no active administrator with a PIN or password hash the sign-in can
+    // check: after restoring it nobody could sign in to manage the business. The restore checks it too;
+    // the screen asks before the confirmation.
     void refuseBackupWithoutAdmin(const quarnel::Map& backup) const;
     // The main records a restore would bring, read from the backup alone.
     static BackupCounts backupCounts(const quarnel::Map& backup);
