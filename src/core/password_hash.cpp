@@ -5,9 +5,8 @@
 namespace velto {
 
 QByteArray pbkdf2Sha256(const QByteArray& password, const QByteArray& salt, int iterations) {
-    constexpr quint64 keyBytes = 32;
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password, salt, iterations,
-                                              keyBytes);
+                                              quint64(pbkdf2KeyBytes));
 }
 
 } // namespace velto

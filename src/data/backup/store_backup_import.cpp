@@ -1,6 +1,7 @@
 #include "core/clock.h"
 #include "data/backup/backup_record_check.h"
 #include "data/store/velto_store.h"
+#include "domain/security/pin_security.h"
 
 namespace velto {
 
@@ -16,17 +17,20 @@ void VeltoStore::refuseBackupWithoutAdmin(const quarnel::Map& backup) const {
     const quarnel::Map* data = backup.value(u"data").mapIf();
     const std::vector<BackupRow> users =
         data ? backupRowsOf(*data, stores.users.name()) : std::vector<BackupRow>{};
-    // A row that does not read as a user is the damage the restore names; it signs nobody in.
+    // A row that does not read as a user is the damage the restore names; it signs nobody in. A backup
+    // never carries a plain PIN, so only a hash the sign-in can check lets anyone in afterwards.
     const bool admin = std::ranges::any_of(users, [](const BackupRow& row) {
         try {
-            return AppUser::fromMap(row.value).isActiveAdmin();
+            const AppUser user = AppUser::fromMap(row.value);
+            return user.isActiveAdmin() && PinSecurity::holdsUsableHash(user);
         } catch (const std::exception&) {
             return false;
         }
     });
     if (!admin)
-        throw StateError(QStringLiteral("El respaldo no tiene ningún administrador activo: después de "
-                                        "restaurarlo nadie podría entrar. No se cambió nada."));
+        throw StateError(
+            QStringLiteral("El respaldo no tiene un administrador activo que pueda iniciar sesión: "
+                           "después de restaurarlo nadie podría entrar. No se cambió nada."));
 }
 
 bool VeltoStore::holdsBusinessRecords() const {

@@ -170,7 +170,7 @@ void VeltoStore::assertStock(const CatalogItem& item, double qty, QSet<QString>&
     if (item.kind == ItemKind::service || item.stockMode == StockMode::none)
         return;
     if (qty > posAvailableStock(item) - cartQtyOf(item.id) + stockTolerance)
-        throw StateError(QStringLiteral("Sin existencias de ") + item.name);
+        throw StateError(tillStockRefusal(QStringLiteral("Sin existencias de "), item));
 }
 
 double VeltoStore::cartQtyOf(const QString& itemId) const {

@@ -46,7 +46,7 @@ void VeltoStore::assertCartCanSell() const {
     for (const auto& [itemId, qty] : need) {
         const CatalogItem* item = itemById(itemId);
         if (item && keepsOwnStock(*item) && posAvailableStock(*item) + 0.001 < qty)
-            throw StateError(QStringLiteral("Sin existencias de ") + item->name);
+            throw StateError(tillStockRefusal(QStringLiteral("Sin existencias de "), *item));
     }
 }
 

@@ -12,4 +12,10 @@ struct StockPlace {
     bool operator==(const StockPlace&) const = default;
 };
 
+// A quantity of an article and the name of the place that holds it.
+struct PlacedStock {
+    QString place;
+    double qty = 0;
+};
+
 } // namespace velto

@@ -148,20 +148,25 @@ double VeltoStore::availableStockInWarehouse(const CatalogItem& item, const QStr
 double VeltoStore::availableAtLocation(const CatalogItem& item, const QString& locationId,
                                        const QString& warehouseId) const {
     const StoreLists& lists = current.lists;
+    // The grid asks for each tile it paints: its listed article finds its records without a lookup.
+    const StockIndex::Records records = stockIndex.recordsOf(item, lists.items);
     const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
     if (item.stockMode == StockMode::lot) {
-        return lotQuantity(item, stockIndex.lotsOf(item.id), lists.stockLots, [&](const StockLot& lot) {
+        return lotQuantity(item, records.lots, lists.stockLots, [&](const StockLot& lot) {
             return lot.qty > 0 && liesAt(lot.warehouseId, lot.locationId, place);
         });
     }
     if (item.stockMode == StockMode::serial) {
-        const auto serials = stockIndex.serialsOf(item.id);
-        return double(std::ranges::count_if(serials, [&](std::size_t position) {
+        return double(std::ranges::count_if(records.serials, [&](std::size_t position) {
             const StockSerial& serial = lists.stockSerials[position];
             return !serial.sold && liesAt(serial.warehouseId, serial.locationId, place);
         }));
     }
-    return stockAtLocation(item.id, locationId, warehouseId);
+    const auto balance = std::ranges::find_if(records.balances, [&](std::size_t position) {
+        const StockBalance& at = lists.stockBalances[position];
+        return at.warehouseId == warehouseId && at.locationId == locationId;
+    });
+    return balance != records.balances.end() ? lists.stockBalances[*balance].qty : 0.0;
 }
 
 double VeltoStore::stockAtLocation(const QString& itemId, const std::optional<QString>& locationId,

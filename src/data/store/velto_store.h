@@ -173,8 +173,9 @@ public:
     // The backup is of another business and this installation holds none of its own: restoring it takes
     // over the backup's business id, which the screen has the user confirm by typing.
     bool backupNeedsAdoption(const quarnel::Map& backup) const;
-    // Refuses a backup that holds no active administrator: after restoring it nobody could sign in to
-    // manage the business. The restore checks it too; the screen asks before the confirmation.
+    // Refuses a backup that holds no active administrator with a PIN or password hash the sign-in can
+    // check: after restoring it nobody could sign in to manage the business. The restore checks it too;
+    // the screen asks before the confirmation.
     void refuseBackupWithoutAdmin(const quarnel::Map& backup) const;
     // The main records a restore would bring, read from the backup alone.
     static BackupCounts backupCounts(const quarnel::Map& backup);
@@ -254,6 +255,13 @@ public:
     double availableStock(const CatalogItem& item) const;
     double posAvailableStock(const CatalogItem& item) const;
     double availableStockInWarehouse(const CatalogItem& item, const QString& warehouseId) const;
+    // What the till cannot sell of an article because it lies elsewhere: by warehouse, in list order,
+    // those holding some; the till's own warehouse with what its other locations hold. None without a
+    // warehouse, where every record counts at the till.
+    std::vector<PlacedStock> stockAwayFromPos(const CatalogItem& item) const;
+    // A refusal at the till: `lead` and the article's name ("Sin existencias de Coca-Cola"), then how
+    // many there are here and where the rest lies ("...: hay 6 aquí y 3 en Bodega 2").
+    QString tillStockRefusal(const QString& lead, const CatalogItem& item) const;
     // The balance at one place; a missing location means the warehouse's default one.
     double stockAtLocation(const QString& itemId, const std::optional<QString>& locationId,
                            const QString& warehouseId) const;
@@ -901,7 +909,8 @@ private:
     // Checkout (store_checkout.cpp, store_checkout_checks.cpp).
     // Who may charge on this device now.
     void refuseChargingUser() const;
-    // Refuses "Sin existencias de <name>" when the place cannot give what the whole ticket needs.
+    // Refuses "Sin existencias de <name>" (with what there is here and elsewhere) when the place cannot
+    // give what the whole ticket needs.
     void assertCartCanSell() const;
     // The exchange rate a sale records: the rate when dollars are involved anywhere, else 1.
     double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;

@@ -49,6 +49,26 @@ void setCredential(AppUser& user, const QString& credential) {
     user.pin.clear();
 }
 
+// A user's stored hash as the check reads it.
+struct StoredHash {
+    QByteArray salt;
+    QByteArray key;
+    int rounds;
+};
+
+// None when the user has no hash or one no input can match: text that is not base64url, a key of
+// another length than the derivation gives, or a count of rounds out of range.
+std::optional<StoredHash> storedHashOf(const AppUser& user) {
+    if (!user.hasHashedPin())
+        return std::nullopt;
+    const std::optional<QByteArray> salt = decodeBase64Url(*user.pinSalt);
+    const std::optional<QByteArray> key = decodeBase64Url(*user.pinHash);
+    const qint64 rounds = *user.pinIterations;
+    if (!salt || !key || key->size() != pbkdf2KeyBytes || rounds < 1 || rounds > PinSecurity::maxIterations)
+        return std::nullopt;
+    return StoredHash{.salt = *salt, .key = *key, .rounds = int(rounds)};
+}
+
 bool isFourDigits(const QString& text) {
     return text.size() == 4 &&
            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
@@ -74,12 +94,13 @@ bool PinSecurity::verifyPassword(const AppUser& user, const QString& input) {
         return false;
     if (!user.hasHashedPin())
         return constantTimeEquals(user.pin.toUtf8(), input.toUtf8());
-    const std::optional<QByteArray> salt = decodeBase64Url(*user.pinSalt);
-    const std::optional<QByteArray> hash = decodeBase64Url(*user.pinHash);
-    const qint64 rounds = *user.pinIterations;
-    if (!salt || !hash || rounds < 1 || rounds > PinSecurity::maxIterations)
-        return false;
-    return constantTimeEquals(pbkdf2Sha256(input.toUtf8(), *salt, int(rounds)), *hash);
+    const std::optional<StoredHash> stored = storedHashOf(user);
+    return stored &&
+           constantTimeEquals(pbkdf2Sha256(input.toUtf8(), stored->salt, stored->rounds), stored->key);
+}
+
+bool PinSecurity::holdsUsableHash(const AppUser& user) {
+    return storedHashOf(user).has_value();
 }
 
 } // namespace velto

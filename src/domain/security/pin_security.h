@@ -23,6 +23,8 @@ public:
     static void setPassword(AppUser& user, const QString& password);
     // True when the input matches the user's hash, or its legacy plain PIN; never raises.
     static bool verifyPassword(const AppUser& user, const QString& input);
+    // True when the user holds a hash that verifyPassword can check, so some PIN or password matches it.
+    static bool holdsUsableHash(const AppUser& user);
 };
 
 } // namespace velto

@@ -18,7 +18,7 @@ namespace {
 QCoro::Task<> addSerial(QPointer<QWidget> screen, VeltoStore& store, const CatalogItem& item) {
     const std::vector<StockSerial> serials = store.serialsOf(item.id);
     if (serials.empty())
-        throw StateError(QStringLiteral("Sin series de ") + item.name);
+        throw StateError(store.tillStockRefusal(QStringLiteral("Sin series de "), item));
     QStringList entries;
     for (const StockSerial& serial : serials)
         entries << serial.serial;
@@ -45,7 +45,7 @@ QCoro::Task<std::optional<double>> quantityFor(QPointer<QWidget> screen, const C
 QCoro::Task<> addLot(QPointer<QWidget> screen, VeltoStore& store, const CatalogItem& item, bool askQtyFirst) {
     const std::vector<StockLot> lots = store.sellableLotsOf(item);
     if (lots.empty())
-        throw StateError(QStringLiteral("Sin lotes de ") + item.name);
+        throw StateError(store.tillStockRefusal(QStringLiteral("Sin lotes de "), item));
     QStringList entries;
     for (const StockLot& lot : lots)
         entries << lot.code + QStringLiteral(" · ") + quantityText(lot.qty);

@@ -12,12 +12,20 @@ namespace velto {
 
 namespace {
 
-QString availabilityText(double available) {
-    if (std::isinf(available))
+// A figure rounded to whole units; never "-0".
+QString wholeUnits(double quantity) {
+    return QString::number(std::round(quantity) + 0.0, 'f', 0);
+}
+
+// What this till can sell and, where the whole stock reads otherwise, that beside it.
+QString availabilityText(double here, std::optional<double> total) {
+    if (std::isinf(here))
         return QStringLiteral("Sin límite");
-    // Rounded to whole units; never "-0".
-    const double whole = std::round(available) + 0.0;
-    return QString::number(whole, 'f', 0) + QStringLiteral(" disponibles");
+    const QString hereText = wholeUnits(here);
+    const QString totalText = total && std::isfinite(*total) ? wholeUnits(*total) : hereText;
+    if (hereText == totalText)
+        return hereText + QStringLiteral(" disponibles");
+    return hereText + QStringLiteral(" aquí · ") + totalText + QStringLiteral(" en total");
 }
 
 std::optional<QUrl> pictureAddress(const CatalogItem& item) {
@@ -32,11 +40,16 @@ std::optional<QString> stockLineOf(const VeltoStore& store, const CatalogItem& i
         return QStringLiteral("%1 min").arg(item.durationMinutes.value_or(0));
     if (kiosk && !item.showStockInKiosk)
         return std::nullopt;
+    // A kiosk's customer can take only what this place holds.
+    const auto availability = [&] {
+        return availabilityText(store.posAvailableStock(item),
+                                kiosk ? std::nullopt : std::optional(store.availableStock(item)));
+    };
     if (item.kind == ItemKind::bundle)
-        return QStringLiteral("Paquete · ") + availabilityText(store.availableStock(item));
+        return QStringLiteral("Paquete · ") + availability();
     if (item.stockMode == StockMode::none)
         return QStringLiteral("Sin control de inventario");
-    return availabilityText(store.availableStock(item));
+    return availability();
 }
 
 CatalogGridModel::CatalogGridModel(const VeltoStore& store, bool kiosk, QObject* parent)

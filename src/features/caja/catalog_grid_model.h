@@ -76,8 +76,8 @@ private:
     QSet<QString> loading;
 };
 
-// The tile's stock line, none where the kiosk hides it. "Sin límite" stands for an availability
-// without bound.
+// The tile's stock line, none where the kiosk hides it: what this till can sell ("6 aquí · 9 en total"
+// where other places hold more). "Sin límite" stands for an availability without bound.
 std::optional<QString> stockLineOf(const VeltoStore& store, const CatalogItem& item, bool kiosk);
 
 } // namespace velto

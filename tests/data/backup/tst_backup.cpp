@@ -170,6 +170,36 @@ QByteArray damagedFile(const QString& damage, const quarnel::Map& backup) {
     return encodeBackupFile(changed);
 }
 
+// An administrator's map as a backup carries it, its credential stored as the sign-in keeps it and
+// then damaged in one way ("whole" leaves it so).
+quarnel::Map backedUpAdmin(const QString& id, const QString& username, const QString& credential,
+                           const QString& damage) {
+    AppUser admin(id, "Admin " + username, username, UserRole::admin, false);
+    if (credential.size() == 4)
+        PinSecurity::setPin(admin, credential);
+    else
+        PinSecurity::setPassword(admin, credential);
+    quarnel::Map map = admin.toMap();
+    if (damage == "no hash") {
+        map.remove(u"pinHash");
+        map.remove(u"pinSalt");
+        map.remove(u"pinIterations");
+    } else if (damage == "a salt of one character") {
+        map.insert("pinSalt", "A");
+    } else if (damage == "a key that is not base64url") {
+        map.insert("pinHash", "no*es*base64");
+    } else if (damage == "a key of half the length") {
+        map.insert("pinHash", map.value(u"pinHash").toText().left(22));
+    } else if (damage == "no rounds") {
+        map.insert("pinIterations", 0);
+    } else if (damage == "more rounds than a sign-in runs") {
+        map.insert("pinIterations", PinSecurity::maxIterations + 1);
+    } else if (damage == "inactive") {
+        map.insert("active", false);
+    }
+    return map;
+}
+
 // Puts one line on the open ticket.
 void putLineOnTicket(TestStore& store) {
     store.ticket().cart.emplace_back(articleOfKind("i-pan", "Pan"), 1.0);
@@ -307,8 +337,9 @@ private slots:
             << "a user of no known role"
             << "El respaldo está dañado: un registro de \"users\" no se puede leer (u-boss)";
         // Restoring these would leave nobody who can sign in.
-        const QString noAdmin = QStringLiteral("El respaldo no tiene ningún administrador activo: después de "
-                                               "restaurarlo nadie podría entrar. No se cambió nada.");
+        const QString noAdmin = QStringLiteral(
+            "El respaldo no tiene un administrador activo que pueda iniciar sesión: después de "
+            "restaurarlo nadie podría entrar. No se cambió nada.");
         QTest::newRow("empty data") << "empty data" << noAdmin;
         QTest::newRow("the admin inactive") << "the admin inactive" << noAdmin;
         QTest::newRow("the admin a cashier") << "the admin a cashier" << noAdmin;
@@ -333,6 +364,81 @@ private slots:
         QVERIFY(storedRecords(fixture, "settings") == settings);
         QCOMPARE(store.lists().sales.size(), std::size_t(2));
         QVERIFY(store.state().currentUser);
+    }
+
+    // A backup never carries a plain PIN: only an active administrator whose hash the sign-in can check
+    // lets anyone in after the restore.
+    void aBackupIsRestoredOnlyWhenAnAdministratorCanSignInAfterwards_data() {
+        QTest::addColumn<QString>("credential");
+        QTest::addColumn<QString>("damage");
+        // The other administrator of the backup, "none" when there is none.
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("a PIN hash") << "4821"
+                                    << "whole"
+                                    << "none" << true;
+        QTest::newRow("a password hash") << "clave-de-ana"
+                                         << "whole"
+                                         << "none" << true;
+        QTest::newRow("no hash") << "4821"
+                                 << "no hash"
+                                 << "none" << false;
+        QTest::newRow("a salt of one character") << "4821"
+                                                 << "a salt of one character"
+                                                 << "none" << false;
+        QTest::newRow("a key that is not base64url") << "4821"
+                                                     << "a key that is not base64url"
+                                                     << "none" << false;
+        QTest::newRow("a key of half the length") << "4821"
+                                                  << "a key of half the length"
+                                                  << "none" << false;
+        QTest::newRow("no rounds") << "4821"
+                                   << "no rounds"
+                                   << "none" << false;
+        QTest::newRow("more rounds than a sign-in runs") << "4821"
+                                                         << "more rounds than a sign-in runs"
+                                                         << "none" << false;
+        QTest::newRow("a usable hash only on an inactive administrator") << "4821"
+                                                                         << "no hash"
+                                                                         << "inactive" << false;
+        QTest::newRow("another active administrator who can") << "4821"
+                                                              << "no hash"
+                                                              << "whole" << true;
+    }
+
+    void aBackupIsRestoredOnlyWhenAnAdministratorCanSignInAfterwards() {
+        QFETCH(QString, credential);
+        QFETCH(QString, damage);
+        QFETCH(QString, other);
+        QFETCH(bool, restored);
+        StoreFixture fixture;
+        seedBusiness(fixture);
+        TestStore& store = startSignedInAsAdmin(fixture);
+        quarnel::List users{row("u-ana", backedUpAdmin("u-ana", "ana", credential, damage))};
+        if (other != "none")
+            users.append(row("u-rosa", backedUpAdmin("u-rosa", "rosa", "1357", other)));
+        const quarnel::Map backup =
+            withRowsUnder(withRowsUnder(store.exportBusinessBackup(), "users", users), "sales", {});
+        const QHash<QString, Records> stores = backupStoresOf(fixture);
+        const Records settings = storedRecords(fixture, "settings");
+
+        const QString refused = refusal([&] { store.importBusinessBackup(backup); });
+
+        if (restored) {
+            QCOMPARE(refused, QString());
+            QVERIFY(storedRecords(fixture, "sales").empty());
+            const bool anaIn = store.unlockWithCredentials("ana", credential);
+            QVERIFY(anaIn || store.unlockWithCredentials("rosa", "1357"));
+            QCOMPARE(anaIn, damage == "whole");
+            return;
+        }
+        QCOMPARE(refused,
+                 QStringLiteral("El respaldo no tiene un administrador activo que pueda iniciar "
+                                "sesión: después de restaurarlo nadie podría entrar. No se cambió nada."));
+        QVERIFY(backupStoresOf(fixture) == stores);
+        QVERIFY(storedRecords(fixture, "settings") == settings);
+        QCOMPARE(store.lists().sales.size(), std::size_t(1));
+        QCOMPARE(store.state().currentUser->id, storedAdmin().id);
     }
 
     void malformedRowsAreSkippedAndMissingStoresEmptied() {

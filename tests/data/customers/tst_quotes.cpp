@@ -289,7 +289,7 @@ private slots:
                                           quoteLine("svc2", "Armado", 1, 20)});
 
         QCOMPARE(refusal([&] { store.chargeQuote(record, FxBook::internal, MoneyCurrency::mxn); }),
-                 QStringLiteral("Sin existencias de Clavo"));
+                 QStringLiteral("Sin existencias de Clavo: hay 1 aquí"));
         QVERIFY(scene.ticket().cart.empty());
         QVERIFY(!scene.ticket().ticketQuote);
     }

@@ -157,7 +157,7 @@ private slots:
                    scene.store().ticket().cart.emplace_back(bundle("kit", "Kit", {part("a", 6)}), 2,
                                                             std::nullopt, QStringList{}, 50.0);
                })
-            << cash(100) << "Sin existencias de Clavo";
+            << cash(100) << "Sin existencias de Clavo: hay 10 aquí";
         QTest::newRow("a dollar ticket without an official rate") << SaleSetup([](SaleScene& scene) {
             scene.store().ticket().ticketFxBook = FxBook::dof;
             scene.store().ticket().ticketCurrency = MoneyCurrency::usd;

@@ -87,7 +87,6 @@ std::vector<HeldCartLine> linesOf(const OpenTicket& ticket) {
 
 } // namespace
 
-
 class HeldCartsTest : public QObject {
     Q_OBJECT
 
@@ -273,7 +272,7 @@ private slots:
     void aFailedResumeChangesNothing_data() {
         QTest::addColumn<HeldCartLine>("failing");
         QTest::addColumn<QString>("error");
-        QTest::newRow("stock ran out") << heldLine("b", 2) << "Sin existencias de Tornillo";
+        QTest::newRow("stock ran out") << heldLine("b", 2) << "Sin existencias de Tornillo: hay 1 aquí";
         QTest::newRow("the lot ran low") << heldLine("l", 2, QStringLiteral("L1")) << "Sin lote para Leche";
         QTest::newRow("a bundle lost a part")
             << heldLine("p", 1) << "El paquete Kit tiene un artículo faltante";

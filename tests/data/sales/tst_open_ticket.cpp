@@ -34,8 +34,8 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("last unit") << 4.0 << 1.0 << "";
         QTest::newRow("within the tolerance") << 4.0 << 1.0009 << "";
-        QTest::newRow("beyond the tolerance") << 4.0 << 1.002 << "Sin existencias de Clavo";
-        QTest::newRow("nothing on the ticket") << 0.0 << 6.0 << "Sin existencias de Clavo";
+        QTest::newRow("beyond the tolerance") << 4.0 << 1.002 << "Sin existencias de Clavo: hay 5 aquí";
+        QTest::newRow("nothing on the ticket") << 0.0 << 6.0 << "Sin existencias de Clavo: hay 5 aquí";
     }
 
     void stockRefusalsNameTheArticle() {
@@ -61,11 +61,11 @@ private slots:
         TestStore& store = scene.start();
         store.addToCart(scene.item("p"), 2);
         QCOMPARE(refusal([&] { store.addToCart(scene.item("a"), 3); }),
-                 QStringLiteral("Sin existencias de Clavo"));
+                 QStringLiteral("Sin existencias de Clavo: hay 8 aquí"));
         store.addToCart(scene.item("a"), 2);
         QCOMPARE(scene.cart().size(), std::size_t(2));
         QCOMPARE(refusal([&] { store.addToCart(scene.item("p"), 1); }),
-                 QStringLiteral("Sin existencias de Clavo"));
+                 QStringLiteral("Sin existencias de Clavo: hay 8 aquí"));
     }
 
     void aBundleWithoutAllItsPartsCannotBeSold_data() {
@@ -107,7 +107,7 @@ private slots:
         // The serials of the first line are not offered again.
         QCOMPARE(scene.cart()[1].serialIds, QStringList{"s3"});
         QCOMPARE(refusal([&] { store.addToCart(scene.item("s"), 1); }),
-                 QStringLiteral("Sin existencias de Taladro"));
+                 QStringLiteral("Sin existencias de Taladro: hay 3 aquí"));
 
         QSignalSpy changes(&store, &VeltoStore::changed);
         store.setCartLineQty(0, 5);
@@ -144,7 +144,8 @@ private slots:
         scene.stockAtPos("a", 5);
         TestStore& store = scene.start();
         store.addToCart(scene.item("a"), 4);
-        QCOMPARE(refusal([&] { store.setCartLineQty(0, 6); }), QStringLiteral("Sin existencias de Clavo"));
+        QCOMPARE(refusal([&] { store.setCartLineQty(0, 6); }),
+                 QStringLiteral("Sin existencias de Clavo: hay 5 aquí"));
         QCOMPARE(scene.cart()[0].qty, 4.0);
         scene.stockAtPos("a", 1);
         store.reload();

@@ -457,7 +457,6 @@ private slots:
         timeless.durationMinutes.reset();
         CatalogItem noStock = goods("i-t", "Bolsa", StockMode::none);
         CatalogItem counted = goods("i-t", "Arroz", StockMode::normal);
-        counted.stock = 7.6;
         CatalogItem unbounded = goods("i-t", "Envío", StockMode::normal);
         unbounded.sellFulfillment = SellFulfillmentMode::serviceNoStock;
         CatalogItem pack("i-t", "SKU-t", "Paquete", ItemKind::bundle, 50, BusinessKind::retail);
@@ -477,9 +476,19 @@ private slots:
         QFETCH(CatalogItem, item);
         QFETCH(QString, line);
         test::StoreFixture fixture;
-        CatalogItem rice = goods("i-rice", "Arroz", StockMode::normal);
-        rice.stock = 7;
+        const CatalogItem rice = goods("i-rice", "Arroz", StockMode::normal);
         fixture.put("items", rice.id, rice.toMap());
+        // Both lie at the till.
+        for (const auto& [itemId, qty] : {std::pair{"i-rice", 7.0}, std::pair{"i-t", 7.6}}) {
+            const QString key = StockBalance::keyFor(itemId, "wh_main", "loc_main");
+            fixture.put("stock_balances", key,
+                        StockBalance{.id = key,
+                                     .itemId = itemId,
+                                     .warehouseId = "wh_main",
+                                     .locationId = "loc_main",
+                                     .qty = qty}
+                            .toMap());
+        }
         test::TestStore& store = fixture.start();
         QCOMPARE(stockLineOf(store, item, false), std::optional(line));
     }

@@ -185,7 +185,7 @@ private slots:
         ResponsiveDialog* sheet = scene.openSheet();
         QVERIFY(sheet != nullptr);
         HeldScene::clickPart(*sheet, 0, Part::open);
-        QTRY_COMPARE(scene.message(), QStringLiteral("Sin existencias de Arroz"));
+        QTRY_COMPARE(scene.message(), QStringLiteral("Sin existencias de Arroz: hay 2 aquí"));
         QVERIFY(!scene.sheetOpen());
         QCOMPARE(scene.cart().size(), 1u);
         QCOMPARE(scene.cart().front().item.id, QStringLiteral("i-beans"));

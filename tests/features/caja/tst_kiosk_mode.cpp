@@ -110,7 +110,8 @@ private slots:
         KioskScene scene;
         CatalogItem shown = goods("i-shown", "Pan", StockMode::normal);
         shown.showStockInKiosk = true;
-        shown.stock = 4;
+        scene.stockAtPos(shown.id, 4);
+        scene.store().reload();
         CatalogItem service("i-svc", "SKU-svc", "Entrega", ItemKind::service, 30, BusinessKind::retail);
         service.durationMinutes = 15;
         QCOMPARE(stockLineOf(scene.store(), *scene.store().itemById("i-rice"), true), std::nullopt);

@@ -15,7 +15,6 @@ using test::CajaScene;
 using test::customer;
 using test::goods;
 
-
 namespace {
 
 // A wide register with an administrator, rates of 17.5 (internal) and 18.2 (official) and a few articles.
@@ -128,7 +127,7 @@ private slots:
         PaneScene scene;
         scene.store().addToCart(*scene.store().itemById("i-rice"), 50);
         scene.clickPart(0, TicketLineDelegate::Part::plus);
-        QTRY_COMPARE(scene.message(), QStringLiteral("Sin existencias de Arroz"));
+        QTRY_COMPARE(scene.message(), QStringLiteral("Sin existencias de Arroz: hay 50 aquí"));
         QCOMPARE(scene.cart().front().qty, 50.0);
     }
 

@@ -370,23 +370,27 @@ private slots:
     }
 
     void aBackupThatWouldLeaveNoAdministratorIsRefusedBeforeThePhrase_data() {
-        QTest::addColumn<bool>("emptyData");
-        QTest::newRow("data without records") << true;
-        QTest::newRow("only an inactive administrator") << false;
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("data without records") << "no records";
+        QTest::newRow("only an inactive administrator") << "inactive";
+        QTest::newRow("an administrator with a salt of one character") << "one-character salt";
     }
     void aBackupThatWouldLeaveNoAdministratorIsRefusedBeforeThePhrase() {
-        QFETCH(bool, emptyData);
+        QFETCH(QString, damage);
         MaintenanceScene scene;
         quarnel::Map backup = decodeBackupFile(scene.exportedBackup());
         quarnel::Map data = backup.value(u"data").toMap();
-        if (emptyData) {
+        if (damage == "no records") {
             data = quarnel::Map{};
         } else {
             quarnel::List users;
             for (const AppUser& user : scene.store().lists().users) {
-                AppUser kept = user;
-                kept.active = false;
-                users.append(quarnel::Map{{"key", user.id}, {"value", kept.toMap()}});
+                quarnel::Map kept = user.toMap();
+                if (damage == "inactive")
+                    kept.insert("active", false);
+                else
+                    kept.insert("pinSalt", "A");
+                users.append(quarnel::Map{{"key", user.id}, {"value", kept}});
             }
             data.insert("users", users);
         }
@@ -396,8 +400,8 @@ private slots:
 
         QTest::mouseClick(scene.row("importBackupRow"), Qt::LeftButton);
         QTRY_COMPARE(scene.message(),
-                     QStringLiteral("El respaldo no tiene ningún administrador activo: después "
-                                    "de restaurarlo nadie podría entrar. No se cambió nada."));
+                     QStringLiteral("El respaldo no tiene un administrador activo que pueda iniciar sesión: "
+                                    "después de restaurarlo nadie podría entrar. No se cambió nada."));
         QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("restoreBackupDialog")) == nullptr);
         QCOMPARE(scene.store().lists().users.size(), users.size());
         QVERIFY(std::ranges::any_of(scene.store().lists().users, &AppUser::isActiveAdmin));
