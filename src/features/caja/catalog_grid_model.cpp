@@ -1,5 +1,6 @@
 #include "features/caja/catalog_grid_model.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "widgets/picture_loader.h"
 
@@ -17,7 +18,7 @@ QString availabilityText(double available) {
         return QStringLiteral("Sin límite");
     // Rounded to whole units; never "-0".
     const double whole = std::round(available) + 0.0;
-    return QString::number(whole, 'f', 0) + QStringLiteral(" disponibles");
+    return countText(static_cast<qint64>(whole), u"disponible", u"disponibles");
 }
 
 std::optional<QUrl> pictureAddress(const CatalogItem& item) {

@@ -191,7 +191,7 @@ private slots:
         QVERIFY(places.front().id.startsWith("loc_"));
         auto* card = scene.find<QWidget>("warehouse_" + added->id);
         QTRY_VERIFY(card);
-        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("1 ubicación(es)"));
+        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("1 ubicación"));
     }
 
     void aBlankNameWritesNothing() {
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(scene.openTab("Bodegas"));
         auto* card = scene.find<QWidget>("warehouse_wh_b");
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("0 ubicación(es)"));
+        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("0 ubicaciones"));
         QTest::mouseClick(card->findChild<QToolButton*>("warehouseExpand"), Qt::LeftButton);
         QVERIFY(card->findChild<QWidget*>("warehouseLocations")->isVisible());
         QTest::mouseClick(card->findChild<QPushButton*>("addLocation"), Qt::LeftButton);
