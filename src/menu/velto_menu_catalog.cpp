@@ -1,5 +1,6 @@
 #include "menu/velto_menu_catalog.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 
@@ -153,12 +154,14 @@ VeltoMenuSection business(const VeltoStore& store) {
             entry(Id::facturacion, "receipt_long", QStringLiteral("Facturación"),
                   settings.issuerRfc.isEmpty() ? QStringLiteral("RFC del negocio") : settings.issuerRfc),
             entry(Id::metodosPago, "payments", QStringLiteral("Métodos de pago"),
-                  QStringLiteral("%1 disponibles en caja").arg(store.activePaymentMethods().size())),
+                  countText(static_cast<qint64>(store.activePaymentMethods().size()), u"disponible",
+                            u"disponibles") +
+                      QStringLiteral(" en caja")),
             entry(Id::nombreNegocio, "store", QStringLiteral("Nombre del negocio"), settings.businessName),
             entry(Id::tipoEmpresa, "category", QStringLiteral("Tipo de empresa"),
                   businessKindLabel(settings.businessKind)),
             entry(Id::usuarios, "badge", QStringLiteral("Usuarios"),
-                  QStringLiteral("%1 activos").arg(activeUsers)),
+                  countText(activeUsers, u"activo", u"activos")),
             entry(Id::mantenimientoCatalogo, "cleaning_services", QStringLiteral("Mantenimiento de catálogo"),
                   QStringLiteral("Limpieza y revisión de artículos")),
         }};

@@ -9,7 +9,6 @@ using quarnel::List;
 using quarnel::Map;
 using quarnel::Value;
 
-
 namespace pervia_engine_test {
 
 // Owns the lists a snapshot views; each test fills what it needs.
@@ -139,7 +138,7 @@ private slots:
         business.product(QStringLiteral("b"), 9);
         auto low = business.find(QStringLiteral("inv.lowstock"));
         QVERIFY(low);
-        QCOMPARE(low->title, QStringLiteral("1 artículo(s) bajo el mínimo (8)"));
+        QCOMPARE(low->title, QStringLiteral("1 artículo bajo el mínimo (8)"));
         QCOMPARE(low->body, QStringLiteral("Existencia ≤ 8. Ejemplos: Art a (8 · SKU A)."));
         QCOMPARE(low->severity, InsightSeverity::warn);
         business.product(QStringLiteral("c"), -1.5);
@@ -206,7 +205,7 @@ private slots:
                             QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("g")}));
 
         const VeltoInsight unbilled = *business.find(QStringLiteral("sales.unbilled"));
-        QCOMPARE(unbilled.title, QStringLiteral("10 ticket(s) sin factura"));
+        QCOMPARE(unbilled.title, QStringLiteral("10 tickets sin factura"));
         QCOMPARE(unbilled.data.value(u"count").toInt(), 10);
         List saleIds{QStringLiteral("s-sold")};
         for (int n = 1; n <= 9; ++n)
@@ -444,11 +443,11 @@ private slots:
         Business business;
         business.sale(QStringLiteral("s"), business.now, 25);
         QCOMPARE(business.find(QStringLiteral("sales.no_session"))->body,
-                 QStringLiteral("1 ticket(s) hoy · $25.00. Revisa cortes."));
+                 QStringLiteral("1 ticket hoy · $25.00. Revisa cortes."));
         QVERIFY(!business.find(QStringLiteral("sales.session_open")));
         business.openSession = true;
         QCOMPARE(business.find(QStringLiteral("sales.session_open"))->body,
-                 QStringLiteral("1 ticket(s). Último corte: ninguno."));
+                 QStringLiteral("1 ticket. Último corte: ninguno."));
         QVERIFY(!business.find(QStringLiteral("sales.no_session")));
     }
 

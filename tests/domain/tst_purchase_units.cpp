@@ -68,32 +68,32 @@ private slots:
 
         QTest::newRow("supplier box of twelve")
             << UnitsInput{.priceUnit = "caja", .priceFactor = 12, .qty = 2, .unitCost = 240} << "caja" << 12.0
-            << 24.0 << 20.0 << false << false << "2 Caja × 12 Pieza = 24 Pieza"
-            << "Recibido 2 Caja × 12 Pieza = 24 Pieza";
+            << 24.0 << 20.0 << false << false << "2 cajas × 12 piezas = 24 piezas"
+            << "Recibido 2 cajas × 12 piezas = 24 piezas";
         QTest::newRow("grams of a kilogram article")
             << UnitsInput{.inventoryUnit = "kg", .qty = 500, .unitCost = 0.2, .selectedUnit = "g"} << "g"
-            << 0.001 << 0.5 << 200.0 << false << false << "500 Gramo × 0.001 Kilogramo = 0.5 Kilogramo"
-            << "Recibido 500 Gramo × 0.001 Kilogramo = 0.5 Kilogramo";
+            << 0.001 << 0.5 << 200.0 << false << false << "500 gramos × 0.001 kilogramos = 0.5 kilogramos"
+            << "Recibido 500 gramos × 0.001 kilogramos = 0.5 kilogramos";
         QTest::newRow("kilograms of a kilogram article")
             << UnitsInput{.inventoryUnit = "KG ", .qty = 3, .unitCost = 30} << "kg" << 1.0 << 3.0 << 30.0
-            << true << false << "3 Kilogramo (= 3 Kilogramo)"
-            << "Recibido 3 Kilogramo";
+            << true << false << "3 kilogramos (= 3 kilogramos)"
+            << "Recibido 3 kilogramos";
         QTest::newRow("empty selection means the inventory unit")
             << UnitsInput{.priceUnit = "caja", .priceFactor = 12, .qty = 3, .unitCost = 5, .selectedUnit = ""}
-            << "pza" << 1.0 << 3.0 << 5.0 << true << false << "3 Pieza (= 3 Pieza)"
-            << "Recibido 3 Pieza";
+            << "pza" << 1.0 << 3.0 << 5.0 << true << false << "3 piezas (= 3 piezas)"
+            << "Recibido 3 piezas";
         QTest::newRow("other unit with factor exactly 1")
             << UnitsInput{.priceUnit = "paquete", .priceFactor = 1, .qty = 3, .unitCost = 5} << "paquete"
-            << 1.0 << 3.0 << 5.0 << false << false << "3 Paquete (= 3 Pieza)"
-            << "Recibido 3 Paquete";
+            << 1.0 << 3.0 << 5.0 << false << false << "3 paquetes (= 3 piezas)"
+            << "Recibido 3 paquetes";
         QTest::newRow("selected unit normalised")
             << UnitsInput{.priceUnit = "caja",
                           .priceFactor = 12,
                           .qty = 1,
                           .unitCost = 24,
                           .selectedUnit = " CAJA"}
-            << "caja" << 12.0 << 12.0 << 2.0 << false << false << "1 Caja × 12 Pieza = 12 Pieza"
-            << "Recibido 1 Caja × 12 Pieza = 12 Pieza";
+            << "caja" << 12.0 << 12.0 << 2.0 << false << false << "1 caja × 12 piezas = 12 piezas"
+            << "Recibido 1 caja × 12 piezas = 12 piezas";
         QTest::newRow("article factor for another selected unit")
             << UnitsInput{.unitFactors = {factorOf("bolsa", 5)},
                           .priceUnit = "caja",
@@ -101,50 +101,50 @@ private slots:
                           .qty = 2,
                           .unitCost = 10,
                           .selectedUnit = "bolsa"}
-            << "bolsa" << 5.0 << 10.0 << 2.0 << false << false << "2 Bolsa × 5 Pieza = 10 Pieza"
-            << "Recibido 2 Bolsa × 5 Pieza = 10 Pieza";
+            << "bolsa" << 5.0 << 10.0 << 2.0 << false << false << "2 bolsas × 5 piezas = 10 piezas"
+            << "Recibido 2 bolsas × 5 piezas = 10 piezas";
         QTest::newRow("supplier factor wins over the article's")
             << UnitsInput{.unitFactors = {factorOf("caja", 10)},
                           .priceUnit = "caja",
                           .priceFactor = 12,
                           .qty = 1}
-            << "caja" << 12.0 << 12.0 << 0.0 << false << false << "1 Caja × 12 Pieza = 12 Pieza"
-            << "Recibido 1 Caja × 12 Pieza = 12 Pieza";
+            << "caja" << 12.0 << 12.0 << 0.0 << false << false << "1 caja × 12 piezas = 12 piezas"
+            << "Recibido 1 caja × 12 piezas = 12 piezas";
         QTest::newRow("unusable supplier factor falls to the article's")
             << UnitsInput{.unitFactors = {factorOf("caja", 10)},
                           .priceUnit = "caja",
                           .priceFactor = 0,
                           .qty = 1}
-            << "caja" << 10.0 << 10.0 << 0.0 << false << false << "1 Caja × 10 Pieza = 10 Pieza"
-            << "Recibido 1 Caja × 10 Pieza = 10 Pieza";
+            << "caja" << 10.0 << 10.0 << 0.0 << false << false << "1 caja × 10 piezas = 10 piezas"
+            << "Recibido 1 caja × 10 piezas = 10 piezas";
         QTest::newRow("stated factor against the standard")
             << UnitsInput{.inventoryUnit = "g",
                           .priceUnit = "kg",
                           .priceFactor = 950,
                           .qty = 2,
                           .unitCost = 95}
-            << "kg" << 950.0 << 1900.0 << 0.1 << false << true << "2 Kilogramo × 950 Gramo = 1900 Gramo"
-            << "Recibido 2 Kilogramo × 950 Gramo = 1900 Gramo";
+            << "kg" << 950.0 << 1900.0 << 0.1 << false << true << "2 kilogramos × 950 gramos = 1900 gramos"
+            << "Recibido 2 kilogramos × 950 gramos = 1900 gramos";
         QTest::newRow("fractions written with six decimals")
             << UnitsInput{.priceUnit = "bolsa", .priceFactor = 1.0 / 3.0, .qty = 1.5, .unitCost = 1}
             << "bolsa" << 1.0 / 3.0 << 0.5 << 3.0 << false << false
-            << "1.5 Bolsa × 0.333333 Pieza = 0.5 Pieza"
-            << "Recibido 1.5 Bolsa × 0.333333 Pieza = 0.5 Pieza";
+            << "1.5 bolsas × 0.333333 piezas = 0.5 piezas"
+            << "Recibido 1.5 bolsas × 0.333333 piezas = 0.5 piezas";
         QTest::newRow("business unit named by its label")
             << UnitsInput{.unitFactors = {factorOf("bulto", 25)},
                           .qty = 2,
                           .unitCost = 50,
                           .selectedUnit = "Bulto",
                           .customLabels = {{"bulto", "Bulto 25"}}}
-            << "bulto" << 25.0 << 50.0 << 2.0 << false << false << "2 Bulto 25 × 25 Pieza = 50 Pieza"
-            << "Recibido 2 Bulto 25 × 25 Pieza = 50 Pieza";
+            << "bulto" << 25.0 << 50.0 << 2.0 << false << false << "2 bulto 25 × 25 piezas = 50 piezas"
+            << "Recibido 2 bulto 25 × 25 piezas = 50 piezas";
         QTest::newRow("system label wins over a business one")
             << UnitsInput{.priceUnit = "caja",
                           .priceFactor = 12,
                           .qty = 1,
                           .customLabels = {{"caja", "Cajón"}, {"pza", "Unidad"}}}
-            << "caja" << 12.0 << 12.0 << 0.0 << false << false << "1 Caja × 12 Pieza = 12 Pieza"
-            << "Recibido 1 Caja × 12 Pieza = 12 Pieza";
+            << "caja" << 12.0 << 12.0 << 0.0 << false << false << "1 caja × 12 piezas = 12 piezas"
+            << "Recibido 1 caja × 12 piezas = 12 piezas";
     }
     void resolves() {
         QFETCH(UnitsInput, input);
@@ -186,7 +186,7 @@ private slots:
         const PurchaseUnitResolution resolution =
             resolve(UnitsInput{.inventoryUnit = "g", .priceUnit = "kg", .priceFactor = 950, .qty = 1});
         QCOMPARE(resolution.configLabel,
-                 QStringLiteral("Configuración conflictiva: guardado 1 Kilogramo = 950 Gramo, "
+                 QStringLiteral("Configuración conflictiva: guardado 1 kilogramo = 950 gramos, "
                                 "pero el sistema usa 1,000. Revisa con Admin."));
     }
 

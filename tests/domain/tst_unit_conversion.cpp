@@ -4,7 +4,6 @@
 
 using namespace velto;
 
-
 class TestUnitConversion : public QObject {
     Q_OBJECT
 
@@ -23,30 +22,30 @@ private slots:
         QTest::newRow("stated matches standard")
             << "kg"
             << "g" << F(0.001) << UnitFactors{} << UnitConversionSource::standard << F(0.001) << F(0.001)
-            << false << "Conversión estándar: 1 gramo = 0.001 kilogramo";
+            << false << "Conversión estándar: 1 gramo = 0.001 kilogramos";
         QTest::newRow("standard only")
             << "g"
             << "KG" << F() << UnitFactors{} << UnitConversionSource::standard << F(1000) << F(1000) << false
-            << "Conversión estándar: 1 kilogramo = 1,000 gramo";
+            << "Conversión estándar: 1 kilogramo = 1,000 gramos";
         QTest::newRow("stated conflicts with standard")
             << "g"
             << "kg" << F() << UnitFactors{{"kg", 950}} << UnitConversionSource::explicitFactor << F(950)
             << F(1000) << true
-            << "Configuración conflictiva: guardado 1 Kilogramo = 950 Gramo, pero el sistema usa 1,000. "
+            << "Configuración conflictiva: guardado 1 kilogramo = 950 gramos, pero el sistema usa 1,000. "
                "Revisa con "
                "Admin.";
         QTest::newRow("stated packaging")
             << "pza"
             << "caja" << F(12) << UnitFactors{{"caja", 6}} << UnitConversionSource::explicitFactor << F(12)
-            << F() << false << "1 caja = 12 pieza (según este artículo/proveedor)";
+            << F() << false << "1 caja = 12 piezas (según este artículo/proveedor)";
         QTest::newRow("zero stored falls to table")
             << "pza"
             << "caja" << F(0) << UnitFactors{{"caja", 6}} << UnitConversionSource::explicitFactor << F(6)
-            << F() << false << "1 caja = 6 pieza (según este artículo/proveedor)";
+            << F() << false << "1 caja = 6 piezas (según este artículo/proveedor)";
         QTest::newRow("negative stored ignored")
             << "g"
             << "kg" << F(-1) << UnitFactors{} << UnitConversionSource::standard << F(1000) << F(1000) << false
-            << "Conversión estándar: 1 kilogramo = 1,000 gramo";
+            << "Conversión estándar: 1 kilogramo = 1,000 gramos";
         QTest::newRow("packaging without factor")
             << "pza"
             << "caja" << F() << UnitFactors{} << UnitConversionSource::missingManual << F() << F() << false
@@ -66,7 +65,7 @@ private slots:
         QTest::newRow("stated factor makes any pair convert")
             << "pza"
             << "kg" << F(40) << UnitFactors{} << UnitConversionSource::explicitFactor << F(40) << F() << false
-            << "1 kilogramo = 40 pieza (según este artículo/proveedor)";
+            << "1 kilogramo = 40 piezas (según este artículo/proveedor)";
         QTest::newRow("same unit") << "pza"
                                    << " PZA" << F(3) << UnitFactors{} << UnitConversionSource::sameUnit
                                    << F(1) << F(1) << false << "Misma unidad";
@@ -110,7 +109,7 @@ private slots:
         QTest::addColumn<std::optional<double>>("stored");
         QTest::addColumn<QString>("label");
         QTest::newRow("stated factor")
-            << std::optional<double>(6) << "1 bulto grande = 6 tarro chico (según este artículo/proveedor)";
+            << std::optional<double>(6) << "1 bulto grande = 6 tarros chicos (según este artículo/proveedor)";
         QTest::newRow("missing factor") << std::optional<double>()
                                         << "1 bulto grande = ¿cuántas tarro chico? Depende de este "
                                            "artículo/proveedor.";

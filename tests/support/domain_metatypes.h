@@ -18,10 +18,10 @@
 #include "domain/enums/stock_enums.h"
 #include "domain/enums/user_role.h"
 #include "domain/inventory/replenishment_engine.h"
+#include "domain/models/cash/cash_cut.h"
 #include "domain/models/catalog/catalog_item.h"
 #include "domain/models/catalog/promo.h"
 #include "domain/models/catalog/unit_factor.h"
-#include "domain/models/cash/cash_cut.h"
 #include "domain/models/customers/appointment.h"
 #include "domain/models/customers/customer.h"
 #include "domain/models/customers/sales_opportunity.h"
@@ -65,6 +65,7 @@ Q_DECLARE_METATYPE(velto::HeldCartLine)
 Q_DECLARE_METATYPE(velto::InsightSeverity)
 Q_DECLARE_METATYPE(std::optional<velto::InsightState>)
 Q_DECLARE_METATYPE(velto::InventoryAdjustReason)
+Q_DECLARE_METATYPE(std::optional<velto::InventoryAdjustReason>)
 Q_DECLARE_METATYPE(velto::InventoryClass)
 Q_DECLARE_METATYPE(velto::InventoryConflictKind)
 Q_DECLARE_METATYPE(std::optional<velto::InventoryConflictKind>)

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "data/invoices/invoice_lines.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/fiscal_validators.h"
@@ -47,7 +48,8 @@ QStringList VeltoStore::fiscalReadinessIssues() const {
         texts.append(QStringLiteral("clave SAT en métodos de pago"));
     const auto items = businessItems();
     if (const auto uncoded = std::ranges::count_if(items, &CatalogItem::requiresFiscalCatalog); uncoded > 0)
-        texts.append(QString::number(uncoded) + QStringLiteral(" artículo(s) vendible(s) sin ClaveProdServ"));
+        texts.append(countText(uncoded, u"artículo vendible", u"artículos vendibles") +
+                     QStringLiteral(" sin ClaveProdServ"));
     texts.append(serviceMissing);
     return texts;
 }

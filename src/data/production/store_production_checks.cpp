@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "core/rounding.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
@@ -81,8 +82,8 @@ QStringList VeltoStore::acceptedFinishedSerials(const CatalogItem& item, const B
         accepted.append(serial);
     }
     if (accepted.size() != qsizetype(units))
-        throw StateError(
-            QStringLiteral("Debes capturar %1 serie(s) para %2.").arg(qint64(units)).arg(item.name));
+        throw StateError(QStringLiteral("Debes capturar ") + countText(qint64(units), u"serie", u"series") +
+                         QStringLiteral(" para ") + item.name + u'.');
     return accepted;
 }
 

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
 #include "data/store/velto_store.h"
@@ -60,7 +61,8 @@ std::vector<StockSerial> receivedSerials(const PurchaseLine& line, const QString
                                          const QSet<QString>& unsold) {
     const auto wanted = qsizetype(std::llround(line.baseQty));
     if (texts.size() != wanted)
-        throw StateError(QStringLiteral("Debes capturar %1 serie(s) para %2.").arg(wanted).arg(line.name));
+        throw StateError(QStringLiteral("Debes capturar ") + countText(wanted, u"serie", u"series") +
+                         QStringLiteral(" para ") + line.name + u'.');
     std::vector<StockSerial> serials;
     for (const QString& text : texts) {
         const QString serial = text.trimmed();

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
 #include "data/returns/return_refund.h"
@@ -111,8 +112,9 @@ std::vector<SaleLine> VeltoStore::returnLinesFor(const Sale& source,
             continue;
         const auto count = std::llround(line.qty);
         if (line.serialIds.size() != count) {
-            throw StateError(
-                QStringLiteral("Selecciona exactamente %1 serie(s) de %2.").arg(count).arg(line.name));
+            throw StateError(QStringLiteral("Selecciona exactamente ") +
+                             countText(count, u"serie", u"series") + QStringLiteral(" de ") + line.name +
+                             u'.');
         }
         for (const QString& serialId : line.serialIds) {
             if (!sold.serialIds.contains(serialId))

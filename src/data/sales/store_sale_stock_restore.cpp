@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "core/rounding.h"
 #include "data/sales/sale_stock_support.h"
 #include "data/store/velto_store.h"
@@ -102,8 +103,9 @@ void VeltoStore::restoreStockOnPath(const SaleLine& line, quarnel::Transaction& 
     if (serial) {
         const auto wanted = static_cast<qint64>(std::round(line.qty));
         if (line.serialIds.size() != wanted)
-            throw StateError(QStringLiteral("Debes indicar exactamente %1 serie(s) a restaurar de %2.")
-                                 .arg(QString::number(wanted), item->name));
+            throw StateError(QStringLiteral("Debes indicar exactamente ") +
+                             countText(wanted, u"serie", u"series") + QStringLiteral(" a restaurar de ") +
+                             item->name + u'.');
         restoreSerialsInClient(txn, *item, line.serialIds);
     }
     // Whatever place its serials name, the balance goes back to the point of sale.

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
 #include "data/stock/stock_matching.h"
@@ -62,9 +63,9 @@ void VeltoStore::transferStock(const QString& fromWarehouseId, const CatalogItem
     seedLegacyStockIfNeeded(item, from.locationId, from.warehouseId);
     const double available = stockAtLocation(item.id, from.locationId, from.warehouseId);
     if (qty > available + stockTolerance)
-        throw StateError(
-            QStringLiteral("No hay suficiente existencia en la bodega de origen (%1 disponibles).")
-                .arg(availableText(available)));
+        throw StateError(QStringLiteral("No hay suficiente existencia en la bodega de origen (%1 %2).")
+                             .arg(availableText(available),
+                                  forQuantity(availableText(available), u"disponible", u"disponibles")));
     const auto origin = warehouseById(fromWarehouseId);
     const auto destination = warehouseById(toWarehouseId);
     if (!origin || !destination)
@@ -100,7 +101,8 @@ void VeltoStore::transferStock(const QString& fromWarehouseId, const CatalogItem
             }
         }
         if (codes.size() != wanted)
-            throw StateError(QStringLiteral("Escanea %1 serie(s) para el traslado.").arg(wanted));
+            throw StateError(QStringLiteral("Escanea ") + countText(wanted, u"serie", u"series") +
+                             QStringLiteral(" para el traslado."));
         for (const QString& code : codes) {
             const auto serial = serialByCode(item.id, code);
             const bool taken =

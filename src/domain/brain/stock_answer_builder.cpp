@@ -1,6 +1,7 @@
 #include "domain/brain/stock_answer_builder.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "domain/brain/stock_query_matcher.h"
 #include "domain/inventory/replenishment_engine.h"
 #include "domain/units/quantity_format.h"
@@ -16,6 +17,11 @@ namespace {
 
 QString withUnit(double qty, const QString& unitCode) {
     return formatQtyWithUnit(qty, unitCode, UnitLabels());
+}
+
+// " disponible" after one unit, " disponibles" after any other quantity.
+QString availableAfter(double qty) {
+    return forQuantity(formatQtyPlain(qty), u" disponible", u" disponibles");
 }
 
 QString levelWord(StockAlertLevel level) {
@@ -112,8 +118,8 @@ std::vector<StockQueryWarehouseLine> warehouseLinesOf(const CatalogItem& item,
 QString allWarehousesText(const CatalogItem& item, double qty, const QString& unitCode, const Pack& pack,
                           const std::vector<StockQueryWarehouseLine>& lines,
                           const StockQuerySources& sources) {
-    QString text =
-        item.name + QStringLiteral(": ") + withUnit(qty, unitCode) + QStringLiteral(" disponibles en total");
+    QString text = item.name + QStringLiteral(": ") + withUnit(qty, unitCode) + availableAfter(qty) +
+                   QStringLiteral(" en total");
     if (pack.isPack())
         text += QStringLiteral(" (") + packPhrase(qty, pack) + u')';
     text += u'.';
@@ -132,8 +138,8 @@ QString allWarehousesText(const CatalogItem& item, double qty, const QString& un
 
 QString oneWarehouseText(const CatalogItem& item, double qty, const QString& unitCode, const Pack& pack,
                          const Warehouse& warehouse) {
-    QString text = item.name + QStringLiteral(": ") + withUnit(qty, unitCode) +
-                   QStringLiteral(" disponibles en ") + warehouse.name;
+    QString text = item.name + QStringLiteral(": ") + withUnit(qty, unitCode) + availableAfter(qty) +
+                   QStringLiteral(" en ") + warehouse.name;
     if (pack.isPack())
         text += QStringLiteral(" (") + withUnit(qty, unitCode) + QStringLiteral("; ") +
                 packPhrase(qty, pack) + QStringLiteral(").");

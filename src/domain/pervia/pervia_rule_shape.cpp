@@ -29,8 +29,4 @@ QString firstJoined(const QStringList& texts, const QString& separator, qsizetyp
     return texts.first(std::min(limit, texts.size())).join(separator);
 }
 
-QString countText(qsizetype count) {
-    return QString::number(count);
-}
-
 } // namespace velto::pervia

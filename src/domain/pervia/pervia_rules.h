@@ -41,7 +41,5 @@ template <typename Record> quarnel::List idsOf(const std::vector<const Record*>&
 
 // The examples a body shows: the first `limit` texts joined with the separator.
 QString firstJoined(const QStringList& texts, const QString& separator, qsizetype limit = 5);
-// The count as titles write it.
-QString countText(qsizetype count);
 
 } // namespace velto::pervia

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
 #include "domain/pervia/pervia_windows.h"
@@ -23,8 +24,8 @@ bool awaitsClient(const Appointment& appointment) {
 }
 
 std::optional<VeltoInsight> appointmentRule(const PerviaSnapshot& snapshot, const InsightHead& head,
-                                            const std::vector<const Appointment*>& matches,
-                                            const QString& titleTail) {
+                                            const std::vector<const Appointment*>& matches, QStringView one,
+                                            QStringView other) {
     if (matches.empty())
         return std::nullopt;
     QStringList times;
@@ -34,7 +35,7 @@ std::optional<VeltoInsight> appointmentRule(const PerviaSnapshot& snapshot, cons
         ids.append(appointment->id);
     }
     return makeInsight(
-        snapshot, head, countText(ids.size()) + titleTail, firstJoined(times, QStringLiteral("; ")),
+        snapshot, head, countText(ids.size(), one, other), firstJoined(times, QStringLiteral("; ")),
         quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("appointmentIds"), ids}});
 }
 
@@ -59,11 +60,11 @@ std::vector<VeltoInsight> agendaInsights(const PerviaSnapshot& snapshot) {
         appointmentRule(
             snapshot,
             {"agenda.unconfirmed", InsightCategory::agenda, InsightSeverity::warn, "Abrir agenda", "citas"},
-            unconfirmed, QStringLiteral(" reserva(s) sin confirmación del cliente")),
+            unconfirmed, u"reserva sin confirmación del cliente", u"reservas sin confirmación del cliente"),
         appointmentRule(
             snapshot,
             {"agenda.upcoming", InsightCategory::agenda, InsightSeverity::info, "Ver agenda", "citas"},
-            upcoming, QStringLiteral(" cita(s) en las próximas 72 h")),
+            upcoming, u"cita en las próximas 72 h", u"citas en las próximas 72 h"),
     };
     return fired(rules);
 }

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_windows.h"
 
@@ -35,7 +36,8 @@ std::optional<VeltoInsight> staleOpportunities(const PerviaSnapshot& snapshot) {
     return makeInsight(
         snapshot,
         {"crm.stale_opps", InsightCategory::crm, InsightSeverity::warn, "Abrir seguimientos", "seguimientos"},
-        countText(ids.size()) + QStringLiteral(" oportunidad(es) sin actividad (≥7 días)"),
+        countText(ids.size(), u"oportunidad sin actividad (≥7 días)",
+                  u"oportunidades sin actividad (≥7 días)"),
         firstJoined(titles, QStringLiteral("; ")),
         quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("opportunityIds"), ids}});
 }
@@ -51,11 +53,11 @@ struct FollowUpMatches {
 };
 
 std::optional<VeltoInsight> followUpRule(const PerviaSnapshot& snapshot, const InsightHead& head,
-                                         const FollowUpMatches& matches, const QString& titleTail) {
+                                         const FollowUpMatches& matches, QStringView one, QStringView other) {
     if (matches.ids.isEmpty())
         return std::nullopt;
     return makeInsight(
-        snapshot, head, countText(matches.ids.size()) + titleTail,
+        snapshot, head, countText(matches.ids.size(), one, other),
         firstJoined(matches.titles, QStringLiteral("; ")),
         quarnel::Map{{QStringLiteral("count"), matches.ids.size()}, {QStringLiteral("ids"), matches.ids}});
 }
@@ -78,7 +80,7 @@ std::optional<VeltoInsight> birthdays(const PerviaSnapshot& snapshot) {
     return makeInsight(
         snapshot,
         {"crm.birthdays", InsightCategory::crm, InsightSeverity::info, "Abrir clientes", "clientes"},
-        countText(ids.size()) + QStringLiteral(" cumpleaños hoy"),
+        countText(ids.size(), u"cumpleaños hoy", u"cumpleaños hoy"),
         firstJoined(names, QStringLiteral(", "), 8),
         quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("customerIds"), ids}});
 }
@@ -102,11 +104,11 @@ std::vector<VeltoInsight> crmInsights(const PerviaSnapshot& snapshot) {
         followUpRule(snapshot,
                      {"crm.followups_overdue", InsightCategory::crm, InsightSeverity::critical,
                       "Atender seguimientos vencidos", "seguimientos"},
-                     overdue, QStringLiteral(" seguimiento(s) vencido(s)")),
+                     overdue, u"seguimiento vencido", u"seguimientos vencidos"),
         followUpRule(snapshot,
                      {"crm.followups_today", InsightCategory::crm, InsightSeverity::warn,
                       "Ver agenda de seguimientos", "seguimientos"},
-                     dueToday, QStringLiteral(" seguimiento(s) para hoy")),
+                     dueToday, u"seguimiento para hoy", u"seguimientos para hoy"),
         birthdays(snapshot),
     };
     return fired(rules);

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
@@ -143,8 +144,8 @@ std::optional<VeltoInsight> lowStock(const PerviaSnapshot& snapshot, std::vector
                        {"inv.lowstock", InsightCategory::inventory,
                         anyOut ? InsightSeverity::critical : InsightSeverity::warn,
                         "Revisar catálogo o crear borrador de compra", "compras"},
-                       countText(qsizetype(low.size())) + QStringLiteral(" artículo(s) bajo el mínimo (") +
-                           threshold + u')',
+                       countText(qsizetype(low.size()), u"artículo", u"artículos") +
+                           QStringLiteral(" bajo el mínimo (") + threshold + u')',
                        QStringLiteral("Existencia ≤ ") + threshold + QStringLiteral(". Ejemplos: ") +
                            firstJoined(examples, QStringLiteral("; ")) + u'.',
                        quarnel::Map{{QStringLiteral("threshold"), snapshot.lowStockThreshold},
@@ -154,11 +155,11 @@ std::optional<VeltoInsight> lowStock(const PerviaSnapshot& snapshot, std::vector
 
 // The three rules that list article names and ids.
 std::optional<VeltoInsight> itemListRule(const PerviaSnapshot& snapshot, const InsightHead& head,
-                                         const std::vector<const CatalogItem*>& items,
-                                         const QString& titleTail, const QString& bodyHead) {
+                                         const std::vector<const CatalogItem*>& items, QStringView one,
+                                         QStringView other, const QString& bodyHead) {
     if (items.empty())
         return std::nullopt;
-    return makeInsight(snapshot, head, countText(qsizetype(items.size())) + titleTail,
+    return makeInsight(snapshot, head, countText(qsizetype(items.size()), one, other),
                        bodyHead + firstNamesOf(items).join(QStringLiteral(", ")) + u'.',
                        quarnel::Map{{QStringLiteral("count"), qsizetype(items.size())},
                                     {QStringLiteral("itemIds"), idsOf(items)}});
@@ -188,7 +189,7 @@ std::optional<VeltoInsight> expiry(const PerviaSnapshot& snapshot, std::vector<E
         snapshot,
         {"inv.expiry", InsightCategory::inventory, InsightSeverity::critical, "Revisar lotes en catálogo",
          "catalogo"},
-        countText(qsizetype(matches.size())) + QStringLiteral(" lote(s) por caducar o vencidos"),
+        countText(qsizetype(matches.size()), u"lote por caducar o vencido", u"lotes por caducar o vencidos"),
         firstJoined(examples, QStringLiteral("; ")),
         quarnel::Map{{QStringLiteral("count"), qsizetype(matches.size())}, {QStringLiteral("lots"), lots}});
 }
@@ -208,7 +209,7 @@ std::optional<VeltoInsight> draftOrders(const PerviaSnapshot& snapshot) {
         snapshot,
         {"inv.po_draft", InsightCategory::inventory, InsightSeverity::info,
          "Abrir Compras y revisar borradores", "compras"},
-        countText(ids.size()) + QStringLiteral(" orden(es) de compra en borrador"),
+        countText(ids.size(), u"orden de compra en borrador", u"órdenes de compra en borrador"),
         QStringLiteral("Folios/refs: ") + firstJoined(suppliers, QStringLiteral(", ")) +
             QStringLiteral(". No modifican existencias hasta recibir."),
         quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("orderIds"), ids}});
@@ -232,7 +233,7 @@ std::optional<VeltoInsight> lowWithSales(const PerviaSnapshot& snapshot, const T
     return makeInsight(snapshot,
                        {"inv.low_with_sales", InsightCategory::inventory, InsightSeverity::critical,
                         "Priorizar reposición de lo que sí se vende", "compras"},
-                       countText(qsizetype(matches.size())) +
+                       QString::number(matches.size()) +
                            QStringLiteral(" con poco stock y ventas en 30 días"),
                        firstJoined(examples, QStringLiteral("; ")),
                        quarnel::Map{{QStringLiteral("count"), qsizetype(matches.size())},
@@ -251,17 +252,17 @@ std::vector<VeltoInsight> inventoryInsights(const PerviaSnapshot& snapshot) {
         itemListRule(snapshot,
                      {"inv.no_supplier", InsightCategory::inventory, InsightSeverity::warn,
                       "Asignar proveedor preferido en el artículo", "catalogo"},
-                     found.lowWithoutSupplier, QStringLiteral(" con stock bajo y sin proveedor"),
-                     QStringLiteral("No se puede armar OC: ")),
+                     found.lowWithoutSupplier, u"con stock bajo y sin proveedor",
+                     u"con stock bajo y sin proveedor", QStringLiteral("No se puede armar OC: ")),
         itemListRule(snapshot,
                      {"inv.no_cost", InsightCategory::inventory, InsightSeverity::info,
                       "Capturar costo en proveedores del artículo", "catalogo"},
-                     found.withoutCost, QStringLiteral(" producto(s) sin costo de compra"),
+                     found.withoutCost, u"producto sin costo de compra", u"productos sin costo de compra",
                      QStringLiteral("Sin costo no hay margen confiable: ")),
         itemListRule(snapshot,
                      {"inv.no_price", InsightCategory::inventory, InsightSeverity::warn,
                       "Definir precio en catálogo", "catalogo"},
-                     found.withoutPrice, QStringLiteral(" artículo(s) sin precio de venta"),
+                     found.withoutPrice, u"artículo sin precio de venta", u"artículos sin precio de venta",
                      QStringLiteral("Precio ≤ 0: ")),
         expiry(snapshot, std::move(found.expiring)),
         draftOrders(snapshot),

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "core/rounding.h"
 #include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
@@ -168,7 +169,7 @@ std::optional<VeltoInsight> idle(const PerviaSnapshot& snapshot, const MonthSale
         snapshot,
         {"sales.idle", InsightCategory::sales, InsightSeverity::warn, "Revisar precios o promoción",
          "catalogo"},
-        countText(count) + QStringLiteral(" con stock y sin venta en el mes"),
+        QString::number(count) + QStringLiteral(" con stock y sin venta en el mes"),
         QStringLiteral("Ejemplos: ") + examples.join(QStringLiteral("; ")) + u'.',
         quarnel::Map{{QStringLiteral("count"), count}, {QStringLiteral("itemIds"), idsOf(matches)}});
 }
@@ -219,7 +220,7 @@ std::optional<VeltoInsight> unbilled(const PerviaSnapshot& snapshot) {
     return makeInsight(
         snapshot,
         {"sales.unbilled", InsightCategory::sales, InsightSeverity::info, "Abrir tickets", "tickets"},
-        countText(count) + QStringLiteral(" ticket(s) sin factura"),
+        countText(count, u"ticket sin factura", u"tickets sin factura"),
         QStringLiteral("Folios: ") + labels.join(QStringLiteral(", ")) + u'.',
         quarnel::Map{{QStringLiteral("count"), count}, {QStringLiteral("saleIds"), idsOf(matches)}});
 }
@@ -230,13 +231,13 @@ std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const Time
     });
     if (ticketsToday < 1)
         return std::nullopt;
-    const QString count = QString::number(ticketsToday);
+    const QString count = countText(ticketsToday, u"ticket", u"tickets");
     if (!snapshot.hasOpenSession) {
         return makeInsight(snapshot,
                            {"sales.no_session", InsightCategory::sales, InsightSeverity::warn,
                             "Abrir corte de caja", "cortes"},
                            QStringLiteral("Hay ventas hoy sin turno de caja abierto"),
-                           count + QStringLiteral(" ticket(s) hoy · $") + money(today) +
+                           count + QStringLiteral(" hoy · $") + money(today) +
                                QStringLiteral(". Revisa cortes."),
                            quarnel::Map{{QStringLiteral("salesToday"), qsizetype(ticketsToday)},
                                         {QStringLiteral("total"), today}});
@@ -247,7 +248,7 @@ std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const Time
         snapshot,
         {"sales.session_open", InsightCategory::sales, InsightSeverity::info, "Ver cortes X/Y/Z", "cortes"},
         QStringLiteral("Turno abierto · hoy $") + money(today),
-        count + QStringLiteral(" ticket(s). Último corte: ") + lastCut + u'.',
+        count + QStringLiteral(". Último corte: ") + lastCut + u'.',
         quarnel::Map{{QStringLiteral("salesToday"), qsizetype(ticketsToday)},
                      {QStringLiteral("cuts"), qsizetype(snapshot.cashCuts.size())}});
 }
@@ -270,7 +271,7 @@ std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
         snapshot,
         {"sales.quotes_pending", InsightCategory::sales, InsightSeverity::info, "Abrir cotizaciones",
          "cotizaciones"},
-        countText(ids.size()) + QStringLiteral(" cotización(es) pendiente(s)"),
+        countText(ids.size(), u"cotización pendiente", u"cotizaciones pendientes"),
         examples.join(QStringLiteral("; ")),
         quarnel::Map{{QStringLiteral("count"), ids.size()}, {QStringLiteral("quoteIds"), ids}});
 }

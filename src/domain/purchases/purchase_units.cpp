@@ -16,6 +16,12 @@ QString resolutionNumber(double value) {
     return formatQuantity(value, 6);
 }
 
+// The number and the unit's name as the number reads: "3 cajas", "1 kilogramo", "0.5 litros".
+QString withUnitName(double value, const QString& unitCode, const UnitLabels& labels) {
+    const QString number = resolutionNumber(value);
+    return number + u' ' + labels.nameAfter(number, unitCode);
+}
+
 QString chosenUnit(const std::optional<ItemSupplierPrice>& supplierPrice,
                    const std::optional<QString>& selectedUnit, const QString& base) {
     QString unit = base;
@@ -44,19 +50,17 @@ QString PurchaseUnitResolution::purchaseLabel(const UnitLabels& labels) const {
 }
 
 QString PurchaseUnitResolution::summary(const QString& baseUnit, const UnitLabels& labels) const {
-    const QString base = labels.labelOf(baseUnit);
+    const QString bought = withUnitName(qty, unit, labels);
     if (!sameUnit && factor != 1)
-        return QStringLiteral("%1 %2 × %3 %4 = %5 %4")
-            .arg(resolutionNumber(qty), purchaseLabel(labels), resolutionNumber(factor), base,
-                 resolutionNumber(baseQty));
-    return QStringLiteral("%1 %2 (= %3 %4)")
-        .arg(resolutionNumber(qty), purchaseLabel(labels), resolutionNumber(baseQty), base);
+        return bought + QStringLiteral(" × ") + withUnitName(factor, baseUnit, labels) +
+               QStringLiteral(" = ") + withUnitName(baseQty, baseUnit, labels);
+    return bought + QStringLiteral(" (= ") + withUnitName(baseQty, baseUnit, labels) + u')';
 }
 
 QString PurchaseUnitResolution::kardexNote(const QString& baseUnit, const UnitLabels& labels) const {
     if (!sameUnit && factor != 1)
         return QStringLiteral("Recibido ") + summary(baseUnit, labels);
-    return QStringLiteral("Recibido %1 %2").arg(resolutionNumber(qty), purchaseLabel(labels));
+    return QStringLiteral("Recibido ") + withUnitName(qty, unit, labels);
 }
 
 PurchaseLine PurchaseUnitResolution::toLine(const QString& itemId, const QString& name) const {

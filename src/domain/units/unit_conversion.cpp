@@ -7,6 +7,12 @@ namespace velto {
 
 namespace {
 constexpr double factorTolerance = 1e-9;
+
+// The factor and the base unit as the number reads: "1,000 gramos", "1 pieza".
+QString factorWithBase(double factor, const QString& base, const UnitLabels& labels) {
+    const QString number = UnitConversion::formatFactor(factor);
+    return number + u' ' + labels.nameAfter(number, base);
+}
 } // namespace
 
 QString ResolvedUnitFactor::configLabel(const UnitLabels& labels) const {
@@ -17,16 +23,16 @@ QString ResolvedUnitFactor::configLabel(const UnitLabels& labels) const {
     if (source == UnitConversionSource::sameUnit)
         return QStringLiteral("Misma unidad");
     if (source == UnitConversionSource::standard && storedFactor)
-        return QStringLiteral("Conversión estándar: 1 %1 = %2 %3")
-            .arg(unitLower, UnitConversion::formatFactor(*storedFactor), baseLower);
+        return QStringLiteral("Conversión estándar: 1 %1 = %2")
+            .arg(unitLower, factorWithBase(*storedFactor, base, labels));
     if (mismatch && storedFactor && standardFactor)
-        return QStringLiteral("Configuración conflictiva: guardado 1 %1 = %2 %3, pero el sistema usa %4. "
+        return QStringLiteral("Configuración conflictiva: guardado 1 %1 = %2, pero el sistema usa %3. "
                               "Revisa con Admin.")
-            .arg(unitLabel, UnitConversion::formatFactor(*storedFactor), baseLabel,
+            .arg(unitLower, factorWithBase(*storedFactor, base, labels),
                  UnitConversion::formatFactor(*standardFactor));
     if (source == UnitConversionSource::explicitFactor && storedFactor)
-        return QStringLiteral("1 %1 = %2 %3 (según este artículo/proveedor)")
-            .arg(unitLower, UnitConversion::formatFactor(*storedFactor), baseLower);
+        return QStringLiteral("1 %1 = %2 (según este artículo/proveedor)")
+            .arg(unitLower, factorWithBase(*storedFactor, base, labels));
     if (source == UnitConversionSource::missingManual)
         return QStringLiteral("1 %1 = ¿cuántas %2? Depende de este artículo/proveedor.")
             .arg(unitLower, baseLower);

@@ -1,5 +1,6 @@
 #include "domain/units/unit_labels.h"
 
+#include "core/count_text.h"
 #include "domain/units/recipe_units.h"
 
 #include <QStringList>
@@ -45,7 +46,7 @@ QString unitWordAfter(const QString& quantity, const QString& label) {
     const bool onlyLetters = std::ranges::all_of(words, [](const QString& word) {
         return std::ranges::all_of(word, [](QChar c) { return c.isLetter(); });
     });
-    if (quantity == u"1" || quantity == u"-1" || words.isEmpty() || !onlyLetters)
+    if (readsAsOne(quantity) || words.isEmpty() || !onlyLetters)
         return lower;
     for (QString& word : words) {
         if (endsTheCountedPart(word))

@@ -1,5 +1,6 @@
 #include "features/brain/recommendation_item_tile.h"
 
+#include "core/count_text.h"
 #include "core/format.h"
 #include "features/brain/brain_labels.h"
 #include "features/compras/purchase_texts.h"
@@ -44,7 +45,8 @@ RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem&
     QLabel* name = tileLine(item.name, QStringLiteral("recommendationName"), this);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(name);
-    QLabel* stock = tileLine(pendingQuantityText(item.stockActual) + QStringLiteral(" disponibles"),
+    const QString stockText = pendingQuantityText(item.stockActual);
+    QLabel* stock = tileLine(stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"),
                              QStringLiteral("recommendationStock"), this);
     stock->setProperty("veltoRole", QStringLiteral("muted"));
     texts->addWidget(stock);

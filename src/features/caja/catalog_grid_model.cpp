@@ -1,5 +1,6 @@
 #include "features/caja/catalog_grid_model.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "widgets/picture_loader.h"
 
@@ -24,7 +25,7 @@ QString availabilityText(double here, std::optional<double> total) {
     const QString hereText = wholeUnits(here);
     const QString totalText = total && std::isfinite(*total) ? wholeUnits(*total) : hereText;
     if (hereText == totalText)
-        return hereText + QStringLiteral(" disponibles");
+        return hereText + QLatin1Char(' ') + forQuantity(hereText, u"disponible", u"disponibles");
     return hereText + QStringLiteral(" aquí · ") + totalText + QStringLiteral(" en total");
 }
 

@@ -1,5 +1,6 @@
 #include "features/caja/ticket_pane.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
 #include "features/caja/kiosk_routines.h"
@@ -58,9 +59,9 @@ QString subtitleOf(const VeltoStore& store, const std::optional<Customer>& custo
     if (customer->isProspect)
         return QStringLiteral("Prospecto · al cobrar pasa a cliente");
     if (const std::optional<PriceList> list = store.priceListById(customer->defaultPriceListId))
-        return QStringLiteral("Lista: %1 · %2 excepciones")
-            .arg(list->name)
-            .arg(customer->productPriceRules.size());
+        return QStringLiteral("Lista: ") + list->name + QStringLiteral(" · ") +
+               countText(static_cast<qint64>(customer->productPriceRules.size()), u"excepción",
+                         u"excepciones");
     return QStringLiteral("Cliente · precio base");
 }
 

@@ -1,5 +1,6 @@
 #include "features/caja/ticket_pickers.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/caja/ticket_replacement.h"
 #include "theme/material_icons.h"
@@ -105,9 +106,8 @@ QCoro::Task<> pickTicketOpportunity(QWidget* context, VeltoStore& store) {
         const SalesOpportunity& opportunity = candidates[at];
         entry(*list,
               opportunity.title + QLatin1Char('\n') +
-                  QStringLiteral("%1 artículos · %2")
-                      .arg(opportunity.lines.size())
-                      .arg(moneyOf(opportunity.currency, opportunity.total())),
+                  countText(static_cast<qint64>(opportunity.lines.size()), u"artículo", u"artículos") +
+                  QStringLiteral(" · ") + moneyOf(opportunity.currency, opportunity.total()),
               static_cast<int>(at));
     }
     list->setCurrentRow(0);

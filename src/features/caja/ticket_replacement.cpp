@@ -1,5 +1,6 @@
 #include "features/caja/ticket_replacement.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "widgets/guarded_action.h"
@@ -24,9 +25,9 @@ enum ReplacementAnswer { keepAnswer = dialogCancelled, replaceAnswer = dialogCon
 QString openTicketTitle(const std::vector<CartLine>& cart) {
     const double articles = std::accumulate(cart.begin(), cart.end(), 0.0,
                                             [](double sum, const CartLine& line) { return sum + line.qty; });
+    const QString count = formatQtyPlain(articles);
     return QStringLiteral("El ticket abierto tiene %1 %2")
-        .arg(formatQtyPlain(articles),
-             articles == 1.0 ? QStringLiteral("artículo") : QStringLiteral("artículos"));
+        .arg(count, forQuantity(count, u"artículo", u"artículos"));
 }
 
 } // namespace

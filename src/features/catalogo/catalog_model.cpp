@@ -1,5 +1,6 @@
 #include "features/catalogo/catalog_model.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/catalogo/catalog_index.h"
 #include "features/catalogo/catalog_inventory_label.h"
@@ -99,7 +100,7 @@ QString CatalogModel::inventoryText(int row) const {
     const StockFigures& shown = figuresOf(row);
     if (shown.expiryAlerts == 0)
         return shown.label;
-    return shown.label + QStringLiteral(" · %1 alerta(s)").arg(shown.expiryAlerts);
+    return shown.label + QStringLiteral(" · ") + countText(shown.expiryAlerts, u"alerta", u"alertas");
 }
 
 QString CatalogModel::supplierText(int row) const {
@@ -116,7 +117,7 @@ QString CatalogModel::cardSubtitle(int row) const {
     if (!item.supplierPrices.empty())
         parts.append(preferredSupplierName(item).value_or(QStringLiteral("Proveedor no disponible")));
     if (shown.expiryAlerts > 0)
-        parts.append(QStringLiteral("%1 caducidad(es)").arg(shown.expiryAlerts));
+        parts.append(countText(shown.expiryAlerts, u"caducidad", u"caducidades"));
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -1,5 +1,6 @@
 #include "features/catalogo/listas_precios_detail.h"
 
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
@@ -163,7 +164,7 @@ void ListasPreciosDetail::refreshEntries() {
         return;
     const std::vector<PriceListEntry> listed =
         listedPriceEntries(store, list->id, entryCurrency, filter->text());
-    countChip->setText(QStringLiteral("%1 precios").arg(listed.size()));
+    countChip->setText(countText(static_cast<qint64>(listed.size()), u"precio", u"precios"));
 
     std::vector<ListasPreciosEntryRow*> previous;
     previous.swap(shownRows);

@@ -1,5 +1,6 @@
 #include "features/citas/appointment_look.h"
 
+#include "core/count_text.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
 #include "features/agenda/appointment_labels.h"
@@ -46,8 +47,8 @@ QString appointmentSummary(const VeltoStore& store, const Appointment& appointme
                    store.staffLabel(appointment) + QStringLiteral(" · ") + store.placeLabel(appointment) +
                    u'\n' + clientConfirmLabel(appointment.clientConfirm);
     if (!appointment.extraServiceIds.isEmpty())
-        text += u'\n' + extraMark + QString::number(appointment.extraServiceIds.size()) +
-                QStringLiteral(" servicios extra");
+        text += u'\n' + extraMark +
+                countText(appointment.extraServiceIds.size(), u"servicio extra", u"servicios extra");
     return text;
 }
 

@@ -2,6 +2,7 @@
 
 #include "features/compras/compras_form.h"
 #include "features/compras/plan_rules.h"
+#include "features/compras/purchase_texts.h"
 #include "widgets/dropped_widgets.h"
 #include "widgets/kept_in_place.h"
 
@@ -54,10 +55,9 @@ PlanGroupTile::PlanGroupTile(const QString& key, bool expanded, QWidget* parent)
 
 void PlanGroupTile::display(const PurchaseOrderGroup& group) {
     const QString code = group.currency == MoneyCurrency::usd ? QStringLiteral("USD") : QStringLiteral("MXN");
-    head->setText(QStringLiteral("%1 · %2 artículos · %3 %4")
-                      .arg(group.supplierName)
-                      .arg(group.lines.size())
-                      .arg(code, planMoney(group.currency, group.total())));
+    head->setText(QStringLiteral("%1 · %2 · %3 %4")
+                      .arg(group.supplierName, linesText(static_cast<qint64>(group.lines.size())), code,
+                           planMoney(group.currency, group.total())));
     // The rows only show, nothing in them takes the keyboard: they are made again.
     dropWidgetsLater(*rowColumn);
     for (const PurchasePlanLine& line : group.lines) {

@@ -1,5 +1,6 @@
 #include "features/compras/plan_line_card.h"
 
+#include "core/count_text.h"
 #include "core/decimal_text.h"
 #include "features/compras/compras_form.h"
 #include "features/compras/plan_rules.h"
@@ -149,8 +150,10 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget*
 void PlanLineCard::display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
                            bool unlimitedStock) {
     name->setText(line.name);
-    stock->setText(unlimitedStock ? QStringLiteral("Sin límite")
-                                  : planCardQuantity(line.stockActual) + QStringLiteral(" disponibles"));
+    stock->setText(unlimitedStock
+                       ? QStringLiteral("Sin límite")
+                       : planCardQuantity(line.stockActual) + u' ' +
+                             forQuantity(planCardQuantity(line.stockActual), u"disponible", u"disponibles"));
     quantity->setText(planCardQuantity(line.qty));
     suggested->setText(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty));
     subtotal->setText(QStringLiteral("Subtotal ") +

@@ -1,5 +1,6 @@
 #include "features/compras/plan_rules.h"
 
+#include "core/count_text.h"
 #include "core/decimal_text.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
@@ -54,13 +55,14 @@ QString estimatedTotalsLabel(const PurchasePlan& plan, double usdRate) {
 
 QString confirmLabel(const PurchasePlan& plan) {
     const size_t groups = plan.groups().size();
-    return groups > 1 ? QStringLiteral("Crear %1 borradores de orden").arg(groups)
-                      : QStringLiteral("Crear borrador de orden");
+    return groups > 1
+               ? QStringLiteral("Crear ") + countText(groups, u"borrador de orden", u"borradores de orden")
+               : QStringLiteral("Crear borrador de orden");
 }
 
 QString createdOrdersMessage(qsizetype orders) {
-    return orders == 1 ? QStringLiteral("Se creó 1 borrador de orden.")
-                       : QStringLiteral("Se crearon %1 borradores de orden.").arg(orders);
+    return forCount(orders, u"Se creó ", u"Se crearon ") +
+           countText(orders, u"borrador de orden", u"borradores de orden") + u'.';
 }
 
 double quantityToAdd(const VeltoStore& store, const CatalogItem& item, double stock) {

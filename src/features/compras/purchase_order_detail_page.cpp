@@ -34,25 +34,15 @@ namespace velto {
 
 namespace {
 
-// " kg" for a line bought in a unit, nothing otherwise.
-QString lineUnitWords(const PurchaseLine& line, const UnitLabels& labels) {
-    if (!line.purchaseUnit)
-        return {};
-    return u' ' + labels.labelOf(*line.purchaseUnit).toLower();
-}
-
 QString orderLineSubtitle(const PurchaseLine& line, const PurchaseOrder& order, const UnitLabels& labels) {
-    const QString unit = lineUnitWords(line, labels);
-    QString first = QStringLiteral("Pedido ") + comprasQuantity(line.qty) + unit +
-                    QStringLiteral(" · Recibido ") + comprasQuantity(line.receivedQty) + unit +
-                    QStringLiteral(" · Pendiente ") + comprasQuantity(line.pendingQty()) + unit;
+    QString first = lineProgressText(line, labels);
     if (line.purchaseUnit) {
         const double basePending = std::clamp(line.baseQty - line.receivedBaseQty, 0.0, line.baseQty);
         first += QStringLiteral(" · Inventario ") + comprasQuantity(line.baseQty) +
                  QStringLiteral(" (pend. ") + comprasQuantity(basePending) + u')';
     }
     return first + u'\n' + orderCurrencyCode(order) + u' ' + money().format(line.unitCost) +
-           QStringLiteral(" c/u") + unit;
+           eachUnitText(line, labels);
 }
 
 QString receiptCardSubtitle(const Purchase& receipt) {
@@ -62,7 +52,7 @@ QString receiptCardSubtitle(const Purchase& receipt) {
         if (part && !part->isEmpty())
             parts.append(*part);
     }
-    parts.append(QStringLiteral("%1 artículo(s)").arg(receipt.lines.size()));
+    parts.append(linesText(static_cast<qint64>(receipt.lines.size())));
     if (receipt.allowOverage)
         parts.append(QStringLiteral("Con excedente autorizado"));
     return parts.join(QStringLiteral(" · "));

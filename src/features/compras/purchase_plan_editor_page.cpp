@@ -1,6 +1,7 @@
 #include "features/compras/purchase_plan_editor_page.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
 #include "domain/purchases/purchase_plan_builder.h"
@@ -10,6 +11,7 @@
 #include "features/compras/plan_rules.h"
 #include "features/compras/proveedor_editor_page.h"
 #include "features/compras/purchasable_articles.h"
+#include "features/compras/purchase_texts.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
@@ -200,16 +202,15 @@ void PurchasePlanEditorPage::rebuild() {
 }
 
 void PurchasePlanEditorPage::fillHeader() {
-    counts->setText(QStringLiteral("%1 artículos · %2 proveedores")
-                        .arg(working.lines.size())
-                        .arg(working.groups().size()));
+    counts->setText(planCountsText(working));
     const QString estimated = estimatedTotalsLabel(working, store.state().rates.usdRate);
     totals->setText(estimated);
     totals->setVisible(!estimated.isEmpty());
     const qsizetype pending = static_cast<qsizetype>(working.pendingSupplierLines().size());
     if (isReadOnly()) {
-        note->setText(QStringLiteral("Esta preparación ya creó %1 orden(es). Solo consulta.")
-                          .arg(working.createdOrderIds.size()));
+        note->setText(QStringLiteral("Esta preparación ya creó ") +
+                      countText(working.createdOrderIds.size(), u"orden", u"órdenes") +
+                      QStringLiteral(". Solo consulta."));
         note->setStyleSheet(QString());
     } else {
         note->setText(QStringLiteral("Selecciona un proveedor para los artículos pendientes."));

@@ -1,6 +1,7 @@
 #include "features/compras/receive_purchase_page.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "data/purchasing/order_receipt.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
@@ -41,15 +42,8 @@ namespace velto {
 
 namespace {
 
-QString receiveUnitWords(const PurchaseLine& line, const UnitLabels& labels) {
-    return line.purchaseUnit ? u' ' + labels.labelOf(*line.purchaseUnit).toLower() : QString();
-}
-
 QString receiveProgress(const PurchaseLine& line, const UnitLabels& labels) {
-    const QString unit = receiveUnitWords(line, labels);
-    QString text = QStringLiteral("Pedido ") + comprasQuantity(line.qty) + unit +
-                   QStringLiteral(" · Recibido ") + comprasQuantity(line.receivedQty) + unit +
-                   QStringLiteral(" · Pendiente ") + comprasQuantity(line.pendingQty()) + unit;
+    QString text = lineProgressText(line, labels);
     if (lineFactor(line) != 1.0) {
         const double basePending = std::clamp(line.baseQty - line.receivedBaseQty, 0.0, line.baseQty);
         text += QStringLiteral(" · ") + comprasQuantity(line.baseQty) + QStringLiteral(" base (pend. ") +
@@ -345,8 +339,8 @@ void ReceivePurchasePage::submit() {
             const QStringList serials = parseSerialsText(input.serials->toPlainText());
             const qint64 wanted = serialsWanted(line, quantity);
             if (serials.size() != wanted) {
-                showMessage(
-                    this, QStringLiteral("Debes capturar %1 serie(s) para %2.").arg(wanted).arg(item->name));
+                showMessage(this, QStringLiteral("Debes capturar ") + countText(wanted, u"serie", u"series") +
+                                      QStringLiteral(" para ") + item->name + u'.');
                 return;
             }
             receipt.serials.insert(key, serials);

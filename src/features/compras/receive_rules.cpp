@@ -1,5 +1,6 @@
 #include "features/compras/receive_rules.h"
 
+#include "core/count_text.h"
 #include "core/decimal_text.h"
 #include "features/compras/purchase_texts.h"
 
@@ -34,7 +35,8 @@ qint64 serialsWanted(const PurchaseLine& line, double quantity) {
 QString serialsHint(const PurchaseLine& line, double quantity, qsizetype typed) {
     if (quantity <= 0)
         return QStringLiteral("Una serie = una unidad");
-    return QStringLiteral("%1 de %2 serie(s)").arg(typed).arg(serialsWanted(line, quantity));
+    return QString::number(typed) + QStringLiteral(" de ") +
+           countText(serialsWanted(line, quantity), u"serie", u"series");
 }
 
 QString initialReceiveText(const PurchaseLine& line) {

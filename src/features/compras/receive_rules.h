@@ -21,7 +21,7 @@ double lineFactor(const PurchaseLine& line);
 // half up, as the store counts them.
 qint64 serialsWanted(const PurchaseLine& line, double quantity);
 
-// The serials input's hint: "2 de 24 serie(s)", or "Una serie = una unidad" with no quantity.
+// The serials input's hint: "2 de 24 series", "0 de 1 serie", or "Una serie = una unidad" with no quantity.
 QString serialsHint(const PurchaseLine& line, double quantity, qsizetype typed);
 
 // The pending quantity the input starts with: empty when nothing is pending.

@@ -1,6 +1,7 @@
 #include "features/config/backup_actions.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/format.h"
 #include "data/backup/backup_file.h"
 #include "data/store/velto_store.h"
@@ -11,6 +12,7 @@
 #include "widgets/message_bar.h"
 #include "widgets/still_shown.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -18,10 +20,26 @@ namespace velto {
 
 namespace {
 
+// The singular of each label the store counts; a label without one keeps its own form.
+QString singularOf(const QString& label) {
+    static const QHash<QString, QString> singulars{
+        {QStringLiteral("Artículos"), QStringLiteral("Artículo")},
+        {QStringLiteral("Clientes"), QStringLiteral("Cliente")},
+        {QStringLiteral("Ventas"), QStringLiteral("Venta")},
+        {QStringLiteral("Órdenes de compra"), QStringLiteral("Orden de compra")},
+        {QStringLiteral("Preparaciones de compra"), QStringLiteral("Preparación de compra")},
+        {QStringLiteral("Recetas"), QStringLiteral("Receta")},
+        {QStringLiteral("Producciones"), QStringLiteral("Producción")},
+        {QStringLiteral("Citas"), QStringLiteral("Cita")},
+        {QStringLiteral("Usuarios"), QStringLiteral("Usuario")},
+    };
+    return singulars.value(label, label);
+}
+
 QString countsLine(const BackupCounts& counts) {
     QStringList parts;
     for (const auto& [label, count] : counts)
-        parts.append(QStringLiteral("%1 %2").arg(count).arg(label.toLower()));
+        parts.append(countText(count, singularOf(label).toLower(), label.toLower()));
     return parts.join(QStringLiteral(" · "));
 }
 

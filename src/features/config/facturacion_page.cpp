@@ -1,5 +1,6 @@
 #include "features/config/facturacion_page.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/facturacion_dialogs.h"
@@ -156,7 +157,8 @@ void FacturacionPage::refresh() {
     readiness->setOpenable(admin);
     paymentMethods->setTexts(
         QStringLiteral("Métodos de pago"),
-        QStringLiteral("%1 activos · relación con c_FormaPago SAT").arg(store.activePaymentMethods().size()));
+        countText(static_cast<qint64>(store.activePaymentMethods().size()), u"activo", u"activos") +
+            QStringLiteral(" · relación con c_FormaPago SAT"));
 
     const std::size_t voided = voidedSales(store).size();
     segments->button(withoutDocument)

@@ -1,5 +1,6 @@
 #include "features/config/mantenimiento_catalogo_page.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/config/backup_actions.h"
 #include "features/config/mantenimiento_phrase_dialog.h"
@@ -82,7 +83,8 @@ QCoro::Task<> confirmAndRun(QWidget& screen, VeltoStore& store, TypedConfirmatio
         co_return;
     try {
         const qint64 removed = operation(store);
-        showMessage(alive, QStringLiteral("Se eliminaron %1 registro(s).").arg(removed));
+        showMessage(alive, forCount(removed, u"Se eliminó ", u"Se eliminaron ") +
+                               countText(removed, u"registro", u"registros") + u'.');
     } catch (const std::exception& failure) {
         showMessage(alive, failureText(failure));
     }
@@ -181,20 +183,20 @@ void MantenimientoCatalogoPage::refresh() {
     const std::vector<CatalogItem> items = store.businessItems();
     const auto active = std::ranges::count_if(items, &CatalogItem::active);
     const auto purgeable = static_cast<qint64>(store.purgeableBusinessItems().size());
-    catalogInfo->setTexts(QStringLiteral("%1 artículos activos").arg(active),
-                          QStringLiteral("%1 artículos sin historial pueden eliminarse.").arg(purgeable));
+    catalogInfo->setTexts(countText(active, u"artículo activo", u"artículos activos"),
+                          countText(purgeable, u"artículo sin historial puede eliminarse.",
+                                    u"artículos sin historial pueden eliminarse."));
     purgeCatalog->setEnabled(purgeable > 0);
 
     const StoreLists& lists = store.lists();
-    purgeCustomers->setTexts(
-        purgeCustomers->title(),
-        QStringLiteral("%1 clientes, oportunidades, tareas y actividades. No elimina ventas.")
-            .arg(lists.customers.size()));
+    purgeCustomers->setTexts(purgeCustomers->title(),
+                             countText(static_cast<qint64>(lists.customers.size()), u"cliente", u"clientes") +
+                                 QStringLiteral(", oportunidades, tareas y actividades. No elimina ventas."));
     purgeCustomers->setEnabled(!lists.customers.empty());
     purgeSales->setTexts(purgeSales->title(),
-                         QStringLiteral("%1 tickets; incluye pagos, facturas internas, cortes, movimientos y "
-                                        "sesiones. Conserva inventario.")
-                             .arg(lists.sales.size()));
+                         countText(static_cast<qint64>(lists.sales.size()), u"ticket", u"tickets") +
+                             QStringLiteral("; incluye pagos, facturas internas, cortes, movimientos y "
+                                            "sesiones. Conserva inventario."));
     purgeSales->setEnabled(!lists.sales.empty() || !lists.cashCuts.empty() || !lists.cashMoves.empty());
 }
 

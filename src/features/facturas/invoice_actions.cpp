@@ -1,5 +1,6 @@
 #include "features/facturas/invoice_actions.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/facturas/invoice_action_button.h"
@@ -64,9 +65,11 @@ void addStateLines(QVBoxLayout& column, const Invoice& document, QWidget* body) 
                                    CfdiCatalog::paymentFormLabel(document.paymentForm),
                                body));
     if (!document.concepts.empty())
-        column.addWidget(namedLine(
-            QStringLiteral("invoiceConceptsLine"),
-            QStringLiteral("%1 concepto(s) en snapshot fiscal").arg(document.concepts.size()), body));
+        column.addWidget(
+            namedLine(QStringLiteral("invoiceConceptsLine"),
+                      countText(static_cast<qint64>(document.concepts.size()), u"concepto", u"conceptos") +
+                          QStringLiteral(" en snapshot fiscal"),
+                      body));
 }
 
 // What the user may do with the document: everyone prints and shares it; an administrator also tries

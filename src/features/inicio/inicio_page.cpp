@@ -1,5 +1,6 @@
 #include "features/inicio/inicio_page.h"
 
+#include "core/count_text.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
@@ -223,12 +224,13 @@ void InicioPage::refreshTiles() {
     tiles[salesTile]->setFigure(money().format(figures.salesToday), QStringLiteral("Ventas hoy"),
                                 std::nullopt);
     tiles[customersTile]->setFigure(
-        QString::number(figures.customers), vocab.customerPlural,
-        figures.prospects > 0 ? std::optional(QStringLiteral("%1 prospectos").arg(figures.prospects))
+        QString::number(figures.customers),
+        forCount(figures.customers, vocab.customerSingular, vocab.customerPlural),
+        figures.prospects > 0 ? std::optional(countText(figures.prospects, u"prospecto", u"prospectos"))
                               : std::nullopt);
     tiles[catalogTile]->setFigure(QString::number(figures.catalogItems), QStringLiteral("En catálogo"),
                                   figures.lowStockItems > 0
-                                      ? QStringLiteral("%1 bajos").arg(figures.lowStockItems)
+                                      ? countText(figures.lowStockItems, u"bajo", u"bajos")
                                       : QStringLiteral("Stock OK"));
     const bool agenda = store.usesAppointments();
     tiles[dayTile]->setIcon(agenda ? QStringLiteral("event") : QStringLiteral("receipt_long"));

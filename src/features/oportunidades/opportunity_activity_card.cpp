@@ -1,5 +1,6 @@
 #include "features/oportunidades/opportunity_activity_card.h"
 
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "features/oportunidades/activity_dialog.h"
@@ -101,7 +102,7 @@ void OpportunityActivityCard::refresh() {
         opportunityId ? editor.veltoStore().activitiesForOpportunity(*opportunityId)
                       : std::vector<OpportunityActivity>{};
     count->setVisible(!all.empty());
-    count->setText(QStringLiteral("%1 registros").arg(all.size()));
+    count->setText(countText(static_cast<qint64>(all.size()), u"registro", u"registros"));
     if (!opportunityId) {
         bodyColumn->addWidget(activityIconRow(
             QStringLiteral("info"), QStringLiteral("Guarda primero la oportunidad"),

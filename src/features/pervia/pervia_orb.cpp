@@ -1,5 +1,6 @@
 #include "features/pervia/pervia_orb.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/brain/insight_colors.h"
 #include "features/pervia/pervia_panel.h"
@@ -27,7 +28,7 @@ constexpr double swell = 0.03;
 QString accessibleLabel(qint64 count) {
     if (count <= 0)
         return QStringLiteral("Abrir Pervia");
-    return QStringLiteral("Abrir Pervia. ") + QString::number(count) + QStringLiteral(" novedad(es).");
+    return QStringLiteral("Abrir Pervia. ") + countText(count, u"novedad", u"novedades") + u'.';
 }
 
 } // namespace

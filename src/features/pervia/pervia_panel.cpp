@@ -1,5 +1,6 @@
 #include "features/pervia/pervia_panel.h"
 
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/pervia/insight_card.h"
 #include "features/pervia/insight_routes.h"
@@ -42,7 +43,8 @@ std::vector<VeltoInsight> activeInsights(const VeltoStore& store) {
 QString countLine(std::size_t count) {
     if (count == 0)
         return QStringLiteral("Sin hallazgos activos en datos locales");
-    return QString::number(count) + QStringLiteral(" hallazgo(s) · solo datos de esta caja");
+    return countText(static_cast<qint64>(count), u"hallazgo", u"hallazgos") +
+           QStringLiteral(" · solo datos de esta caja");
 }
 
 QLabel* heading(const QString& text, const QString& name, QWidget* parent) {

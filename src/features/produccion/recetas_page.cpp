@@ -1,5 +1,6 @@
 #include "features/produccion/recetas_page.h"
 
+#include "core/count_text.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
@@ -90,7 +91,7 @@ QString recipeSummary(const VeltoStore& store, const CatalogItem& product) {
     text += costsPart(store, *recipe);
     const std::size_t versions = store.recipeHistoryFor(product.id).size();
     if (versions >= 2)
-        text += QStringLiteral(" · %1 versiones").arg(versions);
+        text += QStringLiteral(" · ") + countText(static_cast<qint64>(versions), u"versión", u"versiones");
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "features/reportes/reportes_page.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/reportes/report_categories.h"
 #include "features/reportes/report_columns_dialog.h"
@@ -248,9 +249,8 @@ void ReportesPage::showSummary(const ReportResult& shown) {
     column->addWidget(sectionTitle(shown.title(), details));
     column->addWidget(reportKpiCards(shown.kpis(), details));
     QLabel* count =
-        mutedNote(QString::number(shown.rowCount()) +
-                      QStringLiteral(" registro(s) encontrados. La tabla muestra páginas; no carga "
-                                     "miles de filas a la vez."),
+        mutedNote(countText(shown.rowCount(), u"registro encontrado", u"registros encontrados") +
+                      QStringLiteral(". La tabla muestra páginas; no carga miles de filas a la vez."),
                   details);
     count->setObjectName(QStringLiteral("reportRowCount"));
     column->addWidget(count);

@@ -1,5 +1,6 @@
 #include "features/usuarios/directory_card.h"
 
+#include "core/count_text.h"
 #include "widgets/icon_glyph.h"
 
 #include <QHBoxLayout>
@@ -65,10 +66,9 @@ void DirectoryCard::showLocal(qsizetype ready) {
     localIcon->show();
     title->setText(QStringLiteral("Directorio del negocio"));
     if (ready > 0)
-        text->setText(
-            QStringLiteral("Hay %1 usuario(s) local(es). Publícalos al negocio para que otras cajas "
-                           "los reciban.")
-                .arg(ready));
+        text->setText(QStringLiteral("Hay ") + countText(ready, u"usuario local", u"usuarios locales") +
+                      forCount(ready, u". Publícalo al negocio para que otras cajas lo reciban.",
+                               u". Publícalos al negocio para que otras cajas los reciban."));
     else
         text->setText(QStringLiteral("Crea aquí el primer administrador del POS, o publícalo desde la "
                                      "computadora principal del negocio."));

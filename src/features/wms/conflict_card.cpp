@@ -85,8 +85,12 @@ ConflictCard::ConflictCard(VeltoStore& store, InventoryConflict given, QWidget* 
     setProperty("veltoRole", QStringLiteral("card"));
     const bool production = isProductionConflict(conflict);
     const CatalogItem* item = store.itemById(conflict.itemId);
-    const QString unit = store.state().unitLabels.labelOf(
-        item != nullptr && !item->inventoryUnit.isEmpty() ? item->inventoryUnit : QStringLiteral("pza"));
+    const QString unit =
+        item != nullptr && !item->inventoryUnit.isEmpty() ? item->inventoryUnit : QStringLiteral("pza");
+    const auto withUnit = [&labels = store.state().unitLabels, &unit](double qty) {
+        const QString number = conflictQty(qty);
+        return number + u' ' + labels.nameAfter(number, unit);
+    };
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 14);
@@ -103,10 +107,10 @@ ConflictCard::ConflictCard(VeltoStore& store, InventoryConflict given, QWidget* 
         column->addWidget(note);
     }
     column->addWidget(cardLine(placeLine(conflict), QStringLiteral("conflictPlace")));
-    column->addWidget(cardLine(QStringLiteral("Saldo aquí: %1 %2").arg(conflictQty(conflict.localQty), unit),
+    column->addWidget(cardLine(QStringLiteral("Saldo aquí: ") + withUnit(conflict.localQty),
                                QStringLiteral("conflictLocal")));
-    column->addWidget(cardLine(QStringLiteral("Operación pendiente: %1 %2 (%3)")
-                                   .arg(conflictQty(conflict.operationQty), unit, conflict.operationType),
+    column->addWidget(cardLine(QStringLiteral("Operación pendiente: %1 (%2)")
+                                   .arg(withUnit(conflict.operationQty), conflict.operationType),
                                QStringLiteral("conflictOperation")));
     column->addWidget(
         cardLine(QStringLiteral("Origen: ") + (conflict.sourceLabel && !conflict.sourceLabel->isEmpty()

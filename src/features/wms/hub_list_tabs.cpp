@@ -23,9 +23,15 @@ void addPart(QStringList& parts, const std::optional<QString>& text, const QStri
         parts << prefix + *text;
 }
 
+// A reason that only repeats the kind ("Merma" for a waste) says nothing more.
+bool reasonAddsToKind(const QString& reason, const QString& kind) {
+    return reason.trimmed().compare(kind.trimmed(), Qt::CaseInsensitive) != 0;
+}
+
 HubRow movementRow(const StockMovement& movement) {
-    QStringList parts{movementTypeLabel(movement.type)};
-    if (movement.reason)
+    const QString kind = movementTypeLabel(movement.type);
+    QStringList parts{kind};
+    if (movement.reason && reasonAddsToKind(adjustReasonLabel(*movement.reason), kind))
         parts << adjustReasonLabel(*movement.reason);
     parts << formatDateTime(movement.createdAt);
     addPart(parts, movement.warehouseName);

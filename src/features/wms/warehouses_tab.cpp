@@ -1,6 +1,7 @@
 #include "features/wms/warehouses_tab.h"
 
 #include "core/blank_text.h"
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
@@ -48,7 +49,8 @@ QString warehouseSubtitle(const VeltoStore& store, const Warehouse& warehouse) {
         parts << QStringLiteral("Predeterminada");
     if (!warehouse.active)
         parts << QStringLiteral("Inactiva");
-    parts << QStringLiteral("%1 ubicación(es)").arg(store.locationsOf(warehouse.id).size());
+    parts << countText(static_cast<qint64>(store.locationsOf(warehouse.id).size()), u"ubicación",
+                       u"ubicaciones");
     return parts.join(QStringLiteral(" · "));
 }
 

@@ -182,7 +182,7 @@ private slots:
                                                            << "Agua 1 L: 30"
                                                            << "almacen" << false << "";
         QTest::newRow("how today wins over sales") << "¿Cómo van las ventas?"
-                                                   << "Hoy llevas $80.00 en 1 tickets (+100% vs ayer)."
+                                                   << "Hoy llevas $80.00 en 1 ticket (+100% vs ayer)."
                                                    << "reportes" << false << "";
         QTest::newRow("top products") << "¿Qué vendí más?"
                                       << "Lo más vendido esta semana (+100% vs semana anterior):"
@@ -200,14 +200,14 @@ private slots:
         QTest::newRow("what changed") << "¿Qué cambió?"
                                       << "Esto cambió y conviene revisar:\n"
                                          "· 1 con poco stock y ventas en 30 días\n"
-                                         "· 1 reserva(s) sin confirmación del cliente"
+                                         "· 1 reserva sin confirmación del cliente"
                                       << "compras" << false << "";
         QTest::newRow("sales") << "ventas contra la semana pasada"
                                << "Esta semana: $80.00. Semana anterior: $0.00 (+100%)."
                                << "reportes" << false << "";
         QTest::newRow("customers") << "¿A quién debo contactar?"
                                    << "Clientes y seguimientos a atender:\n"
-                                      "· 1 reserva(s) sin confirmación del cliente: 2026-02-05 10:00\n"
+                                      "· 1 reserva sin confirmación del cliente: 2026-02-05 10:00\n"
                                       "· Reserva sin confirmar: Corte de cabello"
                                    << "seguimientos" << true << "";
         QTest::newRow("appointments") << "mis citas"
@@ -285,7 +285,7 @@ private slots:
         QTest::addColumn<QString>("gone");
         QTest::addColumn<QString>("added");
         QTest::newRow("today") << "¿Cómo voy hoy?"
-                               << "en 1 tickets"
+                               << "en 1 ticket"
                                << "en 2 tickets";
         QTest::newRow("top products") << "¿Qué vendí más?"
                                       << ""
@@ -297,8 +297,8 @@ private slots:
                                      << "Agua 1 L"
                                      << "";
         QTest::newRow("insights") << "¿Qué cambió?"
-                                  << "1 artículo(s) bajo el mínimo"
-                                  << "2 artículo(s) bajo el mínimo";
+                                  << "1 artículo bajo el mínimo"
+                                  << "2 artículos bajo el mínimo";
         QTest::newRow("restock") << "¿Qué debo comprar?"
                                  << "reponer 1 artículo"
                                  << "reponer 2 artículos";
@@ -408,13 +408,13 @@ private slots:
             << QList<double>{} << QList<double>{} << 0.0 << "Hoy llevas $0.00 en 0 tickets (+0% vs ayer).";
         QTest::newRow("sales today only")
             << QList<double>{} << QList<double>{60} << 0.0
-            << "Hoy llevas $60.00 en 1 tickets (+100% vs ayer). Margen estimado: $24.00.";
+            << "Hoy llevas $60.00 en 1 ticket (+100% vs ayer). Margen estimado: $24.00.";
         QTest::newRow("half of yesterday")
             << QList<double>{60, 60} << QList<double>{60} << 0.0
-            << "Hoy llevas $60.00 en 1 tickets (-50% vs ayer). Margen estimado: $24.00.";
+            << "Hoy llevas $60.00 en 1 ticket (-50% vs ayer). Margen estimado: $24.00.";
         QTest::newRow("dollar ticket at its own rate")
             << QList<double>{} << QList<double>{} << 5.0
-            << "Hoy llevas $170.00 en 1 tickets (+100% vs ayer). Margen estimado: $98.00.";
+            << "Hoy llevas $170.00 en 1 ticket (+100% vs ayer). Margen estimado: $98.00.";
     }
     void howTodayComparesWithYesterdayInPesos() {
         QFETCH(QList<double>, yesterdayTickets);
@@ -461,9 +461,9 @@ private slots:
             QStringLiteral("Caducidades a revisar:\n"
                            "· Queso fresco · lote L-PAST: 4 uds · caducado → separar / ajustar\n"
                            "· Queso fresco · lote L-HOURS: 4 uds · vence hoy → priorizar venta o promoción\n"
-                           "· Queso fresco · lote L-THREE: 4 uds · vence en 3 día(s) → priorizar venta o "
+                           "· Queso fresco · lote L-THREE: 4 uds · vence en 3 días → priorizar venta o "
                            "promoción\n"
-                           "· Queso fresco · lote L-TEN: 4 uds · vence en 10 día(s) → revisar exhibición"));
+                           "· Queso fresco · lote L-TEN: 4 uds · vence en 10 días → revisar exhibición"));
     }
 
     void customersListAtMostThreeBookings() {
@@ -611,7 +611,7 @@ private slots:
         TestStore& store = fixture.start();
         const BrainReply reply = LocalBrain().respond(store, QStringLiteral("¿qué me falta?"));
         QCOMPARE(reply.text,
-                 QStringLiteral("No hay nada urgente por pedir: 2 artículo(s) ya tienen mercancía en camino "
+                 QStringLiteral("No hay nada urgente por pedir: 2 artículos ya tienen mercancía en camino "
                                 "en órdenes abiertas."));
         QCOMPARE(reply.detailRoute, std::optional<QString>("compras"));
         QVERIFY(!reply.requiresApproval);

@@ -5,7 +5,6 @@
 #include <QtTest>
 #include <stdexcept>
 
-
 using namespace velto;
 using test::idsOf;
 using test::refusal;
@@ -980,7 +979,7 @@ private slots:
         QCOMPARE(
             store.fiscalReadinessIssues(),
             (QStringList{"RFC del emisor es obligatorio", "CP de expedición debe ser exactamente 5 dígitos",
-                         "Serie fiscal es obligatoria", "2 artículo(s) vendible(s) sin ClaveProdServ",
+                         "Serie fiscal es obligatoria", "2 artículos vendibles sin ClaveProdServ",
                          "Facturación electrónica no configurada"}));
 
         store.setIssuer("Lupita SA", "601", "EKU9003173C9", "06600");
@@ -993,7 +992,7 @@ private slots:
                     paymentMethodsToSetting(methods));
         store.reload();
         QCOMPARE(store.fiscalReadinessIssues(),
-                 (QStringList{"clave SAT en métodos de pago", "2 artículo(s) vendible(s) sin ClaveProdServ",
+                 (QStringList{"clave SAT en métodos de pago", "2 artículos vendibles sin ClaveProdServ",
                               "Facturación electrónica no configurada"}));
     }
 };

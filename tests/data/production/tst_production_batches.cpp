@@ -457,10 +457,10 @@ private slots:
             << "La serie r-old ya existe.";
         QTest::newRow("a sold serial is free, but one is missing")
             << BatchAsk{.recipeId = "rec-radio", .planned = 2, .actual = 2, .serials = {"R-SOLD"}}
-            << "Debes capturar 2 serie(s) para Radio.";
+            << "Debes capturar 2 series para Radio.";
         QTest::newRow("3 units and a rounding error need 3 serials")
             << BatchAsk{.recipeId = "rec-radio", .planned = 3, .actual = 3 + 1e-10, .serials = {"A", "B"}}
-            << "Debes capturar 3 serie(s) para Radio.";
+            << "Debes capturar 3 series para Radio.";
         QTest::newRow("a perishable ingredient without lots")
             << BatchAsk{.recipeId = "rec-mermelada", .planned = 1} << "Faltan insumos de Fresa.";
         QTest::newRow("a lot beyond its place's balance")

@@ -158,9 +158,9 @@ private slots:
         QCOMPARE(boxes->locationId, QString("loc_main"));
         QCOMPARE(boxes->purchaseId, QString("p-1"));
         QCOMPARE(boxes->userId, QString("u-wms"));
-        QCOMPARE(boxes->notes, QString("Recibido 2 Caja × 12 Pieza = 24 Pieza"));
+        QCOMPARE(boxes->notes, QString("Recibido 2 cajas × 12 piezas = 24 piezas"));
         const auto pieces = std::ranges::find(movements, QString("lot"), &StockMovement::itemId);
-        QCOMPARE(pieces->notes, QString("Recibido 3 Pieza"));
+        QCOMPARE(pieces->notes, QString("Recibido 3 piezas"));
         QCOMPARE(receiving.fixture.outboxOfType("purchase.created").size(), size_t(1));
         QCOMPARE(receiving.fixture.outboxOfType("stock_balance.saved").size(), size_t(2));
     }
@@ -236,7 +236,7 @@ private slots:
         QTest::newRow("no expiry") << admin << "no expiry"
                                    << "Captura la caducidad del lote de Línea lot.";
         QTest::newRow("too few serials") << admin << "A1,B2"
-                                         << "Debes capturar 3 serie(s) para Línea ser.";
+                                         << "Debes capturar 3 series para Línea ser.";
         QTest::newRow("empty serial") << admin << "A1, ,B2"
                                       << "Hay series vacías en Línea ser.";
         QTest::newRow("duplicate serial") << admin << " A1,a1,B2"
@@ -317,7 +317,7 @@ private slots:
         const StockMovement movement = receiving.movements().front();
         QCOMPARE(movement.qty, 24.0);
         QCOMPARE(movement.purchaseOrderId, QString("po-1"));
-        QCOMPARE(movement.notes, QString("Recibido 2 Caja × 12 Pieza = 24 Pieza"));
+        QCOMPARE(movement.notes, QString("Recibido 2 cajas × 12 piezas = 24 piezas"));
 
         const PurchaseOrder stored = receiving.storedOrder();
         QCOMPARE(stored.lines.front().receivedQty, 2.0);
@@ -412,7 +412,7 @@ private slots:
                      store.receiveAgainstOrder(
                          given, {.warehouseId = "wh_main", .quantities = {{0, 1}}, .serials = {{0, {"S1"}}}});
                  }),
-                 QString("Debes capturar 3 serie(s) para Línea ser."));
+                 QString("Debes capturar 3 series para Línea ser."));
         // A serial sold earlier may come back as a new one.
         store.receiveAgainstOrder(
             given, {.warehouseId = "wh_main", .quantities = {{0, 1}}, .serials = {{0, {"S1", "S2", "S3"}}}});

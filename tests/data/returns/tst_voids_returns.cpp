@@ -213,7 +213,7 @@ private slots:
             line.serialIds = std::move(serials);
             return refusal([&] { store.createReturn(sale, PaymentMethod::cash, {line}); });
         };
-        QCOMPARE(withSerials(1, {}), QStringLiteral("Selecciona exactamente 1 serie(s) de Artículo s."));
+        QCOMPARE(withSerials(1, {}), QStringLiteral("Selecciona exactamente 1 serie de Artículo s."));
         QCOMPARE(withSerials(1, {"sn9"}), QStringLiteral("La serie no pertenece a la línea original."));
         QCOMPARE(withSerials(1, {"sn1"}), QStringLiteral("La serie ya fue devuelta."));
     }

@@ -852,10 +852,10 @@ private slots:
         QTest::addColumn<QString>("error");
         QTest::newRow("fewer serials than the quantity")
             << saleLine("tele", 2, {}, {"ser-S2"})
-            << "Debes indicar exactamente 2 serie(s) a restaurar de Tele.";
+            << "Debes indicar exactamente 2 series a restaurar de Tele.";
         QTest::newRow("more serials than the rounded quantity")
             << saleLine("tele", 0.6, {}, {"ser-S2", "ser-S1"})
-            << "Debes indicar exactamente 1 serie(s) a restaurar de Tele.";
+            << "Debes indicar exactamente 1 serie a restaurar de Tele.";
         QTest::newRow("a lot line with no allocation and no lot")
             << saleLine("queso", 1) << "No hay asignación de lote para devolver Queso.";
         QTest::newRow("the same serial twice")

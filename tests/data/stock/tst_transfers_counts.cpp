@@ -121,7 +121,6 @@ DateTime inDays(qint64 days) {
 
 } // namespace
 
-
 class TransfersCountsTest : public QObject {
     Q_OBJECT
 
@@ -381,7 +380,7 @@ private slots:
         QTest::newRow("by id and text")
             << QStringList{"s-3", "A-2"} << 2.0 << "" << QStringList{"s-3", "s-2"};
         QTest::newRow("three for two") << QStringList{"s-1", "s-2", "s-3"} << 2.0
-                                       << "Escanea 2 serie(s) para el traslado." << QStringList{};
+                                       << "Escanea 2 series para el traslado." << QStringList{};
         QTest::newRow("sold") << QStringList{"s-0"} << 1.0 << "Serie no disponible para traslado."
                               << QStringList{};
         QTest::newRow("elsewhere") << QStringList{"s-9"} << 1.0 << "Serie no disponible para traslado."

@@ -131,7 +131,7 @@ private slots:
             << QStringLiteral("Sugerido: 1.3") << QStringLiteral("Costo est. $1,200.00");
         QTest::newRow("dollars") << 0.0 << 10.0 << true << 3.0 << QStringLiteral("0 disponibles")
                                  << QStringLiteral("Sugerido: 10") << QStringLiteral("Costo est. US$3.00");
-        QTest::newRow("no cost") << 1.0 << 2.0 << false << 0.0 << QStringLiteral("1 disponibles")
+        QTest::newRow("no cost") << 1.0 << 2.0 << false << 0.0 << QStringLiteral("1 disponible")
                                  << QStringLiteral("Sugerido: 2") << QString();
     }
 

@@ -60,6 +60,11 @@ private slots:
         Customer wholesale = customer("c-w", "Mayorista SA");
         wholesale.defaultPriceListId = "pl-may";
         wholesale.productPriceRules = {CustomerProductPriceRule{}, CustomerProductPriceRule{}};
+        Customer oneRule = customer("c-o", "Olga");
+        oneRule.defaultPriceListId = "pl-may";
+        oneRule.productPriceRules = {CustomerProductPriceRule{}};
+        Customer noRule = customer("c-n", "Nico");
+        noRule.defaultPriceListId = "pl-may";
         Customer unknownList = customer("c-u", "Luis");
         unknownList.defaultPriceListId = "pl-gone";
         QTest::newRow("none") << std::optional<Customer>() << "Cliente de mostrador"
@@ -68,6 +73,10 @@ private slots:
                                   << "Prospecto · al cobrar pasa a cliente";
         QTest::newRow("price list") << std::optional(wholesale) << "Mayorista SA"
                                     << "Lista: Mayoreo · 2 excepciones";
+        QTest::newRow("one exception") << std::optional(oneRule) << "Olga"
+                                       << "Lista: Mayoreo · 1 excepción";
+        QTest::newRow("no exception") << std::optional(noRule) << "Nico"
+                                      << "Lista: Mayoreo · 0 excepciones";
         QTest::newRow("list not found") << std::optional(unknownList) << "Luis"
                                         << "Cliente · precio base";
         QTest::newRow("plain") << std::optional(customer("c-ana", "Ana Ruiz")) << "Ana Ruiz"
@@ -332,7 +341,7 @@ private slots:
         QVERIFY(picker != nullptr);
         auto* list = picker->findChild<QListWidget*>(QStringLiteral("opportunityList"));
         QCOMPARE(list->count(), 1);
-        QCOMPARE(list->item(0)->text(), QStringLiteral("Despensa mensual\n1 artículos · $36.00"));
+        QCOMPARE(list->item(0)->text(), QStringLiteral("Despensa mensual\n1 artículo · $36.00"));
         QTest::keyClick(list, Qt::Key_Return);
         QTRY_COMPARE(scene.cart().size(), 1u);
         QCOMPARE(scene.cart().front().qty, 2.0);

@@ -113,7 +113,7 @@ private slots:
         QCOMPARE(scene.state().unitFactors[0].factor, QStringLiteral("1000"));
         auto* standard = scene.find<QLineEdit>(QStringLiteral("unitFactorStandard0"));
         QVERIFY(standard != nullptr && standard->isReadOnly());
-        QCOMPARE(standard->text(), QStringLiteral("Conversión estándar: 1 kilogramo = 1,000 gramo"));
+        QCOMPARE(standard->text(), QStringLiteral("Conversión estándar: 1 kilogramo = 1,000 gramos"));
 
         pick(QStringLiteral("caja"));
         auto* factor = scene.find<QLineEdit>(QStringLiteral("unitFactorValue0"));
@@ -182,7 +182,7 @@ private slots:
         scene.click(QStringLiteral("lotAdd"));
         QVERIFY(scene.error().isEmpty());
         QCOMPARE(scene.text(QStringLiteral("lotSummaryFigure")), QStringLiteral("2.50"));
-        QCOMPARE(scene.text(QStringLiteral("lotSummaryWords")), QStringLiteral("unidades en 1 lote(s)"));
+        QCOMPARE(scene.text(QStringLiteral("lotSummaryWords")), QStringLiteral("unidades en 1 lote"));
         QCOMPARE(scene.find<QLineEdit>(QStringLiteral("lotQty"))->text(), QStringLiteral("1"));
         scene.click(QStringLiteral("lotRemove0"));
         QVERIFY(scene.state().pendingLots.empty());

@@ -176,10 +176,10 @@ private slots:
         QTest::newRow("kg on g") << true << "g" << norte << "250"
                                  << "kg"
                                  << ""
-                                 << "Conversión estándar: 1 kilogramo = 1,000 gramo"
+                                 << "Conversión estándar: 1 kilogramo = 1,000 gramos"
                                  << "Costo base: $0.25 / gramo"
                                  << ""
-                                 << "$250.00 / Kilogramo · Conversión estándar: 1 kilogramo = 1,000 gramo · "
+                                 << "$250.00 / Kilogramo · Conversión estándar: 1 kilogramo = 1,000 gramos · "
                                     "Costo base $0.25 / gramo"
                                  << "";
         QTest::newRow("l on kg") << true << "kg" << norte << "30"
@@ -207,7 +207,7 @@ private slots:
                                     << ""
                                     << "Costo base: $10.00 / pieza"
                                     << ""
-                                    << "$120.00 / Caja · 1 Caja = 12 Pieza · Costo base $10.00 / pieza"
+                                    << "$120.00 / Caja · 1 caja = 12 piezas · Costo base $10.00 / pieza"
                                     << "12.0";
         QTest::newRow("caja of 12,5") << true << "pza" << norte << "100"
                                       << "caja"
@@ -215,7 +215,7 @@ private slots:
                                       << ""
                                       << "Costo base: $8.00 / pieza"
                                       << ""
-                                      << "$100.00 / Caja · 1 Caja = 12.5 Pieza · Costo base $8.00 / pieza"
+                                      << "$100.00 / Caja · 1 caja = 12.5 piezas · Costo base $8.00 / pieza"
                                       << "12.5";
         QTest::newRow("the base unit picked") << true << "pza" << norte << "7"
                                               << "pza"
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(
             scene.text(QStringLiteral("supplierOfferSubtitle0")),
             QStringLiteral(
-                "$100.00 / Kilogramo · 1 Kilogramo = 500 Gramo · Costo base $0.20 / gramo · ⚠ conflicto"));
+                "$100.00 / Kilogramo · 1 kilogramo = 500 gramos · Costo base $0.20 / gramo · ⚠ conflicto"));
         QVERIFY(scene.text(QStringLiteral("supplierOfferSubtitle1")).startsWith(QStringLiteral("$60.00 / ")));
         QVERIFY(!scene.text(QStringLiteral("supplierOfferSubtitle1")).contains(QStringLiteral("Costo base")));
     }

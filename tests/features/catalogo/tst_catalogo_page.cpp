@@ -11,7 +11,6 @@
 using namespace velto;
 using test::CatalogoScene;
 
-
 namespace {
 
 const QStringList everyArticle{"Café molido",    "Corte de cabello", "Laptop",  "Paquete desayuno",
@@ -124,15 +123,14 @@ private slots:
         QCOMPARE(scene.cell("cafe", Column::priceColumn), scene.store().itemById("cafe")->listedPriceLabel());
         QCOMPARE(scene.cell("desayuno", Column::inventoryColumn), QStringLiteral("Paquete · 1 disponible"));
         QCOMPARE(scene.cell("regalo", Column::inventoryColumn), QStringLiteral("Paquete · 0 disponibles"));
-        QCOMPARE(scene.cell("queso", Column::inventoryColumn),
-                 QStringLiteral("Por lote · 3.25 · 1 alerta(s)"));
+        QCOMPARE(scene.cell("queso", Column::inventoryColumn), QStringLiteral("Por lote · 3.25 · 1 alerta"));
         QCOMPARE(scene.cell("queso", Column::supplierColumn), QStringLiteral("No disponible"));
         QCOMPARE(scene.cell("laptop", Column::supplierColumn), QStringLiteral("—"));
         QCOMPARE(scene.cell("laptop", Column::listsColumn), QStringLiteral("0"));
         QCOMPARE(scene.cell("corte", Column::inventoryColumn), QStringLiteral("Servicio"));
 
         QCOMPARE(scene.cardSubtitle("queso"),
-                 QStringLiteral("QSO-02 · Por lote · 3.25 · Proveedor no disponible · 1 caducidad(es)"));
+                 QStringLiteral("QSO-02 · Por lote · 3.25 · Proveedor no disponible · 1 caducidad"));
         QCOMPARE(scene.cardSubtitle("cafe"), QStringLiteral("CAF-01 · Normal · 1 · Distribuidora Norte"));
         QCOMPARE(scene.cardSubtitle("laptop"), QStringLiteral("LAP-9 · Serializado · 0"));
     }

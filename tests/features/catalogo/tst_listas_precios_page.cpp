@@ -186,7 +186,7 @@ private slots:
         QCOMPARE(scene.rows().size(), size_t(1));
         QCOMPARE(scene.rows().front()->entry().currency, std::optional(MoneyCurrency::usd));
         QVERIFY(scene.rows().front()->entry().id != first.id);
-        QCOMPARE(scene.chip(), QStringLiteral("1 precios"));
+        QCOMPARE(scene.chip(), QStringLiteral("1 precio"));
         const QString listId = *scene.page().selectedListId();
         QCOMPARE(scene.listRow(listId)->subtitle(), QStringLiteral("1 MXN · 1 USD"));
     }
@@ -311,25 +311,29 @@ private slots:
     void theFilterMatchesNameOrSkuAndDeletedItemsShowWithoutIt_data() {
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("chip");
         const QStringList all{"Agua natural", "Café molido", "Artículo eliminado"};
-        QTest::newRow("none") << QString() << all;
-        QTest::newRow("spaces") << QStringLiteral("   ") << all;
-        QTest::newRow("name in capitals") << QStringLiteral(" CAFÉ ") << QStringList{"Café molido"};
-        QTest::newRow("sku in lower case") << QStringLiteral("agu-") << QStringList{"Agua natural"};
-        QTest::newRow("nothing") << QStringLiteral("xyz") << QStringList{};
-        QTest::newRow("deleted id") << QStringLiteral("gone") << QStringList{};
+        QTest::newRow("none") << QString() << all << "3 precios";
+        QTest::newRow("spaces") << QStringLiteral("   ") << all << "3 precios";
+        QTest::newRow("name in capitals")
+            << QStringLiteral(" CAFÉ ") << QStringList{"Café molido"} << "1 precio";
+        QTest::newRow("sku in lower case")
+            << QStringLiteral("agu-") << QStringList{"Agua natural"} << "1 precio";
+        QTest::newRow("nothing") << QStringLiteral("xyz") << QStringList{} << "0 precios";
+        QTest::newRow("deleted id") << QStringLiteral("gone") << QStringList{} << "0 precios";
     }
 
     void theFilterMatchesNameOrSkuAndDeletedItemsShowWithoutIt() {
         QFETCH(QString, filter);
         QFETCH(QStringList, titles);
+        QFETCH(QString, chip);
         PriceListsScene scene;
         scene.putList("pl-1", "Mayoreo", MoneyCurrency::mxn);
         for (const QString item : {"agua", "gone", "cafe"})
             scene.store().savePriceListEntry(test::listPriceOf("e-" + item, item));
         scene.filter()->setText(filter);
         QCOMPARE(scene.rowTitles(), titles);
-        QCOMPARE(scene.chip(), QStringLiteral("%1 precios").arg(titles.size()));
+        QCOMPARE(scene.chip(), chip);
         if (filter.isEmpty()) {
             const ListasPreciosEntryRow* gone = scene.rows().at(2);
             QCOMPARE(gone->findChild<QLabel*>(QStringLiteral("priceEntrySubtitle"))->toolTip(),

@@ -148,10 +148,68 @@ private slots:
         QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("cardTrailing"))->text(),
                  QStringLiteral("USD $40.00"));
         QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("cardSubtitle"))->text(),
-                 QStringLiteral("Mariana · 1 artículo(s)"));
+                 QStringLiteral("Mariana · 1 artículo"));
         test::saveShots(*scene.app, QStringLiteral("orden-detalle"));
         scene.resize(420);
         test::saveShots(*scene.app, QStringLiteral("orden-detalle-narrow"));
+    }
+
+    void theLinesAndReceiptsNameTheirUnitsAndCounts_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("ordered");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<int>("receiptLines");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("receipt");
+        QTest::newRow("pieces")
+            << "pza" << 2.0 << 1.0 << 1
+            << "Pedido 2 piezas · Recibido 1 pieza · Pendiente 1 pieza · Inventario 2 (pend. "
+               "1)\nMXN $10.00 por pieza"
+            << "Mariana · 1 artículo";
+        QTest::newRow("one box")
+            << "caja" << 1.0 << 0.0 << 2
+            << "Pedido 1 caja · Recibido 0 cajas · Pendiente 1 caja · Inventario 1 (pend. "
+               "1)\nMXN $10.00 por caja"
+            << "Mariana · 2 artículos";
+        QTest::newRow("no unit") << QString() << 7.0 << 0.0 << 0
+                                 << "Pedido 7 · Recibido 0 · Pendiente 7\nMXN $10.00 c/u"
+                                 << "Mariana · 0 artículos";
+    }
+
+    void theLinesAndReceiptsNameTheirUnitsAndCounts() {
+        QFETCH(QString, unit);
+        QFETCH(double, ordered);
+        QFETCH(double, received);
+        QFETCH(int, receiptLines);
+        QFETCH(QString, line);
+        QFETCH(QString, receipt);
+        const ScopedNow clock(orderDetailNow);
+        ComprasScene scene;
+        PurchaseLine ordering = sampleOrderLine("i1", "Tortillas", ordered, received);
+        if (!unit.isEmpty())
+            ordering.purchaseUnit = unit;
+        scene.put(
+            sampleOrder("po_units", "Abarrotes", orderDetailNow, PurchaseOrderStatus::partial, {ordering}));
+        Purchase stored;
+        stored.id = QStringLiteral("r1");
+        stored.createdAt = orderDetailNow;
+        stored.supplierName = QStringLiteral("Abarrotes");
+        stored.purchaseOrderId = QStringLiteral("po_units");
+        stored.receivedByUserName = QStringLiteral("Mariana");
+        for (int at = 0; at < receiptLines; ++at)
+            stored.lines.push_back(
+                sampleOrderLine(QStringLiteral("i%1").arg(at), QStringLiteral("Tortillas"), 1, 1));
+        scene.fixture.put(QStringLiteral("purchases"), stored.id, stored.toMap());
+        scene.store().reload();
+        PurchaseOrderDetailPage& page = openDetail(scene, "po_units");
+        QCOMPARE(page.findChild<QWidget*>(QStringLiteral("orderLine"))
+                     ->findChild<QLabel*>(QStringLiteral("cardSubtitle"))
+                     ->text(),
+                 line);
+        QCOMPARE(page.findChild<QWidget*>(QStringLiteral("orderReceipt"))
+                     ->findChild<QLabel*>(QStringLiteral("cardSubtitle"))
+                     ->text(),
+                 receipt);
     }
 
     void aMissingOrderSaysSo() {

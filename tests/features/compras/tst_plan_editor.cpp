@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velto;
@@ -111,6 +112,64 @@ private slots:
         QVERIFY(shownPlanEditor(scene)->workingPlan().id != first);
     }
 
+    void theHeaderAndTheGroupsCountInAgreement_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("counts");
+        QTest::addColumn<QString>("group");
+        QTest::newRow("none") << 0 << "0 artículos · 0 proveedores" << QString();
+        QTest::newRow("one") << 1 << "1 artículo · 1 proveedor"
+                             << "Abarrotes · 1 artículo · MXN $20.00";
+        QTest::newRow("two") << 2 << "2 artículos · 1 proveedor"
+                             << "Abarrotes · 2 artículos · MXN $40.00";
+    }
+
+    void theHeaderAndTheGroupsCountInAgreement() {
+        QFETCH(int, lines);
+        QFETCH(QString, counts);
+        QFETCH(QString, group);
+        const ScopedNow clock(planNow);
+        ComprasScene scene;
+        std::vector<PurchasePlanLine> planned;
+        for (int at = 0; at < lines; ++at)
+            planned.push_back(planLine(QStringLiteral("i%1").arg(at), QStringLiteral("Arroz %1").arg(at),
+                                       QStringLiteral("Abarrotes"), 10));
+        openPurchasePlanEditor(
+            scene.shell(), scene.store(),
+            PurchasePlan(QStringLiteral("plan_1"), planNow, planned, QStringLiteral("manual")), false);
+        QTRY_VERIFY(shownPlanEditor(scene) != nullptr);
+        const PurchasePlanEditorPage& page = *shownPlanEditor(scene);
+        QCOMPARE(planText(page, "planCounts"), counts);
+        QStringList heads;
+        for (const QToolButton* head : page.findChildren<QToolButton*>(QStringLiteral("planGroupHead"))) {
+            if (head->isVisible())
+                heads.append(head->text());
+        }
+        QCOMPARE(heads, group.isEmpty() ? QStringList{} : QStringList{group});
+    }
+
+    void aConfirmedPlanSaysHowManyOrdersItMade_data() {
+        QTest::addColumn<QStringList>("orders");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("one") << QStringList{"po_1"} << "Esta preparación ya creó 1 orden. Solo consulta.";
+        QTest::newRow("two") << QStringList{"po_1", "po_2"}
+                             << "Esta preparación ya creó 2 órdenes. Solo consulta.";
+    }
+
+    void aConfirmedPlanSaysHowManyOrdersItMade() {
+        QFETCH(QStringList, orders);
+        QFETCH(QString, note);
+        const ScopedNow clock(planNow);
+        ComprasScene scene;
+        PurchasePlan plan(QStringLiteral("plan_done"), planNow,
+                          {planLine("i1", "Arroz", QStringLiteral("Abarrotes"), 10)},
+                          QStringLiteral("manual"));
+        plan.status = PurchasePlanStatus::confirmed;
+        plan.createdOrderIds = orders;
+        openPurchasePlanEditor(scene.shell(), scene.store(), plan, false);
+        QTRY_VERIFY(shownPlanEditor(scene) != nullptr);
+        QCOMPARE(planText(*shownPlanEditor(scene), "planNote"), note);
+    }
+
     void aCashierIsRefused() {
         ComprasScene scene(UserRole::cashier);
         openPurchasePlanEditor(scene.shell(), scene.store());
@@ -133,7 +192,7 @@ private slots:
         QVERIFY(page.isReadOnly());
         QCOMPARE(page.windowTitle(), QStringLiteral("Preparación confirmada"));
         QCOMPARE(planText(page, "planNote"),
-                 QStringLiteral("Esta preparación ya creó 1 orden(es). Solo consulta."));
+                 QStringLiteral("Esta preparación ya creó 1 orden. Solo consulta."));
         QVERIFY(!page.articleSearch()->isVisible());
         QVERIFY(!page.bottomConfirmButton()->isVisible());
         QVERIFY(!page.barConfirmButton()->isVisible());

@@ -39,6 +39,25 @@ bool ordersPartShown(const PurchaseOrdersPage& page, const char* name) {
     return part != nullptr && part->isVisible();
 }
 
+// A plan whose lines are written "name|supplier" or "name|supplier|usd"; an empty supplier is none.
+PurchasePlan planOfLines(const QStringList& written) {
+    std::vector<PurchasePlanLine> lines;
+    for (const QString& each : written) {
+        const QStringList parts = each.split(u'|');
+        PurchasePlanLine line;
+        line.id = QStringLiteral("pl_%1").arg(lines.size());
+        line.itemId = QStringLiteral("i%1").arg(lines.size());
+        line.name = parts.at(0);
+        if (!parts.at(1).isEmpty()) {
+            line.supplierId = QStringLiteral("sup-") + parts.at(1);
+            line.supplierName = parts.at(1);
+        }
+        line.currency = parts.size() > 2 ? MoneyCurrency::usd : MoneyCurrency::mxn;
+        lines.push_back(line);
+    }
+    return PurchasePlan(QStringLiteral("plan_1"), ordersToday, std::move(lines), QStringLiteral("manual"));
+}
+
 void putSampleOrders(ComprasScene& scene) {
     scene.put(sampleOrder("po_1a2b3c4d", "Abarrotes Norte", DateTime::local(2026, 3, 10, 23, 30),
                           PurchaseOrderStatus::received, {sampleOrderLine("i1", "Arroz", 3, 3)}));
@@ -79,7 +98,68 @@ private slots:
             sampleOrder("po_x", "Dulces", ordersToday, PurchaseOrderStatus::draft,
                         {sampleOrderLine("i3", "Chicle", 10, 0, 10)}, MoneyCurrency::usd);
         QCOMPARE(orderCardAmount(dollars), QStringLiteral("USD $100.00"));
-        QVERIFY(orderCardSubtitle(dollars).endsWith(QStringLiteral("1 artículo(s) · Borrador · Pend. 10")));
+        QVERIFY(orderCardSubtitle(dollars).endsWith(QStringLiteral("1 artículo · Borrador · Pend. 10")));
+    }
+
+    void anOrderCardCountsItsLines_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("counted");
+        QTest::newRow("none") << 0 << "0 artículos · Borrador · Pend. 0";
+        QTest::newRow("one") << 1 << "1 artículo · Borrador · Pend. 4";
+        QTest::newRow("two") << 2 << "2 artículos · Borrador · Pend. 8";
+    }
+
+    void anOrderCardCountsItsLines() {
+        QFETCH(int, lines);
+        QFETCH(QString, counted);
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        std::vector<PurchaseLine> ordered;
+        for (int at = 0; at < lines; ++at)
+            ordered.push_back(sampleOrderLine(QStringLiteral("i%1").arg(at), QStringLiteral("Arroz"), 4, 0));
+        scene.put(
+            sampleOrder("po_1a2b3c", "Abarrotes Norte", ordersToday, PurchaseOrderStatus::draft, ordered));
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QCOMPARE(page.orders().rowCount(), 1);
+        QCOMPARE(page.orders().data(page.orders().index(0), comprasSubtitleRole).toString(),
+                 QStringLiteral("OC-PO_1A2 · 10 mar 2026 09:00\n") + counted);
+    }
+
+    void thePlanCardsNameTheirFirstArticleAndSupplier_data() {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("suppliers");
+        QTest::newRow("no line") << QStringList{} << "Preparación sin artículos" << QString();
+        QTest::newRow("one article without supplier") << QStringList{"Tortillas|"} << "Tortillas"
+                                                      << "Sin proveedor\n";
+        QTest::newRow("one article") << QStringList{"Tortillas|Distribuidora Sur"} << "Tortillas"
+                                     << "Distribuidora Sur\n";
+        QTest::newRow("two articles of one supplier in two currencies")
+            << QStringList{"Tortillas|Distribuidora Sur", "Frijol|Distribuidora Sur|usd"}
+            << "Tortillas y 1 más"
+            << "Distribuidora Sur\n";
+        QTest::newRow("suppliers by name, one article without")
+            << QStringList{"Tortillas|Distribuidora Sur", "Frijol|Abarrotes Centro", "Arroz|"}
+            << "Tortillas y 2 más"
+            << "Abarrotes Centro y 1 más · 1 artículo sin proveedor\n";
+        QTest::newRow("two articles without supplier")
+            << QStringList{"Tortillas|Distribuidora Sur", "Frijol|", "Arroz|"} << "Tortillas y 2 más"
+            << "Distribuidora Sur · 2 artículos sin proveedor\n";
+    }
+
+    void thePlanCardsNameTheirFirstArticleAndSupplier() {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, title);
+        QFETCH(QString, suppliers);
+        const ScopedNow clock(ordersToday);
+        ComprasScene scene;
+        scene.put(planOfLines(lines));
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        const QWidget* card = page.findChild<QWidget*>(QStringLiteral("plan-plan_1"));
+        QVERIFY(card != nullptr);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("planTitle"))->text(), title);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("planSubtitle"))->text(),
+                 suppliers + QStringLiteral("En curso · 10 mar 2026 09:00"));
     }
 
     void aNewBusinessShowsOnlyThePanelAndTheEmptyState() {

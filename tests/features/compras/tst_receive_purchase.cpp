@@ -13,7 +13,6 @@
 #include <QtTest>
 #include <memory>
 
-
 using namespace velto;
 using test::ComprasScene;
 using test::sampleArticle;
@@ -59,8 +58,9 @@ private slots:
         QTest::addColumn<double>("quantity");
         QTest::addColumn<QString>("hint");
         QTest::newRow("no quantity") << 1.0 << 0.0 << "Una serie = una unidad";
-        QTest::newRow("halves round up") << 1.0 << 2.5 << "2 de 3 serie(s)";
-        QTest::newRow("factor 12") << 12.0 << 2.0 << "2 de 24 serie(s)";
+        QTest::newRow("one") << 1.0 << 1.0 << "2 de 1 serie";
+        QTest::newRow("halves round up") << 1.0 << 2.5 << "2 de 3 series";
+        QTest::newRow("factor 12") << 12.0 << 2.0 << "2 de 24 series";
     }
 
     void serialHintsCountInInventoryUnits() {
@@ -70,6 +70,39 @@ private slots:
         PurchaseLine line = sampleOrderLine("i1", "Tablet", 5, 0);
         line.purchaseUnitToBase = factor;
         QCOMPARE(serialsHint(line, quantity, 2), hint);
+    }
+
+    void theProgressNamesItsUnitAsEachNumberReads_data() {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<double>("ordered");
+        QTest::addColumn<double>("received");
+        QTest::addColumn<QString>("progress");
+        QTest::newRow("pieces") << "pza" << 2.0 << 1.0
+                                << "Pedido 2 piezas · Recibido 1 pieza · Pendiente 1 pieza";
+        QTest::newRow("one box") << "caja" << 1.0 << 0.0
+                                 << "Pedido 1 caja · Recibido 0 cajas · Pendiente 1 caja";
+        QTest::newRow("kilograms")
+            << "kg" << 2.5 << 1.0
+            << "Pedido 2.50 kilogramos · Recibido 1 kilogramo · Pendiente 1.50 kilogramos";
+        QTest::newRow("no unit") << QString() << 7.0 << 0.0 << "Pedido 7 · Recibido 0 · Pendiente 7";
+    }
+
+    void theProgressNamesItsUnitAsEachNumberReads() {
+        QFETCH(QString, unit);
+        QFETCH(double, ordered);
+        QFETCH(double, received);
+        QFETCH(QString, progress);
+        const ScopedNow clock(receiveNow);
+        ComprasScene scene;
+        PurchaseLine line = sampleOrderLine("i1", "Tortillas", ordered, received);
+        if (!unit.isEmpty())
+            line.purchaseUnit = unit;
+        const PurchaseOrder order =
+            sampleOrder("po_1", "Abarrotes", receiveNow, PurchaseOrderStatus::sent, {line});
+        scene.put(order);
+        const auto outcome = std::make_shared<ReceiveOutcome>();
+        awaitReceive(scene, order, outcome);
+        QCOMPARE(shownReceivePage(scene).lineInputs()[0].progress->text(), progress);
     }
 
     void inputsStartFromWhatIsPendingAndFollowTheRole_data() {
@@ -167,7 +200,7 @@ private slots:
                                                    << "Captura la caducidad de Vacuna.";
         QTest::newRow("serials short") << StockMode::serial << false << ""
                                        << "S1, S2"
-                                       << "Debes capturar 3 serie(s) para Vacuna.";
+                                       << "Debes capturar 3 series para Vacuna.";
     }
 
     void lotsAndSerialsAreCheckedOnThePage() {
@@ -230,9 +263,9 @@ private slots:
         awaitReceive(scene, order, outcome);
         ReceivePurchasePage& page = shownReceivePage(scene);
         page.lineInputs()[0].serials->setPlainText(QStringLiteral("T1"));
-        QCOMPARE(page.lineInputs()[0].serialsHint->text(), QStringLiteral("1 de 2 serie(s)"));
+        QCOMPARE(page.lineInputs()[0].serialsHint->text(), QStringLiteral("1 de 2 series"));
         page.submit();
-        QCOMPARE(scene.message(), QStringLiteral("Debes capturar 2 serie(s) para Tablet."));
+        QCOMPARE(scene.message(), QStringLiteral("Debes capturar 2 series para Tablet."));
         page.lineInputs()[0].serials->setPlainText(QStringLiteral("T1\nT2"));
         page.submit();
         QTRY_VERIFY(outcome->finished);

@@ -116,8 +116,7 @@ private slots:
         QVERIFY(scene.row("purgeCustomersRow")
                     ->subtitle()
                     .startsWith(QStringLiteral("2 clientes, oportunidades")));
-        QVERIFY(
-            scene.row("purgeSalesRow")->subtitle().startsWith(QStringLiteral("1 tickets; incluye pagos")));
+        QVERIFY(scene.row("purgeSalesRow")->subtitle().startsWith(QStringLiteral("1 ticket; incluye pagos")));
         test::saveShots(*scene.app, QStringLiteral("mantenimiento"));
     }
 
@@ -178,20 +177,20 @@ private slots:
         QTest::newRow("catalogue") << "purgeCatalogRow"
                                    << "purgeCatalogDialog"
                                    << "DEPURAR CATALOGO"
-                                   << "Se eliminaron 2 registro(s).";
+                                   << "Se eliminaron 2 registros.";
         QTest::newRow("customers") << "purgeCustomersRow"
                                    << "purgeCustomersDialog"
                                    << "DEPURAR CLIENTES"
-                                   << "Se eliminaron 1 registro(s).";
+                                   << "Se eliminó 1 registro.";
         // Tickets only, not the cash records that go with them.
         QTest::newRow("sales") << "purgeSalesRow"
                                << "purgeSalesDialog"
                                << "DEPURAR VENTAS Y CAJA"
-                               << "Se eliminaron 1 registro(s).";
+                               << "Se eliminó 1 registro.";
         QTest::newRow("reset") << "resetBusinessRow"
                                << "resetBusinessDialog"
                                << "RESTABLECER DATOS"
-                               << "Se eliminaron 5 registro(s).";
+                               << "Se eliminaron 5 registros.";
     }
 
     void eachPermanentActionReportsWhatItRemoved() {
@@ -288,6 +287,12 @@ private slots:
         scene.store().setBusinessName(QStringLiteral("Abarrotes Sol"));
         scene.put("items", std::vector{articleOfKind("a1", "Pan"), articleOfKind("a2", "Leche")});
         scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        PurchaseOrder order;
+        order.id = QStringLiteral("po-1");
+        order.supplierName = QStringLiteral("Abarrotes Norte");
+        order.createdAt = test::recordsDay;
+        order.updatedAt = test::recordsDay;
+        scene.put("purchase_orders", std::vector{order});
         scene.load();
 
         scene.platform().requests.clear();
@@ -313,9 +318,8 @@ private slots:
         QCOMPARE(scene.platform().requests.back().texts, (QStringList{QString(), QStringLiteral("*.json")}));
         const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
         QVERIFY(std::ranges::any_of(labels, [](const QLabel* label) {
-            return label->text().startsWith(
-                QStringLiteral("2 artículos · 1 clientes · 0 ventas · 0 órdenes de "
-                               "compra · 0 preparaciones de compra · 0 recetas"));
+            return label->text().startsWith(QStringLiteral("2 artículos · 1 cliente · 0 ventas · 1 orden de "
+                                                           "compra · 0 preparaciones de compra · 0 recetas"));
         }));
         QVERIFY(!MaintenanceScene::confirmButton(dialog)->isEnabled());
         QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("RESTAURAR RESPALDO"));

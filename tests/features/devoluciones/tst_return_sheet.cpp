@@ -517,7 +517,7 @@ private slots:
         open.confirm()->click();
         QVERIFY(open.finished());
 
-        QCOMPARE(scene.bar.currentText(), QStringLiteral("Selecciona exactamente 1 serie(s) de Taladro."));
+        QCOMPARE(scene.bar.currentText(), QStringLiteral("Selecciona exactamente 1 serie de Taladro."));
         QVERIFY(scene.returns().empty());
         QVERIFY(scene.shownSheet() == nullptr);
     }

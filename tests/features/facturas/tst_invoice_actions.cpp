@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-
 using namespace velto;
 using test::FailingPlatform;
 using test::invoiceActionsSheet;
@@ -153,9 +152,7 @@ private slots:
         QCOMPARE(line(*open.sheet, "invoiceReceptorLine"), QStringLiteral("XAXX010101000  $116.00"));
         QCOMPARE(line(*open.sheet, "invoiceStateLine"), QStringLiteral("Sin UUID SAT · Documento interno"));
         QCOMPARE(line(*open.sheet, "invoicePaymentLine"), terms);
-        QCOMPARE(line(*open.sheet, "invoiceConceptsLine"),
-                 QStringLiteral("%1 concepto(s) en snapshot fiscal").arg(invoice.concepts.size()));
-        QVERIFY(!invoice.concepts.empty());
+        QCOMPARE(line(*open.sheet, "invoiceConceptsLine"), QStringLiteral("2 conceptos en snapshot fiscal"));
         test::saveShots(*open.sheet, QStringLiteral("invoice-actions"));
         QVERIFY(open.close());
     }

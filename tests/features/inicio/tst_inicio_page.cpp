@@ -124,7 +124,7 @@ private slots:
             test::freeArticle(QStringLiteral("a-3"), QStringLiteral("Tacos"), BusinessKind::restaurant));
         scene.start();
         QCOMPARE(tile(scene, "tileCustomers").value(), QStringLiteral("1"));
-        QCOMPARE(tile(scene, "tileCustomers").label(), QStringLiteral("Clientes"));
+        QCOMPARE(tile(scene, "tileCustomers").label(), QStringLiteral("Cliente"));
         QCOMPARE(tile(scene, "tileCustomers").note(), QString());
         QCOMPARE(tile(scene, "tileCatalog").value(), QStringLiteral("2"));
         QCOMPARE(tile(scene, "tileCatalog").note(), QStringLiteral("Stock OK"));
@@ -136,9 +136,54 @@ private slots:
         scene.put(test::articleOfKind(QStringLiteral("a-4"), QStringLiteral("Leche")));
         scene.store().reload();
         QCOMPARE(tile(scene, "tileCustomers").value(), QStringLiteral("2"));
-        QCOMPARE(tile(scene, "tileCustomers").note(), QStringLiteral("1 prospectos"));
+        QCOMPARE(tile(scene, "tileCustomers").note(), QStringLiteral("1 prospecto"));
         QCOMPARE(tile(scene, "tileCatalog").value(), QStringLiteral("3"));
-        QCOMPARE(tile(scene, "tileCatalog").note(), QStringLiteral("1 bajos"));
+        QCOMPARE(tile(scene, "tileCatalog").note(), QStringLiteral("1 bajo"));
+    }
+
+    void theTileWordsAgreeWithTheirCounts_data() {
+        QTest::addColumn<BusinessKind>("kind");
+        QTest::addColumn<int>("prospects");
+        QTest::addColumn<int>("lowStock");
+        QTest::addColumn<QString>("customersLabel");
+        QTest::addColumn<QString>("prospectsNote");
+        QTest::addColumn<QString>("catalogNote");
+        QTest::newRow("none") << BusinessKind::retail << 0 << 0 << "Clientes" << QString() << "Stock OK";
+        QTest::newRow("one") << BusinessKind::retail << 1 << 1 << "Cliente"
+                             << "1 prospecto"
+                             << "1 bajo";
+        QTest::newRow("two") << BusinessKind::retail << 2 << 2 << "Clientes"
+                             << "2 prospectos"
+                             << "2 bajos";
+        QTest::newRow("one patient") << BusinessKind::clinic << 1 << 0 << "Paciente"
+                                     << "1 prospecto"
+                                     << "Stock OK";
+    }
+
+    // Every customer here is a prospect and every article is out of stock.
+    void theTileWordsAgreeWithTheirCounts() {
+        QFETCH(BusinessKind, kind);
+        QFETCH(int, prospects);
+        QFETCH(int, lowStock);
+        QFETCH(QString, customersLabel);
+        QFETCH(QString, prospectsNote);
+        QFETCH(QString, catalogNote);
+        HomeScene scene;
+        scene.kind(kind);
+        for (int at = 0; at < prospects; ++at) {
+            Customer prospect =
+                test::customerNamed(QStringLiteral("c-%1").arg(at), QStringLiteral("Prospecto %1").arg(at));
+            prospect.isProspect = true;
+            scene.put(prospect);
+        }
+        for (int at = 0; at < lowStock; ++at)
+            scene.put(test::articleOfKind(QStringLiteral("a-%1").arg(at), QStringLiteral("Leche %1").arg(at),
+                                          kind));
+        scene.start();
+        QCOMPARE(tile(scene, "tileCustomers").value(), QString::number(prospects));
+        QCOMPARE(tile(scene, "tileCustomers").label(), customersLabel);
+        QCOMPARE(tile(scene, "tileCustomers").note(), prospectsNote);
+        QCOMPARE(tile(scene, "tileCatalog").note(), catalogNote);
     }
 
     void aClinicCallsItsCustomersPatients() {

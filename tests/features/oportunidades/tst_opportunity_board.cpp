@@ -103,28 +103,30 @@ private slots:
     }
 
     void theDetailNamesTheArticlesAndTotalInTheDealsCurrency_data() {
-        QTest::addColumn<bool>("withLines");
+        QTest::addColumn<int>("lines");
         QTest::addColumn<MoneyCurrency>("currency");
         QTest::addColumn<bool>("customerKnown");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("pesos") << true << MoneyCurrency::mxn << true
-                               << "Lucía Ortega · 3 artículos · $429.50";
-        QTest::newRow("dollars") << true << MoneyCurrency::usd << true
+        QTest::newRow("pesos") << 3 << MoneyCurrency::mxn << true << "Lucía Ortega · 3 artículos · $429.50";
+        QTest::newRow("dollars") << 3 << MoneyCurrency::usd << true
                                  << "Lucía Ortega · 3 artículos · US$429.50";
-        QTest::newRow("no lines") << false << MoneyCurrency::usd << true << "Lucía Ortega · Sin productos";
+        QTest::newRow("no lines") << 0 << MoneyCurrency::usd << true << "Lucía Ortega · Sin productos";
+        QTest::newRow("one line") << 1 << MoneyCurrency::mxn << true << "Lucía Ortega · 1 artículo · $300.00";
+        QTest::newRow("two lines") << 2 << MoneyCurrency::mxn << true
+                                   << "Lucía Ortega · 2 artículos · $399.50";
         QTest::newRow("customer gone")
-            << true << MoneyCurrency::mxn << false << "Cliente eliminado · 3 artículos · $429.50";
+            << 3 << MoneyCurrency::mxn << false << "Cliente eliminado · 3 artículos · $429.50";
     }
     void theDetailNamesTheArticlesAndTotalInTheDealsCurrency() {
-        QFETCH(bool, withLines);
+        QFETCH(int, lines);
         QFETCH(MoneyCurrency, currency);
         QFETCH(bool, customerKnown);
         QFETCH(QString, expected);
         SalesOpportunity deal =
             dealOn(QStringLiteral("op-1"), QStringLiteral("c-1"), QStringLiteral("toContact"));
         deal.currency = currency;
-        if (withLines)
-            deal.lines = threeLines();
+        deal.lines = threeLines();
+        deal.lines.resize(static_cast<std::size_t>(lines));
         const Customer lucia = opportunityCustomer("c-1", "Lucía Ortega");
         QCOMPARE(opportunityCardDetail(deal, customerKnown ? &lucia : nullptr), expected);
     }

@@ -43,7 +43,7 @@ private slots:
         const auto& insights = scene.store().perviaInsights();
         QCOMPARE(insights.size(), std::size_t(2));
         QCOMPARE(orb.count(), qint64(2));
-        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 2 novedad(es)."));
+        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 2 novedades."));
         QCOMPARE(orb.toolTip(), QStringLiteral("Pervia"));
         QVERIFY(orb.isAnimating());
         test::saveShots(scene.shell(), QStringLiteral("pervia-orb-1366"));
@@ -51,7 +51,7 @@ private slots:
         scene.store().markPerviaSeen(QStringLiteral("sales.period"));
         QCOMPARE(orb.count(), qint64(2));
         QTRY_COMPARE(orb.count(), qint64(1));
-        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 1 novedad(es)."));
+        QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia. 1 novedad."));
         scene.store().dismissPerviaInsight(QStringLiteral("sales.quotes_pending"));
         QTRY_COMPARE(orb.count(), qint64(0));
         QCOMPARE(orb.accessibleName(), QStringLiteral("Abrir Pervia"));

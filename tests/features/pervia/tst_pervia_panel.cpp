@@ -61,8 +61,7 @@ private slots:
         QVERIFY(panel != nullptr);
         const QStringList active = activeIds(scene.store());
         QVERIFY(active.size() > 3);
-        QCOMPARE(countText(*panel),
-                 QString::number(active.size()) + " hallazgo(s) · solo datos de esta caja");
+        QCOMPARE(countText(*panel), QString::number(active.size()) + " hallazgos · solo datos de esta caja");
         // The first three are priorities; every insight is in its group, which opens collapsed.
         for (qsizetype index = 0; index < active.size(); ++index) {
             QCOMPARE(cardOf(*panel, active[index]) != nullptr, index < 3);
@@ -112,7 +111,7 @@ private slots:
         };
         QCOMPARE(text(QStringLiteral("sales.quotes_pending"), "insightBody"),
                  QStringLiteral("Paquete facial + manicure · $670.00 (") + shown + u')');
-        QCOMPARE(text(lowStockInsight, "insightTitle"), QStringLiteral("1 artículo(s) bajo el mínimo (5)"));
+        QCOMPARE(text(lowStockInsight, "insightTitle"), QStringLiteral("1 artículo bajo el mínimo (5)"));
         QVERIFY(text(lowStockInsight, "insightBody").startsWith(QStringLiteral("Existencia ≤ 5. ")));
     }
 
@@ -142,8 +141,7 @@ private slots:
         QVERIFY(cardOf(*panel, first)->findChild<QLabel*>(QStringLiteral("insightNew")) == nullptr);
         QVERIFY(cardOf(*panel, first, true)->findChild<QLabel*>(QStringLiteral("insightNew")) == nullptr);
         QVERIFY(cardOf(*panel, active[1])->findChild<QLabel*>(QStringLiteral("insightNew")) != nullptr);
-        QCOMPARE(countText(*panel),
-                 QString::number(active.size()) + " hallazgo(s) · solo datos de esta caja");
+        QCOMPARE(countText(*panel), QString::number(active.size()) + " hallazgos · solo datos de esta caja");
     }
 
     void dismissedStaysAwayAfterARestartAndNewLowStock() {

@@ -208,12 +208,14 @@ private slots:
         QVERIFY(scene.shownKpis().contains(QStringLiteral("15")));
         QVERIFY(scene.find<QLabel>("reportRowCount")
                     ->text()
-                    .startsWith(QStringLiteral("5 registro(s) encontrados.")));
+                    .startsWith(QStringLiteral("5 registros encontrados.")));
         QVERIFY(!scene.find<QLabel>("reportEmptyLine")->isVisible());
         QTest::keyClicks(scene.find<QLineEdit>("reportSearch"), "zzz");
         QCOMPARE(scene.model().rowCount(), 0);
         QCOMPARE(scene.kpi("Líneas"), QStringLiteral("0"));
-        QVERIFY(scene.find<QLabel>("reportRowCount")->text().startsWith(QStringLiteral("0 registro(s)")));
+        QVERIFY(scene.find<QLabel>("reportRowCount")
+                    ->text()
+                    .startsWith(QStringLiteral("0 registros encontrados.")));
         QVERIFY(scene.find<QLabel>("reportEmptyLine")->isVisible());
     }
 

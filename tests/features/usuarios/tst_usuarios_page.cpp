@@ -58,8 +58,30 @@ private slots:
             order << card->findChild<QLabel*>("userCardName")->text();
         QCOMPARE(order, QStringList({"Ana", "Bodega", "Demo", "Jefa", "Kiosco"}));
         // Demo users are not counted among those ready to publish.
-        QVERIFY(scene.find<QLabel>("directoryText")->text().startsWith("Hay 4 usuario(s) local(es)."));
+        QVERIFY(scene.find<QLabel>("directoryText")->text().startsWith("Hay 4 usuarios locales. Publícalos"));
         test::saveShots(scene.window, "usuarios");
+    }
+
+    void theDirectorySaysHowManyUsersWaitToBePublished_data() {
+        QTest::addColumn<int>("users");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1
+                             << "Hay 1 usuario local. Publícalo al negocio para que otras cajas lo reciban.";
+        QTest::newRow("two")
+            << 2 << "Hay 2 usuarios locales. Publícalos al negocio para que otras cajas los reciban.";
+    }
+
+    void theDirectorySaysHowManyUsersWaitToBePublished() {
+        QFETCH(int, users);
+        QFETCH(QString, text);
+        UsersScene scene;
+        std::vector<AppUser> stored{storedUser("u-chief", "Jefa", "jefa", UserRole::admin)};
+        if (users > 1)
+            stored.push_back(storedUser("u-ana", "Ana", "ana", UserRole::cashier));
+        scene.start(stored);
+        scene.signInAs("u-chief");
+        QVERIFY(scene.show());
+        QCOMPARE(scene.find<QLabel>("directoryText")->text(), text);
     }
 
     void theEditorChecksInOrderAndStaysOpen_data() {

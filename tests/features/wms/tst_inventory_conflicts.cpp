@@ -115,9 +115,9 @@ private slots:
                  QStringLiteral("El saldo cambió desde que se hizo la operación"));
         QVERIFY(!first->findChild<QLabel*>("conflictProductionNote"));
         QCOMPARE(lineOf(first, "conflictPlace"), QStringLiteral("Bodega: Bodega principal · General"));
-        QCOMPARE(lineOf(first, "conflictLocal"), QStringLiteral("Saldo aquí: 12 Pieza"));
+        QCOMPARE(lineOf(first, "conflictLocal"), QStringLiteral("Saldo aquí: 12 piezas"));
         QCOMPARE(lineOf(first, "conflictOperation"),
-                 QStringLiteral("Operación pendiente: -4 Pieza (inventory.saved)"));
+                 QStringLiteral("Operación pendiente: -4 piezas (inventory.saved)"));
         QCOMPARE(lineOf(first, "conflictSource"), QStringLiteral("Origen: other-till"));
         QCOMPARE(lineOf(first, "conflictDate"), QStringLiteral("Fecha: 2026-03-02"));
         QCOMPARE(lineOf(first, "conflictConsequence"), QStringLiteral("Se apartó la venta remota."));
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(lineOf(second, "conflictReason"), QStringLiteral("Dos dispositivos usaron el mismo insumo"));
         QVERIFY(second->findChild<QLabel*>("conflictProductionNote"));
         QCOMPARE(lineOf(second, "conflictPlace"), QStringLiteral("Bodega: —"));
-        QCOMPARE(lineOf(second, "conflictLocal"), QStringLiteral("Saldo aquí: 2.500 Pieza"));
+        QCOMPARE(lineOf(second, "conflictLocal"), QStringLiteral("Saldo aquí: 2.500 piezas"));
         QCOMPARE(lineOf(second, "conflictSource"), QStringLiteral("Origen: Caja 2"));
         QCOMPARE(second->findChild<QPushButton*>("conflictAccept")->text(),
                  QStringLiteral("Aceptar operación"));

@@ -1,6 +1,7 @@
 #include "core/format.h"
 #include "features/wms/warehouses_tab.h"
 #include "features/wms/wms_texts.h"
+#include "support/domain_metatypes.h"
 #include "wms_scene.h"
 
 #include <QLabel>
@@ -148,6 +149,40 @@ private slots:
         test::saveShots(scene.window, "wms-movements");
     }
 
+    void aMovementShowsItsReasonOnlyWhenItAddsToTheKind_data() {
+        QTest::addColumn<StockMovementType>("type");
+        QTest::addColumn<std::optional<InventoryAdjustReason>>("reason");
+        QTest::addColumn<QString>("kinds");
+        QTest::newRow("opening stock")
+            << StockMovementType::opening << std::optional(InventoryAdjustReason::opening)
+            << "Inventario inicial";
+        QTest::newRow("waste as shrinkage")
+            << StockMovementType::waste << std::optional(InventoryAdjustReason::shrinkage) << "Merma";
+        QTest::newRow("waste by damage")
+            << StockMovementType::waste << std::optional(InventoryAdjustReason::damage) << "Merma · Daño";
+        QTest::newRow("adjustment as shrinkage")
+            << StockMovementType::adjustment << std::optional(InventoryAdjustReason::shrinkage)
+            << "Ajuste · Merma";
+        QTest::newRow("no reason") << StockMovementType::adjustment << std::optional<InventoryAdjustReason>()
+                                   << "Ajuste";
+    }
+
+    void aMovementShowsItsReasonOnlyWhenItAddsToTheKind() {
+        QFETCH(StockMovementType, type);
+        QFETCH(std::optional<InventoryAdjustReason>, reason);
+        QFETCH(QString, kinds);
+        WmsScene scene;
+        StockMovement movement = hubMovement("m-1", 5, 1);
+        movement.type = type;
+        movement.reason = reason;
+        scene.put("stock_movements", movement);
+        QVERIFY(scene.start());
+        const HubRowsModel& rows = scene.tab<MovementsTab>("Movimientos")->rows();
+        QCOMPARE(rows.rowCount(), 1);
+        QCOMPARE(rows.rowAt(0).subtitle,
+                 kinds + QStringLiteral(" · %1 · Bodega principal").arg(formatDateTime(movement.createdAt)));
+    }
+
     void aStockChangeShowsAtOnce() {
         WmsScene scene;
         QVERIFY(scene.start());
@@ -191,7 +226,7 @@ private slots:
         QVERIFY(places.front().id.startsWith("loc_"));
         auto* card = scene.find<QWidget>("warehouse_" + added->id);
         QTRY_VERIFY(card);
-        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("1 ubicación(es)"));
+        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("1 ubicación"));
     }
 
     void aBlankNameWritesNothing() {
@@ -214,7 +249,7 @@ private slots:
         QVERIFY(scene.openTab("Bodegas"));
         auto* card = scene.find<QWidget>("warehouse_wh_b");
         QVERIFY(card);
-        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("0 ubicación(es)"));
+        QCOMPARE(card->findChild<QLabel*>("warehouseSubtitle")->text(), QStringLiteral("0 ubicaciones"));
         QTest::mouseClick(card->findChild<QToolButton*>("warehouseExpand"), Qt::LeftButton);
         QVERIFY(card->findChild<QWidget*>("warehouseLocations")->isVisible());
         QTest::mouseClick(card->findChild<QPushButton*>("addLocation"), Qt::LeftButton);

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/format.h"
 #include "core/ids.h"
 #include "data/assistant/local/local_answers.h"
@@ -59,7 +60,8 @@ BrainReply quoteProposalAnswer(const VeltoStore& store, const QString& quantityD
     if (proposalTracksStock(*item) && available < double(quantity))
         return proposalRefusal(QStringLiteral("No propongo cotizar ") + QString::number(quantity) +
                                QStringLiteral(" de ") + sku + QStringLiteral(": hay ") +
-                               formatQtyPlain(available) + QStringLiteral(" disponibles."));
+                               formatQtyPlain(available) + u' ' +
+                               forQuantity(formatQtyPlain(available), u"disponible.", u"disponibles."));
 
     const double unitPrice = pesoPrice(store, item->price, item->priceCurrency == MoneyCurrency::usd);
     const double total = unitPrice * double(quantity);

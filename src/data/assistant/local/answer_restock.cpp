@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "core/ids.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/restock_candidates.h"
@@ -57,9 +58,8 @@ BrainReply purchaseRecommendation(const VeltoStore& store,
             reasons.append(suggestion.reason);
     }
     const qsizetype count = qsizetype(recommendation.items.size());
-    recommendation.title = count == 1 ? QStringLiteral("Te recomiendo reponer 1 artículo")
-                                      : QStringLiteral("Te recomiendo reponer ") + QString::number(count) +
-                                            QStringLiteral(" artículos");
+    recommendation.title =
+        QStringLiteral("Te recomiendo reponer ") + countText(count, u"artículo", u"artículos");
     QStringList sentences{
         QStringLiteral("Basado en mínimos/objetivo por artículo, existencias canónicas y órdenes "
                        "abiertas.")};
@@ -68,14 +68,9 @@ BrainReply purchaseRecommendation(const VeltoStore& store,
         sentences.append(QStringLiteral("Ajusté cantidades por lotes próximos a caducar."));
     recommendation.subtitle =
         sentences.join(QLatin1Char(' ')) + QStringLiteral(" Revisa y confirma antes de crear la orden.");
-    if (costCount == 1)
-        recommendation.costHint =
-            QStringLiteral("1 artículo necesita costo de compra para calcular mejor la recomendación.");
-    else if (costCount > 1)
-        recommendation.costHint =
-            QString::number(costCount) +
-            QStringLiteral(" artículos necesitan costo de compra para calcular mejor la "
-                           "recomendación.");
+    if (costCount > 0)
+        recommendation.costHint = countText(costCount, u"artículo necesita", u"artículos necesitan") +
+                                  QStringLiteral(" costo de compra para calcular mejor la recomendación.");
     const QString title = recommendation.title;
     return BrainReply{
         .text = title, .requiresApproval = true, .purchaseRecommendation = std::move(recommendation)};
@@ -114,10 +109,10 @@ BrainReply restockAnswer(const VeltoStore& store) {
                               transferReasons.join(QLatin1Char(' ')),
                           .detailRoute = QStringLiteral("compras")};
     if (covered >= 1)
-        return BrainReply{
-            .text = QStringLiteral("No hay nada urgente por pedir: ") + QString::number(covered) +
-                    QStringLiteral(" artículo(s) ya tienen mercancía en camino en órdenes abiertas."),
-            .detailRoute = QStringLiteral("compras")};
+        return BrainReply{.text = QStringLiteral("No hay nada urgente por pedir: ") +
+                                  countText(covered, u"artículo ya tiene", u"artículos ya tienen") +
+                                  QStringLiteral(" mercancía en camino en órdenes abiertas."),
+                          .detailRoute = QStringLiteral("compras")};
     return BrainReply{.text = QStringLiteral(
                           "Por ahora tus existencias se ven bien. No hay artículos urgentes para reponer.")};
 }

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/store/velto_store.h"
@@ -15,7 +16,7 @@ QString expiryWhen(qint64 days) {
         return QStringLiteral("caducado");
     if (days == 0)
         return QStringLiteral("vence hoy");
-    return QStringLiteral("vence en ") + QString::number(days) + QStringLiteral(" día(s)");
+    return QStringLiteral("vence en ") + countText(days, u"día", u"días");
 }
 
 QString expiryAdvice(qint64 days) {

@@ -1,3 +1,4 @@
+#include "core/count_text.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/assistant/local/open_insights.h"
@@ -35,15 +36,17 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
     const qint64 open = openPurchaseOrders(store);
 
     QString text = QStringLiteral("Hoy llevas $") + moneyFigure(total) + QStringLiteral(" en ") +
-                   QString::number(ticketCount(store, today, tomorrow)) + QStringLiteral(" tickets (") +
-                   percentFigure(changePercent(total, totalYesterday)) + QStringLiteral("% vs ayer).");
+                   countText(ticketCount(store, today, tomorrow), u"ticket", u"tickets") +
+                   QStringLiteral(" (") + percentFigure(changePercent(total, totalYesterday)) +
+                   QStringLiteral("% vs ayer).");
     if (margin)
         text += QStringLiteral(" Margen estimado: $") + moneyFigure(*margin) + QLatin1Char('.');
     if (low >= 1)
-        text += QStringLiteral(" Hay ") + QString::number(low) + QStringLiteral(" artículo(s) bajo mínimo.");
+        text += QStringLiteral(" Hay ") + countText(low, u"artículo", u"artículos") +
+                QStringLiteral(" bajo mínimo.");
     if (open >= 1)
-        text += QStringLiteral(" Tienes ") + QString::number(open) +
-                QStringLiteral(" orden(es) de compra abiertas.");
+        text += QStringLiteral(" Tienes ") +
+                countText(open, u"orden de compra abierta", u"órdenes de compra abiertas") + u'.';
     return BrainReply{.text = text, .detailRoute = QStringLiteral("reportes")};
 }
 

@@ -1,6 +1,7 @@
 #include "features/catalogo/editor/stock_panels.h"
 
 #include "core/clock.h"
+#include "core/count_text.h"
 #include "data/store/velto_store.h"
 #include "features/catalogo/editor/editor_context.h"
 #include "features/catalogo/editor/editor_fields.h"
@@ -74,7 +75,8 @@ QWidget* lotLine(EditorContext& context, const StockLot& lot, std::optional<int>
     row->setContentsMargins(0, 4, 0, 4);
     row->setSpacing(10);
     row->addLayout(texts, 1);
-    auto* chip = new QLabel(qtyLabel(lot.qty) + QStringLiteral(" unidades"), line);
+    const QString quantity = qtyLabel(lot.qty);
+    auto* chip = new QLabel(quantity + u' ' + forQuantity(quantity, u"unidad", u"unidades"), line);
     chip->setProperty("veltoRole", QStringLiteral("muted"));
     row->addWidget(chip);
     if (pendingIndex) {
@@ -163,7 +165,10 @@ QWidget* lotsPanel(EditorContext& context, QWidget* parent) {
     for (const StockLot& lot : state.pendingLots)
         total += lot.qty;
     const auto count = stored.size() + state.pendingLots.size();
-    column->addWidget(summaryBox(qtyLabel(total), QStringLiteral("unidades en %1 lote(s)").arg(count),
+    const QString totalText = qtyLabel(total);
+    column->addWidget(summaryBox(totalText,
+                                 forQuantity(totalText, u"unidad en ", u"unidades en ") +
+                                     countText(static_cast<qint64>(count), u"lote", u"lotes"),
                                  QStringLiteral("lotSummary"), panel));
     column->addWidget(sectionTitle(QStringLiteral("Existencia por lote"), panel));
     for (const StockLot& lot : stored)
@@ -187,9 +192,11 @@ QWidget* serialsPanel(EditorContext& context, QWidget* parent) {
     const auto unsold =
         qsizetype(std::ranges::count_if(stored, [](const StockSerial& serial) { return !serial.sold; }));
     const auto pending = qsizetype(state.pendingSerials.size());
-    column->addWidget(summaryBox(QString::number(unsold + pending),
-                                 QStringLiteral("series disponibles = %1 unidades").arg(unsold + pending),
-                                 QStringLiteral("serialSummary"), panel));
+    column->addWidget(
+        summaryBox(QString::number(unsold + pending),
+                   forCount(unsold + pending, u"serie disponible = ", u"series disponibles = ") +
+                       countText(unsold + pending, u"unidad", u"unidades"),
+                   QStringLiteral("serialSummary"), panel));
     QLabel* counts = mutedNote(QStringLiteral("Registradas: %1 · Disponibles: %2 · Vendidas: %3")
                                    .arg(registered + pending)
                                    .arg(unsold + pending)
@@ -202,7 +209,8 @@ QWidget* serialsPanel(EditorContext& context, QWidget* parent) {
         auto* row = new QHBoxLayout(prepared);
         row->setContentsMargins(0, 0, 0, 0);
         auto* texts = new QVBoxLayout;
-        auto* heading = new QLabel(QStringLiteral("%1 series preparadas para alta").arg(pending), prepared);
+        auto* heading = new QLabel(
+            countText(pending, u"serie preparada para alta", u"series preparadas para alta"), prepared);
         heading->setObjectName(QStringLiteral("serialsPrepared"));
         texts->addWidget(heading);
         texts->addWidget(mutedNote(QStringLiteral("Se guardarán junto con el artículo."), prepared));

@@ -168,9 +168,13 @@ QString supplierOfferSubtitle(const ItemSupplierPrice& offer, const QString& inv
     if (resolved.source == UnitConversionSource::sameUnit ||
         resolved.source == UnitConversionSource::standard)
         conversion = resolved.configLabel(store.state().unitLabels);
-    else if (stored)
-        conversion =
-            QStringLiteral("1 %1 = %2 %3").arg(unitLabel, UnitConversion::formatFactor(*stored), baseLabel);
+    else if (stored) {
+        const UnitLabels& labels = store.state().unitLabels;
+        const QString factor = UnitConversion::formatFactor(*stored);
+        conversion = QStringLiteral("1 %1 = %2 %3")
+                         .arg(labels.nameAfter(QStringLiteral("1"), unit), factor,
+                              labels.nameAfter(factor, inventoryUnit));
+    }
     QString line = price + QStringLiteral(" / ") + unitLabel;
     if (!conversion.isEmpty())
         line += QStringLiteral(" · ") + conversion;

@@ -1,5 +1,6 @@
 #include "features/oportunidades/tablero/card_detail.h"
 
+#include "core/count_text.h"
 #include "domain/enums/money_currency.h"
 #include "domain/models/customers/customer.h"
 
@@ -13,8 +14,9 @@ QString opportunityCardDetail(const SalesOpportunity& opportunity, const Custome
     const QString name = opportunityCustomerName(customer);
     if (opportunity.lines.empty())
         return name + QStringLiteral(" · Sin productos");
-    return name + QStringLiteral(" · ") + QString::number(opportunity.lines.size()) +
-           QStringLiteral(" artículos · ") + moneyOf(opportunity.currency, opportunity.total());
+    return name + QStringLiteral(" · ") +
+           countText(static_cast<qint64>(opportunity.lines.size()), u"artículo", u"artículos") +
+           QStringLiteral(" · ") + moneyOf(opportunity.currency, opportunity.total());
 }
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "features/reportes/cortes/cut_dialogs.h"
 
+#include "core/count_text.h"
 #include "core/format.h"
 #include "features/caja/efectivo/cash_amount_field.h"
 #include "widgets/responsive_dialog.h"
@@ -58,11 +59,11 @@ QCoro::Task<std::optional<ShiftFunds>> askShiftFunds(QWidget* parent) {
 }
 
 QCoro::Task<bool> confirmCloseDay(QWidget* parent, const CashCut& preview) {
-    auto* body = new QLabel(QStringLiteral("Z cubre %1 → ahora.\n%2 tickets · %3 / %4\n\n"
-                                           "El siguiente día arranca con lo que quede en caja.")
-                                .arg(formatDateTime(preview.from), QString::number(preview.ticketCount),
-                                     money().format(preview.mxn.salesTotal),
-                                     moneyUsd().format(preview.usd.salesTotal)));
+    auto* body = new QLabel(
+        QStringLiteral("Z cubre %1 → ahora.\n%2 · %3 / %4\n\n"
+                       "El siguiente día arranca con lo que quede en caja.")
+            .arg(formatDateTime(preview.from), countText(preview.ticketCount, u"ticket", u"tickets"),
+                 money().format(preview.mxn.salesTotal), moneyUsd().format(preview.usd.salesTotal)));
     body->setObjectName(QStringLiteral("closeDayText"));
     body->setWordWrap(true);
     const QPointer<ResponsiveDialog> dialog =
