@@ -1,3 +1,4 @@
+#include "core/format.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/assistant/local/open_insights.h"
@@ -34,11 +35,11 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
     const qsizetype low = lowStockCount(store);
     const qint64 open = openPurchaseOrders(store);
 
-    QString text = QStringLiteral("Hoy llevas $") + moneyFigure(total) + QStringLiteral(" en ") +
+    QString text = QStringLiteral("Hoy llevas ") + money().format(total) + QStringLiteral(" en ") +
                    QString::number(ticketCount(store, today, tomorrow)) + QStringLiteral(" tickets (") +
                    percentFigure(changePercent(total, totalYesterday)) + QStringLiteral("% vs ayer).");
     if (margin)
-        text += QStringLiteral(" Margen estimado: $") + moneyFigure(*margin) + QLatin1Char('.');
+        text += QStringLiteral(" Margen estimado: ") + money().format(*margin) + QLatin1Char('.');
     if (low >= 1)
         text += QStringLiteral(" Hay ") + QString::number(low) + QStringLiteral(" artículo(s) bajo mínimo.");
     if (open >= 1)
@@ -52,8 +53,8 @@ BrainReply salesAnswer(const VeltoStore& store) {
     const DateTime previousStart = weekStart.addSeconds(-7 * daySeconds);
     const double thisWeek = store.salesTotalBetween(weekStart, store.startOfToday().addSeconds(daySeconds));
     const double previous = store.salesTotalBetween(previousStart, weekStart);
-    const QString text = QStringLiteral("Esta semana: $") + moneyFigure(thisWeek) +
-                         QStringLiteral(". Semana anterior: $") + moneyFigure(previous) +
+    const QString text = QStringLiteral("Esta semana: ") + money().format(thisWeek) +
+                         QStringLiteral(". Semana anterior: ") + money().format(previous) +
                          QStringLiteral(" (") + percentFigure(changePercent(thisWeek, previous)) +
                          QStringLiteral("%).");
     QStringList review;
