@@ -49,15 +49,24 @@ StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& se
     return StockAlertLevel::normal;
 }
 
-double ReplenishmentEngine::need(const EffectiveReplenishment& settings, double stock, double incoming,
-                                 const ReplenishmentOutlook& outlook) {
+ReplenishmentNeed ReplenishmentEngine::needOf(const EffectiveReplenishment& settings, double stock,
+                                              double incoming, const ReplenishmentOutlook& outlook) {
     const double horizonDays =
         settings.leadTimeDays.value_or(settings.coverageDays.value_or(defaultHorizonDays));
     const double demand = outlook.soldPerDay > 0 ? outlook.soldPerDay * horizonDays : 0;
-    double missing = settings.targetStock - stock - incoming + demand;
+    const double before = settings.targetStock - stock - incoming + demand;
+    double missing = before;
     if (outlook.expiringSoonBase > 0 && missing > 0)
         missing = std::clamp(missing - 0.5 * outlook.expiringSoonBase, 0.0, missing);
-    return std::clamp(missing, 0.0, largestNeed);
+    return {.quantity = std::clamp(missing, 0.0, largestNeed),
+            .expectedSales = demand,
+            .expiringTaken = before - missing,
+            .horizonDays = horizonDays};
+}
+
+double ReplenishmentEngine::need(const EffectiveReplenishment& settings, double stock, double incoming,
+                                 const ReplenishmentOutlook& outlook) {
+    return needOf(settings, stock, incoming, outlook).quantity;
 }
 
 ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
@@ -68,7 +77,8 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
                                                      const UnitLabels& labels) {
     const QString base = RecipeUnits::normalize(item.inventoryUnit);
     const PackUnit pack = packUnitOf(item, supplierPrice, base);
-    const double need = ReplenishmentEngine::need(settings, stock, incoming, outlook);
+    const ReplenishmentNeed parts = needOf(settings, stock, incoming, outlook);
+    const double need = parts.quantity;
 
     const auto inBase = [&](double qty) { return formatQtyWithUnit(qty, base, labels); };
     ReplenishmentSuggestion suggestion{
@@ -79,6 +89,9 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         .target = settings.targetStock,
         .packFactor = pack.factor,
         .purchaseUnit = pack.unit,
+        .expectedSales = roundQuantity(parts.expectedSales),
+        .expiringTaken = roundQuantity(parts.expiringTaken),
+        .horizonDays = parts.horizonDays,
         .level = alertLevel(settings, stock),
     };
 

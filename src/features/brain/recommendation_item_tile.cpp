@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velto {
 
@@ -28,7 +29,8 @@ std::optional<QString> estimatedCostText(const PurchaseRecommendationItem& item)
     return QStringLiteral("Costo est. ") + format.format(*item.unitCost);
 }
 
-RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem& item, QWidget* parent)
+RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem& item,
+                                               std::optional<double> available, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("recommendationItem-") + item.itemId);
     auto* row = new QHBoxLayout(this);
@@ -44,10 +46,14 @@ RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem&
     QLabel* name = tileLine(item.name, QStringLiteral("recommendationName"), this);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(name);
-    QLabel* stock = tileLine(pendingQuantityText(item.stockActual) + QStringLiteral(" disponibles"),
-                             QStringLiteral("recommendationStock"), this);
-    stock->setProperty("veltoRole", QStringLiteral("muted"));
-    texts->addWidget(stock);
+    if (available) {
+        QLabel* stock = tileLine(std::isinf(*available)
+                                     ? QStringLiteral("Sin límite")
+                                     : pendingQuantityText(*available) + QStringLiteral(" disponibles"),
+                                 QStringLiteral("recommendationStock"), this);
+        stock->setProperty("veltoRole", QStringLiteral("muted"));
+        texts->addWidget(stock);
+    }
     texts->addWidget(tileLine(QStringLiteral("Sugerido: ") + pendingQuantityText(item.suggestedQty),
                               QStringLiteral("recommendationSuggested"), this));
     const bool named = item.supplierName && !item.supplierName->trimmed().isEmpty();

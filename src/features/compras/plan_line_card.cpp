@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace velto {
 
@@ -147,10 +148,13 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget*
 }
 
 void PlanLineCard::display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
-                           bool unlimitedStock) {
+                           std::optional<double> available) {
     name->setText(line.name);
-    stock->setText(unlimitedStock ? QStringLiteral("Sin límite")
-                                  : planCardQuantity(line.stockActual) + QStringLiteral(" disponibles"));
+    if (available)
+        stock->setText(std::isinf(*available)
+                           ? QStringLiteral("Sin límite")
+                           : planCardQuantity(*available) + QStringLiteral(" disponibles"));
+    stock->setVisible(available.has_value());
     quantity->setText(planCardQuantity(line.qty));
     suggested->setText(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty));
     subtotal->setText(QStringLiteral("Subtotal ") +

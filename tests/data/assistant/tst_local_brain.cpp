@@ -600,6 +600,39 @@ private slots:
                      "2 artículos necesitan costo de compra para calcular mejor la recomendación."));
     }
 
+    // The assistant suggests what the purchases screens suggest: the need rounded up to what can be
+    // bought, not the bare need.
+    void theRecommendationAsksWhatThePurchasesScreensDo_data() {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<double>("minimumPurchase");
+        QTest::addColumn<double>("multiple");
+        QTest::newRow("a fraction missing") << 1.5 << 0.0 << 0.0;
+        QTest::newRow("bought in fives") << 1.0 << 0.0 << 5.0;
+        QTest::newRow("at least a dozen") << 1.0 << 12.0 << 0.0;
+    }
+
+    void theRecommendationAsksWhatThePurchasesScreensDo() {
+        QFETCH(double, stock);
+        QFETCH(double, minimumPurchase);
+        QFETCH(double, multiple);
+        StoreFixture fixture;
+        const ScopedNow clock(brainNow);
+        CatalogItem item = restockArticle("loose", "Jabón", stock, 5, 8);
+        if (minimumPurchase > 0)
+            item.replenishment.minPurchaseQty = minimumPurchase;
+        if (multiple > 0)
+            item.replenishment.purchaseMultiple = multiple;
+        fixture.put("items", item.id, item.toMap());
+        TestStore& store = fixture.start();
+        const std::vector<StockAlertView> alerts = store.activeStockAlerts();
+        QCOMPARE(alerts.size(), std::size_t(1));
+        const BrainReply reply = LocalBrain().respond(store, QStringLiteral("¿Qué debo comprar?"));
+        QVERIFY(reply.purchaseRecommendation);
+        QCOMPARE(reply.purchaseRecommendation->items.size(), std::size_t(1));
+        QVERIFY(alerts.front().suggestedQty > 8 - stock);
+        QCOMPARE(reply.purchaseRecommendation->items.front().suggestedQty, alerts.front().suggestedQty);
+    }
+
     void oneArticleIsNamedInTheSingular() {
         StoreFixture fixture;
         const ScopedNow clock(brainNow);
