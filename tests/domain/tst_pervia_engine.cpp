@@ -125,7 +125,8 @@ private slots:
         const VeltoInsight& period = insights.front();
         QCOMPARE(period.title, QStringLiteral("Ventas: hoy $0.00 · semana $0.00 · mes $0.00"));
         QCOMPARE(period.body,
-                 QStringLiteral("Vs ayer igual ($0); vs semana ant. igual ($0); vs mes ant. igual ($0)."));
+                 QStringLiteral(
+                     "Vs ayer igual ($0.00); vs semana ant. igual ($0.00); vs mes ant. igual ($0.00)."));
         QCOMPARE(period.createdAt, business.now);
         QCOMPARE(period.state, InsightState::nuevo);
         QCOMPARE(period.route, QStringLiteral("reportes"));
@@ -233,7 +234,7 @@ private slots:
         QVERIFY(found);
         QCOMPARE(found->body,
                  QStringLiteral(
-                     "Art a lote E3 · 2026-03-20 00:00; Art a lote L2 · 2026-04-01 09:05; Art a lote U1"));
+                     "Art a lote E3 · 20 mar 2026 00:00; Art a lote L2 · 1 abr 2026 09:05; Art a lote U1"));
         QCOMPARE(found->data.value(u"lots").toList().at(2).toMap().value(u"expiresAt"), Value());
     }
 
@@ -241,8 +242,10 @@ private slots:
         QTest::addColumn<double>("current");
         QTest::addColumn<double>("previous");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("0/0") << 0.0 << 0.0 << QStringLiteral("igual ($0)");
+        QTest::newRow("0/0") << 0.0 << 0.0 << QStringLiteral("igual ($0.00)");
         QTest::newRow("50/0") << 50.0 << 0.0 << QStringLiteral("sin base previa (ahora $50.00)");
+        QTest::newRow("1500/0") << 1500.0 << 0.0 << QStringLiteral("sin base previa (ahora $1,500.00)");
+        QTest::newRow("-50/0") << -50.0 << 0.0 << QStringLiteral("sin base previa (ahora -$50.00)");
         QTest::newRow("90/100") << 90.0 << 100.0 << QStringLiteral("-10%");
         QTest::newRow("100/100") << 100.0 << 100.0 << QStringLiteral("+0%");
         QTest::newRow("just below") << 99.9 << 100.0 << QStringLiteral("-0%");
@@ -258,10 +261,6 @@ private slots:
     }
 
     void textHelpers() {
-        QCOMPARE(pervia::money(12.5), QStringLiteral("12.50"));
-        QCOMPARE(pervia::money(-0.001), QStringLiteral("0.00"));
-        QCOMPARE(pervia::money(1234567.891), QStringLiteral("1234567.89"));
-        QCOMPARE(pervia::day(DateTime::local(2026, 3, 7, 9, 5)), QStringLiteral("2026-03-07 09:05"));
         QCOMPARE(pervia::quantity(5), QStringLiteral("5"));
         QCOMPARE(pervia::quantity(2.5), QStringLiteral("2.50"));
     }
@@ -484,6 +483,47 @@ private slots:
         // A line whose article has no cost withholds the margin.
         business.costs.remove(QStringLiteral("b"));
         QVERIFY(!business.find(QStringLiteral("sales.margin")));
+    }
+
+    // Amounts read as everywhere else in the program: the sign before the symbol, thousands grouped.
+    void amountsAreWrittenAsElsewhere_data() {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("cost");
+        QTest::addColumn<QString>("sold");
+        QTest::addColumn<QString>("profit");
+        QTest::newRow("a loss") << 100.0 << 301.0 << QStringLiteral("$100.00") << QStringLiteral("-$201.00");
+        QTest::newRow("thousands") << 1234.5 << 1000.0 << QStringLiteral("$1,234.50")
+                                   << QStringLiteral("$234.50");
+        QTest::newRow("a loss in thousands")
+            << 2500.0 << 3750.25 << QStringLiteral("$2,500.00") << QStringLiteral("-$1,250.25");
+    }
+
+    void amountsAreWrittenAsElsewhere() {
+        QFETCH(double, price);
+        QFETCH(double, cost);
+        QFETCH(QString, sold);
+        QFETCH(QString, profit);
+        Business business;
+        business.product(QStringLiteral("a"), 50);
+        business.costs = {{QStringLiteral("a"), cost}};
+        business.sale(QStringLiteral("s"), business.now, price).lines = {line(QStringLiteral("a"), 1, price)};
+        Quote quote;
+        quote.id = QStringLiteral("q");
+        quote.title = QStringLiteral("Pedido grande");
+        quote.total = price;
+        quote.status = QuoteStatus::sent;
+        business.quotes.push_back(quote);
+
+        QCOMPARE(business.find(QStringLiteral("sales.margin"))->body,
+                 QStringLiteral("Utilidad ") + profit + QStringLiteral(" sobre ventas ") + sold +
+                     QStringLiteral(" (costo preferido)."));
+        QCOMPARE(business.find(QStringLiteral("sales.period"))->title,
+                 QStringLiteral("Ventas: hoy %1 · semana %1 · mes %1").arg(sold));
+        QCOMPARE(business.find(QStringLiteral("sales.top"))->body, QStringLiteral("Art a: 1 · ") + sold);
+        QVERIFY(business.find(QStringLiteral("sales.no_session"))
+                    ->body.contains(QStringLiteral(" · ") + sold + u'.'));
+        QVERIFY(business.find(QStringLiteral("sales.quotes_pending"))
+                    ->body.contains(QStringLiteral("Pedido grande · ") + sold));
     }
 
     void theMarginIsAWarningBelowFifteenPercent_data() {

@@ -6,7 +6,6 @@
 
 using namespace velto;
 
-
 namespace {
 
 EffectiveReplenishment settingsOf(double minStock, double targetStock, double reorderPoint,
@@ -158,19 +157,34 @@ private slots:
                             .stock = 20,
                             .outlook = {.soldPerDay = 2}}
             << ReplenishmentAction::buy << 6.0 << 6.0 << 6.0 << 1.0 << "pza"
-            << "Hay 20 piezas, objetivo 20: faltan 6; se sugiere 6 piezas.";
+            << "Hay 20 piezas, objetivo 20 más 6 de ventas esperadas en 3 días: faltan 6; se sugiere 6 "
+               "piezas.";
         QTest::newRow("coverage without lead time")
             << SuggestInput{.settings = settingsOf(10, 20, 10, 10), .stock = 20, .outlook = {.soldPerDay = 2}}
             << ReplenishmentAction::buy << 20.0 << 20.0 << 20.0 << 1.0 << "pza"
-            << "Hay 20 piezas, objetivo 20: faltan 20; se sugiere 20 piezas.";
+            << "Hay 20 piezas, objetivo 20 más 20 de ventas esperadas en 10 días: faltan 20; se sugiere 20 "
+               "piezas.";
         QTest::newRow("a week of sales by default")
             << SuggestInput{.stock = 20, .outlook = {.soldPerDay = 2}} << ReplenishmentAction::buy << 14.0
             << 14.0 << 14.0 << 1.0 << "pza"
-            << "Hay 20 piezas, objetivo 20: faltan 14; se sugiere 14 piezas.";
+            << "Hay 20 piezas, objetivo 20 más 14 de ventas esperadas en 7 días: faltan 14; se sugiere 14 "
+               "piezas.";
         QTest::newRow("expiring stock lowers the need")
             << SuggestInput{.stock = 12, .outlook = {.expiringSoonBase = 10}} << ReplenishmentAction::buy
             << 3.0 << 3.0 << 3.0 << 1.0 << "pza"
-            << "Hay 12 piezas, objetivo 20: faltan 3; se sugiere 3 piezas.";
+            << "Hay 12 piezas, objetivo 20 menos 5 por lotes que caducan pronto: faltan 3; se sugiere 3 "
+               "piezas.";
+        QTest::newRow("sales and expiring stock")
+            << SuggestInput{.stock = 12, .outlook = {.soldPerDay = 1, .expiringSoonBase = 4}}
+            << ReplenishmentAction::buy << 13.0 << 13.0 << 13.0 << 1.0 << "pza"
+            << "Hay 12 piezas, objetivo 20 más 7 de ventas esperadas en 7 días menos 2 por lotes que caducan "
+               "pronto: faltan 13; se sugiere 13 piezas.";
+        QTest::newRow("a day ahead") << SuggestInput{.settings = settingsOf(10, 20, 10, 10, 1),
+                                                     .stock = 19,
+                                                     .outlook = {.soldPerDay = 2}}
+                                     << ReplenishmentAction::buy << 3.0 << 3.0 << 3.0 << 1.0 << "pza"
+                                     << "Hay 19 piezas, objetivo 20 más 2 de ventas esperadas en 1 día: "
+                                        "faltan 3; se sugiere 3 piezas.";
         QTest::newRow("expiring stock covers the need")
             << SuggestInput{.stock = 16, .outlook = {.expiringSoonBase = 10}} << ReplenishmentAction::none
             << 0.0 << 0.0 << 0.0 << 1.0 << "pza"

@@ -4,18 +4,8 @@
 #include "data/store/velto_store.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velto {
-
-namespace {
-
-// Differences below a cent are rounding, not a fault of the count.
-bool hasDifference(const CashCut& cut) {
-    return std::abs(cut.mxn.difference) > 0.009 || std::abs(cut.usd.difference) > 0.009;
-}
-
-} // namespace
 
 const CashCut* VeltoStore::lastCloser(bool onlyZ) const {
     const std::vector<CashCut>& cuts = current.lists.cashCuts;
@@ -74,7 +64,7 @@ CashCut VeltoStore::performCut(CashCutType type, const CashCount& count,
     if (count.counted < count.withdrawal - 0.001 || count.countedUsd < count.withdrawalUsd - 0.001)
         throw StateError(QStringLiteral("El retiro no puede ser mayor al contado"));
     CashCut cut = draftCut(type, count);
-    if (type != CashCutType::x && hasDifference(cut) && isBlank(notes))
+    if (type != CashCutType::x && cut.hasDifference() && isBlank(notes))
         throw StateError(QStringLiteral("Registra el motivo de la diferencia antes de cerrar el corte"));
 
     cut.id = newUuid();

@@ -30,6 +30,22 @@ PackUnit packUnitOf(const CatalogItem& item, const std::optional<ItemSupplierPri
     return {unit, *factor};
 }
 
+// The target and what the outlook added to it or took off, so that what is missing adds up: "20 más 14
+// de ventas esperadas en 7 días".
+QString aimedText(double target, const ReplenishmentNeed& parts) {
+    QString text = formatQtyPlain(target);
+    if (parts.expectedSales > quantityTolerance) {
+        const QString days = formatQtyPlain(parts.horizonDays);
+        text +=
+            QStringLiteral(" más %1 de ventas esperadas en %2 %3")
+                .arg(formatQtyPlain(parts.expectedSales), days, unitWordAfter(days, QStringLiteral("día")));
+    }
+    if (parts.expiringTaken > quantityTolerance)
+        text +=
+            QStringLiteral(" menos %1 por lotes que caducan pronto").arg(formatQtyPlain(parts.expiringTaken));
+    return text;
+}
+
 } // namespace
 
 StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& settings, double stock) {
@@ -49,15 +65,24 @@ StockAlertLevel ReplenishmentEngine::alertLevel(const EffectiveReplenishment& se
     return StockAlertLevel::normal;
 }
 
-double ReplenishmentEngine::need(const EffectiveReplenishment& settings, double stock, double incoming,
-                                 const ReplenishmentOutlook& outlook) {
+ReplenishmentNeed ReplenishmentEngine::needOf(const EffectiveReplenishment& settings, double stock,
+                                              double incoming, const ReplenishmentOutlook& outlook) {
     const double horizonDays =
         settings.leadTimeDays.value_or(settings.coverageDays.value_or(defaultHorizonDays));
     const double demand = outlook.soldPerDay > 0 ? outlook.soldPerDay * horizonDays : 0;
-    double missing = settings.targetStock - stock - incoming + demand;
+    const double before = settings.targetStock - stock - incoming + demand;
+    double missing = before;
     if (outlook.expiringSoonBase > 0 && missing > 0)
         missing = std::clamp(missing - 0.5 * outlook.expiringSoonBase, 0.0, missing);
-    return std::clamp(missing, 0.0, largestNeed);
+    return {.quantity = std::clamp(missing, 0.0, largestNeed),
+            .expectedSales = demand,
+            .expiringTaken = before - missing,
+            .horizonDays = horizonDays};
+}
+
+double ReplenishmentEngine::need(const EffectiveReplenishment& settings, double stock, double incoming,
+                                 const ReplenishmentOutlook& outlook) {
+    return needOf(settings, stock, incoming, outlook).quantity;
 }
 
 ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
@@ -68,9 +93,11 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
                                                      const UnitLabels& labels) {
     const QString base = RecipeUnits::normalize(item.inventoryUnit);
     const PackUnit pack = packUnitOf(item, supplierPrice, base);
-    const double need = ReplenishmentEngine::need(settings, stock, incoming, outlook);
+    const ReplenishmentNeed parts = needOf(settings, stock, incoming, outlook);
+    const double need = parts.quantity;
 
     const auto inBase = [&](double qty) { return formatQtyWithUnit(qty, base, labels); };
+    const QString aimed = aimedText(settings.targetStock, parts);
     ReplenishmentSuggestion suggestion{
         .itemId = item.id,
         .itemName = item.name,
@@ -79,6 +106,9 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         .target = settings.targetStock,
         .packFactor = pack.factor,
         .purchaseUnit = pack.unit,
+        .expectedSales = roundQuantity(parts.expectedSales),
+        .expiringTaken = roundQuantity(parts.expiringTaken),
+        .horizonDays = parts.horizonDays,
         .level = alertLevel(settings, stock),
     };
 
@@ -91,8 +121,7 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         suggestion.roundedBaseQty = roundQuantity(toPrepare);
         suggestion.reason =
             QStringLiteral("Hay %1, objetivo %2: faltan %3. Puedes preparar %4 con insumos actuales.")
-                .arg(inBase(stock), formatQtyPlain(settings.targetStock), formatQtyPlain(need),
-                     formatQtyPlain(toPrepare));
+                .arg(inBase(stock), aimed, formatQtyPlain(need), formatQtyPlain(toPrepare));
         return suggestion;
     }
 
@@ -117,9 +146,8 @@ ReplenishmentSuggestion ReplenishmentEngine::suggest(const CatalogItem& item,
         suggestion.suggestedBaseQty = roundQuantity(need);
         suggestion.roundedBaseQty = rounded;
         suggestion.packs = roundQuantity(packs);
-        suggestion.reason =
-            QStringLiteral("Hay %1%2, objetivo %3: faltan %4; %5")
-                .arg(inBase(stock), coming, formatQtyPlain(settings.targetStock), formatQtyPlain(need), tail);
+        suggestion.reason = QStringLiteral("Hay %1%2, objetivo %3: faltan %4; %5")
+                                .arg(inBase(stock), coming, aimed, formatQtyPlain(need), tail);
         return suggestion;
     }
 

@@ -28,6 +28,11 @@ struct ReplenishmentSuggestion {
     double packFactor = 1;
     QString purchaseUnit{};
     ReplenishmentAction action = ReplenishmentAction::none;
+    // What the recent sales and the soon-expiring stock changed in the need, in the inventory unit:
+    // the sales expected over `horizonDays`, added, and what was taken off for expiring lots.
+    double expectedSales = 0;
+    double expiringTaken = 0;
+    double horizonDays = 0;
     QString reason{};
     StockAlertLevel level = StockAlertLevel::normal;
     std::optional<QString> supplierId{};
@@ -49,6 +54,14 @@ struct ReplenishmentOutlook {
     bool prefersProduce = false;
 };
 
+// The quantity missing and the parts of it that come from the outlook.
+struct ReplenishmentNeed {
+    double quantity = 0;
+    double expectedSales = 0;
+    double expiringTaken = 0;
+    double horizonDays = 0;
+};
+
 // Turns an article's stock and its replenishment settings into an alert level and a suggestion, whose
 // reason names the units by the given labels.
 class ReplenishmentEngine {
@@ -61,6 +74,8 @@ public:
     // half of what expires soon: what a suggestion asks for before rounding to packs.
     static double need(const EffectiveReplenishment& settings, double stock, double incoming,
                        const ReplenishmentOutlook& outlook);
+    static ReplenishmentNeed needOf(const EffectiveReplenishment& settings, double stock, double incoming,
+                                    const ReplenishmentOutlook& outlook);
 
     static ReplenishmentSuggestion
     suggest(const CatalogItem& item, const std::optional<ItemSupplierPrice>& supplierPrice,

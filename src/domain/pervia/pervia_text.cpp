@@ -1,6 +1,6 @@
 #include "domain/pervia/pervia_text.h"
 
-#include "core/rounding.h"
+#include "core/format.h"
 
 #include <cmath>
 
@@ -15,31 +15,15 @@ double withoutNegativeZero(double value) {
 
 } // namespace
 
-QString money(double amount) {
-    return QString::number(withoutNegativeZero(roundMoney(amount)), 'f', 2);
-}
-
 QString delta(double current, double previous) {
     if (previous == 0) {
         if (current != 0)
-            return QStringLiteral("sin base previa (ahora $") + money(current) + u')';
-        return QStringLiteral("igual ($0)");
+            return QStringLiteral("sin base previa (ahora ") + money().format(current) + u')';
+        return QStringLiteral("igual (") + money().format(0) + u')';
     }
     const double percent = (current - previous) / std::abs(previous) * 100;
     const auto magnitude = static_cast<qint64>(std::round(std::abs(percent)));
     return (percent < 0 ? u'-' : u'+') + QString::number(magnitude) + u'%';
-}
-
-QString day(const DateTime& moment) {
-    const QDateTime& at = moment.qDateTime();
-    const QDate date = at.date();
-    const QTime time = at.time();
-    return QStringLiteral("%1-%2-%3 %4:%5")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(time.hour(), 2, 10, QLatin1Char('0'))
-        .arg(time.minute(), 2, 10, QLatin1Char('0'));
 }
 
 QString saleLabel(const Sale& sale) {

@@ -7,12 +7,8 @@
 
 namespace velto::pervia {
 
-// Cents, two decimals, a point, no currency sign: 12.50.
-QString money(double amount);
-// "+12%", "-8%" ("-0%" just below zero); against 0: "sin base previa (ahora $…)" or "igual ($0)".
+// "+12%", "-8%" ("-0%" just below zero); against 0: "sin base previa (ahora $…)" or "igual ($0.00)".
 QString delta(double current, double previous);
-// "2026-03-07 09:05", from the date-time's own fields.
-QString day(const DateTime& moment);
 // The ticket number, else the first eight characters of the id in upper case.
 QString saleLabel(const Sale& sale);
 // A whole quantity without decimals, any other with two: 5, 2.50.

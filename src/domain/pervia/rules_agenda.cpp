@@ -1,4 +1,5 @@
 #include "core/count_text.h"
+#include "core/format.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
 #include "domain/pervia/pervia_windows.h"
@@ -31,7 +32,7 @@ std::optional<VeltoInsight> appointmentRule(const PerviaSnapshot& snapshot, cons
     QStringList times;
     quarnel::List ids;
     for (const Appointment* appointment : matches) {
-        times.append(day(appointment->startAt));
+        times.append(formatDateTime(appointment->startAt));
         ids.append(appointment->id);
     }
     return makeInsight(

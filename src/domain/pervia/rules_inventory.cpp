@@ -1,4 +1,5 @@
 #include "core/count_text.h"
+#include "core/format.h"
 #include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
 #include "domain/pervia/pervia_text.h"
@@ -174,7 +175,7 @@ std::optional<VeltoInsight> expiry(const PerviaSnapshot& snapshot, std::vector<E
     for (const ExpiryMatch& match : matches) {
         QString text = match.item->name + QStringLiteral(" lote ") + match.lot.code;
         if (match.lot.expiresAt)
-            text += QStringLiteral(" · ") + day(*match.lot.expiresAt);
+            text += QStringLiteral(" · ") + formatDateTime(*match.lot.expiresAt);
         if (examples.size() < 5)
             examples.append(text);
         lots.append(quarnel::Map{

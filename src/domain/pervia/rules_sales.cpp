@@ -1,4 +1,5 @@
 #include "core/count_text.h"
+#include "core/format.h"
 #include "core/rounding.h"
 #include "domain/pervia/id_lookup.h"
 #include "domain/pervia/pervia_rules.h"
@@ -104,8 +105,8 @@ std::optional<VeltoInsight> period(const PerviaSnapshot& snapshot, const PeriodT
     return makeInsight(
         snapshot,
         {"sales.period", InsightCategory::sales, InsightSeverity::info, "Ver panorama de ventas", "reportes"},
-        QStringLiteral("Ventas: hoy $") + money(t.today) + QStringLiteral(" · semana $") + money(t.week) +
-            QStringLiteral(" · mes $") + money(t.month),
+        QStringLiteral("Ventas: hoy ") + money().format(t.today) + QStringLiteral(" · semana ") +
+            money().format(t.week) + QStringLiteral(" · mes ") + money().format(t.month),
         QStringLiteral("Vs ayer ") + delta(t.today, t.yesterday) + QStringLiteral("; vs semana ant. ") +
             delta(t.week, t.prevWeek) + QStringLiteral("; vs mes ant. ") + delta(t.month, t.prevMonth) + u'.',
         quarnel::Map{{QStringLiteral("today"), t.today},
@@ -136,8 +137,8 @@ std::optional<VeltoInsight> topSellers(const PerviaSnapshot& snapshot, const Mon
     quarnel::List ids;
     quarnel::Map amounts;
     for (const MonthItem* item : ranked) {
-        examples.append(item->name + QStringLiteral(": ") + quantity(item->quantity) +
-                        QStringLiteral(" · $") + money(item->amount));
+        examples.append(item->name + QStringLiteral(": ") + quantity(item->quantity) + QStringLiteral(" · ") +
+                        money().format(item->amount));
         ids.append(item->id);
         amounts.insert(item->id, item->amount);
     }
@@ -190,16 +191,16 @@ std::optional<VeltoInsight> margin(const PerviaSnapshot& snapshot, const MonthSa
     if (revenue <= 0)
         return std::nullopt;
     const double pct = profit / revenue * 100;
-    return makeInsight(snapshot,
-                       {"sales.margin", InsightCategory::sales,
-                        pct >= 15 ? InsightSeverity::info : InsightSeverity::warn, "Ver panorama",
-                        "reportes"},
-                       QStringLiteral("Margen estimado del mes: ") + QString::number(pct, 'f', 1) + u'%',
-                       QStringLiteral("Utilidad $") + money(profit) + QStringLiteral(" sobre ventas $") +
-                           money(revenue) + QStringLiteral(" (costo preferido)."),
-                       quarnel::Map{{QStringLiteral("margin"), roundMoney(profit)},
-                                    {QStringLiteral("sales"), roundMoney(revenue)},
-                                    {QStringLiteral("pct"), pct}});
+    return makeInsight(
+        snapshot,
+        {"sales.margin", InsightCategory::sales, pct >= 15 ? InsightSeverity::info : InsightSeverity::warn,
+         "Ver panorama", "reportes"},
+        QStringLiteral("Margen estimado del mes: ") + QString::number(pct, 'f', 1) + u'%',
+        QStringLiteral("Utilidad ") + money().format(profit) + QStringLiteral(" sobre ventas ") +
+            money().format(revenue) + QStringLiteral(" (costo preferido)."),
+        quarnel::Map{{QStringLiteral("margin"), roundMoney(profit)},
+                     {QStringLiteral("sales"), roundMoney(revenue)},
+                     {QStringLiteral("pct"), pct}});
 }
 
 // Returns are never invoiced, so they are not waiting for one.
@@ -237,17 +238,17 @@ std::optional<VeltoInsight> cashShift(const PerviaSnapshot& snapshot, const Time
                            {"sales.no_session", InsightCategory::sales, InsightSeverity::warn,
                             "Abrir corte de caja", "cortes"},
                            QStringLiteral("Hay ventas hoy sin turno de caja abierto"),
-                           count + QStringLiteral(" hoy · $") + money(today) +
+                           count + QStringLiteral(" hoy · ") + money().format(today) +
                                QStringLiteral(". Revisa cortes."),
                            quarnel::Map{{QStringLiteral("salesToday"), qsizetype(ticketsToday)},
                                         {QStringLiteral("total"), today}});
     }
-    const QString lastCut =
-        snapshot.cashCuts.empty() ? QStringLiteral("ninguno") : day(snapshot.cashCuts.front().createdAt);
+    const QString lastCut = snapshot.cashCuts.empty() ? QStringLiteral("ninguno")
+                                                      : formatDateTime(snapshot.cashCuts.front().createdAt);
     return makeInsight(
         snapshot,
         {"sales.session_open", InsightCategory::sales, InsightSeverity::info, "Ver cortes X/Y/Z", "cortes"},
-        QStringLiteral("Turno abierto · hoy $") + money(today),
+        QStringLiteral("Turno abierto · hoy ") + money().format(today),
         count + QStringLiteral(". Último corte: ") + lastCut + u'.',
         quarnel::Map{{QStringLiteral("salesToday"), qsizetype(ticketsToday)},
                      {QStringLiteral("cuts"), qsizetype(snapshot.cashCuts.size())}});
@@ -261,8 +262,8 @@ std::optional<VeltoInsight> pendingQuotes(const PerviaSnapshot& snapshot) {
             quote.status != QuoteStatus::accepted)
             continue;
         if (examples.size() < 5)
-            examples.append(quote.title + QStringLiteral(" · $") + money(quote.total) + QStringLiteral(" (") +
-                            quoteStatusLabel(quote.status).toLower() + u')');
+            examples.append(quote.title + QStringLiteral(" · ") + money().format(quote.total) +
+                            QStringLiteral(" (") + quoteStatusLabel(quote.status).toLower() + u')');
         ids.append(quote.id);
     }
     if (ids.isEmpty())

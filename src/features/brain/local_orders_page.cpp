@@ -62,7 +62,7 @@ QString localOrderSubtitle(const LocalSalesOrder& order) {
 }
 
 QString localOrderTime(const LocalSalesOrder& order) {
-    return order.createdAt.toLocal().qDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return formatDateTime(order.createdAt.toLocal());
 }
 
 LocalOrdersPage::LocalOrdersPage(VeltoStore& store, std::optional<QString> highlightedOrderId,

@@ -37,7 +37,7 @@ private:
 QString localOrderTitle(const LocalSalesOrder& order);
 // "Borrador · $30.00 · Sin reserva de inventario".
 QString localOrderSubtitle(const LocalSalesOrder& order);
-// The local creation time, "2026-03-05 14:30".
+// The local creation time, "5 mar 2026 14:30".
 QString localOrderTime(const LocalSalesOrder& order);
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "features/brain/purchase_recommendation_card.h"
 
+#include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
 #include "features/brain/card_anchor.h"
 #include "features/brain/recommendation_item_tile.h"
@@ -54,7 +55,7 @@ PurchaseRecommendationCard::PurchaseRecommendationCard(VeltoStore& store,
     tiles->setSpacing(12);
     const qsizetype count = static_cast<qsizetype>(shown.items.size());
     for (qsizetype index = 0; index < std::min<qsizetype>(count, shortListSize); ++index)
-        tiles->addWidget(new RecommendationItemTile(shown.items[static_cast<size_t>(index)], this));
+        tiles->addWidget(tileFor(shown.items[static_cast<size_t>(index)]));
     column->addLayout(tiles);
     if (count > shortListSize) {
         more = new QPushButton(hiddenItemsText(count - shortListSize), this);
@@ -107,12 +108,18 @@ PurchaseRecommendationCard::PurchaseRecommendationCard(VeltoStore& store,
     column->addWidget(usedNote);
 }
 
+RecommendationItemTile* PurchaseRecommendationCard::tileFor(const PurchaseRecommendationItem& item) {
+    const CatalogItem* article = store.itemById(item.itemId);
+    return new RecommendationItemTile(
+        item, article != nullptr ? std::optional(store.availableStock(*article)) : std::nullopt, this);
+}
+
 void PurchaseRecommendationCard::expand() {
     if (expanded)
         return;
     expanded = true;
     for (size_t index = shortListSize; index < recommendation.items.size(); ++index)
-        tiles->addWidget(new RecommendationItemTile(recommendation.items[index], this));
+        tiles->addWidget(tileFor(recommendation.items[index]));
     more->hide();
     emit grew();
 }

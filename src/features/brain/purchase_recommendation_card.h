@@ -10,12 +10,14 @@ class QVBoxLayout;
 
 namespace velto {
 
+class RecommendationItemTile;
 class VeltoStore;
 
 // A purchase the assistant suggests: its first articles (all of them once asked), the cost hint and
 // "Preparar compra", which turns it into a draft purchase plan and opens the plan editor in place of
 // the assistant. A plan made from it earlier opens as it was kept; once confirmed or cancelled the card
-// says it was used. Made for each row in view, so it reads nothing but the signed-in user's role.
+// says it was used. Made for each row in view, so it reads nothing but the signed-in user's role and the
+// stock of the articles it shows.
 class PurchaseRecommendationCard : public QFrame {
     Q_OBJECT
 
@@ -34,6 +36,7 @@ signals:
 private:
     void expand();
     void prepare();
+    RecommendationItemTile* tileFor(const PurchaseRecommendationItem& item);
 
     VeltoStore& store;
     const BrainPurchaseRecommendation recommendation;

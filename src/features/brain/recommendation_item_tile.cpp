@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velto {
 
@@ -29,7 +30,8 @@ std::optional<QString> estimatedCostText(const PurchaseRecommendationItem& item)
     return QStringLiteral("Costo est. ") + format.format(*item.unitCost);
 }
 
-RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem& item, QWidget* parent)
+RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem& item,
+                                               std::optional<double> available, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("recommendationItem-") + item.itemId);
     auto* row = new QHBoxLayout(this);
@@ -45,11 +47,15 @@ RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem&
     QLabel* name = tileLine(item.name, QStringLiteral("recommendationName"), this);
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(name);
-    const QString stockText = pendingQuantityText(item.stockActual);
-    QLabel* stock = tileLine(stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"),
-                             QStringLiteral("recommendationStock"), this);
-    stock->setProperty("veltoRole", QStringLiteral("muted"));
-    texts->addWidget(stock);
+    if (available) {
+        const QString stockText = std::isinf(*available) ? QString() : pendingQuantityText(*available);
+        QLabel* stock = tileLine(
+            std::isinf(*available) ? QStringLiteral("Sin límite")
+                                   : stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"),
+            QStringLiteral("recommendationStock"), this);
+        stock->setProperty("veltoRole", QStringLiteral("muted"));
+        texts->addWidget(stock);
+    }
     texts->addWidget(tileLine(QStringLiteral("Sugerido: ") + pendingQuantityText(item.suggestedQty),
                               QStringLiteral("recommendationSuggested"), this));
     const bool named = item.supplierName && !item.supplierName->trimmed().isEmpty();

@@ -5,6 +5,7 @@
 #include "data/store/velto_store.h"
 #include "domain/inventory/replenishment_engine.h"
 #include "domain/purchases/purchase_plan_builder.h"
+#include "domain/units/quantity_format.h"
 #include "features/compras/plan_rules.h"
 
 #include <algorithm>
@@ -25,6 +26,27 @@ QString alertWhole(double quantity) {
 }
 
 constexpr qsizetype alertPlanSuffixLength = 8;
+
+// A plan line's quantity: whole packs when the article is bought by the pack, else the inventory unit.
+struct PlanAmount {
+    double quantity = 1;
+    bool inPacks = false;
+
+    double baseQty(double packFactor) const { return inPacks ? quantity * packFactor : quantity; }
+};
+
+PlanAmount planAmount(double packs, double packFactor, double baseQty) {
+    const bool inPacks = packFactor > 1 && packs > 0;
+    return {.quantity = std::max(inPacks ? packs : baseQty, 1.0), .inPacks = inPacks};
+}
+
+PlanAmount planAmountOf(const ReplenishmentSuggestion& suggestion) {
+    return planAmount(suggestion.packs, suggestion.packFactor, suggestion.roundedBaseQty);
+}
+
+PlanAmount planAmountOf(const StockAlertView& alert) {
+    return planAmount(alert.suggestedPacks, alert.packFactor, alert.suggestedQty);
+}
 
 // The article's plan id, or one with a suffix when that plan already made its orders or was cancelled
 // (it is kept). The draft still being prepared for the alert keeps its id, so it is reopened.
@@ -75,12 +97,40 @@ QString alertSubtitle(const StockAlertView& alert) {
     return text;
 }
 
-double alertPlanQuantity(const std::optional<ReplenishmentSuggestion>& suggestion) {
+double alertPlanQuantity(const StockAlertView& alert,
+                         const std::optional<ReplenishmentSuggestion>& suggestion) {
+    const PlanAmount amount = suggestion ? planAmountOf(*suggestion) : planAmountOf(alert);
+    return amount.quantity;
+}
+
+std::optional<QString> alertPlanNote(const StockAlertView& alert,
+                                     const std::optional<ReplenishmentSuggestion>& suggestion,
+                                     const UnitLabels& labels) {
     if (!suggestion)
-        return 1;
-    const double quantity =
-        suggestion->packFactor > 1 && suggestion->packs > 0 ? suggestion->packs : suggestion->roundedBaseQty;
-    return std::max(quantity, 1.0);
+        return std::nullopt;
+    const PlanAmount planned = planAmountOf(*suggestion);
+    const PlanAmount alone = planAmountOf(alert);
+    if (planned.quantity == alone.quantity && planned.inPacks == alone.inPacks)
+        return std::nullopt;
+    const QString inBase =
+        formatQtyWithUnit(planned.baseQty(suggestion->packFactor), alert.inventoryUnit, labels);
+    QString note = QStringLiteral("Preparar compra sugiere ") +
+                   (planned.inPacks ? formatQtyWithUnit(planned.quantity, suggestion->purchaseUnit, labels) +
+                                          QStringLiteral(" (") + inBase + u')'
+                                    : inBase);
+    QStringList why;
+    if (suggestion->expectedSales > 0) {
+        const QString days = formatQtyPlain(suggestion->horizonDays);
+        why.append(QStringLiteral("suma las ventas esperadas en %1 %2 (%3)")
+                       .arg(days, unitWordAfter(days, QStringLiteral("día")),
+                            formatQtyWithUnit(suggestion->expectedSales, alert.inventoryUnit, labels)));
+    }
+    if (suggestion->expiringTaken > 0)
+        why.append(QStringLiteral("resta %1 por lotes que caducan pronto")
+                       .arg(formatQtyWithUnit(suggestion->expiringTaken, alert.inventoryUnit, labels)));
+    if (!why.isEmpty())
+        note += QStringLiteral(": ") + why.join(QStringLiteral(" y "));
+    return note + u'.';
 }
 
 std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertView& alert,
@@ -93,7 +143,7 @@ std::optional<PurchasePlan> alertPlan(const VeltoStore& store, const StockAlertV
         found != suggestions.end() ? std::optional(*found) : std::nullopt;
     PurchasePlanLine line = PurchasePlanBuilder::lineFromItem(
         *item, [&store](const QString& id) { return store.supplierById(id); }, alert.available,
-        alertPlanQuantity(suggestion));
+        alertPlanQuantity(alert, suggestion));
     PurchasePlan plan(alertPlanId(store, alert.itemId), now(), {std::move(line)},
                       QStringLiteral("stock_alert"));
     plan.idempotencyKey = QStringLiteral("plan_") + newUuid();

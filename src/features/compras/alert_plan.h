@@ -2,6 +2,7 @@
 
 #include "domain/models/purchasing/purchase_plan.h"
 #include "domain/models/stock/stock_alert.h"
+#include "domain/units/unit_labels.h"
 
 #include <QString>
 #include <optional>
@@ -18,8 +19,15 @@ QString alertSubtitle(const StockAlertView& alert);
 // "Suficiente", "Bajo", "Crítico", "Agotado" or "Exceso".
 QString alertLevelLabel(StockAlertLevel level);
 
-// How much "Preparar compra" asks for: the suggestion's packs (or pack-rounded quantity), 1 without one.
-double alertPlanQuantity(const std::optional<ReplenishmentSuggestion>& suggestion);
+// How much "Preparar compra" asks for: the suggestion's packs (or pack-rounded quantity), else the alert's
+// own, at least 1.
+double alertPlanQuantity(const StockAlertView& alert,
+                         const std::optional<ReplenishmentSuggestion>& suggestion);
+// Why "Preparar compra" asks for another quantity than the alert: the plan's suggestion also counts the
+// expected sales and the lots about to expire. None when both ask for the same.
+std::optional<QString> alertPlanNote(const StockAlertView& alert,
+                                     const std::optional<ReplenishmentSuggestion>& suggestion,
+                                     const UnitLabels& labels);
 
 // The one-line plan of "Preparar compra": id "plan_alert_<article>" (with a short suffix when a
 // confirmed or cancelled plan already has that id), source "stock_alert", a key of its own. The draft

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace velto {
 
@@ -148,12 +149,15 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget*
 }
 
 void PlanLineCard::display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
-                           bool unlimitedStock) {
+                           std::optional<double> available) {
     name->setText(line.name);
-    stock->setText(unlimitedStock
-                       ? QStringLiteral("Sin límite")
-                       : planCardQuantity(line.stockActual) + u' ' +
-                             forQuantity(planCardQuantity(line.stockActual), u"disponible", u"disponibles"));
+    if (available) {
+        const QString stockText = std::isinf(*available) ? QString() : planCardQuantity(*available);
+        stock->setText(std::isinf(*available)
+                           ? QStringLiteral("Sin límite")
+                           : stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"));
+    }
+    stock->setVisible(available.has_value());
     quantity->setText(planCardQuantity(line.qty));
     suggested->setText(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty));
     subtotal->setText(QStringLiteral("Subtotal ") +

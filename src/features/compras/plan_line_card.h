@@ -26,9 +26,10 @@ class PlanLineCard : public QFrame {
 public:
     PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget* parent = nullptr);
 
-    // `unlimitedStock`: the article's stock is not counted; it reads "Sin límite".
+    // `available` is the article's stock now, not the one the line was made with: infinite reads "Sin
+    // límite"; none (the article is gone) shows no stock.
     void display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
-                 bool unlimitedStock);
+                 std::optional<double> available);
 
     const QString& lineId() const { return id; }
     bool isReadOnly() const { return readOnly; }

@@ -35,7 +35,6 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
-#include <cmath>
 #include <memory>
 
 namespace velto {
@@ -230,7 +229,8 @@ void PurchasePlanEditorPage::showLines() {
         PlanLineCard* card =
             kept != cards.end() && (*kept)->isReadOnly() == readOnly ? *kept : lineCard(line, readOnly);
         const CatalogItem* item = store.itemById(line.itemId);
-        card->display(line, active, item != nullptr && std::isinf(store.availableStock(*item)));
+        card->display(line, active,
+                      item != nullptr ? std::optional(store.availableStock(*item)) : std::nullopt);
         shown.push_back(card);
     }
     keepInPlace(*cardColumn, cards, shown);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -134,6 +135,14 @@ QWidget* ReplenishmentPanel::alertCard(const StockAlertView& alert,
     QLabel* subtitle = mutedNote(alertSubtitle(alert), card);
     subtitle->setObjectName(QStringLiteral("alertSubtitle"));
     texts->addWidget(subtitle);
+    const auto found = std::ranges::find(suggestions, alert.itemId, &ReplenishmentSuggestion::itemId);
+    if (const std::optional<QString> note =
+            alertPlanNote(alert, found != suggestions.end() ? std::optional(*found) : std::nullopt,
+                          store.state().unitLabels)) {
+        QLabel* planNote = mutedNote(*note, card);
+        planNote->setObjectName(QStringLiteral("alertPlanNote"));
+        texts->addWidget(planNote);
+    }
     row->addLayout(texts, 1);
     const QString itemId = alert.itemId;
     connect(card, &ChoosableCard::chosen, this, [this, itemId] {

@@ -207,11 +207,11 @@ private slots:
                                << "reportes" << false << "";
         QTest::newRow("customers") << "¿A quién debo contactar?"
                                    << "Clientes y seguimientos a atender:\n"
-                                      "· 1 reserva sin confirmación del cliente: 2026-02-05 10:00\n"
+                                      "· 1 reserva sin confirmación del cliente: 5 feb 2026 10:00\n"
                                       "· Reserva sin confirmar: Corte de cabello"
                                    << "seguimientos" << true << "";
         QTest::newRow("appointments") << "mis citas"
-                                      << "Agenda:\n· 2026-02-05 10:00"
+                                      << "Agenda:\n· 5 feb 2026 10:00"
                                       << "citas" << true << "";
         QTest::newRow("quote past the stock") << "Cotízame 3 del sku ABC-1"
                                               << "No propongo cotizar 3 de ABC-1: hay 2 disponibles."
@@ -233,7 +233,7 @@ private slots:
                                                  << "No encontré el SKU zz."
                                                  << "" << false << "";
         QTest::newRow("appointment") << "Agenda una cita Corte para 2025-03-01T10:30"
-                                     << "Propuesta de cita: “Corte” con Corte de cabello el 2025-03-01T10:30."
+                                     << "Propuesta de cita: “Corte” con Corte de cabello el 1 mar 2025 10:30."
                                      << "" << true << "appointment.create";
         QTest::newRow("appointment on no date") << "crea cita Tinte el 2025-13-45T10:30"
                                                 << "Fecha de cita inválida."
@@ -386,6 +386,10 @@ private slots:
         QCOMPARE(payload.value(u"serviceItemId"), quarnel::Value(serviceId));
         QCOMPARE(payload.value(u"durationMinutes"), quarnel::Value(minutes));
         QVERIFY(reply.proposal->idempotencyKey.endsWith(":appt:" + serviceId + ":2025-03-01T10:30"));
+        // What the user reads writes the day as the other screens do; the stored start stays exact.
+        QVERIFY2(reply.proposal->summary.endsWith(QStringLiteral("” el 1 mar 2025 10:30")),
+                 qPrintable(reply.proposal->summary));
+        QVERIFY2(reply.text.contains(QStringLiteral(" el 1 mar 2025 10:30.")), qPrintable(reply.text));
     }
 
     void anAppointmentOfNoNamedServiceTakesTheFirstService() {
@@ -415,6 +419,13 @@ private slots:
         QTest::newRow("dollar ticket at its own rate")
             << QList<double>{} << QList<double>{} << 5.0
             << "Hoy llevas $170.00 en 1 ticket (+100% vs ayer). Margen estimado: $98.00.";
+        // Amounts as the other screens write them: the sign before the symbol, thousands grouped.
+        QTest::newRow("sold below cost")
+            << QList<double>{} << QList<double>{20, 20} << 0.0
+            << "Hoy llevas $40.00 en 2 tickets (+100% vs ayer). Margen estimado: -$32.00.";
+        QTest::newRow("thousands")
+            << QList<double>{} << QList<double>{600, 650} << 0.0
+            << "Hoy llevas $1,250.00 en 2 tickets (+100% vs ayer). Margen estimado: $1,178.00.";
     }
     void howTodayComparesWithYesterdayInPesos() {
         QFETCH(QList<double>, yesterdayTickets);
@@ -587,6 +598,39 @@ private slots:
         QCOMPARE(recommendation.costHint,
                  std::optional<QString>(
                      "2 artículos necesitan costo de compra para calcular mejor la recomendación."));
+    }
+
+    // The assistant suggests what the purchases screens suggest: the need rounded up to what can be
+    // bought, not the bare need.
+    void theRecommendationAsksWhatThePurchasesScreensDo_data() {
+        QTest::addColumn<double>("stock");
+        QTest::addColumn<double>("minimumPurchase");
+        QTest::addColumn<double>("multiple");
+        QTest::newRow("a fraction missing") << 1.5 << 0.0 << 0.0;
+        QTest::newRow("bought in fives") << 1.0 << 0.0 << 5.0;
+        QTest::newRow("at least a dozen") << 1.0 << 12.0 << 0.0;
+    }
+
+    void theRecommendationAsksWhatThePurchasesScreensDo() {
+        QFETCH(double, stock);
+        QFETCH(double, minimumPurchase);
+        QFETCH(double, multiple);
+        StoreFixture fixture;
+        const ScopedNow clock(brainNow);
+        CatalogItem item = restockArticle("loose", "Jabón", stock, 5, 8);
+        if (minimumPurchase > 0)
+            item.replenishment.minPurchaseQty = minimumPurchase;
+        if (multiple > 0)
+            item.replenishment.purchaseMultiple = multiple;
+        fixture.put("items", item.id, item.toMap());
+        TestStore& store = fixture.start();
+        const std::vector<StockAlertView> alerts = store.activeStockAlerts();
+        QCOMPARE(alerts.size(), std::size_t(1));
+        const BrainReply reply = LocalBrain().respond(store, QStringLiteral("¿Qué debo comprar?"));
+        QVERIFY(reply.purchaseRecommendation);
+        QCOMPARE(reply.purchaseRecommendation->items.size(), std::size_t(1));
+        QVERIFY(alerts.front().suggestedQty > 8 - stock);
+        QCOMPARE(reply.purchaseRecommendation->items.front().suggestedQty, alerts.front().suggestedQty);
     }
 
     void oneArticleIsNamedInTheSingular() {

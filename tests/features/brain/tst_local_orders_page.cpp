@@ -79,7 +79,7 @@ private slots:
         QCOMPARE(orderText(*older, "localOrderTitle"), QStringLiteral("1× Café, 2× Pan"));
         QCOMPARE(orderText(*older, "localOrderSubtitle"),
                  QStringLiteral("Borrador · $45.00 · Sin reserva de inventario"));
-        QCOMPARE(orderText(*older, "localOrderTime"), QStringLiteral("2026-03-04 09:05"));
+        QCOMPARE(orderText(*older, "localOrderTime"), QStringLiteral("4 mar 2026 09:05"));
         QCOMPARE(older->tint(), TintedBox::Tint::primaryContainer);
         QCOMPARE(orderText(*newer, "localOrderTitle"), QStringLiteral("3× Té"));
         QCOMPARE(orderText(*newer, "localOrderSubtitle"),

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
+#include <limits>
 
 using namespace velto;
 using test::CardsScene;
@@ -133,6 +134,9 @@ private slots:
                                  << QStringLiteral("Sugerido: 10") << QStringLiteral("Costo est. US$3.00");
         QTest::newRow("no cost") << 1.0 << 2.0 << false << 0.0 << QStringLiteral("1 disponible")
                                  << QStringLiteral("Sugerido: 2") << QString();
+        QTest::newRow("unlimited stock")
+            << std::numeric_limits<double>::infinity() << 2.0 << false << 0.0 << QStringLiteral("Sin límite")
+            << QStringLiteral("Sugerido: 2") << QString();
     }
 
     void anItemTileWritesItsFigures() {
@@ -144,10 +148,10 @@ private slots:
         QFETCH(QString, suggestedText);
         QFETCH(QString, costText);
 
-        PurchaseRecommendationItem item = recommendedItem(1, stock, suggested);
+        PurchaseRecommendationItem item = recommendedItem(1, 0, suggested);
         item.currency = dollars ? MoneyCurrency::usd : MoneyCurrency::mxn;
         item.unitCost = cost;
-        const RecommendationItemTile tile(item);
+        const RecommendationItemTile tile(item, stock);
         QCOMPARE(tileText(tile, "recommendationStock"), stockText);
         QCOMPARE(tileText(tile, "recommendationSuggested"), suggestedText);
         QCOMPARE(tileText(tile, "recommendationCost"), costText);
@@ -166,11 +170,32 @@ private slots:
         item.supplierId.reset();
         if (!named)
             item.supplierName.reset();
-        const RecommendationItemTile tile(item);
+        const RecommendationItemTile tile(item, item.stockActual);
         const auto* supplier = tile.findChild<QLabel*>(QStringLiteral("recommendationSupplier"));
         QCOMPARE(supplier->text(),
                  named ? QStringLiteral("Abarrotes Norte") : QStringLiteral("Elige un proveedor"));
         QCOMPARE(supplier->property("veltoRole").toString(), QStringLiteral("error"));
+    }
+
+    // The recommendation keeps the stock it was made with; its tiles show the stock as it is now.
+    void theTilesShowTheStockAsItIsNow() {
+        CardsScene scene(UserRole::admin);
+        CatalogItem kept(QStringLiteral("i-1"), QStringLiteral("SKU-1"), QStringLiteral("Artículo 1"),
+                         ItemKind::product, 20, BusinessKind::retail);
+        kept.stock = 9;
+        scene.fixture.put(QStringLiteral("items"), kept.id, kept.toMap());
+        scene.store().reload();
+        BrainPurchaseRecommendation recommendation = recommendationOf(2);
+        recommendation.items[0].stockActual = 5;
+        recommendation.items[1].stockActual = 3;
+        PurchaseRecommendationCard& card =
+            scene.show(new PurchaseRecommendationCard(scene.store(), recommendation));
+        const auto* stillSold =
+            card.findChild<RecommendationItemTile*>(QStringLiteral("recommendationItem-i-1"));
+        QCOMPARE(tileText(*stillSold, "recommendationStock"), QStringLiteral("9 disponibles"));
+        // An article gone from the catalogue has no stock to show.
+        const auto* gone = card.findChild<RecommendationItemTile*>(QStringLiteral("recommendationItem-i-2"));
+        QVERIFY(gone->findChild<QLabel*>(QStringLiteral("recommendationStock")) == nullptr);
     }
 
     void aCashierCannotPrepareThePurchase() {

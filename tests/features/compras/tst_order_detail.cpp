@@ -1,7 +1,10 @@
 #include "compras_scene.h"
 #include "core/clock.h"
 #include "features/compras/compras_form.h"
+#include "features/compras/order_lookup.h"
+#include "features/compras/plan_rules.h"
 #include "features/compras/purchase_order_detail_page.h"
+#include "features/compras/purchase_plan_editor_page.h"
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "widgets/responsive_dialog.h"
@@ -14,8 +17,10 @@
 
 using namespace velto;
 using test::ComprasScene;
+using test::sampleArticle;
 using test::sampleOrder;
 using test::sampleOrderLine;
+using test::sampleSupplier;
 
 namespace {
 
@@ -101,6 +106,60 @@ private slots:
         if (!menu.isEmpty())
             QCOMPARE(detailMenuTexts(page), menu);
         QCOMPARE(page.receiveButton()->isVisible(), receive);
+    }
+
+    // A plan keeps the stock its lines were made with; its preparation shows the stock as it is now.
+    void thePreparationShowsTheStockAsItIsNow_data() {
+        QTest::addColumn<double>("received");
+        QTest::newRow("nothing received yet") << 0.0;
+        QTest::newRow("part of the order received") << 4.0;
+    }
+
+    void thePreparationShowsTheStockAsItIsNow() {
+        QFETCH(double, received);
+        const ScopedNow clock(orderDetailNow);
+        ComprasScene scene;
+        scene.put(sampleSupplier("sup-a", "Abarrotes"));
+        CatalogItem item = sampleArticle("i1", "Tortillas", StockMode::normal, 5);
+        ItemSupplierPrice offer;
+        offer.supplierId = QStringLiteral("sup-a");
+        offer.purchasePrice = 12;
+        offer.preferred = true;
+        item.supplierPrices = {offer};
+        scene.put(item);
+        PurchasePlan plan(QStringLiteral("plan_t"), orderDetailNow,
+                          {lineForArticle(scene.store(), *scene.store().itemById("i1"))},
+                          QStringLiteral("manual"));
+        plan.lines.front().qty = 7;
+        plan.idempotencyKey = QStringLiteral("plan_t_key");
+        const std::vector<PurchaseOrder> orders = scene.store().confirmPurchasePlan(plan);
+        QCOMPARE(orders.size(), size_t(1));
+        if (received > 0)
+            scene.store().receiveAgainstOrder(orders.front(),
+                                              {.warehouseId = "wh_main", .quantities = {{0, received}}});
+        const double now = scene.store().availableStock(*scene.store().itemById("i1"));
+        QCOMPARE(now, 5 + received);
+
+        PurchaseOrderDetailPage& page = openDetail(scene, orders.front().id);
+        QAction* view = nullptr;
+        for (QAction* action : page.menuButton()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Ver preparación"))
+                view = action;
+        }
+        QVERIFY(view != nullptr);
+        view->trigger();
+        QTRY_VERIFY(qobject_cast<PurchasePlanEditorPage*>(scene.top()) != nullptr);
+        const auto* editor = qobject_cast<PurchasePlanEditorPage*>(scene.top());
+        QVERIFY(editor->isReadOnly());
+        QCOMPARE(editor->workingPlan().lines.front().stockActual, 5.0);
+        QCOMPARE(editor->findChild<QLabel*>(QStringLiteral("planLineStock"))->text(),
+                 planCardQuantity(now) + QStringLiteral(" disponibles"));
+
+        // A receipt while the preparation is open shows at once.
+        scene.store().receiveAgainstOrder(*storedPurchaseOrder(scene.store(), orders.front().id),
+                                          {.warehouseId = "wh_main", .quantities = {{0, 1}}});
+        QTRY_COMPARE(editor->findChild<QLabel*>(QStringLiteral("planLineStock"))->text(),
+                     planCardQuantity(now + 1) + QStringLiteral(" disponibles"));
     }
 
     void anOrderWithoutPlanOffersOnlyCancel() {

@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "domain/inventory/replenishment_engine.h"
 #include "features/compras/alert_plan.h"
+#include "features/compras/plan_rules.h"
 #include "features/compras/purchase_orders_page.h"
 #include "features/compras/purchase_plan_editor_page.h"
 #include "features/compras/replenishment_panel.h"
@@ -46,6 +47,48 @@ void putAlertingArticle(ComprasScene& scene) {
     offer.preferred = true;
     item.supplierPrices = {offer};
     scene.put(item);
+}
+
+// Tortillas, 3 pieces against a minimum of 5 and a target of 10, from a preferred supplier; bought by
+// the piece or by boxes of `packFactor`. With `expiringSoon` pieces, they are one lot that expires in
+// five days and the only stock.
+void putShortArticle(ComprasScene& scene, double expiringSoon, double packFactor) {
+    scene.put(sampleSupplier("sup-a", "Abarrotes"));
+    CatalogItem item = sampleArticle("i1", "Tortillas", expiringSoon > 0 ? StockMode::lot : StockMode::normal,
+                                     3, expiringSoon > 0);
+    item.replenishment.minStock = 5;
+    item.replenishment.targetStock = 10;
+    ItemSupplierPrice offer;
+    offer.supplierId = QStringLiteral("sup-a");
+    offer.purchasePrice = 12;
+    offer.preferred = true;
+    if (packFactor > 1) {
+        offer.purchaseUnit = QStringLiteral("caja");
+        offer.purchaseUnitToBase = packFactor;
+    }
+    item.supplierPrices = {offer};
+    if (expiringSoon > 0)
+        scene.fixture.put(QStringLiteral("stock_lots"), QStringLiteral("lot-1"),
+                          StockLot{.id = QStringLiteral("lot-1"),
+                                   .itemId = item.id,
+                                   .code = QStringLiteral("L1"),
+                                   .qty = expiringSoon,
+                                   .expiresAt = alertsNow.addDays(5)}
+                              .toMap());
+    scene.put(item);
+}
+
+void putSale(ComprasScene& scene, double qty, const DateTime& at) {
+    Sale sale;
+    sale.id = QStringLiteral("t-1");
+    sale.createdAt = at;
+    SaleLine line;
+    line.itemId = QStringLiteral("i1");
+    line.name = QStringLiteral("Tortillas");
+    line.qty = qty;
+    sale.lines.push_back(line);
+    scene.fixture.put(QStringLiteral("sales"), sale.id, sale.toMap());
+    scene.store().reload();
 }
 
 QPushButton* prepareButton(QWidget& page) {
@@ -93,16 +136,112 @@ private slots:
     }
 
     void thePlanQuantityComesFromTheSuggestion() {
-        QCOMPARE(alertPlanQuantity(std::nullopt), 1.0);
+        const StockAlertView alert = sampleAlert();
+        QCOMPARE(alertPlanQuantity(alert, std::nullopt), 1.0);
         ReplenishmentSuggestion packs;
         packs.roundedBaseQty = 36;
         packs.packs = 3;
         packs.packFactor = 12;
-        QCOMPARE(alertPlanQuantity(packs), 3.0);
+        QCOMPARE(alertPlanQuantity(alert, packs), 3.0);
         packs.packFactor = 1;
-        QCOMPARE(alertPlanQuantity(packs), 36.0);
+        QCOMPARE(alertPlanQuantity(alert, packs), 36.0);
         packs.roundedBaseQty = 0.4;
-        QCOMPARE(alertPlanQuantity(packs), 1.0);
+        QCOMPARE(alertPlanQuantity(alert, packs), 1.0);
+    }
+
+    // An alert whose article is not among the suggestions the panel holds asks for its own quantity.
+    void withoutASuggestionThePlanTakesTheAlertsQuantity_data() {
+        QTest::addColumn<double>("suggestedQty");
+        QTest::addColumn<double>("packs");
+        QTest::addColumn<double>("packFactor");
+        QTest::addColumn<double>("quantity");
+        QTest::newRow("pieces") << 7.0 << 7.0 << 1.0 << 7.0;
+        QTest::newRow("boxes of twelve") << 24.0 << 2.0 << 12.0 << 2.0;
+        QTest::newRow("nothing to buy") << 0.0 << 0.0 << 1.0 << 1.0;
+    }
+
+    void withoutASuggestionThePlanTakesTheAlertsQuantity() {
+        QFETCH(double, suggestedQty);
+        QFETCH(double, packs);
+        QFETCH(double, packFactor);
+        QFETCH(double, quantity);
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putAlertingArticle(scene);
+        StockAlertView alert = sampleAlert();
+        alert.suggestedQty = suggestedQty;
+        alert.suggestedPacks = packs;
+        alert.packFactor = packFactor;
+        const std::optional<PurchasePlan> plan = alertPlan(scene.store(), alert, {});
+        QVERIFY(plan.has_value());
+        QCOMPARE(plan->lines.front().suggestedQty, quantity);
+        QCOMPARE(plan->lines.front().qty, quantity);
+    }
+
+    // The alert counts the stock against the target alone; the plan it opens also counts the week's sales
+    // and the lots about to expire. Where the two quantities differ, the alert says what the plan will
+    // ask for and why.
+    void theAlertAndItsPlanAgreeOrTheAlertSaysWhy_data() {
+        QTest::addColumn<double>("soldThisWeek");
+        QTest::addColumn<double>("expiringSoon");
+        QTest::addColumn<double>("packFactor");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("nothing sold") << 0.0 << 0.0 << 1.0 << QString();
+        QTest::newRow("the week's sales")
+            << 2.0 << 0.0 << 1.0 << QStringLiteral(": suma las ventas esperadas en 7 días (2 piezas).");
+        QTest::newRow("bought by the box")
+            << 14.0 << 0.0 << 12.0 << QStringLiteral(": suma las ventas esperadas en 7 días (14 piezas).");
+        QTest::newRow("sales that round to the same box") << 1.0 << 0.0 << 12.0 << QString();
+        QTest::newRow("lots about to expire")
+            << 0.0 << 4.0 << 1.0 << QStringLiteral(": resta 2 piezas por lotes que caducan pronto.");
+        QTest::newRow("both") << 7.0 << 4.0 << 1.0
+                              << QStringLiteral(": suma las ventas esperadas en 7 días (7 piezas) y resta 2 "
+                                                "piezas por lotes que caducan pronto.");
+    }
+
+    void theAlertAndItsPlanAgreeOrTheAlertSaysWhy() {
+        QFETCH(double, soldThisWeek);
+        QFETCH(double, expiringSoon);
+        QFETCH(double, packFactor);
+        QFETCH(QString, why);
+        const ScopedNow clock(alertsNow);
+        ComprasScene scene;
+        putShortArticle(scene, expiringSoon, packFactor);
+        if (soldThisWeek > 0)
+            putSale(scene, soldThisWeek, alertsNow.addDays(-2));
+        auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
+        QWidget* card = page.findChild<QWidget*>(QStringLiteral("alert-i1"));
+        QVERIFY(card != nullptr);
+        const QLabel* note = card->findChild<QLabel*>(QStringLiteral("alertPlanNote"));
+        const QString noteText = note != nullptr && note->isVisible() ? note->text() : QString();
+        const std::vector<StockAlertView> alerts = scene.store().activeStockAlerts();
+        QCOMPARE(alerts.size(), size_t(1));
+        const double alertAsks = alerts.front().packFactor > 1 && alerts.front().suggestedPacks > 0
+                                     ? alerts.front().suggestedPacks
+                                     : alerts.front().suggestedQty;
+
+        QTest::mouseClick(prepareButton(page), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<PurchasePlanEditorPage*>(scene.top()) != nullptr);
+        const auto* editor = qobject_cast<PurchasePlanEditorPage*>(scene.top());
+        const double planAsks = editor->workingPlan().lines.front().suggestedQty;
+        QStringList chips;
+        for (const QLabel* label : editor->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text().startsWith(QStringLiteral("Sugerido ")))
+                chips.append(label->text());
+        }
+        QCOMPARE(chips, QStringList{QStringLiteral("Sugerido ") + planCardQuantity(planAsks)});
+
+        if (why.isEmpty()) {
+            QCOMPARE(planAsks, alertAsks);
+            QVERIFY2(noteText.isEmpty(), qPrintable(noteText));
+            return;
+        }
+        QVERIFY(planAsks != alertAsks);
+        const QString inPieces = planCardQuantity(planAsks * packFactor) + QStringLiteral(" piezas");
+        const QString asked = packFactor > 1
+                                  ? planCardQuantity(planAsks) + QStringLiteral(" cajas (") + inPieces + u')'
+                                  : inPieces;
+        QCOMPARE(noteText, QStringLiteral("Preparar compra sugiere ") + asked + why);
     }
 
     void aStoredConfirmedPlanIsNeverOverwritten() {

@@ -241,6 +241,56 @@ private slots:
         QVERIFY(!scene.shown("cutDoneBanner"));
     }
 
+    // Closing a count that differs from what should be in the drawer needs a note: the field says so
+    // before the cut is tried, as the count is typed.
+    void theNotesSayWhenTheyAreNeeded_data() {
+        QTest::addColumn<QString>("pesos");
+        QTest::addColumn<QString>("dollars");
+        QTest::addColumn<bool>("needed");
+        QTest::newRow("as calculated") << QStringLiteral("800") << QStringLiteral("20") << false;
+        QTest::newRow("pesos short") << QStringLiteral("780") << QStringLiteral("20") << true;
+        QTest::newRow("a cent over") << QStringLiteral("800.01") << QStringLiteral("20") << true;
+        QTest::newRow("dollars over") << QStringLiteral("800") << QStringLiteral("25") << true;
+    }
+
+    void theNotesSayWhenTheyAreNeeded() {
+        QFETCH(QString, pesos);
+        QFETCH(QString, dollars);
+        QFETCH(bool, needed);
+        CortesScene scene;
+        openOnJorgesShift(scene);
+        auto* notes = scene.find<QLineEdit>("cutNotesField");
+        QCOMPARE(notes->placeholderText(), QStringLiteral("Notas (opcional)"));
+        QVERIFY(!scene.shown("cutNoteNeeded"));
+        scene.type(scene.field("mxnBlock", "Counted"), pesos);
+        scene.type(scene.field("usdBlock", "Counted"), dollars);
+        QCOMPARE(notes->placeholderText(), needed ? QStringLiteral("Notas (obligatorias: hay diferencia)")
+                                                  : QStringLiteral("Notas (opcional)"));
+        QCOMPARE(notes->accessibleName(), notes->placeholderText());
+        QCOMPARE(scene.shown("cutNoteNeeded"), needed);
+        if (needed)
+            test::saveShots(*scene.window, "cortes-nota-obligatoria");
+        // The cut goes as the field said.
+        scene.click(QStringLiteral("cutYButton"));
+        QCOMPARE(scene.store().lists().cashCuts.empty(), needed);
+    }
+
+    void theNoteNeededFollowsTheTyping() {
+        CortesScene scene;
+        openOnJorgesShift(scene);
+        auto* notes = scene.find<QLineEdit>("cutNotesField");
+        scene.type(scene.field("mxnBlock", "Counted"), QStringLiteral("780"));
+        QVERIFY(scene.shown("cutNoteNeeded"));
+        scene.type(notes, QStringLiteral("Faltan 20"));
+        QVERIFY(!scene.shown("cutNoteNeeded"));
+        QCOMPARE(notes->placeholderText(), QStringLiteral("Notas (obligatorias: hay diferencia)"));
+        scene.type(notes, QStringLiteral("   "));
+        QVERIFY(scene.shown("cutNoteNeeded"));
+        scene.type(scene.field("mxnBlock", "Counted"), QStringLiteral("800"));
+        QVERIFY(!scene.shown("cutNoteNeeded"));
+        QCOMPARE(notes->placeholderText(), QStringLiteral("Notas (opcional)"));
+    }
+
     void cutZAsksFirstAndCancelSavesNothing() {
         CortesScene scene(mariana);
         scene.store().addCashMove(CashMoveKind::fund, MoneyCurrency::mxn, 300,

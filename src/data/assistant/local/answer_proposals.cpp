@@ -78,7 +78,7 @@ BrainReply quoteProposalAnswer(const VeltoStore& store, const QString& quantityD
                                                         {QStringLiteral("unitPrice"), unitPrice}})},
     };
     proposal.summary = QStringLiteral("Cotizar ") + QString::number(quantity) + QStringLiteral(" × ") +
-                       item->sku + QStringLiteral(" · $") + moneyFigure(total);
+                       item->sku + QStringLiteral(" · ") + money().format(total);
     proposal.dataUsed = Map{
         {QStringLiteral("sku"), item->sku},     {QStringLiteral("name"), item->name},
         {QStringLiteral("quantity"), quantity}, {QStringLiteral("unitPrice"), unitPrice},
@@ -91,8 +91,8 @@ BrainReply quoteProposalAnswer(const VeltoStore& store, const QString& quantityD
         proposal.id + QStringLiteral(":quote:") + item->id + QLatin1Char(':') + QString::number(quantity);
     const QString text = QStringLiteral("Propuesta de cotización: ") + QString::number(quantity) +
                          QStringLiteral(" × ") + item->name + QStringLiteral(" (") + item->sku +
-                         QStringLiteral(") a $") + moneyFigure(unitPrice) + QStringLiteral(". Total $") +
-                         moneyFigure(total) +
+                         QStringLiteral(") a ") + money().format(unitPrice) + QStringLiteral(". Total ") +
+                         money().format(total) +
                          QStringLiteral(". Revisa y confirma; todavía no existe la cotización.");
     return BrainReply{.text = text, .proposal = std::move(proposal), .requiresApproval = true};
 }
@@ -170,7 +170,8 @@ BrainReply appointmentProposalAnswer(const VeltoStore& store, const QString& tit
         {QStringLiteral("serviceItemId"), service->id},
         {QStringLiteral("durationMinutes"), service->durationMinutes.value_or(30)},
     };
-    proposal.summary = QStringLiteral("Cita “") + title + QStringLiteral("” el ") + startText;
+    const QString shownStart = formatDateTime(start->toLocal());
+    proposal.summary = QStringLiteral("Cita “") + title + QStringLiteral("” el ") + shownStart;
     proposal.dataUsed = Map{{QStringLiteral("title"), title},
                             {QStringLiteral("startsAt"), startsAt},
                             {QStringLiteral("service"), service->name}};
@@ -179,7 +180,7 @@ BrainReply appointmentProposalAnswer(const VeltoStore& store, const QString& tit
     proposal.idempotencyKey =
         proposal.id + QStringLiteral(":appt:") + service->id + QLatin1Char(':') + startText;
     const QString text = QStringLiteral("Propuesta de cita: “") + title + QStringLiteral("” con ") +
-                         service->name + QStringLiteral(" el ") + startText +
+                         service->name + QStringLiteral(" el ") + shownStart +
                          QStringLiteral(". Revisa y confirma; aún no está en la agenda.");
     return BrainReply{.text = text, .proposal = std::move(proposal), .requiresApproval = true};
 }

@@ -47,8 +47,9 @@ BrainReply purchaseRecommendation(const VeltoStore& store,
         const CatalogItem* item = store.itemById(suggestion.itemId);
         if (!item)
             continue;
-        const double qty = suggestion.packFactor > 1 && suggestion.packs > 0 ? suggestion.packs
-                                                                             : suggestion.suggestedBaseQty;
+        // The quantity the purchases screens suggest: whole packs, else rounded up to what can be bought.
+        const double qty =
+            suggestion.packFactor > 1 && suggestion.packs > 0 ? suggestion.packs : suggestion.roundedBaseQty;
         const PurchasePlanLine line =
             PurchasePlanBuilder::lineFromItem(*item, supplierById, suggestion.stock, qty);
         recommendation.items.push_back(recommendedItem(suggestion, line));

@@ -1,4 +1,5 @@
 #include "core/count_text.h"
+#include "core/format.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/assistant/local/open_insights.h"
@@ -35,12 +36,12 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
     const qsizetype low = lowStockCount(store);
     const qint64 open = openPurchaseOrders(store);
 
-    QString text = QStringLiteral("Hoy llevas $") + moneyFigure(total) + QStringLiteral(" en ") +
+    QString text = QStringLiteral("Hoy llevas ") + money().format(total) + QStringLiteral(" en ") +
                    countText(ticketCount(store, today, tomorrow), u"ticket", u"tickets") +
                    QStringLiteral(" (") + percentFigure(changePercent(total, totalYesterday)) +
                    QStringLiteral("% vs ayer).");
     if (margin)
-        text += QStringLiteral(" Margen estimado: $") + moneyFigure(*margin) + QLatin1Char('.');
+        text += QStringLiteral(" Margen estimado: ") + money().format(*margin) + QLatin1Char('.');
     if (low >= 1)
         text += QStringLiteral(" Hay ") + countText(low, u"artículo", u"artículos") +
                 QStringLiteral(" bajo mínimo.");
@@ -55,8 +56,8 @@ BrainReply salesAnswer(const VeltoStore& store) {
     const DateTime previousStart = weekStart.addSeconds(-7 * daySeconds);
     const double thisWeek = store.salesTotalBetween(weekStart, store.startOfToday().addSeconds(daySeconds));
     const double previous = store.salesTotalBetween(previousStart, weekStart);
-    const QString text = QStringLiteral("Esta semana: $") + moneyFigure(thisWeek) +
-                         QStringLiteral(". Semana anterior: $") + moneyFigure(previous) +
+    const QString text = QStringLiteral("Esta semana: ") + money().format(thisWeek) +
+                         QStringLiteral(". Semana anterior: ") + money().format(previous) +
                          QStringLiteral(" (") + percentFigure(changePercent(thisWeek, previous)) +
                          QStringLiteral("%).");
     QStringList review;

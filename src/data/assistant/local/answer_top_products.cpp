@@ -1,3 +1,4 @@
+#include "core/format.h"
 #include "data/assistant/local/local_answers.h"
 #include "data/assistant/local/local_figures.h"
 #include "data/sales/tickets_between.h"
@@ -96,14 +97,14 @@ BrainReply topProductsAnswer(const VeltoStore& store) {
         const auto& [itemId, tally] = rankedItems[i];
         const QString name = tally.name.isEmpty() ? itemId : tally.name;
         lines.append(QStringLiteral("· ") + name + QStringLiteral(": ") + soldUnits(tally.quantity) +
-                     QStringLiteral(" uds · $") + moneyFigure(tally.amount));
+                     QStringLiteral(" uds · ") + money().format(tally.amount));
     }
     const auto& [topCategory, topCategoryAmount] = rankedCategories.front();
     const QString text = QStringLiteral("Lo más vendido esta semana (") +
                          percentFigure(changePercent(thisWeek, previous)) +
                          QStringLiteral("% vs semana anterior):\n") + lines.join(QLatin1Char('\n')) +
-                         QStringLiteral("\nCategoría líder: ") + topCategory + QStringLiteral(" ($") +
-                         moneyFigure(topCategoryAmount) + QStringLiteral(").");
+                         QStringLiteral("\nCategoría líder: ") + topCategory + QStringLiteral(" (") +
+                         money().format(topCategoryAmount) + QStringLiteral(").");
     return BrainReply{
         .text = text, .detailRoute = QStringLiteral("reportes"), .detailEntityId = rankedItems.front().first};
 }

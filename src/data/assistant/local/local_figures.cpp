@@ -10,11 +10,6 @@
 
 namespace velto {
 
-QString moneyFigure(double amount) {
-    // Adding 0.0 turns a negative zero into "0.00".
-    return QString::number(roundMoney(amount) + 0.0, 'f', 2);
-}
-
 QString percentFigure(double value) {
     const double whole = std::round(value) + 0.0;
     const QString digits = QString::number(whole, 'f', 0);

@@ -12,7 +12,6 @@ class VeltoStore;
 struct CatalogItem;
 
 // Number forms of the local answers.
-QString moneyFigure(double amount);  // "12.50", "-3.00"
 QString percentFigure(double value); // "+12", "-4", "+0"
 // The relative change of `current` against `previous`, in percent: 100 from nothing to something.
 double changePercent(double current, double previous);

@@ -3,8 +3,13 @@
 #include "domain/support/map_reader.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velto {
+
+bool CashCut::hasDifference() const {
+    return std::abs(mxn.difference) > 0.009 || std::abs(usd.difference) > 0.009;
+}
 
 PaymentAmounts PaymentAmounts::zeros() {
     PaymentAmounts amounts;

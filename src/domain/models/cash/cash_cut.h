@@ -83,6 +83,10 @@ public:
     std::optional<QString> cashSessionId; // none for a Z cut
     double exchangeRate = 1;              // the business's own dollar rate at the time of the cut
 
+    // Counted and calculated differ in either currency; differences below a cent are rounding, not a
+    // fault of the count. Closing such a cut needs a note.
+    bool hasDifference() const;
+
     // Also reads cuts stored before there were two sides: their top-level figures become the side of
     // their single currency and the other side is all zeros.
     static CashCut fromMap(const quarnel::Map& map);

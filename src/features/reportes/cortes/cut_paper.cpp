@@ -61,6 +61,8 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
     , pesos(new CurrencyBlock(MoneyCurrency::mxn, mxn, this))
     , dollars(new CurrencyBlock(MoneyCurrency::usd, usd, this))
     , notesField(notes)
+    , noteNeeded(
+          cutLabel(QStringLiteral("Hay diferencia: escribe el motivo para cerrar con Y o Z."), 12, 400, this))
     , pastNotes(cutLabel(QString(), 12, 400, this)) {
     setObjectName(QStringLiteral("cutPaper"));
     setProperty("veltoRole", QStringLiteral("card"));
@@ -88,8 +90,11 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
 
     notesField->setParent(this);
     notesField->setObjectName(QStringLiteral("cutNotesField"));
-    notesField->setPlaceholderText(QStringLiteral("Notas (opcional)"));
-    notesField->setAccessibleName(QStringLiteral("Notas (opcional)"));
+    showNoteNeed();
+    connect(notesField, &QLineEdit::textChanged, this, &CutPaper::showNoteNeed);
+    noteNeeded->setObjectName(QStringLiteral("cutNoteNeeded"));
+    noteNeeded->setProperty("veltoRole", QStringLiteral("error"));
+    noteNeeded->setWordWrap(true);
     pastNotes->setObjectName(QStringLiteral("cutPastNotes"));
     pastNotes->setWordWrap(true);
     QLabel* footnote = cutLabel(
@@ -120,6 +125,7 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
     column->addLayout(blocks);
     column->addSpacing(6);
     column->addWidget(notesField);
+    column->addWidget(noteNeeded);
     column->addWidget(pastNotes);
     column->addWidget(footnote);
 }
@@ -149,9 +155,21 @@ void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperV
     dollars->show(cut.usd, cut.purchasesTotal, view.live, view.byNoteUsd,
                   view.countsUsd != nullptr ? *view.countsUsd : noCounts);
     notesField->setVisible(view.live);
+    differs = view.live && cut.hasDifference();
+    showNoteNeed();
     const QString notes = cut.notes.value_or(QString());
     setPaperText(*pastNotes, QStringLiteral("Notas: ") + notes);
     pastNotes->setVisible(!view.live && !notes.trimmed().isEmpty());
+}
+
+void CutPaper::showNoteNeed() {
+    const QString field =
+        differs ? QStringLiteral("Notas (obligatorias: hay diferencia)") : QStringLiteral("Notas (opcional)");
+    if (notesField->placeholderText() != field) {
+        notesField->setPlaceholderText(field);
+        notesField->setAccessibleName(field);
+    }
+    noteNeeded->setVisible(differs && notesField->text().trimmed().isEmpty());
 }
 
 void CutPaper::resizeEvent(QResizeEvent* event) {

@@ -56,6 +56,9 @@ protected:
 private:
     // Side by side from 760 px of window width, stacked below.
     void arrangeBlocks();
+    // The notes are asked for while the live count differs from what should be there and none is typed:
+    // a cut Y or Z is not closed without them.
+    void showNoteNeed();
 
     QLabel* business;
     QLabel* title;
@@ -71,7 +74,9 @@ private:
     CurrencyBlock* pesos;
     CurrencyBlock* dollars;
     QLineEdit* notesField;
+    QLabel* noteNeeded;
     QLabel* pastNotes;
+    bool differs = false;
 };
 
 } // namespace velto
