@@ -185,7 +185,7 @@ QString described(const QWidget& widget, const QRect& part) {
 }
 
 // What the orb covers on the page shown: each enabled control, each figure and, with `lastRows`, the
-// last row of each list.
+// last row of each list and the last card of each scrolled page.
 QStringList coveredByOrb(VeltoShell& shell, bool lastRows) {
     const auto* orb = shell.findChild<PerviaOrb*>();
     QWidget* page = shell.currentPage();
@@ -200,6 +200,17 @@ QStringList coveredByOrb(VeltoShell& shell, bool lastRows) {
         if ((isControl(*widget) && widget->isEnabled()) || isFigure(*widget)) {
             if (part.intersects(taken))
                 covered.append(described(*widget, part));
+        }
+        // What a page that scrolls shows at its end: its cards, or all of it where it draws itself.
+        const auto* scrolled = qobject_cast<const QScrollArea*>(widget);
+        if (lastRows && scrolled != nullptr && scrolled->widget() != nullptr &&
+            scrolled->verticalScrollBar()->maximum() > 0) {
+            const QWidget& content = *scrolled->widget();
+            const QRect used = content.childrenRect().isEmpty() ? content.rect() : content.childrenRect();
+            const QRect usedShown = QRect(content.mapTo(shell.window(), used.topLeft()), used.size()) &
+                                    shownPart(*scrolled->viewport());
+            if (usedShown.intersects(taken))
+                covered.append(QStringLiteral("end of ") + described(*scrolled, usedShown));
         }
         const auto* view = qobject_cast<const QAbstractItemView*>(widget);
         if (!lastRows || view == nullptr || view->model() == nullptr)
@@ -216,13 +227,22 @@ QStringList coveredByOrb(VeltoShell& shell, bool lastRows) {
     return covered;
 }
 
-// Scrolls every list and scrolled page of the page shown to its end.
+// Scrolls every list and scrolled page of the page shown to its end, again while an end grows as the
+// page settles.
 void scrollToEnds(VeltoShell& shell) {
-    for (QAbstractScrollArea* area : shell.currentPage()->findChildren<QAbstractScrollArea*>()) {
-        if (area->isVisible())
-            area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    for (int round = 0; round < 3; ++round) {
+        bool moved = false;
+        for (QAbstractScrollArea* area : shell.currentPage()->findChildren<QAbstractScrollArea*>()) {
+            QScrollBar* bar = area->verticalScrollBar();
+            if (area->isVisible() && bar->value() != bar->maximum()) {
+                bar->setValue(bar->maximum());
+                moved = true;
+            }
+        }
+        OrbScene::settle();
+        if (!moved)
+            return;
     }
-    OrbScene::settle();
 }
 
 QString caseName(const QString& where, QSize window) {
