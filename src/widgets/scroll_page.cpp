@@ -10,10 +10,6 @@
 
 namespace velto {
 
-namespace {
-
-// The content's end keeps clear of what floats over the page. A content that ends in a foot control of
-// its own keeps no room: what floats stands above that control instead.
 void keepEndClearOfFloats(QScrollArea& scroll, QWidget& content) {
     const QPointer<QWidget> kept(&content);
     followFloatingCover(scroll, [kept, ownMargin = -1](int cover) mutable {
@@ -30,8 +26,6 @@ void keepEndClearOfFloats(QScrollArea& scroll, QWidget& content) {
         layout->setContentsMargins(margins);
     });
 }
-
-} // namespace
 
 QScrollArea* scrollPageOver(QWidget& page, QWidget* content, Qt::Orientations scrolls) {
     auto* scroll = new QScrollArea(&page);

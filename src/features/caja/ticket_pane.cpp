@@ -16,6 +16,7 @@
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/read_figure.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
 #include "widgets/segment_choice.h"
@@ -221,6 +222,7 @@ QWidget* TicketPane::buildBottom() {
     totalLabel = boldLabel(bottom, 26);
     totalLabel->setObjectName(QStringLiteral("ticketTotal"));
     totalLabel->setAlignment(Qt::AlignRight);
+    markAsReadFigure(*totalLabel);
     amounts->addWidget(discountLine);
     amounts->addWidget(totalLabel);
     totals->addLayout(amounts);

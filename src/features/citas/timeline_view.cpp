@@ -4,6 +4,7 @@
 #include "features/citas/calendar_layout.h"
 #include "features/citas/timeline_body.h"
 #include "theme/velto_theme.h"
+#include "widgets/scroll_page.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -70,7 +71,16 @@ TimelineView::TimelineView(const VeltoStore& store, QWidget* parent)
     bodyScroll->setFrameShape(QFrame::NoFrame);
     bodyScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bodyScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    bodyScroll->setWidget(timelineBody);
+    // The day's last hours can be scrolled clear of what floats over the page: the body lies in a holder
+    // whose bottom margin keeps that room, and which takes the body's size and the room.
+    auto* bodyHolder = new QWidget;
+    bodyHolder->setObjectName(QStringLiteral("timelineBodyHolder"));
+    auto* holderColumn = new QVBoxLayout(bodyHolder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    holderColumn->setSizeConstraint(QLayout::SetFixedSize);
+    holderColumn->addWidget(timelineBody);
+    bodyScroll->setWidget(bodyHolder);
+    keepEndClearOfFloats(*bodyScroll, *bodyHolder);
 
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

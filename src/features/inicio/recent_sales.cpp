@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "data/sales/payment_labels.h"
 #include "data/store/velto_store.h"
+#include "widgets/labels/read_figure.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -65,6 +66,7 @@ RecentSales::Row RecentSales::addRow(int index) {
     subtitle->setProperty("veltoRole", QStringLiteral("muted"));
     auto* amount = new QLabel(row);
     amount->setObjectName(QStringLiteral("saleAmount"));
+    markAsReadFigure(*amount);
     QFont bold = amount->font();
     bold.setWeight(QFont::Bold);
     amount->setFont(bold);

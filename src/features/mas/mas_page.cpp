@@ -5,6 +5,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/guarded_action.h"
+#include "widgets/scroll_page.h"
 #include "widgets/shown_refresh.h"
 
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@ MasPage::MasPage(VeltoStore& store, VeltoThemeController& theme, Dispatch dispat
     rows->setContentsMargins(16, 0, 16, 24);
     rows->setSpacing(8);
     scroll->setWidget(list);
+    keepEndClearOfFloats(*scroll, *list);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,10 +1,11 @@
 #include "features/pervia/orb_placement.h"
 
+#include "features/pervia/orb_spot.h"
 #include "features/pervia/pervia_orb.h"
-#include "widgets/buttons/floating_button.h"
 #include "widgets/floating_cover.h"
-#include "widgets/foot_control.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QStackedWidget>
@@ -16,57 +17,50 @@ namespace velto {
 namespace {
 
 constexpr int wideFrom = 700;
-// Room kept between the orb and a page's own floating button under it.
-constexpr int aboveButtonGap = 12;
+// Room kept between the orb and what it steps around.
+constexpr int clearGap = 12;
 
-// Follows the size of the widget the orb lies over and of its window; it lives as long as the orb.
+// A move of a scrolled content: the page scrolls, its layout stays. The end of a scrolled list keeps room
+// for the orb (floating_cover.h), so the orb stays where it stands rather than hopping along.
+bool scrolls(const QWidget& widget) {
+    const QWidget* viewport = widget.parentWidget();
+    const auto* area =
+        viewport != nullptr ? qobject_cast<const QAbstractScrollArea*>(viewport->parentWidget()) : nullptr;
+    return area != nullptr && area->viewport() == viewport;
+}
+
+// Keeps the orb in its corner of the widget it lies over, or as near it as it stands clear of the controls
+// and figures of the page shown, placing it again once any change of layout under it has settled; it
+// lives as long as the orb.
 class CornerKeeper : public QObject {
 public:
     CornerKeeper(PerviaOrb& orb, QWidget& over)
         : QObject(&orb)
         , orb(&orb)
-        , over(&over)
-        , window(over.window()) {
-        over.installEventFilter(this);
-        if (window != nullptr && window != &over)
-            window->installEventFilter(this);
-        // A page of a stack brings its own floating button along.
-        if (auto* stack = qobject_cast<QStackedWidget*>(&over))
-            connect(stack, &QStackedWidget::currentChanged, this, &CornerKeeper::schedule);
+        , over(&over) {
+        settle.setSingleShot(true);
+        settle.setInterval(0);
+        connect(&settle, &QTimer::timeout, this, &CornerKeeper::place);
+        // A page lays itself out in steps after it shows (the till sets its ticket beside the articles
+        // once it knows its width); every step of any page may move what the orb must keep clear of.
+        QCoreApplication::instance()->installEventFilter(this);
         place();
     }
 
-    // Places it once the sizes settled: the pages and their buttons move after `over` got its size.
-    void schedule() {
-        if (pending)
-            return;
-        pending = true;
-        QTimer::singleShot(0, this, [this] {
-            pending = false;
-            place();
-        });
-    }
-
     void place() {
-        if (orb == nullptr || over == nullptr)
+        // A hidden area has no sizes to go by; it is placed again as it shows.
+        if (orb == nullptr || over == nullptr || !over->isVisible())
             return;
         const QMargins margins = orbCornerMargins(over->window()->width());
-        const int left = over->width() - margins.right() - orb->width();
-        int top = over->height() - margins.bottom() - orb->height();
-        // The orb stands above the floating button or the foot control of the page shown rather than
-        // over it.
+        const QRect area = over->rect();
+        const QRect corner(area.width() - margins.right() - orb->width(),
+                           area.height() - margins.bottom() - orb->height(), orb->width(), orb->height());
         const auto* stack = qobject_cast<const QStackedWidget*>(over.data());
         const QWidget* shown =
             stack != nullptr && stack->currentWidget() != nullptr ? stack->currentWidget() : over.data();
-        for (const QWidget* control : shown->findChildren<QWidget*>()) {
-            if (!control->isVisible() ||
-                (qobject_cast<const FloatingButton*>(control) == nullptr && !isFootControl(*control)))
-                continue;
-            const QRect taken(control->mapTo(over, QPoint(0, 0)), control->size());
-            if (taken.intersects(QRect(left, top, orb->width(), orb->height())))
-                top = taken.top() - aboveButtonGap - orb->height();
-        }
-        orb->move(left, top);
+        const QRect bounds = area.marginsRemoved(
+            QMargins(margins.right(), margins.bottom(), margins.right(), margins.bottom()));
+        orb->move(clearSpot(corner, bounds, keptInSight(*shown, *over, orb), clearGap));
         orb->raise();
         floatingMoved(*orb);
     }
@@ -75,11 +69,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
         case QEvent::Resize:
+        case QEvent::Move:
         case QEvent::Show:
-        case QEvent::ChildAdded:
-        case QEvent::ParentChange:
-            if (watched == over || watched == window)
-                schedule();
+        case QEvent::Hide:
+        case QEvent::LayoutRequest:
+            if (watched->isWidgetType() && changesTheArea(*static_cast<QWidget*>(watched), event->type()))
+                settle.start();
             break;
         default:
             break;
@@ -88,10 +83,17 @@ protected:
     }
 
 private:
+    bool changesTheArea(const QWidget& widget, QEvent::Type type) const {
+        if (over == nullptr || &widget == orb)
+            return false;
+        if (&widget == over || &widget == over->window())
+            return true;
+        return over->isAncestorOf(&widget) && !(type == QEvent::Move && scrolls(widget));
+    }
+
     QPointer<PerviaOrb> orb;
     QPointer<QWidget> over;
-    QPointer<QWidget> window;
-    bool pending = false;
+    QTimer settle;
 };
 
 } // namespace

@@ -13,9 +13,9 @@ class PerviaOrb;
 QMargins orbCornerMargins(int windowWidth);
 
 // Lays the orb over `over`, which takes it, at its bottom-right corner above its other children, and
-// keeps it there as `over` and its window change size and, for a stack, as its page changes. Where the
-// page shown has a floating button or a foot control of its own in that corner, the orb stands just
-// above it.
+// keeps it there as `over`, its window and the page it shows (for a stack, its current page) change size
+// or lay themselves out again. Where the orb would cover a control or a read figure of that page, it
+// stands at the nearest place up or to the left that covers none.
 void placeInCorner(PerviaOrb& orb, QWidget& over);
 
 } // namespace velto

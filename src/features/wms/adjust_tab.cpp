@@ -9,6 +9,7 @@
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
+#include "widgets/labels/read_figure.h"
 #include "widgets/message_bar.h"
 #include "widgets/scroll_page.h"
 #include "widgets/shown_refresh.h"
@@ -120,6 +121,7 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
             });
 
     totals->setObjectName(QStringLiteral("adjustTotals"));
+    markAsReadFigure(*totals);
     negativeNote->setObjectName(QStringLiteral("adjustNegativeNote"));
     negativeNote->setWordWrap(true);
     negativeNote->setStyleSheet(QStringLiteral("font-weight: 700;"));

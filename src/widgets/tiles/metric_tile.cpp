@@ -2,6 +2,7 @@
 
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/labels/read_figure.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,6 +63,7 @@ MetricTile::MetricTile(QColor accent, QWidget* parent, int height)
     valueText->setObjectName(QStringLiteral("tileValue"));
     valueText->setFont(valueFont);
     valueText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    markAsReadFigure(*valueText);
     labelText->setObjectName(QStringLiteral("tileLabel"));
     labelText->setFont(fontOf(font(), 12, QFont::DemiBold));
     labelText->setProperty("veltoRole", QStringLiteral("muted"));
