@@ -19,6 +19,8 @@ namespace {
 constexpr int wideFrom = 700;
 // Room kept between the orb and what it steps around.
 constexpr int clearGap = 12;
+// How far the orb may go from its corner, either way, to stand clear.
+constexpr int farthestStep = 480;
 
 // A move of a scrolled content: the page scrolls, its layout stays. The end of a scrolled list keeps room
 // for the orb (floating_cover.h), so the orb stays where it stands rather than hopping along.
@@ -58,8 +60,12 @@ public:
         const auto* stack = qobject_cast<const QStackedWidget*>(over.data());
         const QWidget* shown =
             stack != nullptr && stack->currentWidget() != nullptr ? stack->currentWidget() : over.data();
-        const QRect bounds = area.marginsRemoved(
-            QMargins(margins.right(), margins.bottom(), margins.right(), margins.bottom()));
+        // The orb steps aside within reach of its corner, never across a whole wide page.
+        const QRect reach(corner.left() - farthestStep, corner.top() - farthestStep,
+                          corner.width() + farthestStep, corner.height() + farthestStep);
+        const QRect bounds = area.marginsRemoved(QMargins(margins.right(), margins.bottom(), margins.right(),
+                                                          margins.bottom())) &
+                             reach;
         orb->move(clearSpot(corner, bounds, keptInSight(*shown, *over, orb), clearGap));
         orb->raise();
         floatingMoved(*orb);

@@ -12,6 +12,7 @@
 #include <QTabBar>
 #include <QTextEdit>
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace velto {
@@ -63,7 +64,12 @@ std::vector<QRect> keptInSight(const QWidget& page, const QWidget& over, const Q
     return kept;
 }
 
-QPoint clearSpot(const QRect& corner, const QRect& bounds, const std::vector<QRect>& kept, int gap) {
+QPoint clearSpot(const QRect& corner, const QRect& bounds, const std::vector<QRect>& keptAnywhere, int gap) {
+    // What lies outside the bounds can be neither covered nor stepped around: the tries below grow with the
+    // cube of what is left, so a long page is cut to the part near the corner.
+    std::vector<QRect> kept;
+    std::ranges::copy_if(keptAnywhere, std::back_inserter(kept),
+                         [&bounds](const QRect& taken) { return taken.intersects(bounds); });
     // The places worth trying: the corner's row and column, and just past each side of what is kept.
     std::vector<int> lefts{corner.left()};
     std::vector<int> tops{corner.top()};
