@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -457,6 +458,47 @@ private slots:
                       faults);
         }
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The line a cashier just added shows whole, clear of the orb, with no scrolling of their own, however
+    // many lines the ticket holds; and the lines never run off sideways.
+    void aLineJustAddedShowsClearOfTheOrb_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("sideMenuOpen");
+        QTest::newRow("1200x768 collapsed") << QSize(1200, 768) << false;
+        QTest::newRow("1366x768 open") << QSize(1366, 768) << true;
+    }
+    void aLineJustAddedShowsClearOfTheOrb() {
+        QFETCH(QSize, window);
+        QFETCH(bool, sideMenuOpen);
+        OrbScene scene(window, sideMenuOpen, false, BusinessKind::retail);
+        scene.store().setSection(VeltoSection::caja);
+        OrbScene::settle();
+        auto* lines = scene.shell().currentPage()->findChild<QListView*>(QStringLiteral("ticketLines"));
+        const auto* orb = scene.shell().findChild<PerviaOrb*>();
+        QVERIFY(lines != nullptr && orb != nullptr);
+        int added = 0;
+        for (const CatalogItem& item : scene.store().lists().items) {
+            if (!item.active || item.kind == ItemKind::service)
+                continue;
+            try {
+                scene.store().addToCart(item);
+            } catch (const StateError&) {
+                continue;
+            }
+            OrbScene::settle();
+            ++added;
+            const int rows = lines->model()->rowCount();
+            const QRect last = lines->visualRect(lines->model()->index(rows - 1, 0));
+            const QRect lastShown =
+                QRect(lines->viewport()->mapTo(lines->window(), last.topLeft()), last.size());
+            QVERIFY2(shownPart(*lines->viewport()).contains(lastShown),
+                     qPrintable(QStringLiteral("line %1 out of sight").arg(rows)));
+            QVERIFY2(!lastShown.intersects(shownPart(*orb)),
+                     qPrintable(QStringLiteral("line %1 under the orb").arg(rows)));
+            QVERIFY(!lines->horizontalScrollBar()->isVisible());
+        }
+        QVERIFY2(added >= 9, qPrintable(QStringLiteral("only %1 lines").arg(added)));
     }
 };
 

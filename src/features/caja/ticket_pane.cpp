@@ -138,6 +138,9 @@ QWidget* TicketPane::buildLines() {
     lines->setModel(lineModel);
     lines->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lines->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Lines take the list's width: a scroll bar showing up narrows them instead of pushing them sideways.
+    lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lines->setResizeMode(QListView::Adjust);
     lines->viewport()->setAutoFillBackground(false);
     keepEndClearOfFloats(*lines);
     lines->installEventFilter(this);
@@ -275,11 +278,16 @@ bool TicketPane::eventFilter(QObject* watched, QEvent* event) {
 
 void TicketPane::refresh() {
     const int current = lines->currentIndex().row();
+    const int countBefore = lineModel->rowCount();
     lineModel->refresh();
     const int count = lineModel->rowCount();
     if (count > 0)
         lines->setCurrentIndex(lineModel->index(std::clamp(current, 0, count - 1)));
     linesStack->setCurrentIndex(count > 0 ? 1 : 0);
+    // A line just added is the one the cashier looks for: it shows whole, above what floats over the
+    // list's end, rather than below the fold or under the assistant's button.
+    if (count > countBefore)
+        lines->scrollToBottom();
     refreshHeader();
     refreshSwitches();
     refreshTotals();
