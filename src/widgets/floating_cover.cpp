@@ -87,10 +87,38 @@ public:
             room = cover;
             widen();
         });
+        view.installEventFilter(this);
+        followRows();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &view && event->type() == QEvent::Show)
+            followRows();
+        return QObject::eventFilter(watched, event);
     }
 
 private:
+    // Rows added while the list still fits leave the bar's range as it was, yet the room after the new last
+    // row may need more: the range is widened again once the view has laid the rows out.
+    void followRows() {
+        QAbstractItemModel* model = view.model();
+        if (model == followed)
+            return;
+        if (followed != nullptr)
+            disconnect(followed, nullptr, this, nullptr);
+        followed = model;
+        if (model == nullptr)
+            return;
+        const auto later = [this] { QTimer::singleShot(0, this, &ViewEndRoom::widen); };
+        connect(model, &QAbstractItemModel::rowsInserted, this, later);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, later);
+        connect(model, &QAbstractItemModel::modelReset, this, later);
+        connect(model, &QAbstractItemModel::layoutChanged, this, later);
+    }
+
     void widen() {
+        followRows();
         const QAbstractItemModel* model = view.model();
         const int rows = model != nullptr ? model->rowCount(view.rootIndex()) : 0;
         QScrollBar* bar = view.verticalScrollBar();
@@ -113,6 +141,7 @@ private:
     int rowsEnd;
     int room = 0;
     bool widening = false;
+    QPointer<QAbstractItemModel> followed;
 };
 
 } // namespace

@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -287,7 +288,7 @@ void TicketPane::refresh() {
     // A line just added is the one the cashier looks for: it shows whole, above what floats over the
     // list's end, rather than below the fold or under the assistant's button.
     if (count > countBefore)
-        lines->scrollToBottom();
+        QTimer::singleShot(0, lines, &QListView::scrollToBottom);
     refreshHeader();
     refreshSwitches();
     refreshTotals();
