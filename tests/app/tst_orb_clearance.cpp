@@ -12,6 +12,7 @@
 #include "support/business_records.h"
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
+#include "support/shown_dialog.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/labels/read_figure.h"
@@ -115,16 +116,7 @@ struct OrbScene {
         app->navigator().push(page, page->windowTitle());
         settle();
     }
-    ResponsiveDialog* dialog(const QString& name) {
-        ResponsiveDialog* shown = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                shown = app->findChild<ResponsiveDialog*>(name);
-                return shown != nullptr && shown->isVisible();
-            },
-            1000);
-        return shown;
-    }
+    ResponsiveDialog* dialog(const QString& name) { return test::shownDialog(*app, name); }
     static bool press(QWidget& within, const QString& text) {
         for (QPushButton* button : within.findChildren<QPushButton*>()) {
             if (button->text() == text && button->isVisible()) {

@@ -12,6 +12,7 @@
 #include "support/app_scene.h"
 #include "support/business_records.h"
 #include "support/screen_shots.h"
+#include "support/shown_dialog.h"
 #include "widgets/adaptive_action.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
@@ -90,16 +91,7 @@ struct ReplacementScene : test::AppScene {
         PushedPage* pushed = app->navigator().top();
         return pushed != nullptr ? pushed->content() : nullptr;
     }
-    ResponsiveDialog* dialog(const QString& name) {
-        ResponsiveDialog* shown = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                shown = app->findChild<ResponsiveDialog*>(name);
-                return shown != nullptr && shown->isVisible();
-            },
-            1000);
-        return shown != nullptr && shown->isVisible() ? shown : nullptr;
-    }
+    ResponsiveDialog* dialog(const QString& name) { return test::shownDialog(*app, name); }
     static bool press(ResponsiveDialog& dialog, const QString& text) {
         for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
             if (button->text() == text && button->isVisible()) {
