@@ -8,6 +8,7 @@
 #include "navigation/assistant_openers.h"
 #include "navigation/section_table.h"
 #include "theme/velto_theme_controller.h"
+#include "widgets/page_navigator.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -84,6 +85,8 @@ void VeltoShell::resizeEvent(QResizeEvent* event) {
 void VeltoShell::arrange() {
     const std::optional<AppUser>& user = store.state().currentUser;
     if (!user) {
+        if (shown != Mode::signIn)
+            forgetTypedInput();
         dropSections();
         if (signIn.isNull())
             signIn = makeSignInPage(store, this);
@@ -159,6 +162,12 @@ void VeltoShell::dropSections() {
     for (const auto& [section, page] : pages)
         delete page;
     pages.clear();
+}
+
+void VeltoShell::forgetTypedInput() {
+    // What the user left typed belongs to the user who signed out.
+    if (PageNavigator* navigator = PageNavigator::of(this))
+        navigator->forgetTypedInput();
 }
 
 void VeltoShell::toggleSideNav() {

@@ -9,15 +9,10 @@ namespace velto {
 
 QPointer<PushedPage> openArticleEditor(PageNavigator& navigator, VeltoStore& store,
                                        std::optional<CatalogItem> item) {
-    const QPointer<PushedPage> pushed =
-        pushArticuloEditor(navigator, store, std::move(item),
-                           [&store](QWidget& over) { return showSupplierEditor(over, store); });
-    if (pushed != nullptr) {
-        QObject::connect(qobject_cast<ArticuloEditorPage*>(pushed->content()),
-                         &ArticuloEditorPage::priceListsRequested, pushed,
-                         [&store, &navigator] { pushPriceLists(navigator, store); });
-    }
-    return pushed;
+    return pushArticuloEditor(
+        navigator, store, std::move(item),
+        [&store](QWidget& over) { return showSupplierEditor(over, store); },
+        [&store, &navigator] { pushPriceLists(navigator, store); });
 }
 
 void pushPriceLists(PageNavigator& navigator, VeltoStore& store) {

@@ -53,7 +53,7 @@ QWidget* homePage(VeltoStore& store, VeltoThemeController&, QWidget* parent) {
     const auto pushOnRequest = [&store, home](auto request, VeltoMenuItemId id, const char* title) {
         QObject::connect(home, request, home, [&store, home, id, title] {
             if (PageNavigator* navigator = PageNavigator::of(home))
-                navigator->push(makeMenuPage(store, id, std::nullopt), fixed(title));
+                pushMenuPage(*navigator, store, id, std::nullopt, fixed(title));
         });
     };
     pushOnRequest(&InicioPage::ticketsRequested, VeltoMenuItemId::tickets, "Tickets");
@@ -185,7 +185,9 @@ QWidget* makeWarehouseHubPage(VeltoStore& store, QWidget* parent) {
     auto* hub = new WmsHubPage(store, parent);
     QObject::connect(hub, &WmsHubPage::prepareRequested, hub, [&store, hub] {
         if (PageNavigator* navigator = PageNavigator::of(hub))
-            navigator->push(new PrepareBatchPage(store), fixed("Preparar lote"));
+            navigator->pushKeeping(QStringLiteral("preparar-lote"), [&store, navigator] {
+                return navigator->push(new PrepareBatchPage(store), fixed("Preparar lote"));
+            });
     });
     return hub;
 }

@@ -75,11 +75,17 @@ QWidget* recipesPage(VeltoStore& store, std::optional<ReportKind>) {
             PageNavigator* navigator = PageNavigator::of(page);
             if (navigator == nullptr)
                 return;
-            auto* editor = new RecipeEditorPage(store, productId);
-            navigator->push(editor, editor->windowTitle())->addBarAction(editor->saveButton());
-            // "Clasificar artículo" writes a new article over the editor.
-            QObject::connect(editor, &RecipeEditorPage::newArticleRequested, editor,
-                             [&store, navigator] { openArticleEditor(*navigator, store, std::nullopt); });
+            navigator->pushKeeping(
+                QStringLiteral("receta:") + productId.value_or(QStringLiteral("nueva")), [&] {
+                    auto* editor = new RecipeEditorPage(store, productId);
+                    const QPointer<PushedPage> pushed = navigator->push(editor, editor->windowTitle());
+                    pushed->addBarAction(editor->saveButton());
+                    // "Clasificar artículo" writes a new article over the editor.
+                    QObject::connect(
+                        editor, &RecipeEditorPage::newArticleRequested, editor,
+                        [&store, navigator] { openArticleEditor(*navigator, store, std::nullopt); });
+                    return pushed;
+                });
         });
     return page;
 }
@@ -144,18 +150,12 @@ const std::map<Id, EntryAction>& entryActions() {
     return actions;
 }
 
-// Pushes the page over the shell and completes once it is closed.
-QCoro::Task<> openPage(QWidget& context, QWidget* page, const QString& title) {
-    PageNavigator* navigator = PageNavigator::of(&context);
-    if (navigator == nullptr) {
-        delete page;
-        co_return;
-    }
-    const QPointer<PushedPage> pushed = navigator->push(page, title);
-    Settlement closed;
-    QObject::connect(pushed, &PushedPage::dismissed, &closed, &Settlement::settled);
-    QObject::connect(pushed, &QObject::destroyed, &closed, &Settlement::settled);
-    co_await qCoro(&closed, &Settlement::settled);
+// The entries whose page is a form: left with typed input, it is kept for the next opening. The cash
+// cut is counted by hand, and a count left to serve a customer waits for the cashier.
+std::optional<QString> keptKeyOf(Id id) {
+    if (id == Id::corteCaja)
+        return QStringLiteral("menu:corteCaja");
+    return std::nullopt;
 }
 
 QCoro::Task<> navigate(QWidget& context, VeltoStore& store, const VeltoMenuItem& item) {
@@ -168,10 +168,16 @@ QCoro::Task<> navigate(QWidget& context, VeltoStore& store, const VeltoMenuItem&
         co_await (*routine)(context, store);
         co_return;
     }
-    QWidget* page = std::get<PageMaker>(action)(store, item.reportKind.value_or(ReportKind::overview));
-    // A page that names itself is titled so; the others take the entry's name.
-    const QString title = page->windowTitle().isEmpty() ? item.title : page->windowTitle();
-    co_await openPage(context, page, title);
+    PageNavigator* navigator = PageNavigator::of(&context);
+    if (navigator == nullptr)
+        co_return;
+    const QPointer<PushedPage> pushed =
+        pushMenuPage(*navigator, store, item.id, item.reportKind.value_or(ReportKind::overview), item.title);
+    // Completes once the page is closed.
+    Settlement closed;
+    QObject::connect(pushed, &PushedPage::dismissed, &closed, &Settlement::settled);
+    QObject::connect(pushed, &QObject::destroyed, &closed, &Settlement::settled);
+    co_await qCoro(&closed, &Settlement::settled);
 }
 
 QCoro::Task<> carryOut(QWidget& context, VeltoStore& store, VeltoThemeController& theme,
@@ -215,6 +221,17 @@ QCoro::Task<> handleVeltoMenuItem(QWidget& context, VeltoStore& store, VeltoThem
 
 QWidget* makeMenuPage(VeltoStore& store, VeltoMenuItemId id, std::optional<ReportKind> reportKind) {
     return std::get<PageMaker>(entryActions().at(id))(store, reportKind);
+}
+
+QPointer<PushedPage> pushMenuPage(PageNavigator& navigator, VeltoStore& store, VeltoMenuItemId id,
+                                  std::optional<ReportKind> reportKind, const QString& title) {
+    const auto pushNew = [&]() -> QPointer<PushedPage> {
+        QWidget* page = makeMenuPage(store, id, reportKind);
+        // A page that names itself is titled so; the others take the entry's name.
+        return navigator.push(page, page->windowTitle().isEmpty() ? title : page->windowTitle());
+    };
+    const std::optional<QString> key = keptKeyOf(id);
+    return key ? navigator.pushKeeping(*key, pushNew) : pushNew();
 }
 
 } // namespace velto

@@ -3,11 +3,14 @@
 #include "menu/velto_menu_catalog.h"
 
 #include <QCoro/QCoroTask>
+#include <QPointer>
 
 class QWidget;
 
 namespace velto {
 
+class PageNavigator;
+class PushedPage;
 class VeltoStore;
 class VeltoThemeController;
 
@@ -19,5 +22,9 @@ QCoro::Task<> handleVeltoMenuItem(QWidget& context, VeltoStore& store, VeltoThem
 
 // The page a menu entry opens, for a screen that opens the same page from elsewhere.
 QWidget* makeMenuPage(VeltoStore& store, VeltoMenuItemId id, std::optional<ReportKind> reportKind);
+// Pushes the page a menu entry opens, titled by it or else `title`. The page of a form (the cash cut)
+// left with typed input shows again as it was left.
+QPointer<PushedPage> pushMenuPage(PageNavigator& navigator, VeltoStore& store, VeltoMenuItemId id,
+                                  std::optional<ReportKind> reportKind, const QString& title);
 
 } // namespace velto

@@ -1,12 +1,17 @@
 #include "widgets/page_navigator.h"
 
 #include "widgets/icon_button.h"
+#include "widgets/message_bar.h"
 #include "widgets/page_header.h"
+#include "widgets/typed_input.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace velto {
 
@@ -70,12 +75,98 @@ void PushedPage::addBarAction(QWidget* action) {
 }
 
 void PushedPage::dismiss() {
+    if (holdsTypedInput()) {
+        QWidget* focused = QApplication::focusWidget();
+        leftFocus = isAncestorOf(focused) ? focused : nullptr;
+        // The navigator keeps it.
+        emit dismissed();
+        return;
+    }
+    finish();
+}
+
+void PushedPage::keepTypedInput(const QString& keptUnder) {
+    key = keptUnder;
+    if (typed == nullptr)
+        typed = new TypedInput(*page);
+}
+
+bool PushedPage::holdsTypedInput() const {
+    return typed != nullptr && typed->holdsChanges();
+}
+
+void PushedPage::stopKeeping() {
+    delete typed;
+    typed = nullptr;
+}
+
+void PushedPage::settleTypedInput() {
+    if (typed != nullptr)
+        typed->settle();
+}
+
+void PushedPage::finish() {
+    if (finished)
+        return;
+    finished = true;
+    delete typed;
+    typed = nullptr;
     emit dismissed();
     deleteLater();
 }
 
+void PushedPage::drop(const QString& why) {
+    if (finished)
+        return;
+    showMessage(parentWidget(), why);
+    finish();
+}
+
+void PushedPage::showKeptNotice() {
+    if (keptNotice == nullptr) {
+        keptNotice = new QWidget(this);
+        keptNotice->setObjectName(QStringLiteral("keptInputNotice"));
+        auto* card = new QFrame(keptNotice);
+        card->setProperty("veltoRole", QStringLiteral("card"));
+        auto* text = new QLabel(QStringLiteral("Tienes cambios sin guardar."), card);
+        text->setWordWrap(true);
+        auto* discard = new QPushButton(QStringLiteral("Descartar"), card);
+        discard->setObjectName(QStringLiteral("keptInputDiscard"));
+        discard->setProperty("veltoRole", QStringLiteral("text"));
+        discard->setAutoDefault(false);
+        connect(discard, &QPushButton::clicked, this, &PushedPage::finish);
+        auto* row = new QHBoxLayout(card);
+        row->setContentsMargins(16, 4, 8, 4);
+        row->addWidget(text, 1);
+        row->addWidget(discard);
+        auto* inset = new QVBoxLayout(keptNotice);
+        inset->setContentsMargins(16, 0, 16, 4);
+        inset->addWidget(card);
+        // Under the title bar, over the page.
+        static_cast<QVBoxLayout*>(layout())->insertWidget(1, keptNotice);
+    }
+    keptNotice->show();
+}
+
 PushedPage* PushedPage::of(const QWidget* widget) {
     return enclosing<PushedPage>(widget);
+}
+
+void dropPageOf(QWidget& content, const QString& why) {
+    if (PushedPage* pushed = PushedPage::of(&content))
+        pushed->drop(why);
+    else
+        showMessage(&content, why);
+}
+
+void finishPageOf(QWidget& content) {
+    if (PushedPage* pushed = PushedPage::of(&content))
+        pushed->finish();
+}
+
+void settleTypedInputOf(QWidget& content) {
+    if (PushedPage* pushed = PushedPage::of(&content))
+        pushed->settleTypedInput();
 }
 
 void PushedPage::keyPressEvent(QKeyEvent* event) {
@@ -113,6 +204,22 @@ QPointer<PushedPage> PageNavigator::push(QWidget* page, const QString& title) {
     return pushed;
 }
 
+QPointer<PushedPage> PageNavigator::pushKeeping(const QString& key,
+                                                const std::function<QPointer<PushedPage>()>& pushNew) {
+    if (PushedPage* page = keptPages.take(key)) {
+        stack->addWidget(page);
+        stack->setCurrentWidget(page);
+        page->showKeptNotice();
+        // Back in the field the user left.
+        (page->leftFocus != nullptr ? page->leftFocus.data() : page->content())->setFocus();
+        return page;
+    }
+    const QPointer<PushedPage> pushed = pushNew();
+    if (pushed != nullptr)
+        pushed->keepTypedInput(key);
+    return pushed;
+}
+
 int PageNavigator::depth() const {
     return stack->count() - (baseView != nullptr ? 1 : 0);
 }
@@ -126,8 +233,26 @@ void PageNavigator::dismissAll() {
         page->dismiss();
 }
 
+void PageNavigator::forgetTypedInput() {
+    for (PushedPage* page : std::exchange(keptPages, {}))
+        page->finish();
+    for (int index = 0; index < stack->count(); ++index) {
+        if (auto* page = qobject_cast<PushedPage*>(stack->widget(index)))
+            page->stopKeeping();
+    }
+}
+
 void PageNavigator::remove(PushedPage* page) {
     stack->removeWidget(page);
+    if (keptPages.value(page->keptKey()) == page)
+        keptPages.remove(page->keptKey());
+    if (page->holdsTypedInput()) {
+        page->hide();
+        // A page kept before under the same key gives way to the one left last.
+        if (PushedPage* before = keptPages.take(page->keptKey()))
+            before->finish();
+        keptPages.insert(page->keptKey(), page);
+    }
     stack->setCurrentIndex(stack->count() - 1);
     if (QWidget* shown = stack->currentWidget())
         shown->setFocus();

@@ -1,9 +1,12 @@
 #include "widgets/labels/elided_label.h"
+#include "widgets/message_bar.h"
 #include "widgets/page_header.h"
 #include "widgets/page_navigator.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -44,6 +47,118 @@ private slots:
         QCOMPARE(dismissed.count(), 1);
         QCOMPARE(navigator.depth(), 0);
         QVERIFY(base->isVisible());
+        QTRY_VERIFY(page.isNull());
+    }
+
+    void aKeyedPageIsKeptOnlyWhileItHoldsWhatTheUserChanged_data() {
+        QTest::addColumn<QString>("done");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("typed") << "typed" << true;
+        QTest::newRow("a switch turned") << "switched" << true;
+        QTest::newRow("typed, then erased") << "erased" << false;
+        QTest::newRow("filled in by the page, not the user") << "filled" << false;
+        QTest::newRow("only looked at") << "looked" << false;
+    }
+    void aKeyedPageIsKeptOnlyWhileItHoldsWhatTheUserChanged() {
+        QFETCH(QString, done);
+        QFETCH(bool, kept);
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.resize(600, 400);
+        navigator.show();
+        QLineEdit* line = nullptr;
+        QCheckBox* toggle = nullptr;
+        const auto open = [&] {
+            return navigator.pushKeeping(QStringLiteral("form"), [&] {
+                auto* form = new QWidget;
+                auto* column = new QVBoxLayout(form);
+                line = new QLineEdit(QStringLiteral("Ana"), form);
+                toggle = new QCheckBox(QStringLiteral("Activo"), form);
+                column->addWidget(line);
+                column->addWidget(toggle);
+                return navigator.push(form, QStringLiteral("Formulario"));
+            });
+        };
+        const QPointer<PushedPage> first = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        if (done == "filled")
+            line->setText(QStringLiteral("Ana María"));
+        QTest::mouseClick(line, Qt::LeftButton);
+        if (done == "typed" || done == "erased")
+            QTest::keyClicks(line, QStringLiteral(" Ruiz"));
+        if (done == "erased") {
+            for (int count = 0; count < 5; ++count)
+                QTest::keyClick(line, Qt::Key_Backspace);
+        }
+        if (done == "switched")
+            QTest::mouseClick(toggle, Qt::LeftButton, {}, QPoint(6, toggle->height() / 2));
+        const QString shown = line->text();
+
+        first->dismiss();
+        QCoreApplication::processEvents();
+        QCOMPARE(navigator.depth(), 0);
+        QCOMPARE(navigator.kept(QStringLiteral("form")) != nullptr, kept);
+        QTRY_COMPARE(first.isNull(), !kept);
+        const QPointer<PushedPage> again = open();
+        QCOMPARE(again == first, kept);
+        QCOMPARE(line->text(), kept ? shown : QStringLiteral("Ana"));
+        auto* notice = again->findChild<QWidget*>(QStringLiteral("keptInputNotice"));
+        QCOMPARE(notice != nullptr && notice->isVisible(), kept);
+    }
+
+    void aKeptPageGoesWhenItsWorkEndsOrAllAreDropped_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("finished") << "finished";
+        QTest::newRow("discarded") << "discarded";
+        QTest::newRow("dropped for a reason") << "dropped";
+        QTest::newRow("the user signed out") << "signedOut";
+    }
+    void aKeptPageGoesWhenItsWorkEndsOrAllAreDropped() {
+        QFETCH(QString, end);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* navigator = new PageNavigator;
+        layout->addWidget(navigator);
+        navigator->setBase(new QWidget);
+        auto* bar = new MessageBar(window);
+        window.resize(600, 400);
+        window.show();
+        auto* field = new QLineEdit;
+        const QPointer<PushedPage> page = navigator->pushKeeping(
+            QStringLiteral("form"), [&] { return navigator->push(field, "Formulario"); });
+        QTest::keyClicks(field, QStringLiteral("Distribuidora"));
+        page->dismiss();
+        QVERIFY(navigator->kept(QStringLiteral("form")) == page);
+        QCOMPARE(navigator->pushKeeping(QStringLiteral("form"), [] { return QPointer<PushedPage>(); }), page);
+
+        if (end == "finished") {
+            page->finish();
+        } else if (end == "discarded") {
+            QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("keptInputDiscard")),
+                              Qt::LeftButton);
+        } else if (end == "dropped") {
+            page->drop(QStringLiteral("El proveedor que editabas ya no existe."));
+            QCOMPARE(bar->currentText(), QStringLiteral("El proveedor que editabas ya no existe."));
+        } else {
+            page->dismiss();
+            navigator->forgetTypedInput();
+        }
+        QCOMPARE(navigator->depth(), 0);
+        QCOMPARE(navigator->kept(QStringLiteral("form")), nullptr);
+        QTRY_VERIFY(page.isNull());
+    }
+
+    void aPageShownWhenTheUserSignsOutIsNotKeptWhenLeft() {
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.show();
+        auto* field = new QLineEdit;
+        const QPointer<PushedPage> page = navigator.pushKeeping(
+            QStringLiteral("form"), [&] { return navigator.push(field, "Formulario"); });
+        QTest::keyClicks(field, QStringLiteral("Distribuidora"));
+        navigator.forgetTypedInput();
+        page->dismiss();
+        QCOMPARE(navigator.kept(QStringLiteral("form")), nullptr);
         QTRY_VERIFY(page.isNull());
     }
 

@@ -71,6 +71,12 @@ CustomerEditorPage::CustomerEditorPage(VeltoStore& store, std::optional<QString>
     connect(saving, &QPushButton::clicked, this, &CustomerEditorPage::save);
     scrollPageOver(*this, buildCards());
     setFocusProxy(name);
+    if (stored != nullptr) {
+        connect(&store, &VeltoStore::changed, this, [this] {
+            if (this->store.customerById(this->customerId) == nullptr)
+                dropPageOf(*this, QStringLiteral("El cliente que editabas ya no existe."));
+        });
+    }
 }
 
 QString CustomerEditorPage::title() const {
@@ -307,8 +313,7 @@ void CustomerEditorPage::save() {
         return;
     }
     emit saved();
-    if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
-        pushed->dismiss();
+    finishPageOf(*this);
 }
 
 CustomerEditorPage* showCustomerEditor(QWidget& context, VeltoStore& store,
@@ -316,11 +321,14 @@ CustomerEditorPage* showCustomerEditor(QWidget& context, VeltoStore& store,
     PageNavigator* navigator = PageNavigator::of(&context);
     if (navigator == nullptr)
         return nullptr;
-    auto* editor = new CustomerEditorPage(store, customerId);
-    const QPointer<PushedPage> pushed = navigator->push(editor, editor->title());
-    pushed->addBarAction(editor->saveButton());
-    editor->setFocus();
-    return editor;
+    const QString key = QStringLiteral("cliente:") + customerId.value_or(QStringLiteral("nuevo"));
+    const QPointer<PushedPage> pushed = navigator->pushKeeping(key, [&] {
+        auto* editor = new CustomerEditorPage(store, customerId);
+        const QPointer<PushedPage> made = navigator->push(editor, editor->title());
+        made->addBarAction(editor->saveButton());
+        return made;
+    });
+    return qobject_cast<CustomerEditorPage*>(pushed->content());
 }
 
 } // namespace velto

@@ -21,7 +21,9 @@ class VeltoStore;
 
 // The form that creates a customer or edits every field a person types, in cards: general data,
 // internal notes, address, fiscal data and contact preferences. It reads the stored customer once;
-// "Guardar" writes one complete record and closes the page.
+// "Guardar" writes one complete record and closes the page. Left with typed input, the page is kept and
+// shows again as it was left when the same customer (or a new one) is opened; when the customer it
+// edits is gone from the store, the page closes and says so.
 class CustomerEditorPage : public QWidget {
     Q_OBJECT
 

@@ -210,8 +210,7 @@ void SupplierEditorPage::save() {
         return;
     }
     emit saved(supplier);
-    if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
-        pushed->dismiss();
+    finishPageOf(*this);
 }
 
 QCoro::Task<std::optional<Supplier>> showSupplierEditor(QWidget& from, VeltoStore& store,
@@ -219,14 +218,20 @@ QCoro::Task<std::optional<Supplier>> showSupplierEditor(QWidget& from, VeltoStor
     PageNavigator* navigator = PageNavigator::of(&from);
     if (navigator == nullptr)
         co_return std::nullopt;
-    auto* editor = new SupplierEditorPage(store, supplier ? std::optional(supplier->id) : std::nullopt);
+    const QString key = QStringLiteral("proveedor:") + (supplier ? supplier->id : QStringLiteral("nuevo"));
+    const QPointer<PushedPage> pushed = navigator->pushKeeping(key, [&] {
+        auto* made = new SupplierEditorPage(store, supplier ? std::optional(supplier->id) : std::nullopt);
+        const QPointer<PushedPage> page = navigator->push(made, made->title());
+        page->addBarAction(made->saveButton());
+        return page;
+    });
+    auto* editor = qobject_cast<SupplierEditorPage*>(pushed->content());
     const auto kept = std::make_shared<std::optional<Supplier>>();
     QObject::connect(editor, &SupplierEditorPage::saved, editor,
                      [kept](const Supplier& saved) { *kept = saved; });
-    const QPointer<PushedPage> pushed = navigator->push(editor, editor->title());
-    pushed->addBarAction(editor->saveButton());
-    editor->setFocus();
+    // Left, even when kept with what was typed, it has answered this opening.
     Settlement closed;
+    QObject::connect(pushed, &PushedPage::dismissed, &closed, &Settlement::settled);
     QObject::connect(pushed, &QObject::destroyed, &closed, &Settlement::settled);
     co_await qCoro(&closed, &Settlement::settled);
     co_return *kept;

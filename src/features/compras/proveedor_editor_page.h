@@ -15,7 +15,9 @@ namespace velto {
 class VeltoStore;
 
 // The full page that creates a supplier or edits one, in four cards. It reads the stored supplier once;
-// "Guardar" writes the record and closes the page, or shows the store's refusal and stays open.
+// "Guardar" writes the record and closes the page, or shows the store's refusal and stays open. Left with
+// typed input, the page is kept and shows again as it was left when the same supplier (or a new one) is
+// opened.
 class SupplierEditorPage : public QWidget {
     Q_OBJECT
 

@@ -365,8 +365,7 @@ void ReceivePurchasePage::submit() {
     if (!written)
         return;
     emit received(*written);
-    if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
-        pushed->dismiss();
+    finishPageOf(*this);
 }
 
 QCoro::Task<std::optional<Purchase>> openReceivePurchase(QWidget& from, VeltoStore& store,
@@ -374,12 +373,18 @@ QCoro::Task<std::optional<Purchase>> openReceivePurchase(QWidget& from, VeltoSto
     PageNavigator* navigator = PageNavigator::of(&from);
     if (navigator == nullptr)
         co_return std::nullopt;
-    auto* page = new ReceivePurchasePage(store, std::move(order));
+    const QString key = QStringLiteral("recepcion:") + order.id;
+    const QPointer<PushedPage> pushed = navigator->pushKeeping(key, [&] {
+        auto* made = new ReceivePurchasePage(store, std::move(order));
+        return navigator->push(made, made->windowTitle());
+    });
+    auto* page = qobject_cast<ReceivePurchasePage*>(pushed->content());
     const auto kept = std::make_shared<std::optional<Purchase>>();
     QObject::connect(page, &ReceivePurchasePage::received, page,
                      [kept](const Purchase& receipt) { *kept = receipt; });
-    const QPointer<PushedPage> pushed = navigator->push(page, page->windowTitle());
+    // Left, even when kept with what was typed, it has answered this opening.
     Settlement closed;
+    QObject::connect(pushed, &PushedPage::dismissed, &closed, &Settlement::settled);
     QObject::connect(pushed, &QObject::destroyed, &closed, &Settlement::settled);
     co_await qCoro(&closed, &Settlement::settled);
     co_return *kept;

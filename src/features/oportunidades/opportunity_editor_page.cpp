@@ -75,6 +75,12 @@ OpportunityEditorPage::OpportunityEditorPage(VeltoStore& store, std::optional<QS
     scrollPageOver(*this, buildBody());
     refresh();
     connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
+    if (storedOpportunity()) {
+        connect(&store, &VeltoStore::changed, this, [this] {
+            if (!storedOpportunity())
+                dropPageOf(*this, QStringLiteral("La oportunidad que editabas ya no existe."));
+        });
+    }
     setFocusProxy(chosen ? static_cast<QWidget*>(objective) : searchField);
 }
 
@@ -442,18 +448,18 @@ void OpportunityEditorPage::book() {
 
 void OpportunityEditorPage::closePage() {
     if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
-        pushed->dismiss();
+        pushed->finish();
     else
         close();
 }
 
 // The till is the shell's section: every page over the shell steps aside, the board or customer the
-// editor was opened from included.
+// editor was opened from included; this one is saved, the others keep what was typed in them.
 void OpportunityEditorPage::showTill() {
-    if (PageNavigator* navigator = PageNavigator::of(this))
+    PageNavigator* navigator = PageNavigator::of(this);
+    closePage();
+    if (navigator != nullptr)
         navigator->dismissAll();
-    else
-        close();
 }
 
 void OpportunityEditorPage::arrangeCards() {
@@ -478,14 +484,20 @@ OpportunityEditorPage* pushOpportunityEditor(QWidget& from, VeltoStore& store,
     if (!customerId && existing)
         customerId = existing->customerId;
     std::optional<QString> opportunityId = existing ? std::optional(existing->id) : std::nullopt;
-    auto* editor =
-        new OpportunityEditorPage(store, std::move(customerId), std::move(opportunityId), std::move(options));
-    const QPointer<PushedPage> pushed = navigator->push(editor, editor->title());
-    pushed->addBarAction(editor->bookAction());
-    pushed->addBarAction(editor->chargeAction());
-    pushed->addBarAction(editor->saveAction());
-    editor->setFocus();
-    return editor;
+    const QString key = opportunityId ? QStringLiteral("oportunidad:") + *opportunityId
+                                      : QStringLiteral("oportunidad:nueva:%1:%2")
+                                            .arg(customerId.value_or(QString()))
+                                            .arg(options.quickQuote ? 1 : 0);
+    const QPointer<PushedPage> pushed = navigator->pushKeeping(key, [&] {
+        auto* made = new OpportunityEditorPage(store, std::move(customerId), std::move(opportunityId),
+                                               std::move(options));
+        const QPointer<PushedPage> page = navigator->push(made, made->title());
+        page->addBarAction(made->bookAction());
+        page->addBarAction(made->chargeAction());
+        page->addBarAction(made->saveAction());
+        return page;
+    });
+    return qobject_cast<OpportunityEditorPage*>(pushed->content());
 }
 
 } // namespace velto

@@ -132,6 +132,8 @@ private:
 
 // Pushes the editor over the window `from` lies in: for the existing opportunity, or a new one for the
 // customer (a given customer cannot be changed on the page). The page, or nullptr without a navigator.
+// An editor of the same opportunity (or a new one for the same customer) left with typed input shows
+// again as it was left; an editor whose opportunity is gone from the store closes and says so.
 OpportunityEditorPage* pushOpportunityEditor(QWidget& from, VeltoStore& store,
                                              std::optional<SalesOpportunity> existing,
                                              std::optional<QString> customerId,

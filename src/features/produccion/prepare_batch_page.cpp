@@ -439,7 +439,7 @@ QCoro::Task<> PrepareBatchPage::submit() {
                   .arg(batchQty(saved->actualQty), saved->finishedItemName, money().format(saved->unitCost)));
     for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
         if (auto* pushed = qobject_cast<PushedPage*>(above)) {
-            pushed->dismiss();
+            pushed->finish();
             co_return;
         }
     }

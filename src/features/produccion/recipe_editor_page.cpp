@@ -544,7 +544,7 @@ QCoro::Task<> RecipeEditorPage::saveVersion() {
     showMessage(this, QStringLiteral("Receta guardada como nueva versión."));
     for (QWidget* above = parentWidget(); above != nullptr; above = above->parentWidget()) {
         if (auto* pushed = qobject_cast<PushedPage*>(above)) {
-            pushed->dismiss();
+            pushed->finish();
             co_return;
         }
     }

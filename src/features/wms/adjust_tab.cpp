@@ -256,6 +256,16 @@ void AdjustTab::chooseArticle(const CatalogItem& item) {
     refresh();
 }
 
+void AdjustTab::forgetArticle() {
+    article.reset();
+    lotId.reset();
+    lotFields->newLotCode()->clear();
+    newLotExpiry.reset();
+    serial->clear();
+    const QSignalBlocker quiet(search);
+    search->clear();
+}
+
 QString AdjustTab::warehouseOrDefault() const {
     if (warehouseId)
         return *warehouseId;
@@ -264,6 +274,14 @@ QString AdjustTab::warehouseOrDefault() const {
 }
 
 void AdjustTab::refresh() {
+    if (article) {
+        if (const CatalogItem* stored = store.itemById(article->id)) {
+            article = *stored;
+        } else {
+            forgetArticle();
+            showMessage(this, QStringLiteral("El artículo que ajustabas ya no existe."));
+        }
+    }
     if (!warehouseId) {
         if (const std::optional<Warehouse> fallback = store.defaultWarehouse())
             warehouseId = fallback->id;

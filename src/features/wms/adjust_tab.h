@@ -29,7 +29,8 @@ std::vector<CatalogItem> adjustSuggestions(const std::vector<CatalogItem>& catal
 double readQty(const QString& text);
 
 // One form to adjust the stock of an article at a warehouse, move it to another warehouse or count it.
-// Its choices live only while it is shown.
+// It follows the chosen article as the store changes it; when the article is gone, it says so and
+// lets go of it and of what belonged to it (lot, serial), keeping the rest of what was typed.
 class AdjustTab : public QWidget {
     Q_OBJECT
 
@@ -44,6 +45,7 @@ public:
 
 private:
     void suggest(const QString& text);
+    void forgetArticle();
     // Brings every line of the form in line with the choices and the store.
     void refresh();
     QString warehouseOrDefault() const;

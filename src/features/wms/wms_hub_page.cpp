@@ -65,6 +65,9 @@ void WmsHubPage::rebuildTabs() {
     notice->setVisible(shownTabs.isEmpty());
     tabs->setVisible(!shownTabs.isEmpty());
     const QSignalBlocker quiet(tabs);
+    // The form outlives the tabs around it.
+    if (adjustForm != nullptr)
+        adjustForm->setParent(nullptr);
     tabs->clear();
     adjustHolder = nullptr;
     for (const QString& name : shownTabs) {
@@ -84,35 +87,26 @@ void WmsHubPage::rebuildTabs() {
             adjustHolder->setObjectName(QStringLiteral("adjustHolder"));
             auto* holder = new QVBoxLayout(adjustHolder);
             holder->setContentsMargins(0, 0, 0, 0);
+            if (adjustForm != nullptr) {
+                holder->addWidget(adjustForm);
+                adjustForm->show();
+            }
             page = adjustHolder;
         }
         tabs->addPage(page, name);
     }
+    if (adjustHolder == nullptr)
+        delete adjustForm;
     tabs->setCurrentIndex(0);
     followCurrentTab();
 }
 
-void WmsHubPage::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    followCurrentTab();
-}
-
-void WmsHubPage::hideEvent(QHideEvent* event) {
-    QWidget::hideEvent(event);
-    // Put away itself, the hub was left (another section); a page pushed over the window only covers it.
-    if (isHidden())
-        followCurrentTab();
-}
-
 void WmsHubPage::followCurrentTab() {
-    if (adjustHolder == nullptr)
+    // Not made with the hub: a start that never opens the tab does not pay for it.
+    if (adjustHolder == nullptr || adjustForm != nullptr || tabs->currentPage() != adjustHolder)
         return;
-    const bool shown = !isHidden() && tabs->currentPage() == adjustHolder;
-    AdjustTab* form = adjustHolder->findChild<AdjustTab*>(QString(), Qt::FindDirectChildrenOnly);
-    if (shown && form == nullptr)
-        adjustHolder->layout()->addWidget(new AdjustTab(store));
-    else if (!shown && form != nullptr)
-        delete form;
+    adjustForm = new AdjustTab(store);
+    adjustHolder->layout()->addWidget(adjustForm);
 }
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -7,11 +8,14 @@ class QLabel;
 
 namespace velto {
 
+class AdjustTab;
 class SwitchedPages;
 class VeltoStore;
 
 // The warehouse area: recent movements, warehouses, adjustments, expiring lots and batches, in the
-// tabs the business's capabilities call for. Every tab but the adjustments follows the store.
+// tabs the business's capabilities call for. Every tab but the adjustments follows the store. The
+// adjustment form is made the first time its tab shows and then kept, with what is typed in it, while
+// the hub lives (until the user signs out), also across other tabs and sections.
 class WmsHubPage : public QWidget {
     Q_OBJECT
 
@@ -24,14 +28,10 @@ signals:
     // "Preparar lote" was pressed.
     void prepareRequested();
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     void refresh();
     void rebuildTabs();
-    // The adjustment form exists only while its tab is the current one and the hub is shown.
+    // Makes the adjustment form once its tab is the current one.
     void followCurrentTab();
 
     VeltoStore& store;
@@ -39,6 +39,7 @@ private:
     QLabel* notice;
     SwitchedPages* tabs;
     QWidget* adjustHolder = nullptr;
+    QPointer<AdjustTab> adjustForm;
     bool built = false;
 };
 

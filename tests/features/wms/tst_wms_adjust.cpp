@@ -1,6 +1,7 @@
 #include "app/nav_tile.h"
 #include "features/wms/lot_adjust_fields.h"
 #include "support/app_scene.h"
+#include "support/ticket_scene.h"
 #include "wms_scene.h"
 
 #include <QAbstractItemView>
@@ -36,6 +37,63 @@ bool shown(const WmsScene& scene, const QString& name) {
     const QWidget* widget = scene.find<QWidget>(name);
     return widget != nullptr && widget->isVisible();
 }
+
+// The warehouse hub in the whole application, on the adjustments tab with an adjustment typed.
+struct HubInShell : test::AppScene {
+    static inline const std::vector<std::pair<QString, QString>> typed{
+        {"adjustArticle", "Arroz"}, {"adjustQty", "5"}, {"adjustNote", "Merma del turno"}};
+
+    HubInShell()
+        : AppScene(UserRole::admin, {1366, 768}, BusinessKind::retail, VeltoSection::wms) {
+        store().saveItem(test::article("i-1", "Arroz"));
+        store().adjustInventory(*store().itemById("i-1"), {.warehouseId = *warehouseId(), .qty = 20});
+        QCoreApplication::processEvents();
+        openTab("Ajustes");
+    }
+
+    std::optional<QString> warehouseId() {
+        const std::optional<Warehouse> place = store().defaultWarehouse();
+        return place ? std::optional(place->id) : std::nullopt;
+    }
+    SwitchedPages* tabs() { return app->findChild<SwitchedPages*>(QStringLiteral("wmsTabs")); }
+    void openTab(const QString& title) {
+        for (int index = 0; index < tabs()->count(); ++index) {
+            if (tabs()->title(index) == title)
+                QTest::mouseClick(app->findChild<QPushButton*>(QStringLiteral("wmsTabsSegment%1").arg(index)),
+                                  Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+    }
+    void goTo(VeltoSection section) {
+        auto* tile = shell().findChild<NavTile*>(QStringLiteral("navTile-%1").arg(int(section)));
+        QVERIFY(tile != nullptr);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    // The shown field of that name.
+    QLineEdit* field(const QString& name) {
+        for (QLineEdit* each : app->findChildren<QLineEdit*>(name)) {
+            if (each->isVisible())
+                return each;
+        }
+        return nullptr;
+    }
+    // The article chosen from the suggestions, then a quantity and a note.
+    void typeAdjustment() {
+        QLineEdit* search = field("adjustArticle");
+        search->setFocus();
+        QTest::keyClicks(search, "arr");
+        QAbstractItemView* popup = app->findChild<AdjustTab*>()->findChild<QCompleter*>()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(search->text(), QStringLiteral("Arroz"));
+        for (const QString& name : {QStringLiteral("adjustQty"), QStringLiteral("adjustNote")}) {
+            field(name)->setFocus();
+            QTest::keyClicks(field(name), name == "adjustQty" ? "5" : "Merma del turno");
+        }
+    }
+};
 
 } // namespace
 
@@ -279,73 +337,96 @@ private slots:
         QCOMPARE(scene.store().stockAtLocation("i-1", std::nullopt, "wh_main"), 3.0);
     }
 
-    void leavingTheTabForgetsTheForm() {
+    void theFormOutlivesOtherTabs() {
         WmsScene scene;
         QVERIFY(scene.start());
         QPointer<AdjustTab> tab = scene.adjust();
         QVERIFY(tab);
         QVERIFY(scene.openTab("Movimientos"));
-        QVERIFY(tab.isNull());
-        QVERIFY(scene.adjust() != nullptr);
+        QCOMPARE(scene.adjust(), tab.data());
     }
 
-    void leavingTheHubForgetsTheFormACoveringPageDoesNot_data() {
-        QTest::addColumn<bool>("leaves");
-        QTest::newRow("another section and back") << true;
-        QTest::newRow("a page pushed over it and back") << false;
+    void aTypedAdjustmentWaitsWhileTheUserIsElsewhere_data() {
+        QTest::addColumn<QString>("away");
+        QTest::newRow("another section and back") << "section";
+        QTest::newRow("the Bodegas tab and back") << "tab";
+        QTest::newRow("a page pushed over it and back") << "covered";
+        QTest::newRow("the stock moved by another screen meanwhile") << "moved";
+        QTest::newRow("signed out and in again") << "signedOut";
     }
-    void leavingTheHubForgetsTheFormACoveringPageDoesNot() {
-        QFETCH(bool, leaves);
-        test::AppScene scene(UserRole::admin, {1366, 768}, BusinessKind::retail, VeltoSection::wms);
-        const auto field = [&](const QString& name) {
-            QLineEdit* found = nullptr;
-            for (QLineEdit* each : scene.app->findChildren<QLineEdit*>(name)) {
-                if (each->isVisible())
-                    found = each;
-            }
-            return found;
-        };
-        const auto navTo = [&](VeltoSection section) {
-            auto* tile = scene.shell().findChild<NavTile*>(QStringLiteral("navTile-%1").arg(int(section)));
-            QVERIFY(tile != nullptr);
-            QTest::mouseClick(tile, Qt::LeftButton);
-            QCoreApplication::processEvents();
-        };
-        auto* tabs = scene.app->findChild<SwitchedPages*>(QStringLiteral("wmsTabs"));
-        QVERIFY(tabs != nullptr);
-        for (int index = 0; index < tabs->count(); ++index) {
-            if (tabs->title(index) == QStringLiteral("Ajustes"))
-                QTest::mouseClick(
-                    scene.app->findChild<QPushButton*>(QStringLiteral("wmsTabsSegment%1").arg(index)),
-                    Qt::LeftButton);
-        }
-        QCoreApplication::processEvents();
-        const QStringList names{"adjustArticle", "adjustQty", "adjustNote"};
-        const QStringList typed{"Arroz", "5", "Merma del turno"};
-        for (int at = 0; at < names.size(); ++at) {
-            QLineEdit* line = field(names[at]);
-            QVERIFY2(line != nullptr, qPrintable(names[at]));
-            line->setFocus();
-            QTest::keyClicks(line, typed[at]);
-        }
+    void aTypedAdjustmentWaitsWhileTheUserIsElsewhere() {
+        QFETCH(QString, away);
+        HubInShell scene;
+        scene.typeAdjustment();
 
-        if (leaves) {
-            navTo(VeltoSection::caja);
-            navTo(VeltoSection::wms);
-        } else {
+        if (away == "section") {
+            scene.goTo(VeltoSection::caja);
+            scene.goTo(VeltoSection::wms);
+        } else if (away == "tab") {
+            scene.openTab("Bodegas");
+            scene.openTab("Ajustes");
+        } else if (away == "covered") {
             QPointer<PushedPage> covering =
                 scene.app->navigator().push(new QLabel(QStringLiteral("Encima")), QStringLiteral("Encima"));
             QCoreApplication::processEvents();
             covering->dismiss();
             QTRY_VERIFY(covering.isNull());
+        } else if (away == "moved") {
+            scene.goTo(VeltoSection::caja);
+            scene.store().adjustInventory(*scene.store().itemById("i-1"),
+                                          {.warehouseId = *scene.warehouseId(), .qty = 3});
+            scene.goTo(VeltoSection::wms);
+        } else {
+            scene.store().lock();
+            QCoreApplication::processEvents();
+            scene.store().signIn(UserRole::admin);
+            scene.store().setSection(VeltoSection::wms);
+            emit scene.store().changed();
+            QCoreApplication::processEvents();
+            scene.openTab("Ajustes");
         }
 
-        QCOMPARE(tabs->title(tabs->currentIndex()), QStringLiteral("Ajustes"));
-        for (int at = 0; at < names.size(); ++at) {
-            QLineEdit* line = field(names[at]);
-            QVERIFY2(line != nullptr, qPrintable(names[at]));
-            QCOMPARE(line->text(), leaves ? QString() : typed[at]);
+        const bool kept = away != "signedOut";
+        QCOMPARE(scene.tabs()->title(scene.tabs()->currentIndex()), QStringLiteral("Ajustes"));
+        for (const auto& [name, text] : HubInShell::typed) {
+            QLineEdit* line = scene.field(name);
+            QVERIFY2(line != nullptr, qPrintable(name));
+            QCOMPARE(line->text(), kept ? text : QString());
         }
+        auto* totals = scene.app->findChild<QLabel*>(QStringLiteral("adjustTotals"));
+        QCOMPARE(totals->isVisible(), kept);
+        if (kept)
+            QCOMPARE(totals->text(), away == "moved" ? QStringLiteral("Total: 23 · En bodega: 23")
+                                                     : QStringLiteral("Total: 20 · En bodega: 20"));
+    }
+
+    void anArticleThatIsGoneIsLetGoAndTheUserTold_data() {
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("while the form shows") << false;
+        QTest::newRow("while the user is in another section") << true;
+    }
+    void anArticleThatIsGoneIsLetGoAndTheUserTold() {
+        QFETCH(bool, elsewhere);
+        HubInShell scene;
+        scene.typeAdjustment();
+        if (elsewhere)
+            scene.goTo(VeltoSection::caja);
+        // Another device deleted the article; the sync brings the deletion.
+        QVERIFY(scene.store().applyRemoteChange(
+            {.type = "catalog.deleted", .entityId = "i-1", .eventId = {}, .payload = {}}));
+        scene.store().reload();
+        if (elsewhere) {
+            QCOMPARE(scene.app->messages().currentText(), QString());
+            scene.goTo(VeltoSection::wms);
+        }
+        QTRY_COMPARE(scene.app->messages().currentText(),
+                     QStringLiteral("El artículo que ajustabas ya no existe."));
+        QCOMPARE(scene.field("adjustArticle")->text(), QString());
+        QVERIFY(!scene.app->findChild<QLabel*>(QStringLiteral("adjustTotals"))->isVisible());
+        QVERIFY(!scene.app->findChild<QPushButton*>(QStringLiteral("recordAdjustment"))->isEnabled());
+        // What was typed for the adjustment itself stays.
+        QCOMPARE(scene.field("adjustQty")->text(), QStringLiteral("5"));
+        QCOMPARE(scene.field("adjustNote")->text(), QStringLiteral("Merma del turno"));
     }
 };
 

@@ -15,6 +15,7 @@
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/page_navigator.h"
+#include "widgets/shown_refresh.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -123,9 +124,16 @@ ArticuloEditorPage::ArticuloEditorPage(VeltoStore& store, std::optional<CatalogI
     page->addWidget(scroll, 1);
 
     fillListPrices(state, store);
-    connect(&store, &VeltoStore::changed, this, [this] {
+    const auto follow = refreshWhenShown(*this, [this] {
         components.reset();
         rebuild();
+    });
+    connect(&store, &VeltoStore::changed, this, [this, follow] {
+        if (state.opened && this->store.itemById(state.id) == nullptr) {
+            dropPageOf(*this, QStringLiteral("El artículo que editabas ya no existe."));
+            return;
+        }
+        follow();
     });
     rebuild();
     arrangeColumns();
@@ -228,19 +236,24 @@ void ArticuloEditorPage::save() {
     state.saving = false;
     showSaving(false);
     emit saved(state.id);
-    if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
-        pushed->dismiss();
+    finishPageOf(*this);
 }
 
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
-                                        std::optional<CatalogItem> item, SupplierCreator createSupplier) {
-    auto* editor = new ArticuloEditorPage(store, std::move(item), std::move(createSupplier));
-    editor->setWindowTitle(editor->title());
-    QObject::connect(editor, &ArticuloEditorPage::titleChanged, editor, &QWidget::setWindowTitle);
-    QPointer<PushedPage> pushed = navigator.push(editor, editor->title());
-    pushed->addBarAction(editor->saveAction());
-    editor->findChild<QWidget*>(QStringLiteral("editorActionRow"))->hide();
-    return pushed;
+                                        std::optional<CatalogItem> item, SupplierCreator createSupplier,
+                                        std::function<void()> managePriceLists) {
+    const QString key = QStringLiteral("articulo:") + (item ? item->id : QStringLiteral("nuevo"));
+    return navigator.pushKeeping(key, [&] {
+        auto* editor = new ArticuloEditorPage(store, std::move(item), std::move(createSupplier));
+        editor->setWindowTitle(editor->title());
+        QObject::connect(editor, &ArticuloEditorPage::titleChanged, editor, &QWidget::setWindowTitle);
+        if (managePriceLists)
+            QObject::connect(editor, &ArticuloEditorPage::priceListsRequested, editor, managePriceLists);
+        QPointer<PushedPage> pushed = navigator.push(editor, editor->title());
+        pushed->addBarAction(editor->saveAction());
+        editor->findChild<QWidget*>(QStringLiteral("editorActionRow"))->hide();
+        return pushed;
+    });
 }
 
 } // namespace velto

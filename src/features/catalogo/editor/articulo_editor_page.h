@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 class QBoxLayout;
 class QLabel;
@@ -72,8 +73,11 @@ private:
     QVBoxLayout* rightGroup;
 };
 
-// Pushes the editor over the window's pages, titled by it and with "Guardar" in its title bar.
+// Pushes the editor over the window's pages, titled by it and with "Guardar" in its title bar; its
+// "Administrar" of the price lists runs `managePriceLists`. The editor of the same article (or of a new
+// one) left with typed input shows again as it was left.
 QPointer<PushedPage> pushArticuloEditor(PageNavigator& navigator, VeltoStore& store,
-                                        std::optional<CatalogItem> item, SupplierCreator createSupplier);
+                                        std::optional<CatalogItem> item, SupplierCreator createSupplier,
+                                        std::function<void()> managePriceLists = {});
 
 } // namespace velto

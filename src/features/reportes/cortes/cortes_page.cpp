@@ -322,6 +322,8 @@ QCoro::Task<> CortesPage::runCut(CashCutType type) {
     if (type != CashCutType::x) {
         seedFromStore();
         notes->clear();
+        // The count went into the cut: a fresh one is no longer work to keep.
+        settleTypedInputOf(*this);
     }
     scheduleRefresh();
     doneBanner->announce(*saved);
