@@ -109,8 +109,7 @@ void PushedPage::finish() {
     if (finished)
         return;
     finished = true;
-    delete typed;
-    typed = nullptr;
+    stopKeeping();
     emit dismissed();
     deleteLater();
 }
