@@ -1,6 +1,5 @@
 #include "features/brain/recommendation_item_tile.h"
 
-#include "core/count_text.h"
 #include "core/format.h"
 #include "features/brain/brain_labels.h"
 #include "features/compras/purchase_texts.h"
@@ -8,7 +7,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <cmath>
 
 namespace velto {
 
@@ -48,11 +46,7 @@ RecommendationItemTile::RecommendationItemTile(const PurchaseRecommendationItem&
     name->setStyleSheet(QStringLiteral("font-weight: 700;"));
     texts->addWidget(name);
     if (available) {
-        const QString stockText = std::isinf(*available) ? QString() : pendingQuantityText(*available);
-        QLabel* stock = tileLine(
-            std::isinf(*available) ? QStringLiteral("Sin límite")
-                                   : stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"),
-            QStringLiteral("recommendationStock"), this);
+        QLabel* stock = tileLine(availableStockText(*available), QStringLiteral("recommendationStock"), this);
         stock->setProperty("veltoRole", QStringLiteral("muted"));
         texts->addWidget(stock);
     }

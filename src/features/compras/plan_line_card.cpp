@@ -1,9 +1,9 @@
 #include "features/compras/plan_line_card.h"
 
-#include "core/count_text.h"
 #include "core/decimal_text.h"
 #include "features/compras/compras_form.h"
 #include "features/compras/plan_rules.h"
+#include "features/compras/purchase_texts.h"
 #include "theme/material_icons.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_button.h"
@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <algorithm>
-#include <cmath>
 
 namespace velto {
 
@@ -151,12 +150,8 @@ PlanLineCard::PlanLineCard(const PurchasePlanLine& line, bool readOnly, QWidget*
 void PlanLineCard::display(const PurchasePlanLine& line, const std::vector<Supplier>& activeSuppliers,
                            std::optional<double> available) {
     name->setText(line.name);
-    if (available) {
-        const QString stockText = std::isinf(*available) ? QString() : planCardQuantity(*available);
-        stock->setText(std::isinf(*available)
-                           ? QStringLiteral("Sin límite")
-                           : stockText + u' ' + forQuantity(stockText, u"disponible", u"disponibles"));
-    }
+    if (available)
+        stock->setText(availableStockText(*available));
     stock->setVisible(available.has_value());
     quantity->setText(planCardQuantity(line.qty));
     suggested->setText(QStringLiteral("Sugerido ") + planCardQuantity(line.suggestedQty));

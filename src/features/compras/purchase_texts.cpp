@@ -52,6 +52,13 @@ QString pendingQuantityText(double quantity) {
     return QString::number(quantity, 'f', 1);
 }
 
+QString availableStockText(double available) {
+    if (std::isinf(available))
+        return QStringLiteral("Sin límite");
+    const QString quantity = pendingQuantityText(available);
+    return quantity + u' ' + forQuantity(quantity, u"disponible", u"disponibles");
+}
+
 QString comprasQuantity(double quantity) {
     if (quantity == std::floor(quantity))
         return QString::number(quantity, 'f', 0);

@@ -14,6 +14,8 @@ QString linesText(qint64 lines);
 QString purchaseOrderLabel(const QString& orderId);
 // A whole quantity without decimals, any other with one.
 QString pendingQuantityText(double quantity);
+// Stock an article has now: "7 disponibles", "1 disponible", or "Sin límite" for stock not counted.
+QString availableStockText(double available);
 // A whole quantity without decimals, any other with two.
 QString comprasQuantity(double quantity);
 // A line's quantity in comprasQuantity and, for a line bought in a unit, that unit as the number reads:
