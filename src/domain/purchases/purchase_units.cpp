@@ -18,8 +18,7 @@ QString resolutionNumber(double value) {
 
 // The number and the unit's name as the number reads: "3 cajas", "1 kilogramo", "0.5 litros".
 QString withUnitName(double value, const QString& unitCode, const UnitLabels& labels) {
-    const QString number = resolutionNumber(value);
-    return number + u' ' + labels.nameAfter(number, unitCode);
+    return labels.quantityText(resolutionNumber(value), unitCode);
 }
 
 QString chosenUnit(const std::optional<ItemSupplierPrice>& supplierPrice,

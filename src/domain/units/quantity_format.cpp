@@ -9,8 +9,7 @@ QString formatQtyPlain(double qty) {
 }
 
 QString formatQtyWithUnit(double qty, const QString& unitCode, const UnitLabels& labels) {
-    const QString number = formatQtyPlain(qty);
-    return number + u' ' + labels.nameAfter(number, unitCode);
+    return labels.quantityText(formatQtyPlain(qty), unitCode);
 }
 
 QString formatQuantity(double qty, int maxDecimals) {

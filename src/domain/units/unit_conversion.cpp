@@ -7,12 +7,6 @@ namespace velto {
 
 namespace {
 constexpr double factorTolerance = 1e-9;
-
-// The factor and the base unit as the number reads: "1,000 gramos", "1 pieza".
-QString factorWithBase(double factor, const QString& base, const UnitLabels& labels) {
-    const QString number = UnitConversion::formatFactor(factor);
-    return number + u' ' + labels.nameAfter(number, base);
-}
 } // namespace
 
 QString ResolvedUnitFactor::configLabel(const UnitLabels& labels) const {
@@ -24,15 +18,15 @@ QString ResolvedUnitFactor::configLabel(const UnitLabels& labels) const {
         return QStringLiteral("Misma unidad");
     if (source == UnitConversionSource::standard && storedFactor)
         return QStringLiteral("Conversión estándar: 1 %1 = %2")
-            .arg(unitLower, factorWithBase(*storedFactor, base, labels));
+            .arg(unitLower, labels.quantityText(UnitConversion::formatFactor(*storedFactor), base));
     if (mismatch && storedFactor && standardFactor)
         return QStringLiteral("Configuración conflictiva: guardado 1 %1 = %2, pero el sistema usa %3. "
                               "Revisa con Admin.")
-            .arg(unitLower, factorWithBase(*storedFactor, base, labels),
+            .arg(unitLower, labels.quantityText(UnitConversion::formatFactor(*storedFactor), base),
                  UnitConversion::formatFactor(*standardFactor));
     if (source == UnitConversionSource::explicitFactor && storedFactor)
         return QStringLiteral("1 %1 = %2 (según este artículo/proveedor)")
-            .arg(unitLower, factorWithBase(*storedFactor, base, labels));
+            .arg(unitLower, labels.quantityText(UnitConversion::formatFactor(*storedFactor), base));
     if (source == UnitConversionSource::missingManual)
         return QStringLiteral("1 %1 = ¿cuántas %2? Depende de este artículo/proveedor.")
             .arg(unitLower, baseLower);

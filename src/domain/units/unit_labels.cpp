@@ -56,6 +56,10 @@ QString unitWordAfter(const QString& quantity, const QString& label) {
     return words.join(u' ');
 }
 
+QString UnitLabels::quantityText(const QString& quantity, const QString& code) const {
+    return quantity + u' ' + nameAfter(quantity, code);
+}
+
 QString UnitLabels::nameAfter(const QString& quantity, const QString& code) const {
     const QString normalized = RecipeUnits::normalize(code);
     const bool named = RecipeUnits::systemLabels().contains(normalized) || customLabels.contains(normalized);

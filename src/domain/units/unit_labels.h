@@ -18,6 +18,8 @@ public:
     // The unit's name after a quantity written as `quantity` (see unitWordAfter); an unknown code in
     // lower case.
     QString nameAfter(const QString& quantity, const QString& code) const;
+    // A quantity written as `quantity` and the unit's name after it: "1 pieza", "1,000 gramos".
+    QString quantityText(const QString& quantity, const QString& code) const;
     const QHash<QString, QString>& custom() const { return customLabels; }
 
     bool operator==(const UnitLabels&) const = default;

@@ -67,7 +67,7 @@ QString comprasQuantity(double quantity) {
 
 QString lineQuantityText(double quantity, const PurchaseLine& line, const UnitLabels& labels) {
     const QString number = comprasQuantity(quantity);
-    return line.purchaseUnit ? number + u' ' + labels.nameAfter(number, *line.purchaseUnit) : number;
+    return line.purchaseUnit ? labels.quantityText(number, *line.purchaseUnit) : number;
 }
 
 QString lineProgressText(const PurchaseLine& line, const UnitLabels& labels) {

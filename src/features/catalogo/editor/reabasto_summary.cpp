@@ -30,10 +30,7 @@ QString replenishmentSummary(const ArticuloEditorState& state, BusinessKind busi
                              const UnitLabels& labels) {
     if (!state.alertsEnabled)
         return QStringLiteral("Alertas de reabasto desactivadas para este artículo.");
-    const auto inBase = [&](double qty) {
-        const QString number = qtyLabel(qty);
-        return number + u' ' + labels.nameAfter(number, state.inventoryUnit);
-    };
+    const auto inBase = [&](double qty) { return labels.quantityText(qtyLabel(qty), state.inventoryUnit); };
     const std::optional<double> minimum = positive(state.minStock);
     if (!minimum)
         return QStringLiteral("Sin mínimo propio: se usará el mínimo predeterminado del negocio (%1).")

@@ -170,10 +170,8 @@ QString supplierOfferSubtitle(const ItemSupplierPrice& offer, const QString& inv
         conversion = resolved.configLabel(store.state().unitLabels);
     else if (stored) {
         const UnitLabels& labels = store.state().unitLabels;
-        const QString factor = UnitConversion::formatFactor(*stored);
-        conversion = QStringLiteral("1 %1 = %2 %3")
-                         .arg(labels.nameAfter(QStringLiteral("1"), unit), factor,
-                              labels.nameAfter(factor, inventoryUnit));
+        conversion = labels.quantityText(QStringLiteral("1"), unit) + QStringLiteral(" = ") +
+                     labels.quantityText(UnitConversion::formatFactor(*stored), inventoryUnit);
     }
     QString line = price + QStringLiteral(" / ") + unitLabel;
     if (!conversion.isEmpty())
