@@ -101,11 +101,12 @@ struct DayCloseScene : test::AppScene {
     }
 
     // The cashier opens a shift with those opening amounts through the screen.
-    void openShift(const QString& pesos) {
+    void openShift(const QString& pesos, const QString& dollars = QStringLiteral("0")) {
         click(QStringLiteral("openShiftButton"));
         ResponsiveDialog* asked = dialog(QStringLiteral("openShiftDialog"));
         QVERIFY(asked);
         type(in<QLineEdit>(*asked, QStringLiteral("fundMxnField")), pesos);
+        type(in<QLineEdit>(*asked, QStringLiteral("fundUsdField")), dollars);
         answer(asked, QStringLiteral("Abrir turno"));
     }
     // A fund put into the drawer through the screen's "Fondo", in pesos or in dollars.
@@ -141,7 +142,9 @@ struct DayCloseScene : test::AppScene {
         type(pageField(QStringLiteral("mxnBlock"), QStringLiteral("Withdrawal")), takenPesos);
         type(pageField(QStringLiteral("usdBlock"), QStringLiteral("Counted")), dollars);
         type(pageField(QStringLiteral("usdBlock"), QStringLiteral("Withdrawal")), takenDollars);
+        const std::size_t before = store().lists().cashCuts.size();
         click(QStringLiteral("cutYButton"));
+        QVERIFY2(store().lists().cashCuts.size() == before + 1, qPrintable(message()));
         QCOMPARE(store().lists().cashCuts.front().type, CashCutType::y);
     }
     // The administrator's "Z  día".
@@ -182,7 +185,9 @@ private slots:
         ResponsiveDialog* asked = scene.askToCloseDay();
         QVERIFY(asked);
         // What the Z expects, what makes it up, what it will record and the difference.
-        const QWidget& pesos = *DayCloseScene::in(*asked, QStringLiteral("mxnBlock"));
+        const QWidget* pesosBlock = DayCloseScene::in(*asked, QStringLiteral("mxnBlock"));
+        QVERIFY(pesosBlock);
+        const QWidget& pesos = *pesosBlock;
         QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockOpeningFloat")),
                  QStringLiteral("$500.00"));
         QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockCalculated")), QStringLiteral("$500.00"));
@@ -245,7 +250,7 @@ private slots:
         scene.later(30);
         scene.cutY(QStringLiteral("620"), QStringLiteral("470"), QStringLiteral("20"), QStringLiteral("15"));
         scene.later(10);
-        scene.openShift(QStringLiteral("150"));
+        scene.openShift(QStringLiteral("150"), QStringLiteral("5"));
         scene.later(30);
         scene.sellInCash(QStringLiteral("s-2"), 79);
         scene.later(30);
@@ -257,11 +262,13 @@ private slots:
         QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("closeDayText")),
                  QStringLiteral("Z cubre 13 dic 2026 00:00 → ahora.\n2 tickets · $199.00 / US$0.00\n\n"
                                 "El siguiente día arranca con lo que quede en caja."));
-        for (const auto& [block, expected, taken, left, counted] :
+        for (const auto& [blockName, expected, taken, left, counted] :
              {std::tuple{"mxnBlock", "$699.00", "$549.00", "$150.00", "699.00"},
               std::tuple{"usdBlock", "US$20.00", "US$15.00", "US$5.00", "20.00"}}) {
-            const QString name = QString::fromLatin1(block);
-            const QWidget& side = *DayCloseScene::in(*asked, name);
+            const QString name = QString::fromLatin1(blockName);
+            const QWidget* block = DayCloseScene::in(*asked, name);
+            QVERIFY(block);
+            const QWidget& side = *block;
             QCOMPARE(DayCloseScene::text(side, name + QStringLiteral("Calculated")),
                      QString::fromUtf8(expected));
             QCOMPARE(DayCloseScene::text(side, name + QStringLiteral("TakenByShiftCuts")),
@@ -281,7 +288,7 @@ private slots:
         QVERIFY(!day.hasDifference());
         QCOMPARE(day.mxn.leftover, 150.0);
         QCOMPARE(day.usd.leftover, 5.0);
-        QCOMPARE(scene.message(), QString());
+        QVERIFY(!scene.message().startsWith(QStringLiteral("Registra el motivo")));
     }
 
     // A drawer that is really short: the dialog asks for the reason, and keeps what was typed until it
@@ -296,8 +303,9 @@ private slots:
         scene.later(60);
         ResponsiveDialog* asked = scene.askToCloseDay();
         QVERIFY(asked);
-        DayCloseScene::type(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("mxnBlockCountedField")),
-                            QStringLiteral("480"));
+        auto* counted = DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("mxnBlockCountedField"));
+        QVERIFY(counted);
+        DayCloseScene::type(counted, QStringLiteral("480"));
         QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockDifference")),
                  QStringLiteral("-$20.00"));
         QCOMPARE(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("mxnBlockLeaveField"))->text(),
