@@ -58,14 +58,16 @@ public:
         blocks->addWidget(pesos, 1, Qt::AlignTop);
         blocks->addWidget(dollars, 1, Qt::AlignTop);
         auto* column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 0);
+        // Room for the scroll bar beside the amounts.
+        column->setContentsMargins(0, 0, 12, 0);
         column->setSpacing(10);
         column->addWidget(failed);
         column->addWidget(cover);
         column->addWidget(totals);
-        column->addLayout(blocks);
+        // The notes stand by the totals, where a difference shows first.
         column->addWidget(notes);
         column->addWidget(noteNeeded);
+        column->addLayout(blocks);
         reserveDialogWidth(*column, wide ? closeDayWideWidth : closeDayNarrowWidth);
 
         for (const CashFields& fields : {pesosFields, dollarsFields}) {
