@@ -226,6 +226,9 @@ private slots:
                  QStringLiteral("150.00"));
         QCOMPARE(DayCloseScene::text(scene.page(), QStringLiteral("cutDoneText")),
                  QStringLiteral("Corte Z listo"));
+        // The cut page's own sheet counts a drawer, not a day: it shows no takings of cuts Y.
+        QVERIFY(DayCloseScene::in(scene.page(), QStringLiteral("mxnBlockTakenByShiftCuts")) != nullptr);
+        QVERIFY(!DayCloseScene::shown(scene.page(), QStringLiteral("mxnBlockTakenByShiftCuts")));
 
         // Its page adds up as the sheet did.
         const QStringList lines = test::pdfLines(buildCutPdf(scene.store(), day));
