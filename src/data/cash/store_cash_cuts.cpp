@@ -47,6 +47,16 @@ DateTime VeltoStore::cutStart(CashCutType type, const std::optional<CashSession>
     return shift ? shift->openedAt : periodStartFor(type);
 }
 
+double VeltoStore::withdrawnByShiftCuts(MoneyCurrency currency, const DateTime& from,
+                                        const DateTime& to) const {
+    double total = 0;
+    for (const CashCut& cut : current.lists.cashCuts) {
+        if (cut.type == CashCutType::y && from < cut.to && cut.to <= to)
+            total += currency == MoneyCurrency::mxn ? cut.mxn.withdrawal : cut.usd.withdrawal;
+    }
+    return roundMoney(total);
+}
+
 bool VeltoStore::canPerformCut(CashCutType type) const {
     const std::vector<CashSession>& shifts = current.lists.cashSessions;
     if (type == CashCutType::z)

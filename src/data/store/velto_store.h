@@ -663,6 +663,9 @@ public:
     CashCut draftCut(CashCutType type, const CashCount& count = {}) const;
     // Saves the cut; a cut Y also closes the user's shift.
     CashCut performCut(CashCutType type, const CashCount& count, const std::optional<QString>& notes);
+    // What the cuts Y that ended within from < to <= `to` took out of the drawer in that currency: money
+    // that left the drawer before a cut Z and that the Z still counts as the day's.
+    double withdrawnByShiftCuts(MoneyCurrency currency, const DateTime& from, const DateTime& to) const;
 
     // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp, store_invoice_cancel.cpp,
     //     store_invoice_stamp.cpp, store_invoice_checks.cpp, store_invoice_lists.cpp,

@@ -20,7 +20,6 @@ using test::numberedIds;
 using test::putRecord;
 using test::recordCount;
 
-
 namespace {
 
 DateTime cashDayAt(int hour, int minute = 0) {
@@ -599,6 +598,39 @@ private slots:
         QCOMPARE(z.from, cashDayAt(13));
         QCOMPARE(z.mxn.carryOver, 50.0);
         QCOMPARE(store.draftCut(CashCutType::y).from, cashDayAt(13));
+    }
+
+    // Cuts written as "y11" took out 110 pesos and 11 dollars; the day runs from 9:00 to 15:00.
+    void whatTheDaysCutsYTookOut_data() {
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<double>("pesos");
+        QTest::addColumn<double>("dollars");
+        QTest::newRow("no cuts") << "" << 0.0 << 0.0;
+        QTest::newRow("a cut Y of the day") << "y11" << 110.0 << 11.0;
+        QTest::newRow("two cuts Y add up") << "y11,y13" << 240.0 << 24.0;
+        QTest::newRow("one at the day's end counts") << "y15" << 150.0 << 15.0;
+        QTest::newRow("one at the day's start is the day before") << "y9" << 0.0 << 0.0;
+        QTest::newRow("one before the day") << "y8,y12" << 120.0 << 12.0;
+        QTest::newRow("cuts X and Z take nothing of a shift") << "x10,z11,y12" << 120.0 << 12.0;
+    }
+
+    void whatTheDaysCutsYTookOut() {
+        QFETCH(QString, history);
+        QFETCH(double, pesos);
+        QFETCH(double, dollars);
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        for (const QString& entry : history.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const int hour = entry.mid(1).toInt();
+            CashCut cut =
+                closingCut(entry, cashCutTypeNames.parseStrict(entry.left(1)), cashDayAt(hour), 0, 0);
+            cut.mxn.withdrawal = hour * 10.0;
+            cut.usd.withdrawal = hour;
+            putRecord(fixture, cut);
+        }
+        store.reload();
+        QCOMPARE(store.withdrawnByShiftCuts(MoneyCurrency::mxn, cashDayAt(9), cashDayNow), pesos);
+        QCOMPARE(store.withdrawnByShiftCuts(MoneyCurrency::usd, cashDayAt(9), cashDayNow), dollars);
     }
 
     void purchasesAreTotalledOverThePeriod() {

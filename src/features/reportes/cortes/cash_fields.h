@@ -11,4 +11,8 @@ struct CashFields {
     QLineEdit* leave = nullptr;
 };
 
+// Keeps what is taken and what is left adding up to the count: an edit of the leave sets the withdrawal,
+// any other edit sets the leave.
+void keepLeaveInStep(const CashFields& fields, bool leaveEdited);
+
 } // namespace velto

@@ -2,6 +2,7 @@
 
 #include "data/store/velto_store.h"
 #include "features/caja/efectivo/cash_amount_field.h"
+#include "features/reportes/cortes/close_day_dialog.h"
 #include "features/reportes/cortes/corte_pdf.h"
 #include "features/reportes/cortes/currency_block.h"
 #include "features/reportes/cortes/cut_actions.h"
@@ -32,6 +33,12 @@ namespace velto {
 namespace {
 
 constexpr int cortesColumnWidth = 1100;
+
+// Notes go to the store trimmed, and none when nothing is left.
+std::optional<QString> cutNotes(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
 
 } // namespace
 
@@ -242,12 +249,7 @@ void CortesPage::syncLeave(MoneyCurrency currency, EditedField source) {
     if (syncing)
         return;
     syncing = true;
-    const CashFields& fields = stateOf(currency).fields;
-    const double counted = readCashAmount(fields.counted->text());
-    if (source == EditedField::leave)
-        fields.withdrawal->setText(cashFieldText(counted - readCashAmount(fields.leave->text())));
-    else
-        fields.leave->setText(cashFieldText(counted - readCashAmount(fields.withdrawal->text())));
+    keepLeaveInStep(stateOf(currency).fields, source == EditedField::leave);
     syncing = false;
     scheduleRefresh();
 }
@@ -303,20 +305,19 @@ QCoro::Task<> CortesPage::runCut(CashCutType type) {
                                                  : QStringLiteral("Inicia sesión para cortar."));
         co_return;
     }
-    const QPointer<QWidget> self(this);
-    if (type == CashCutType::z) {
-        const bool confirmed = co_await confirmCloseDay(this, liveCut(CashCutType::z));
-        if (!confirmed || !stillShown(self))
-            co_return;
-    }
-    const QString typedNotes = notes->text().trimmed();
     std::optional<CashCut> saved;
-    try {
-        saved = store.performCut(type, typedCount(),
-                                 typedNotes.isEmpty() ? std::nullopt : std::optional<QString>(typedNotes));
-    } catch (const std::exception& failure) {
-        showMessage(this, failureText(failure));
-        co_return;
+    if (type == CashCutType::z) {
+        const QPointer<QWidget> self(this);
+        saved = co_await closeDay();
+        if (!saved || !stillShown(self))
+            co_return;
+    } else {
+        try {
+            saved = store.performCut(type, typedCount(), cutNotes(notes->text()));
+        } catch (const std::exception& failure) {
+            showMessage(this, failureText(failure));
+            co_return;
+        }
     }
     selected.reset();
     if (type != CashCutType::x) {
@@ -327,6 +328,24 @@ QCoro::Task<> CortesPage::runCut(CashCutType type) {
     }
     scheduleRefresh();
     doneBanner->announce(*saved);
+}
+
+// The day is closed with what the dialog shows and the user types there; a refusal asks again with it.
+QCoro::Task<std::optional<CashCut>> CortesPage::closeDay() {
+    const QPointer<QWidget> self(this);
+    CloseDayInput input = closeDayStart(store, typedCount(), notes->text());
+    QString refusal;
+    while (true) {
+        const std::optional<CloseDayInput> answer = co_await askCloseDay(this, store, input, refusal);
+        if (!answer || !stillShown(self))
+            co_return std::nullopt;
+        input = *answer;
+        try {
+            co_return store.performCut(CashCutType::z, input.count, cutNotes(input.notes));
+        } catch (const std::exception& failure) {
+            refusal = failureText(failure);
+        }
+    }
 }
 
 void CortesPage::deleteMove(const QString& moveId) {

@@ -70,6 +70,8 @@ private:
     QCoro::Task<> openShift();
     QCoro::Task<> recordMove(CashMoveKind kind);
     QCoro::Task<> runCut(CashCutType type);
+    // Asks for the day's count in the "Cerrar el día" dialog and runs the cut Z; none when not run.
+    QCoro::Task<std::optional<CashCut>> closeDay();
     void deleteMove(const QString& moveId);
     void print(const CashCut& cut);
     void share(const CashCut& cut);

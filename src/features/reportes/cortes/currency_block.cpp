@@ -1,6 +1,7 @@
 #include "features/reportes/cortes/currency_block.h"
 
 #include "core/format.h"
+#include "core/rounding.h"
 #include "features/reportes/cortes/cut_labels.h"
 #include "features/reportes/cortes/cut_texts.h"
 #include "widgets/toggle_switch.h"
@@ -9,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 namespace velto {
 
@@ -79,6 +81,23 @@ CurrencyBlock::CurrencyBlock(MoneyCurrency currency, const CashFields& fields, Q
     netMovement = valueRow(QStringLiteral("Movimiento del turno"), QStringLiteral("NetMovement"), false);
     divider();
     calculated = valueRow(QStringLiteral("Calculado (en gaveta)"), QStringLiteral("Calculated"), true);
+    const int takenRow = nextRow;
+    taken = valueRow(QStringLiteral("Retirado en cortes Y"), QStringLiteral("TakenByShiftCuts"), false);
+    inDrawer = valueRow(QStringLiteral("Debe quedar en gaveta"), QStringLiteral("InDrawer"), false);
+    QLabel* takenCaption = cutLabel(QStringLiteral("Lo que se llevaron los cortes Y del día sigue contando: "
+                                                   "el contado lo incluye."),
+                                    11, 400, this);
+    takenCaption->setProperty("veltoRole", QStringLiteral("muted"));
+    takenCaption->setWordWrap(true);
+    spanning(takenCaption);
+    for (int row = takenRow; row < nextRow; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            QLayoutItem* item = grid->itemAtPosition(row, column);
+            if (item != nullptr && std::ranges::find(takenRows, item->widget()) == takenRows.end())
+                takenRows.push_back(item->widget());
+        }
+    }
+    showTakenByShiftCuts(std::nullopt, 0);
 
     switchRow = new QWidget(this);
     switchRow->setObjectName(objectName() + QStringLiteral("ByNoteRow"));
@@ -163,6 +182,20 @@ void CurrencyBlock::showCounts(const DenomCounts& counts) {
     pad->setCounts(counts);
 }
 
+void CurrencyBlock::offerCountByNote(bool offered) {
+    byNoteOffered = offered;
+}
+
+void CurrencyBlock::showTakenByShiftCuts(std::optional<double> takenOut, double calculatedDay) {
+    for (QWidget* row : takenRows)
+        row->setVisible(takenOut.has_value());
+    if (!takenOut)
+        return;
+    const MoneyFormat& format = blockFormat(currency);
+    setBlockText(*taken, format.format(*takenOut));
+    setBlockText(*inDrawer, format.format(roundMoney(calculatedDay - *takenOut)));
+}
+
 void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live, bool byNote,
                          const DenomCounts& counts) {
     const MoneyFormat& format = blockFormat(currency);
@@ -186,12 +219,12 @@ void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live,
     setLabelRole(*difference, warning);
     setLabelRole(*differenceLabel, warning);
 
-    switchRow->setVisible(live);
+    switchRow->setVisible(live && byNoteOffered);
     {
         const QSignalBlocker quiet(byNoteSwitch);
         byNoteSwitch->setChecked(byNote);
     }
-    const bool padShown = live && byNote;
+    const bool padShown = live && byNoteOffered && byNote;
     pad->setVisible(padShown);
     if (padShown)
         pad->setCounts(counts);

@@ -6,6 +6,8 @@
 #include "features/reportes/cortes/cash_fields.h"
 
 #include <QWidget>
+#include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QGridLayout;
@@ -26,6 +28,11 @@ public:
     void show(const CashSide& side, double purchasesTotal, bool live, bool byNote, const DenomCounts& counts);
     // The pad takes a changed count at once, so a quick second press counts from it.
     void showCounts(const DenomCounts& counts);
+    // Where the count is typed as one amount only, the block offers no counting by note.
+    void offerCountByNote(bool offered);
+    // A cut Z still counts what the day's cuts Y took out of the drawer: it shows under the calculated
+    // amount with what should be left in the drawer; none hides those rows.
+    void showTakenByShiftCuts(std::optional<double> taken, double calculated);
 
 signals:
     void byNoteSwitched(bool on);
@@ -54,6 +61,10 @@ private:
     QLabel* purchases = nullptr;
     QLabel* netMovement = nullptr;
     QLabel* calculated = nullptr;
+    std::vector<QWidget*> takenRows;
+    QLabel* taken = nullptr;
+    QLabel* inDrawer = nullptr;
+    bool byNoteOffered = true;
     QWidget* switchRow = nullptr;
     QAbstractButton* byNoteSwitch = nullptr;
     DenomPad* pad = nullptr;

@@ -1,7 +1,5 @@
 #include "features/reportes/cortes/cut_dialogs.h"
 
-#include "core/count_text.h"
-#include "core/format.h"
 #include "features/caja/efectivo/cash_amount_field.h"
 #include "widgets/responsive_dialog.h"
 
@@ -9,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QVBoxLayout>
 
 namespace velto {
 
@@ -56,26 +53,6 @@ QCoro::Task<std::optional<ShiftFunds>> askShiftFunds(QWidget* parent) {
     if (answer != dialogConfirmed)
         co_return std::nullopt;
     co_return typed;
-}
-
-QCoro::Task<bool> confirmCloseDay(QWidget* parent, const CashCut& preview) {
-    auto* body = new QLabel(
-        QStringLiteral("Z cubre %1 → ahora.\n%2 · %3 / %4\n\n"
-                       "El siguiente día arranca con lo que quede en caja.")
-            .arg(formatDateTime(preview.from), countText(preview.ticketCount, u"ticket", u"tickets"),
-                 money().format(preview.mxn.salesTotal), moneyUsd().format(preview.usd.salesTotal)));
-    body->setObjectName(QStringLiteral("closeDayText"));
-    body->setWordWrap(true);
-    const QPointer<ResponsiveDialog> dialog =
-        new ResponsiveDialog(parent, QStringLiteral("Cerrar el día"), body);
-    dialog->setObjectName(QStringLiteral("closeDayDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Cerrar día"), dialogConfirmed, true);
-    const std::optional<int> answer = co_await dialog->ask();
-    if (dialog.isNull())
-        co_return false;
-    dialog->deleteLater();
-    co_return answer == dialogConfirmed;
 }
 
 } // namespace velto

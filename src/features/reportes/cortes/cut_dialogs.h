@@ -1,7 +1,5 @@
 #pragma once
 
-#include "domain/models/cash/cash_cut.h"
-
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <optional>
@@ -18,7 +16,5 @@ struct ShiftFunds {
 
 // "Abrir turno de caja": the two opening funds, each prefilled "0.00"; nothing unless "Abrir turno".
 QCoro::Task<std::optional<ShiftFunds>> askShiftFunds(QWidget* parent);
-// "Cerrar el día": what the Z cut covers; true only for "Cerrar día".
-QCoro::Task<bool> confirmCloseDay(QWidget* parent, const CashCut& preview);
 
 } // namespace velto

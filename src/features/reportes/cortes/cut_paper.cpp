@@ -5,6 +5,7 @@
 #include "features/reportes/cortes/cash_move_list.h"
 #include "features/reportes/cortes/currency_block.h"
 #include "features/reportes/cortes/cut_labels.h"
+#include "features/reportes/cortes/cut_note_need.h"
 #include "features/reportes/cortes/cut_texts.h"
 #include "features/reportes/cortes/totals_strip.h"
 #include "widgets/flow_layout.h"
@@ -61,8 +62,7 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
     , pesos(new CurrencyBlock(MoneyCurrency::mxn, mxn, this))
     , dollars(new CurrencyBlock(MoneyCurrency::usd, usd, this))
     , notesField(notes)
-    , noteNeeded(
-          cutLabel(QStringLiteral("Hay diferencia: escribe el motivo para cerrar con Y o Z."), 12, 400, this))
+    , noteNeeded(noteNeededLine(this))
     , pastNotes(cutLabel(QString(), 12, 400, this)) {
     setObjectName(QStringLiteral("cutPaper"));
     setProperty("veltoRole", QStringLiteral("card"));
@@ -93,8 +93,6 @@ CutPaper::CutPaper(const CashFields& mxn, const CashFields& usd, QLineEdit* note
     showNoteNeed();
     connect(notesField, &QLineEdit::textChanged, this, &CutPaper::showNoteNeed);
     noteNeeded->setObjectName(QStringLiteral("cutNoteNeeded"));
-    noteNeeded->setProperty("veltoRole", QStringLiteral("error"));
-    noteNeeded->setWordWrap(true);
     pastNotes->setObjectName(QStringLiteral("cutPastNotes"));
     pastNotes->setWordWrap(true);
     QLabel* footnote = cutLabel(
@@ -163,13 +161,7 @@ void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperV
 }
 
 void CutPaper::showNoteNeed() {
-    const QString field =
-        differs ? QStringLiteral("Notas (obligatorias: hay diferencia)") : QStringLiteral("Notas (opcional)");
-    if (notesField->placeholderText() != field) {
-        notesField->setPlaceholderText(field);
-        notesField->setAccessibleName(field);
-    }
-    noteNeeded->setVisible(differs && notesField->text().trimmed().isEmpty());
+    velto::showNoteNeed(*notesField, *noteNeeded, differs);
 }
 
 void CutPaper::resizeEvent(QResizeEvent* event) {
