@@ -29,4 +29,10 @@ struct OrderReceipt {
     bool allowOverage = false;
 };
 
+// The lots and serial numbers a direct receipt's lines bring, by the line's position on the receipt.
+struct LineTracking {
+    QHash<qsizetype, ReceivedLot> lots{};
+    QHash<qsizetype, QStringList> serials{};
+};
+
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "data/purchasing/tracked_arrivals.h"
 #include "data/store/velto_store.h"
 #include "domain/purchases/purchase_units.h"
 #include "domain/units/recipe_units.h"
@@ -47,23 +48,38 @@ StockMovement VeltoStore::receiptMovement(const Purchase& receipt, const Purchas
     return movement;
 }
 
-void VeltoStore::savePurchase(const Purchase& purchase) {
+void VeltoStore::putArrivalsInTxn(quarnel::Transaction& txn, const TrackedArrivals& arrivals) {
+    for (const StockLot& lot : arrivals.lots())
+        stores.stockLots.record(lot.id).put(txn, lot.toMap());
+    for (const StockSerial& serial : arrivals.serials())
+        stores.stockSerials.record(serial.id).put(txn, serial.toMap());
+}
+
+void VeltoStore::savePurchase(const Purchase& purchase, const LineTracking& tracking) {
     if (!current.currentUser)
         throw StateError(QStringLiteral("Inicia sesión para registrar la recepción."));
     if (!canManageWarehouse())
         throw StateError(QStringLiteral("No tienes permiso para recibir mercancía."));
     ensureDefaultWarehouse();
-    const auto warehouse = defaultWarehouse();
+    const auto fallback = defaultWarehouse();
     const QString warehouseId =
-        purchase.warehouseId.value_or(warehouse ? warehouse->id : QStringLiteral("wh_main"));
-    StockPlace place{.locationId = {}, .warehouseId = warehouseId};
-    if (purchase.locationId)
-        place.locationId = *purchase.locationId;
-    else if (const auto location = defaultLocationFor(warehouseId))
-        place.locationId = location->id;
+        purchase.warehouseId.value_or(fallback ? fallback->id : QStringLiteral("wh_main"));
+    const auto warehouse = warehouseById(warehouseId);
+    const auto location = purchase.locationId ? std::nullopt : defaultLocationFor(warehouseId);
+    const StockPlace place{.locationId = purchase.locationId.value_or(location ? location->id : QString()),
+                           .warehouseId = warehouseId};
+
+    TrackedArrivals arrivals(current.lists.stockSerials, place.warehouseId,
+                             place.locationId.isEmpty() ? std::nullopt : std::optional(place.locationId));
+    for (qsizetype position = 0; position < qsizetype(purchase.lines.size()); ++position) {
+        const PurchaseLine& line = purchase.lines[std::size_t(position)];
+        if (const CatalogItem* item = itemById(line.itemId); item && item->tracksStock())
+            arrivals.take(line, *item, lotAt(tracking.lots, position), tracking.serials.value(position));
+    }
 
     const DateTime at = now();
     writeStockChange([&](quarnel::Transaction& txn) {
+        putArrivalsInTxn(txn, arrivals);
         stores.purchases.record(purchase.id).put(txn, purchase.toMap());
         for (const PurchaseLine& line : purchase.lines) {
             const CatalogItem* item = itemById(line.itemId);
@@ -81,7 +97,13 @@ void VeltoStore::savePurchase(const Purchase& purchase) {
                                QStringLiteral("stock_balance.saved"));
             }
             applyBalanceDeltaInTxn(txn, stocked.id, place, line.baseQty);
-            putStockMovementInTxn(txn, receiptMovement(purchase, line, stocked, place, at));
+            StockMovement movement = receiptMovement(purchase, line, stocked, place, at);
+            // The kardex names the place, as for every other inflow.
+            if (!movement.warehouseName && warehouse)
+                movement.warehouseName = warehouse->name;
+            if (!movement.locationName && location)
+                movement.locationName = location->pathLabel();
+            putStockMovementInTxn(txn, movement);
         }
         putOutboxInTxn(txn, at, purchase.id, purchase.id, purchase.toMap(),
                        QStringLiteral("purchase.created"));

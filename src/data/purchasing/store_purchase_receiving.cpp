@@ -1,7 +1,7 @@
 #include "core/clock.h"
-#include "core/count_text.h"
 #include "core/ids.h"
 #include "core/rounding.h"
+#include "data/purchasing/tracked_arrivals.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
@@ -14,12 +14,10 @@ namespace {
 // A quantity this much above what is pending is still within it: what is left after rounding.
 constexpr double pendingTolerance = 1e-9;
 
-// What a receipt writes besides itself; each receipt line remembers the order line it arrived for.
+// The receipt; each of its lines remembers the order line it arrived for.
 struct ReceiptParts {
     Purchase receipt;
     std::vector<qsizetype> orderLineOf;
-    std::vector<StockLot> lots;
-    std::vector<StockSerial> serials;
 };
 
 PurchaseLine receiptLine(const PurchaseLine& ordered, const CatalogItem* item, double qty) {
@@ -37,52 +35,6 @@ PurchaseLine receiptLine(const PurchaseLine& ordered, const CatalogItem* item, d
             .baseQty = roundQuantity(qty * factor),
             .receivedBaseQty = 0,
             .unitCostBase = ordered.unitCostBase};
-}
-
-StockLot receivedLot(const PurchaseLine& line, const CatalogItem& item,
-                     const std::optional<ReceivedLot>& entry, const Purchase& receipt) {
-    if (!entry || entry->code.trimmed().isEmpty())
-        throw StateError(QStringLiteral("Captura el lote de %1.").arg(line.name));
-    if (item.perishable && !entry->expiresAt)
-        throw StateError(QStringLiteral("Captura la caducidad del lote de %1.").arg(line.name));
-    return {.id = newUuid(),
-            .itemId = item.id,
-            .code = entry->code.trimmed(),
-            .qty = line.baseQty,
-            .expiresAt = entry->expiresAt,
-            .warehouseId = receipt.warehouseId,
-            .locationId = receipt.locationId};
-}
-
-// Serials count in the inventory unit whatever the line was bought in: one per unit of its base
-// quantity. `seen` holds the texts already taken in this receipt, `unsold` those in stock, in lower case.
-std::vector<StockSerial> receivedSerials(const PurchaseLine& line, const QStringList& texts,
-                                         const Purchase& receipt, QSet<QString>& seen,
-                                         const QSet<QString>& unsold) {
-    const auto wanted = qsizetype(std::llround(line.baseQty));
-    if (texts.size() != wanted)
-        throw StateError(QStringLiteral("Debes capturar ") + countText(wanted, u"serie", u"series") +
-                         QStringLiteral(" para ") + line.name + u'.');
-    std::vector<StockSerial> serials;
-    for (const QString& text : texts) {
-        const QString serial = text.trimmed();
-        if (serial.isEmpty())
-            throw StateError(QStringLiteral("Hay series vacías en %1.").arg(line.name));
-        const QString folded = serial.toLower();
-        if (seen.contains(folded))
-            throw StateError(QStringLiteral("Serie duplicada en la recepción: %1").arg(serial));
-        if (unsold.contains(folded))
-            throw StateError(QStringLiteral("La serie %1 ya existe.").arg(serial));
-        seen.insert(folded);
-        serials.push_back({.id = newUuid(),
-                           .itemId = line.itemId,
-                           .serial = serial,
-                           .sold = false,
-                           .saleId = std::nullopt,
-                           .warehouseId = receipt.warehouseId,
-                           .locationId = receipt.locationId});
-    }
-    return serials;
 }
 
 PurchaseOrderStatus progressOf(const PurchaseOrder& order) {
@@ -164,36 +116,19 @@ Purchase VeltoStore::receiveAgainstOrder(const PurchaseOrder& order, const Order
         total += line.qty * line.unitCost;
     purchase.total = roundMoney(total);
 
-    QSet<QString> unsold;
-    for (const StockSerial& serial : current.lists.stockSerials) {
-        if (!serial.sold)
-            unsold.insert(serial.serial.toLower());
-    }
-    QSet<QString> seen;
+    TrackedArrivals arrivals(current.lists.stockSerials, purchase.warehouseId, purchase.locationId);
     for (std::size_t at = 0; at < purchase.lines.size(); ++at) {
         const PurchaseLine& line = purchase.lines[at];
-        const CatalogItem* item = itemById(line.itemId);
-        if (!item)
-            continue;
-        const qsizetype orderLine = parts.orderLineOf[at];
-        if (item->stockMode == StockMode::lot) {
-            const auto entry = receipt.lots.contains(orderLine) ? std::optional(receipt.lots.value(orderLine))
-                                                                : std::nullopt;
-            parts.lots.push_back(receivedLot(line, *item, entry, purchase));
-        } else if (item->stockMode == StockMode::serial) {
-            for (StockSerial& serial :
-                 receivedSerials(line, receipt.serials.value(orderLine), purchase, seen, unsold))
-                parts.serials.push_back(std::move(serial));
+        if (const CatalogItem* item = itemById(line.itemId)) {
+            const qsizetype orderLine = parts.orderLineOf[at];
+            arrivals.take(line, *item, lotAt(receipt.lots, orderLine), receipt.serials.value(orderLine));
         }
     }
 
     const DateTime at = now();
     purchase.createdAt = at;
     writeStockChange([&](quarnel::Transaction& txn) {
-        for (const StockLot& lot : parts.lots)
-            stores.stockLots.record(lot.id).put(txn, lot.toMap());
-        for (const StockSerial& serial : parts.serials)
-            stores.stockSerials.record(serial.id).put(txn, serial.toMap());
+        putArrivalsInTxn(txn, arrivals);
         stores.purchases.record(purchase.id).put(txn, purchase.toMap());
         for (const PurchaseLine& line : purchase.lines) {
             const CatalogItem* item = itemById(line.itemId);

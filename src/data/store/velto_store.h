@@ -61,6 +61,7 @@ namespace velto {
 
 class Platform;
 struct PerviaSnapshot;
+class TrackedArrivals;
 
 // What the store is built with; production takes the defaults, tests replace them.
 struct StoreOptions {
@@ -367,8 +368,9 @@ public:
     // --- Purchasing (store_purchase_*.cpp, store_suppliers.cpp).
     // Warehouse users and administrators only. Books a goods receipt the caller built: its stocked
     // lines raise the stock at its place (else the default warehouse's default location), one receipt
-    // movement each, all as one change. No lots or serials are made.
-    void savePurchase(const Purchase& purchase);
+    // movement each, all as one change. A line of a lot- or serial-tracked article brings its lot or its
+    // serials, made at that place; without them nothing is booked.
+    void savePurchase(const Purchase& purchase, const LineTracking& tracking = {});
     // Warehouse users and administrators only; more than is pending needs the overage flag and an
     // administrator. Makes the lots and serials that arrive, books the receipt and advances the order as
     // stored, as one change; returns the receipt.
@@ -1173,6 +1175,8 @@ private:
     // A receipt line's movement into the place, by the receiving user.
     StockMovement receiptMovement(const Purchase& receipt, const PurchaseLine& line, const CatalogItem& item,
                                   const StockPlace& place, const DateTime& at) const;
+    // Writes the lots and serials a receipt brings.
+    void putArrivalsInTxn(quarnel::Transaction& txn, const TrackedArrivals& arrivals);
     // The receiving place: the warehouse asked for, at the location asked for or its default one.
     std::pair<Warehouse, std::optional<WarehouseLocation>> receivingPlace(const OrderReceipt& receipt) const;
     // The orders stored under those ids, in that order; a missing one is left out.

@@ -10,6 +10,7 @@
 #include "theme/material_icons.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
+#include "widgets/message_bar.h"
 #include "widgets/responsive_form_row.h"
 #include "widgets/segment_choice.h"
 
@@ -33,6 +34,15 @@ constexpr int entryListMinimumHeight = 220;
 
 QString entryRowKey(const ListasPreciosEntryRow& row) {
     return row.property("priceEntryKey").toString();
+}
+
+// Where a price left in a row is answered: the detail, or once the screen was left with the field, the
+// nearest part of the window still shown.
+const QWidget& shownPart(const QWidget& detail) {
+    const QWidget* part = &detail;
+    while (!part->isVisible() && part->parentWidget() != nullptr)
+        part = part->parentWidget();
+    return *part;
 }
 
 } // namespace
@@ -176,9 +186,9 @@ void ListasPreciosDetail::refreshEntries() {
         const QString title = item != nullptr ? item->name : QStringLiteral("Artículo eliminado");
         const QString subtitle = (item != nullptr ? item->sku : entry.itemId) + QStringLiteral(" · Base ") +
                                  (item != nullptr ? item->listedPriceLabel() : QStringLiteral("—"));
-        const QString key = QStringList{entry.id, QString::number(entry.price, 'g', 17),
-                                        title,    subtitle,
-                                        suffix,   editable ? QStringLiteral("1") : QStringLiteral("0")}
+        // A new price leaves the row in place: the field may hold what the user is typing.
+        const QString key = QStringList{entry.id, title, subtitle, suffix,
+                                        editable ? QStringLiteral("1") : QStringLiteral("0")}
                                 .join(u'\x1f');
         const auto kept =
             std::ranges::find_if(previous, [&key](const auto* row) { return entryRowKey(*row) == key; });
@@ -186,6 +196,7 @@ void ListasPreciosDetail::refreshEntries() {
         if (kept != previous.end()) {
             row = *kept;
             previous.erase(kept);
+            row->showEntry(entry);
         } else {
             row = new ListasPreciosEntryRow(entry, title, subtitle, suffix, editable, entryHolder);
             row->setProperty("priceEntryKey", key);
@@ -199,8 +210,10 @@ void ListasPreciosDetail::refreshEntries() {
         shownRows.push_back(row);
     }
     entryColumn->addStretch(1);
-    // A row may be gone while its own signal runs: it goes once that is over.
+    // A row may be gone while its own signal runs: it goes once that is over. Its entry is gone or no
+    // longer listed, so the field it leaves has nothing to save.
     for (ListasPreciosEntryRow* gone : previous) {
+        gone->blockSignals(true);
         gone->hide();
         gone->setParent(nullptr);
         gone->deleteLater();
@@ -225,15 +238,25 @@ void ListasPreciosDetail::addPrice() {
 
 void ListasPreciosDetail::savePrice(ListasPreciosEntryRow* row, const QString& typed) {
     const std::optional<double> price = typedListPrice(typed);
-    if (!price)
+    if (!price) {
+        showMessage(&shownPart(*this),
+                    QStringLiteral("El precio de %1 debe ser un número de 0 o más; no se guardó.")
+                        .arg(row->itemName()));
         return;
+    }
     PriceListEntry entry = row->entry();
+    if (*price == entry.price && entry.currency) {
+        row->showStoredPrice();
+        return;
+    }
     entry.price = *price;
     if (!entry.currency)
         entry.currency = entryCurrency;
     const QPointer<ListasPreciosEntryRow> shown(row);
-    if (runGuarded(*this, [this, &entry] { store.savePriceListEntry(entry); }) && shown)
+    if (runGuarded(shownPart(*this), [this, &entry] { store.savePriceListEntry(entry); }) && shown) {
+        row->showEntry(entry);
         row->showStoredPrice();
+    }
 }
 
 void ListasPreciosDetail::deletePrice(const QString& entryId) {

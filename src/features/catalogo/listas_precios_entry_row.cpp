@@ -35,6 +35,7 @@ ListasPreciosEntryRow::ListasPreciosEntryRow(PriceListEntry entry, const QString
                                              QWidget* parent)
     : QFrame(parent)
     , shown(std::move(entry))
+    , name(title)
     , price(new QLineEdit(this))
     , remove(new IconButton(QStringLiteral("delete"), QStringLiteral("Quitar de la lista"), this)) {
     setObjectName(QStringLiteral("priceEntry-") + shown.id);
@@ -51,7 +52,7 @@ ListasPreciosEntryRow::ListasPreciosEntryRow(PriceListEntry entry, const QString
     price->setEnabled(editable);
     showFieldSuffix(*price, suffix);
     showStoredPrice();
-    connect(price, &QLineEdit::returnPressed, this, [this] { emit priceSubmitted(price->text()); });
+    connect(price, &QLineEdit::editingFinished, this, [this] { emit priceSubmitted(price->text()); });
 
     remove->setObjectName(QStringLiteral("priceEntryDelete"));
     remove->setEnabled(editable);
@@ -67,6 +68,12 @@ ListasPreciosEntryRow::ListasPreciosEntryRow(PriceListEntry entry, const QString
     row->addLayout(texts, 1);
     row->addWidget(price);
     row->addWidget(remove);
+}
+
+void ListasPreciosEntryRow::showEntry(const PriceListEntry& entry) {
+    shown = entry;
+    if (!price->isModified())
+        showStoredPrice();
 }
 
 void ListasPreciosEntryRow::showStoredPrice() {

@@ -5,8 +5,8 @@
 #include "core/ids.h"
 #include "core/rounding.h"
 #include "data/store/velto_store.h"
-#include "domain/purchases/purchase_units.h"
 #include "domain/units/recipe_units.h"
+#include "features/compras/arrival_tracking_fields.h"
 #include "features/compras/compras_form.h"
 #include "features/compras/purchasable_articles.h"
 #include "features/compras/receive_rules.h"
@@ -126,6 +126,8 @@ PurchaseEntryDialog::PurchaseEntryDialog(QWidget* parent, VeltoStore& store)
     QWidget* costBox = captionedField(QStringLiteral("Costo unitario"), costField, body);
     costCaption = costBox->findChild<QLabel*>();
     column->addWidget(costBox);
+    tracking = new ArrivalTrackingFields(body);
+    column->addWidget(tracking);
     preview = new QLabel(body);
     preview->setObjectName(QStringLiteral("entryPreview"));
     preview->setWordWrap(true);
@@ -170,6 +172,7 @@ PurchaseEntryDialog::PurchaseEntryDialog(QWidget* parent, VeltoStore& store)
             [this](int index) { chooseUnit(units->itemData(index).toString()); });
     connect(quantityField, &QLineEdit::textChanged, this, &PurchaseEntryDialog::refresh);
     connect(costField, &QLineEdit::textChanged, this, &PurchaseEntryDialog::refresh);
+    connect(tracking, &ArrivalTrackingFields::serialsEdited, this, &PurchaseEntryDialog::refresh);
     refresh();
 }
 
@@ -287,23 +290,25 @@ QStringList PurchaseEntryDialog::unitChoices() const {
     return choices;
 }
 
+PurchaseUnitResolution PurchaseEntryDialog::resolved() const {
+    return resolvePurchaseUnits(
+        *chosenProduct,
+        chosenProduct->supplierPriceFor(chosenSupplier ? std::optional(chosenSupplier->id) : std::nullopt),
+        quantity(), cost(), unit, store.state().unitLabels);
+}
+
 std::optional<QString> PurchaseEntryDialog::previewText() const {
     if (!chosenProduct || quantity() <= 0)
         return std::nullopt;
-    const UnitLabels& labels = store.state().unitLabels;
     try {
-        const PurchaseUnitResolution resolved =
-            resolvePurchaseUnits(*chosenProduct,
-                                 chosenProduct->supplierPriceFor(
-                                     chosenSupplier ? std::optional(chosenSupplier->id) : std::nullopt),
-                                 quantity(), cost(), unit, labels);
+        const PurchaseUnitResolution purchase = resolved();
         QString text;
-        if (!resolved.configLabel.isEmpty())
-            text += resolved.configLabel + u'\n';
-        text += resolved.summary(chosenProduct->inventoryUnit, labels);
-        text += QStringLiteral("\nCosto unitario base: ") + money().format(resolved.unitCostBase) +
+        if (!purchase.configLabel.isEmpty())
+            text += purchase.configLabel + u'\n';
+        text += purchase.summary(chosenProduct->inventoryUnit, store.state().unitLabels);
+        text += QStringLiteral("\nCosto unitario base: ") + money().format(purchase.unitCostBase) +
                 QStringLiteral(" / ") + unitLabel(chosenProduct->inventoryUnit).toLower();
-        if (resolved.mismatch)
+        if (purchase.mismatch)
             text +=
                 QStringLiteral("\nAdvertencia: el factor guardado no coincide con la conversión estándar.");
         return text;
@@ -329,6 +334,9 @@ void PurchaseEntryDialog::refresh() {
         quantityCaption->setText(QStringLiteral("Cantidad"));
         costCaption->setText(QStringLiteral("Costo unitario"));
     }
+    tracking->follow(chosenProduct);
+    if (chosenProduct && chosenProduct->stockMode == StockMode::serial)
+        tracking->showWanted(linePreview(), quantity());
     const std::optional<QString> shown = previewText();
     preview->setText(shown.value_or(QString()));
     preview->setVisible(shown.has_value());
@@ -342,8 +350,39 @@ void PurchaseEntryDialog::trySave() {
         showMessage(this, QStringLiteral("El costo no puede ser negativo."));
         return;
     }
-    saved = true;
+    try {
+        const PurchaseUnitResolution purchase = resolved();
+        Purchase receipt;
+        receipt.id = newUuid();
+        receipt.createdAt = now();
+        receipt.supplierName = chosenSupplier ? chosenSupplier->name
+                                              : (freeSupplierName().isEmpty() ? QStringLiteral("Proveedor")
+                                                                              : freeSupplierName());
+        receipt.supplierId = chosenSupplier ? std::optional(chosenSupplier->id) : std::nullopt;
+        receipt.lines = {purchase.toLine(chosenProduct->id, chosenProduct->name)};
+        receipt.total = roundMoney(quantity() * cost());
+        receipt.allowOverage = false;
+        LineTracking arrivals;
+        if (const std::optional<ReceivedLot> lot = tracking->lot())
+            arrivals.lots.insert(0, *lot);
+        if (chosenProduct->stockMode == StockMode::serial)
+            arrivals.serials.insert(0, tracking->serials());
+        store.savePurchase(receipt, arrivals);
+        savedSummary = purchase.summary(chosenProduct->inventoryUnit, store.state().unitLabels);
+    } catch (const std::exception& failure) {
+        showMessage(this, failureText(failure));
+        return;
+    }
     accept();
+}
+
+PurchaseLine PurchaseEntryDialog::linePreview() const {
+    try {
+        return resolved().toLine(chosenProduct->id, chosenProduct->name);
+    } catch (const std::exception&) {
+        // The preview says why; the hint counts units as typed.
+        return PurchaseLine{};
+    }
 }
 
 QCoro::Task<> openPurchaseEntry(QWidget& from, VeltoStore& store) {
@@ -357,35 +396,8 @@ QCoro::Task<> openPurchaseEntry(QWidget& from, VeltoStore& store) {
     if (dialog == nullptr)
         co_return;
     dialog->deleteLater();
-    const double quantity = dialog->quantity();
-    const double cost = dialog->cost();
-    const std::optional<CatalogItem> product = dialog->product();
-    const std::optional<Supplier> supplier = dialog->supplier();
-    const QString freeName = dialog->freeSupplierName();
-    const QString unit = dialog->purchaseUnit();
-    if (!dialog->wasSaved() || !stillShown(shown) || quantity <= 0 || !product)
-        co_return;
-    const UnitLabels& labels = store.state().unitLabels;
-    try {
-        const PurchaseUnitResolution resolved = resolvePurchaseUnits(
-            *product, product->supplierPriceFor(supplier ? std::optional(supplier->id) : std::nullopt),
-            quantity, cost, unit, labels);
-        Purchase receipt;
-        receipt.id = newUuid();
-        receipt.createdAt = now();
-        receipt.supplierName =
-            supplier ? supplier->name : (freeName.isEmpty() ? QStringLiteral("Proveedor") : freeName);
-        receipt.supplierId = supplier ? std::optional(supplier->id) : std::nullopt;
-        receipt.lines = {resolved.toLine(product->id, product->name)};
-        receipt.total = roundMoney(quantity * cost);
-        receipt.allowOverage = false;
-        store.savePurchase(receipt);
-        if (stillShown(shown))
-            showMessage(shown, resolved.summary(product->inventoryUnit, labels));
-    } catch (const std::exception& failure) {
-        if (stillShown(shown))
-            showMessage(shown, failureText(failure));
-    }
+    if (const std::optional<QString> summary = dialog->summary(); summary && stillShown(shown))
+        showMessage(shown, *summary);
 }
 
 } // namespace velto

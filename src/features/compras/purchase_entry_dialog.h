@@ -2,6 +2,7 @@
 
 #include "domain/models/catalog/catalog_item.h"
 #include "domain/models/purchasing/supplier.h"
+#include "domain/purchases/purchase_units.h"
 #include "widgets/responsive_dialog.h"
 
 #include <optional>
@@ -18,9 +19,12 @@ namespace velto {
 class VeltoStore;
 
 // "Entrada": goods that arrive without an order. The user picks a product and, if wished, a registered
-// supplier or a free supplier name, the purchase unit, the quantity and the unit cost; a preview shows
-// the conversion into the inventory unit. "Guardar" is offered with a product and a quantity above 0,
-// and refuses a negative cost.
+// supplier or a free supplier name, the purchase unit, the quantity and the unit cost, and for an article
+// tracked by lot or serial its lot or its serials; a preview shows the conversion into the inventory
+// unit. "Guardar" is offered with a product and a quantity above 0 and books the receipt; a refused one
+// (a negative cost, a missing lot or serial) keeps the dialog and what was typed.
+class ArrivalTrackingFields;
+
 class PurchaseEntryDialog : public ResponsiveDialog {
     Q_OBJECT
 
@@ -36,7 +40,8 @@ public:
     // The conversion preview; none without a product or a quantity.
     std::optional<QString> previewText() const;
     QStringList unitChoices() const;
-    bool wasSaved() const { return saved; }
+    // Once the receipt is saved, what it brought, in the inventory unit: "2 Caja × 12 Pieza = 24 Pieza".
+    const std::optional<QString>& summary() const { return savedSummary; }
 
     void pickProduct(const CatalogItem& item);
     void pickSupplier(const Supplier& supplier);
@@ -47,10 +52,15 @@ public:
     QLineEdit* quantityInput() const { return quantityField; }
     QLineEdit* costInput() const { return costField; }
     QComboBox* unitChoice() const { return units; }
+    ArrivalTrackingFields* arrivalFields() const { return tracking; }
     QPushButton* saveButton() const { return saving; }
 
 private:
     void applyOffer();
+    // The purchase as typed, in the inventory unit; raises the failure to convert it.
+    PurchaseUnitResolution resolved() const;
+    // The receipt line as typed; when the units do not convert, one bought in the inventory unit.
+    PurchaseLine linePreview() const;
     void refresh();
     void suggestSuppliers(const QString& query);
     void suggestProducts(const QString& query);
@@ -62,7 +72,7 @@ private:
     std::optional<CatalogItem> chosenProduct;
     std::optional<Supplier> chosenSupplier;
     QString unit = QStringLiteral("pza");
-    bool saved = false;
+    std::optional<QString> savedSummary;
     QLineEdit* supplierField;
     QStandardItemModel* supplierRows;
     QLineEdit* freeName;
@@ -75,11 +85,12 @@ private:
     QLineEdit* quantityField;
     QLabel* costCaption;
     QLineEdit* costField;
+    ArrivalTrackingFields* tracking;
     QLabel* preview;
     QPushButton* saving;
 };
 
-// Shows the dialog and writes the receipt it describes; "No hay productos" without an active product.
+// Shows the dialog, which writes the receipt it describes; "No hay productos" without an active product.
 QCoro::Task<> openPurchaseEntry(QWidget& from, VeltoStore& store);
 
 } // namespace velto

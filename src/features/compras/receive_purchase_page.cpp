@@ -5,6 +5,7 @@
 #include "data/purchasing/order_receipt.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
+#include "features/compras/arrival_tracking_fields.h"
 #include "features/compras/compras_form.h"
 #include "features/compras/order_lookup.h"
 #include "features/compras/purchase_texts.h"
@@ -50,12 +51,6 @@ QString receiveProgress(const PurchaseLine& line, const UnitLabels& labels) {
                 comprasQuantity(basePending) + u')';
     }
     return text;
-}
-
-QString expiryButtonText(const std::optional<DateTime>& expiry, bool perishable) {
-    if (expiry)
-        return QStringLiteral("Caduca ") + expiry->date().toString(QStringLiteral("dd/MM/yyyy"));
-    return perishable ? QStringLiteral("Caducidad (obligatoria)") : QStringLiteral("Caducidad (opcional)");
 }
 
 } // namespace
@@ -177,13 +172,7 @@ QWidget* ReceivePurchasePage::lineCard(qsizetype index, const PurchaseLine& line
         column->addWidget(formPairRow(captionedField(QStringLiteral("Código de lote"), input.lotCode, card),
                                       input.expiryButton, card));
     } else if (item != nullptr && item->stockMode == StockMode::serial) {
-        input.serials = new QPlainTextEdit(card);
-        input.serials->setObjectName(QStringLiteral("receiveSerials"));
-        input.serials->setTabChangesFocus(true);
-        const int lineHeight = input.serials->fontMetrics().lineSpacing();
-        input.serials->setMinimumHeight(lineHeight * 3 + 16);
-        input.serials->setMaximumHeight(lineHeight * 8 + 16);
-        input.serials->setPlaceholderText(QStringLiteral("Series (una por línea o separadas por coma)"));
+        input.serials = serialsInput(QStringLiteral("receiveSerials"), card);
         column->addWidget(captionedField(QStringLiteral("Series (una por línea o separadas por coma)"),
                                          input.serials, card));
         input.serialsHint = mutedNote(QString(), card);

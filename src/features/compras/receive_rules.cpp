@@ -39,6 +39,12 @@ QString serialsHint(const PurchaseLine& line, double quantity, qsizetype typed) 
            countText(serialsWanted(line, quantity), u"serie", u"series");
 }
 
+QString expiryButtonText(const std::optional<DateTime>& expiry, bool perishable) {
+    if (expiry)
+        return QStringLiteral("Caduca ") + expiry->date().toString(QStringLiteral("dd/MM/yyyy"));
+    return perishable ? QStringLiteral("Caducidad (obligatoria)") : QStringLiteral("Caducidad (opcional)");
+}
+
 QString initialReceiveText(const PurchaseLine& line) {
     const double pending = std::clamp(line.qty - line.receivedQty, 0.0, std::max(line.qty, 0.0));
     return pending > 0 ? comprasQuantity(pending) : QString();

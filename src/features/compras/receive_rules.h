@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/date_time.h"
 #include "domain/models/purchasing/purchase_line.h"
 
 #include <QStringList>
@@ -23,6 +24,9 @@ qint64 serialsWanted(const PurchaseLine& line, double quantity);
 
 // The serials input's hint: "2 de 24 series", "0 de 1 serie", or "Una serie = una unidad" with no quantity.
 QString serialsHint(const PurchaseLine& line, double quantity, qsizetype typed);
+
+// The lot expiry button: "Caduca 07/03/2027" once chosen, else whether the article needs one.
+QString expiryButtonText(const std::optional<DateTime>& expiry, bool perishable);
 
 // The pending quantity the input starts with: empty when nothing is pending.
 QString initialReceiveText(const PurchaseLine& line);

@@ -139,13 +139,12 @@ private slots:
     void directReceiptRaisesStockAtTheDefaultPlace() {
         Receiving receiving({product("a"), product("lot", StockMode::lot)});
         TestStore& store = receiving.start(UserRole::wms);
-        store.savePurchase(directReceipt({receivedLine("a", 2, 30, 12, "caja"), receivedLine("lot", 3, 4)}));
+        store.savePurchase(directReceipt({receivedLine("a", 2, 30, 12, "caja"), receivedLine("lot", 3, 4)}),
+                           {.lots = {{1, {" L-9 ", std::nullopt}}}});
 
         QCOMPARE(receiving.balance("a" + mainKey), 24.0);
         QCOMPARE(receiving.balance("lot" + mainKey), 3.0);
         QCOMPARE(store.itemById("a")->stock, 24.0);
-        // No lot is made for a lot-tracked article.
-        QVERIFY(receiving.records("stock_lots").empty());
         const Purchase stored = Purchase::fromMap(*receiving.fixture.get("purchases", "p-1"));
         QVERIFY(!stored.warehouseId && !stored.locationId);
 
@@ -155,7 +154,9 @@ private slots:
         QCOMPARE(boxes->type, StockMovementType::receipt);
         QCOMPARE(boxes->qty, 24.0);
         QCOMPARE(boxes->warehouseId, QString("wh_main"));
+        QCOMPARE(boxes->warehouseName, QString("Bodega principal"));
         QCOMPARE(boxes->locationId, QString("loc_main"));
+        QCOMPARE(boxes->locationName, QString("General"));
         QCOMPARE(boxes->purchaseId, QString("p-1"));
         QCOMPARE(boxes->userId, QString("u-wms"));
         QCOMPARE(boxes->notes, QString("Recibido 2 cajas × 12 piezas = 24 piezas"));
@@ -163,6 +164,99 @@ private slots:
         QCOMPARE(pieces->notes, QString("Recibido 3 piezas"));
         QCOMPARE(receiving.fixture.outboxOfType("purchase.created").size(), size_t(1));
         QCOMPARE(receiving.fixture.outboxOfType("stock_balance.saved").size(), size_t(2));
+    }
+
+    // A tracked article's balance rises only with the lot or the serials that hold it, made at the
+    // place the stock goes to; every figure of the article then reads the same.
+    void directReceiptOfATrackedArticleMakesItsLotOrSerials_data() {
+        QTest::addColumn<StockMode>("mode");
+        QTest::addColumn<bool>("perishable");
+        QTest::newRow("lot") << StockMode::lot << false;
+        QTest::newRow("perishable lot") << StockMode::lot << true;
+        QTest::newRow("serials") << StockMode::serial << false;
+    }
+
+    void directReceiptOfATrackedArticleMakesItsLotOrSerials() {
+        QFETCH(StockMode, mode);
+        QFETCH(bool, perishable);
+        Receiving receiving({product("t", mode, perishable)});
+        TestStore& store = receiving.start(UserRole::admin);
+        const DateTime expiry = DateTime::local(2030, 5, 1);
+        // Two boxes of two: four units, so four serials.
+        store.savePurchase(directReceipt({receivedLine("t", 2, 10, 2, "caja")}),
+                           {.lots = {{0, {"L-1", expiry}}}, .serials = {{0, {"S1", "S2", "S3", "S4"}}}});
+
+        QCOMPARE(receiving.balance("t" + mainKey), 4.0);
+        const CatalogItem& item = *store.itemById("t");
+        QCOMPARE(store.availableStock(item), 4.0);
+        QCOMPARE(store.posAvailableStock(item), 4.0);
+        QCOMPARE(store.availableStockInWarehouse(item, "wh_main"), 4.0);
+        if (mode == StockMode::lot) {
+            QCOMPARE(receiving.records("stock_lots").size(), size_t(1));
+            const StockLot lot = StockLot::fromMap(receiving.records("stock_lots").front());
+            QCOMPARE(lot.code, QString("L-1"));
+            QCOMPARE(lot.qty, 4.0);
+            QCOMPARE(lot.expiresAt, std::optional(expiry));
+            QCOMPARE(lot.warehouseId, QString("wh_main"));
+            QCOMPARE(lot.locationId, QString("loc_main"));
+            QVERIFY(receiving.records("stock_serials").empty());
+        } else {
+            QCOMPARE(receiving.records("stock_serials").size(), size_t(4));
+            const StockSerial serial = StockSerial::fromMap(receiving.records("stock_serials").front());
+            QCOMPARE(serial.warehouseId, QString("wh_main"));
+            QCOMPARE(serial.locationId, QString("loc_main"));
+            QVERIFY(receiving.records("stock_lots").empty());
+        }
+    }
+
+    void directReceiptOfATrackedArticleRefusesWhatIsMissing_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no lot") << "no lot"
+                                << "Captura el lote de Línea lot.";
+        QTest::newRow("blank lot") << "blank lot"
+                                   << "Captura el lote de Línea lot.";
+        QTest::newRow("no expiry") << "no expiry"
+                                   << "Captura la caducidad del lote de Línea lot.";
+        QTest::newRow("no serials") << ""
+                                    << "Debes capturar 2 series para Línea ser.";
+        QTest::newRow("too few serials") << "A1"
+                                         << "Debes capturar 2 series para Línea ser.";
+        QTest::newRow("serial in stock") << "A1,b9"
+                                         << "La serie b9 ya existe.";
+    }
+
+    void directReceiptOfATrackedArticleRefusesWhatIsMissing() {
+        QFETCH(QString, change);
+        QFETCH(QString, error);
+        Receiving receiving(
+            {product("a"), product("lot", StockMode::lot, true), product("ser", StockMode::serial)});
+        receiving.put(StockSerial{.id = "old", .itemId = "ser", .serial = "B9"});
+        TestStore& store = receiving.start(UserRole::admin);
+        const auto balancesBefore = receiving.records("stock_balances");
+        LineTracking tracking{.lots = {{1, {"L-1", now().addSeconds(86400 * 30)}}},
+                              .serials = {{2, {"A1", "A2"}}}};
+        if (change == "no lot")
+            tracking.lots.clear();
+        else if (change == "blank lot")
+            tracking.lots[1].code = "  ";
+        else if (change == "no expiry")
+            tracking.lots[1].expiresAt.reset();
+        else
+            tracking.serials[2] = change.isEmpty() ? QStringList() : change.split(',');
+
+        QCOMPARE(refusal([&] {
+                     store.savePurchase(directReceipt({receivedLine("a", 3, 1), receivedLine("lot", 2, 1),
+                                                       receivedLine("ser", 2, 1)}),
+                                        tracking);
+                 }),
+                 error);
+        QVERIFY(receiving.records("purchases").empty());
+        QVERIFY(receiving.records("stock_lots").empty());
+        QCOMPARE(receiving.records("stock_serials").size(), size_t(1));
+        QCOMPARE(receiving.records("stock_balances"), balancesBefore);
+        QVERIFY(receiving.records("stock_movements").empty());
+        QVERIFY(receiving.records("outbox").empty());
     }
 
     void directReceiptSkipsWhatKeepsNoStock() {

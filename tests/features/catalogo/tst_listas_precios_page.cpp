@@ -12,6 +12,7 @@
 #include "widgets/page_navigator.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
@@ -83,6 +84,11 @@ struct PriceListsScene : test::AppScene {
     }
     std::vector<PriceListEntry> storedEntries() { return store().lists().priceListEntries; }
     const std::vector<ListasPreciosEntryRow*>& rows() { return detail().rows(); }
+    ListasPreciosEntryRow* rowOf(const QString& entryId) {
+        const auto found = std::ranges::find_if(
+            rows(), [&entryId](const ListasPreciosEntryRow* row) { return row->entry().id == entryId; });
+        return found != rows().end() ? *found : nullptr;
+    }
     QStringList rowTitles() {
         QStringList titles;
         for (const ListasPreciosEntryRow* row : rows())
@@ -306,6 +312,90 @@ private slots:
         QCOMPARE(scene.storedEntries().front().price, stored);
         if (stored == 20.0)
             QCOMPARE(scene.rows().front()->priceField()->text(), typed);
+    }
+
+    // The user leaves a row's field in each of the ways a screen allows: the typed price is never lost.
+    void aPriceTypedInARowIsKeptWhenItsFieldIsLeft_data() {
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("tab") << QStringLiteral("tab");
+        QTest::newRow("click on another field") << QStringLiteral("click");
+        QTest::newRow("back button") << QStringLiteral("back");
+        QTest::newRow("escape") << QStringLiteral("escape");
+    }
+
+    void aPriceTypedInARowIsKeptWhenItsFieldIsLeft() {
+        QFETCH(QString, leave);
+        PriceListsScene scene;
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
+        scene.putList("pl-1", "Mayoreo", MoneyCurrency::mxn);
+        PriceListEntry pan = test::listPriceOf("e-1", "pan");
+        pan.price = 15.5;
+        scene.store().savePriceListEntry(pan);
+        scene.store().savePriceListEntry(test::listPriceOf("e-2", "agua"));
+        QCOMPARE(scene.rows().size(), size_t(2));
+        ListasPreciosEntryRow* row = scene.rowOf("e-1");
+        QLineEdit* field = row->priceField();
+        QCOMPARE(field->text(), QStringLiteral("15.50"));
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, QStringLiteral("14"));
+
+        if (leave == "tab") {
+            QTest::keyClick(field, Qt::Key_Tab);
+            // The row stays where it was, showing what was saved, and the focus goes on from it.
+            QCOMPARE(scene.rowOf("e-1"), row);
+            QCOMPARE(field->text(), QStringLiteral("14.00"));
+            QVERIFY(!field->hasFocus() && row->isAncestorOf(QApplication::focusWidget()));
+        } else if (leave == "click") {
+            QTest::mouseClick(scene.filter(), Qt::LeftButton);
+        } else if (leave == "back") {
+            QTest::mouseClick(scene.app->navigator().top()->findChild<QWidget*>("pageBack"), Qt::LeftButton);
+        } else {
+            QTest::keyClick(field, Qt::Key_Escape);
+        }
+        if (scene.app->navigator().depth() > 0)
+            QTest::mouseClick(scene.app->navigator().top()->findChild<QWidget*>("pageBack"), Qt::LeftButton);
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+
+        const std::vector<PriceListEntry> entries = scene.storedEntries();
+        const auto stored = std::ranges::find(entries, QString("e-1"), &PriceListEntry::id);
+        QCOMPARE(stored->price, 14.0);
+        const auto untouched = std::ranges::find(entries, QString("e-2"), &PriceListEntry::id);
+        QCOMPARE(untouched->price, 20.0);
+        QVERIFY(scene.message().isEmpty());
+    }
+
+    // A price that cannot be read says why when its field is left, also by leaving the screen, and
+    // stays typed while the screen is shown.
+    void anUnreadablePriceLeftInARowSaysWhy_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("leaveScreen");
+        QTest::newRow("letters, tab") << QStringLiteral("catorce") << false;
+        QTest::newRow("negative, tab") << QStringLiteral("-14") << false;
+        QTest::newRow("letters, back") << QStringLiteral("catorce") << true;
+    }
+
+    void anUnreadablePriceLeftInARowSaysWhy() {
+        QFETCH(QString, typed);
+        QFETCH(bool, leaveScreen);
+        PriceListsScene scene;
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
+        scene.putList("pl-1", "Mayoreo", MoneyCurrency::mxn);
+        scene.store().savePriceListEntry(test::listPriceOf("e-1", "pan"));
+        QLineEdit* field = scene.rows().front()->priceField();
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        if (leaveScreen)
+            QTest::mouseClick(scene.app->navigator().top()->findChild<QWidget*>("pageBack"), Qt::LeftButton);
+        else
+            QTest::keyClick(field, Qt::Key_Tab);
+
+        QCOMPARE(scene.message(),
+                 QStringLiteral("El precio de Pan dulce debe ser un número de 0 o más; no se guardó."));
+        QCOMPARE(scene.storedEntries().front().price, 20.0);
+        if (!leaveScreen)
+            QCOMPARE(field->text(), typed);
     }
 
     void theFilterMatchesNameOrSkuAndDeletedItemsShowWithoutIt_data() {

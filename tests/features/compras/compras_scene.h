@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/compras/compras_hub_page.h"
+#include "features/compras/compras_page.h"
 #include "features/compras/purchase_orders_page.h"
 #include "support/app_scene.h"
 #include "widgets/message_bar.h"
@@ -107,6 +108,15 @@ struct ComprasScene : AppScene {
         auto* hub = app->findChild<ComprasHubPage*>();
         hub->tabs().setCurrentIndex(0);
         return *qobject_cast<PurchaseOrdersPage*>(hub->tabs().page(0));
+    }
+
+    // Compras → Entradas, as the section shows it.
+    ComprasPage& entriesTab() {
+        store().setSection(VeltoSection::compras);
+        QTest::qWait(0);
+        auto* hub = app->findChild<ComprasHubPage*>();
+        hub->tabs().setCurrentIndex(1);
+        return *qobject_cast<ComprasPage*>(hub->tabs().page(1));
     }
 
     QWidget* top() const { return app->navigator().top() ? app->navigator().top()->content() : nullptr; }
