@@ -305,7 +305,9 @@ QCoro::Task<> CortesPage::runCut(CashCutType type) {
     }
     const QPointer<QWidget> self(this);
     if (type == CashCutType::z) {
-        const bool confirmed = co_await confirmCloseDay(this, liveCut(CashCutType::z));
+        // Kept here for the wait: the compiler we build with cannot keep an argument's temporary across it.
+        const CashCut preview = liveCut(CashCutType::z);
+        const bool confirmed = co_await confirmCloseDay(this, preview);
         if (!confirmed || !stillShown(self))
             co_return;
     }
