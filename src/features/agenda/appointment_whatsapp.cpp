@@ -3,6 +3,7 @@
 #include "core/blank_text.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "features/agenda/stored_appointment.h"
 #include "features/clientes/contact_links.h"
 #include "platform/platform.h"
 #include "widgets/labels/text_labels.h"
@@ -21,13 +22,6 @@ namespace velto {
 namespace {
 
 constexpr int phoneDialogWidth = 400;
-
-// The appointment as the store holds it now, else as it was handed over.
-Appointment storedAppointment(const VeltoStore& store, const Appointment& appointment) {
-    const auto& stored = store.lists().appointments;
-    const auto found = std::ranges::find(stored, appointment.id, &Appointment::id);
-    return found != stored.end() ? *found : appointment;
-}
 
 } // namespace
 
@@ -109,7 +103,7 @@ QCoro::Task<> sendAppointmentWhatsApp(QWidget& context, VeltoStore& store, Appoi
 
     const QUrl chat = whatsAppChatUrl(digits, store.holdWhatsAppText(appointment));
     if (store.platformServices().openUrl(chat)) {
-        Appointment sent = storedAppointment(store, appointment);
+        Appointment sent = storedAppointment(store, appointment.id).value_or(appointment);
         store.markWhatsAppSent(sent);
         co_return;
     }

@@ -313,16 +313,20 @@ void ReservationForm::showDuration() {
 
 QCoro::Task<> ReservationForm::pickStart() {
     const QPointer<QWidget> shown(this);
-    // The pickers stand over the screen the editor came from, not inside the editor's card.
-    QWidget* const editor = window();
-    QWidget& host = editor->parentWidget() != nullptr ? *editor->parentWidget() : *this;
+    // The pickers stand over the screen the editor came from, not inside the editor's card; it is looked
+    // up again for the second picker, once the form is known to be still there.
+    const auto host = [this]() -> QWidget& {
+        QWidget* const editor = window();
+        return editor->parentWidget() != nullptr ? *editor->parentWidget() : *this;
+    };
     const DateTime old = values.start;
-    const std::optional<QDate> day = co_await pickDate(host, QStringLiteral("Día de la cita"),
-                                                       QDate(2020, 1, 1), QDate(2100, 1, 1), old.date());
+    const QDate oldDay = old.date();
+    const QTime oldTime(old.time().hour(), old.time().minute());
+    const std::optional<QDate> day = co_await pickDate(host(), QStringLiteral("Día de la cita"),
+                                                       QDate(2020, 1, 1), QDate(2100, 1, 1), oldDay);
     if (!day || !stillShown(shown))
         co_return;
-    const std::optional<QTime> time = co_await pickTime(host, QStringLiteral("Hora de la cita"),
-                                                        QTime(old.time().hour(), old.time().minute()));
+    const std::optional<QTime> time = co_await pickTime(host(), QStringLiteral("Hora de la cita"), oldTime);
     if (!stillShown(shown))
         co_return;
     const QTime at = time.value_or(old.time());

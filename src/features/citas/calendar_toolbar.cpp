@@ -4,15 +4,13 @@
 #include "features/citas/calendar_dates.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_button.h"
-#include "widgets/responsive_dialog.h"
+#include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/segment_choice.h"
 #include "widgets/still_shown.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QPointer>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace velto {
 
@@ -74,32 +72,13 @@ void CalendarToolbar::select(QDate day) {
 }
 
 QCoro::Task<> CalendarToolbar::pickDate() {
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto* picker = new QCalendarWidget(body);
-    picker->setObjectName(QStringLiteral("calendarDatePicker"));
-    picker->setMinimumDate(QDate(2020, 1, 1));
-    picker->setMaximumDate(QDate(2100, 1, 1));
-    picker->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    picker->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
-    // After the locale, which brings its own first day.
-    picker->setFirstDayOfWeek(Qt::Monday);
-    picker->setSelectedDate(state.selectedDate);
-    column->addWidget(picker);
     const QPointer<QWidget> shown(this);
-    const QPointer<ResponsiveDialog> dialog =
-        new ResponsiveDialog(this, QStringLiteral("Ir a la fecha"), body);
-    dialog->setObjectName(QStringLiteral("calendarDateDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Aceptar"), dialogConfirmed, true);
-    const std::optional<int> answer = co_await dialog->ask();
-    if (dialog == nullptr)
-        co_return;
-    const QDate picked = picker->selectedDate();
-    dialog->deleteLater();
-    if (answer == dialogConfirmed && stillShown(shown))
-        select(picked);
+    const QDate selected = state.selectedDate;
+    const QString title = QStringLiteral("Ir a la fecha");
+    const std::optional<QDate> picked =
+        co_await velto::pickDate(*this, title, QDate(2020, 1, 1), QDate(2100, 1, 1), selected);
+    if (picked && stillShown(shown))
+        select(*picked);
 }
 
 } // namespace velto

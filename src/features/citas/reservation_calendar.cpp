@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "data/store/velto_store.h"
+#include "features/agenda/stored_appointment.h"
 #include "features/caja/ticket_replacement.h"
 #include "features/citas/appointment_look.h"
 #include "features/citas/appointment_preview.h"
@@ -256,24 +257,28 @@ QCoro::Task<> ReservationCalendar::preview(Appointment appointment) {
     const std::optional<PreviewChoice> choice = co_await askAppointmentPreview(*this, store, appointment);
     if (!stillShown(shown) || !choice)
         co_return;
+    // Acted on as stored now: writing back the copy shown would undo what a sync changed meanwhile.
+    std::optional<Appointment> stored = storedAppointment(store, appointment.id);
+    if (!stored)
+        co_return;
     switch (*choice) {
     case PreviewChoice::edit:
         if (callbacks.edit)
-            callbacks.edit(appointment);
+            callbacks.edit(*stored);
         break;
     case PreviewChoice::whatsApp:
         if (callbacks.whatsApp)
-            callbacks.whatsApp(appointment);
+            callbacks.whatsApp(*stored);
         break;
     case PreviewChoice::confirm:
         // A refused confirmation shows nothing; the block simply keeps its colour.
         try {
-            store.markClientConfirmed(appointment);
+            store.markClientConfirmed(*stored);
         } catch (const std::exception&) {
         }
         break;
     case PreviewChoice::charge:
-        charge(appointment);
+        charge(*stored);
         break;
     }
 }
@@ -283,8 +288,11 @@ QCoro::Task<> ReservationCalendar::charge(Appointment appointment) {
     const bool madeWay = co_await askToReplaceTicket(*this, store);
     if (!madeWay || !stillShown(shown))
         co_return;
+    const std::optional<Appointment> stored = storedAppointment(store, appointment.id);
+    if (!stored)
+        co_return;
     try {
-        store.chargeAppointment(appointment);
+        store.chargeAppointment(*stored);
     } catch (const std::exception& failure) {
         showMessage(this, failureText(failure));
         co_return;

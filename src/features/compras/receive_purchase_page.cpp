@@ -281,11 +281,14 @@ void ReceivePurchasePage::setExpiry(qsizetype line, std::optional<DateTime> expi
 
 QCoro::Task<> ReceivePurchasePage::pickExpiry(qsizetype line) {
     const QPointer<QWidget> shown(this);
+    // Every value is settled before the wait: the compiler we build with miscompiles a conditional
+    // among an awaited call's arguments, and the page's inputs may be gone once it resumes.
     const QDate today = now().date();
-    const std::optional<DateTime>& chosen = inputs.at(static_cast<size_t>(line)).expiry;
+    const std::optional<DateTime> chosen = inputs.at(static_cast<size_t>(line)).expiry;
+    const QDate initial = chosen ? chosen->date() : today.addDays(30);
+    const QString title = QStringLiteral("Caducidad del lote");
     const std::optional<QDate> picked =
-        co_await pickDate(*this, QStringLiteral("Caducidad del lote"), today.addDays(-1), today.addDays(3650),
-                          chosen ? chosen->date() : today.addDays(30));
+        co_await pickDate(*this, title, today.addDays(-1), today.addDays(3650), initial);
     if (!stillShown(shown) || !picked)
         co_return;
     setExpiry(line, DateTime::local(picked->year(), picked->month(), picked->day()));

@@ -146,9 +146,15 @@ QCoro::Task<> CotizacionesPage::charge(Quote quote) {
     const bool madeWay = co_await askToReplaceTicket(*this, store);
     if (!madeWay || !stillShown(shown))
         co_return;
+    // Charged as stored now: a sync may have changed or removed it while the questions were open.
+    const std::vector<Quote>& quotes = store.lists().quotes;
+    const auto stored = std::ranges::find(quotes, quote.id, &Quote::id);
+    if (stored == quotes.end())
+        co_return;
+    const Quote current = *stored;
     // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
-    if (!runGuarded(*this,
-                    [this, &quote, &chosen] { store.chargeQuote(quote, chosen->book, chosen->currency); }))
+    if (!runGuarded(
+            *this, [this, &current, &chosen] { store.chargeQuote(current, chosen->book, chosen->currency); }))
         co_return;
     // The till is now the shell's section: the page steps aside so it shows.
     if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))

@@ -47,7 +47,10 @@ QCoro::Task<std::optional<InvoiceRequest>> askReceptor(QWidget& context, VeltoSt
             co_return receptorOfCustomer(*customer, currency);
         co_return std::nullopt;
     }
-    co_return co_await askInvoiceReceptor(context, sale, customer ? &*customer : nullptr, currency);
+    // Settled before the wait: the compiler we build with miscompiles a conditional among an awaited
+    // call's arguments.
+    const Customer* const known = customer ? &*customer : nullptr;
+    co_return co_await askInvoiceReceptor(context, sale, known, currency);
 }
 
 // The receptor's data go onto the customer as it is now, so what changed meanwhile (points from a sync,

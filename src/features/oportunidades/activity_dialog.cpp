@@ -122,15 +122,17 @@ QCoro::Task<std::optional<ActivityEntry>> askActivity(QWidget& context, const Ac
                      [momentButton, moment] { chooseActivityMoment(momentButton, moment); });
     column->addWidget(momentButton);
 
-    ResponsiveDialog dialog(&context, activityDialogTitle(kind), body, kind.icon, true);
-    dialog.setObjectName(QStringLiteral("activityDialog"));
-    dialog.addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog.addAction(kind.confirm, dialogConfirmed, true);
+    // Owned by the screen, not by this call: the screen may go while the dialog is open, and takes it along.
+    const QPointer<ResponsiveDialog> dialog =
+        new ResponsiveDialog(&context, activityDialogTitle(kind), body, kind.icon, true);
+    dialog->setObjectName(QStringLiteral("activityDialog"));
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(kind.confirm, dialogConfirmed, true);
     subject->setFocus();
-    const std::optional<int> answer = co_await dialog.ask();
-    if (answer != dialogConfirmed || !stillShown(screen))
+    const std::optional<int> answer = co_await dialog->ask();
+    if (dialog == nullptr)
         co_return std::nullopt;
-    co_return ActivityEntry{
+    const ActivityEntry entry{
         .subject = subject->text(),
         .details = details->toPlainText(),
         .direction = static_cast<ActivityDirection>(directions->checkedId()),
@@ -138,6 +140,10 @@ QCoro::Task<std::optional<ActivityEntry>> askActivity(QWidget& context, const Ac
         .minutes = minutes->text(),
         .occurredAt = *moment,
     };
+    dialog->deleteLater();
+    if (answer != dialogConfirmed || !stillShown(screen))
+        co_return std::nullopt;
+    co_return entry;
 }
 
 OpportunityActivity activityFromEntry(const ActivityEntry& entry, OpportunityActivityType type) {

@@ -253,20 +253,26 @@ QCoro::Task<> OpportunityProductsCard::editLine(int index) {
         1);
     column->addWidget(row);
     reserveDialogWidth(*column, 520);
-    ResponsiveDialog dialog(this, line.name, body);
-    dialog.setObjectName(QStringLiteral("lineEditDialog"));
-    dialog.addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    dialog.addAction(QStringLiteral("Aplicar"), dialogConfirmed, true);
+    // Owned by the card, not by this call: the card may go while the dialog is open, and takes it along.
+    const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(this, line.name, body);
+    dialog->setObjectName(QStringLiteral("lineEditDialog"));
+    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
+    dialog->addAction(QStringLiteral("Aplicar"), dialogConfirmed, true);
     qty->setFocus();
     qty->selectAll();
-    const std::optional<int> answer = co_await dialog.ask();
+    const std::optional<int> answer = co_await dialog->ask();
+    if (dialog == nullptr)
+        co_return;
+    const QString typedQty = qty->text();
+    const QString typedPrice = price->text();
+    dialog->deleteLater();
     if (answer != dialogConfirmed || !stillShown(screen))
         co_return;
     std::vector<QuoteLine>& lines = editor.lines();
     // The line may have moved while the dialog was open; edit it only where it still stands.
     if (index >= static_cast<int>(lines.size()) || lines[static_cast<std::size_t>(index)] != line)
         co_return;
-    if (applyLineEdit(lines[static_cast<std::size_t>(index)], qty->text(), price->text()))
+    if (applyLineEdit(lines[static_cast<std::size_t>(index)], typedQty, typedPrice))
         editor.linesChanged();
 }
 

@@ -5,12 +5,12 @@
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "features/produccion/batch_preview.h"
-#include "features/wms/wms_dialogs.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
 #include "widgets/failure_text.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/scroll_page.h"
 #include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
@@ -392,7 +392,7 @@ void PrepareBatchPage::pickExpiry() {
         const QDate first = moment.date();
         const QDate last = moment.addDays(3650).date();
         const QDate start = self->expiry ? self->expiry->date() : moment.addDays(30).date();
-        const std::optional<QDate> day = co_await askDay(self, title, first, last, start);
+        const std::optional<QDate> day = co_await pickDate(*self, title, first, last, start);
         if (self && day) {
             self->expiry = DateTime::local(day->year(), day->month(), day->day());
             self->refresh();

@@ -3,10 +3,10 @@
 #include "core/clock.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
-#include "features/wms/wms_dialogs.h"
 #include "features/wms/wms_texts.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/pickers/date_picker_dialog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -157,7 +157,7 @@ void LotAdjustFields::pickExpiry() {
         const QString title = QStringLiteral("Caducidad del lote");
         const QDate first = moment.addDays(-1).date();
         const QDate last(moment.date().year() + 20, 1, 1);
-        const std::optional<QDate> day = co_await askDay(self, title, first, last, start);
+        const std::optional<QDate> day = co_await pickDate(*self, title, first, last, start);
         if (self && day)
             emit self->expiryChosen(DateTime::local(day->year(), day->month(), day->day()));
     }(this);

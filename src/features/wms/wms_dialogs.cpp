@@ -2,7 +2,6 @@
 
 #include "widgets/responsive_dialog.h"
 
-#include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -93,35 +92,6 @@ QCoro::Task<std::optional<QStringList>> askTexts(QWidget* parent, QString title,
     const QString name = labels.size() == 1 ? QStringLiteral("newWarehouse") : QStringLiteral("newLocation");
     const QString dialogName = name + QStringLiteral("Dialog");
     co_return co_await askFields(parent, title, dialogName, std::move(fields));
-}
-
-} // namespace velto
-
-namespace velto {
-
-QCoro::Task<std::optional<QDate>> askDay(QWidget* parent, QString title, QDate first, QDate last,
-                                         QDate start) {
-    auto* calendar = new QCalendarWidget;
-    calendar->setObjectName(QStringLiteral("wmsDayCalendar"));
-    calendar->setDateRange(first, last);
-    calendar->setSelectedDate(start);
-    calendar->setGridVisible(false);
-    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calendar->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
-    const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(parent, title, calendar);
-    dialog->setObjectName(QStringLiteral("wmsDayDialog"));
-    dialog->addAction(QStringLiteral("Cancelar"), dialogCancelled);
-    QPushButton* accept = dialog->addAction(QStringLiteral("Aceptar"), dialogConfirmed, true);
-    QObject::connect(calendar, &QCalendarWidget::activated, accept, &QPushButton::click);
-    calendar->setFocus();
-    const std::optional<int> answer = co_await dialog->ask();
-    if (dialog.isNull())
-        co_return std::nullopt;
-    const QDate picked = calendar->selectedDate();
-    dialog->deleteLater();
-    if (answer != dialogConfirmed)
-        co_return std::nullopt;
-    co_return picked;
 }
 
 } // namespace velto

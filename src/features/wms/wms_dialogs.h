@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QCoro/QCoroTask>
-#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,13 +29,5 @@ QCoro::Task<std::optional<QStringList>> askFields(QWidget* parent, QString title
 
 // The dialogs of the warehouses tab: a name for a new warehouse; a name, zone and aisle for a location.
 QCoro::Task<std::optional<QStringList>> askTexts(QWidget* parent, QString title, QStringList labels);
-
-} // namespace velto
-
-namespace velto {
-
-// Asks for a day on a calendar bounded by [first, last], starting at `start`.
-QCoro::Task<std::optional<QDate>> askDay(QWidget* parent, QString title, QDate first, QDate last,
-                                         QDate start);
 
 } // namespace velto

@@ -1,6 +1,7 @@
 #include "core/ids.h"
 #include "features/agenda/reservation_editor.h"
 #include "reservation_scene.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "support/value_metatypes.h"
 
@@ -571,6 +572,22 @@ private slots:
         QCOMPARE(editor.start(), QStringLiteral("6 mar 2026 10:00"));
         editor.dialog->reject();
         QVERIFY(editor.closes());
+    }
+
+    void theDayAndTimePickedAreTheStoredStart() {
+        AgendaScene scene;
+        putSalon(scene);
+        ScopedIdSource ids([] { return QStringLiteral("new-1"); });
+        OpenEditor editor(scene, newBookingAt(onDay(6, 10)));
+        QTest::mouseClick(editor.field<QPushButton>("reservationStart"), Qt::LeftButton);
+        QVERIFY(test::pickShownDate(*scene.app, QDate(2026, 3, 9)));
+        QVERIFY(test::pickShownTime(*scene.app, QTime(16, 30)));
+        QTRY_COMPARE(editor.start(), QStringLiteral("9 mar 2026 16:30"));
+        editor.save()->click();
+        QVERIFY(editor.closes());
+        const auto saved = scene.stored("new-1");
+        QVERIFY(saved);
+        QCOMPARE(saved->startAt, DateTime::local(2026, 3, 9, 16, 30));
     }
 
     void shots_data() {

@@ -1,5 +1,7 @@
 #include "../caja/caja_scene.h"
+#include "core/clock.h"
 #include "features/reportes/stock_report_rows.h"
+#include "support/picker_clicks.h"
 #include "widgets/page_navigator.h"
 
 #include <QComboBox>
@@ -83,6 +85,35 @@ class NewArticleStockTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void aLotOfANewArticleTakesTheExpiryPickedOnItsButton() {
+        CajaScene scene;
+        scene.start(UserRole::admin, 1400);
+        scene.store().setSection(VeltoSection::catalogo);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(scene.find<QPushButton>(QStringLiteral("catalogNewArticle")), Qt::LeftButton);
+        QTRY_VERIFY(editorField<QLineEdit>(scene, QStringLiteral("editorName")) != nullptr);
+        typeInto(scene, QStringLiteral("editorName"), QStringLiteral("Yogurt natural"));
+        typeInto(scene, QStringLiteral("editorPrice"), QStringLiteral("18"));
+        chooseStockMode(scene, StockMode::lot);
+        typeInto(scene, QStringLiteral("lotCode"), QStringLiteral("L1"));
+        typeInto(scene, QStringLiteral("lotQty"), QStringLiteral("6"));
+        const QDate day = now().date().addDays(45);
+        clickEditor(scene, QStringLiteral("lotExpiry"));
+        QVERIFY(test::pickShownDate(*scene.app, day));
+        QTRY_COMPARE(editorField<QPushButton>(scene, QStringLiteral("lotExpiry"))->text(),
+                     day.toString(QStringLiteral("dd/MM/yyyy")));
+        clickEditor(scene, QStringLiteral("editorSave"));
+        QTRY_COMPARE(scene.app->navigator().depth(), 0);
+        const auto found = std::ranges::find(scene.store().lists().items, QStringLiteral("Yogurt natural"),
+                                             &CatalogItem::name);
+        QVERIFY(found != scene.store().lists().items.end());
+        const std::vector<StockLot> lots = scene.store().lotsOf(found->id);
+        QCOMPARE(lots.size(), size_t(1));
+        QCOMPARE(lots.front().code, QStringLiteral("L1"));
+        QVERIFY(lots.front().expiresAt.has_value());
+        QCOMPARE(lots.front().expiresAt->date(), day);
+    }
+
     void aNewArticlesInitialStockIsSoldAtThePointOfSale_data() {
         QTest::addColumn<int>("mode");
         QTest::newRow("a quantity") << int(StockMode::normal);
@@ -117,8 +148,10 @@ private slots:
         QCOMPARE(stockRowsOf(scene.store(), QStringLiteral("Jabon prueba")),
                  QStringList{QStringLiteral("Bodega principal · 10")});
         double opened = 0;
-        for (const StockMovement& movement : scene.store().stockMovements(MovementQuery{.itemId = itemId, .warehouseId = {}, .from = {}, .until = {}})) {
-            if (movement.type == StockMovementType::opening && movement.warehouseId == QStringLiteral("wh_main"))
+        for (const StockMovement& movement : scene.store().stockMovements(
+                 MovementQuery{.itemId = itemId, .warehouseId = {}, .from = {}, .until = {}})) {
+            if (movement.type == StockMovementType::opening &&
+                movement.warehouseId == QStringLiteral("wh_main"))
                 opened += movement.qty;
         }
         QCOMPARE(opened, 10.0);

@@ -151,6 +151,45 @@ private slots:
         QCOMPARE(appointmentStatusColor(*scene.body().blocksOf(2).front().appointment), QColor(0xFF4CAF50));
     }
 
+    // What a sync does to the appointment while its preview is open stands: the confirmation is
+    // written onto the appointment as stored then, and one removed meanwhile is not brought back.
+    void theConfirmationActsOnTheAppointmentAsStoredThen_data() {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("changed") << false;
+        QTest::newRow("removed") << true;
+    }
+    void theConfirmationActsOnTheAppointmentAsStoredThen() {
+        QFETCH(bool, removed);
+        CitasScene scene;
+        fillPreview(scene);
+        scene.open();
+        ResponsiveDialog* dialog = openPreview(scene);
+        QVERIFY(dialog != nullptr);
+        if (removed) {
+            scene.fixture.storeRef(QStringLiteral("appointments"))
+                .record(QStringLiteral("cut"))
+                .deleteRecord(*scene.fixture.data.db);
+        } else {
+            Appointment moved = *scene.stored(QStringLiteral("cut"));
+            moved.notes = QStringLiteral("Llega media hora tarde");
+            scene.put(moved);
+        }
+        scene.reload();
+        QPushButton* confirmed = buttonIn(dialog, QStringLiteral("Cliente confirmó"));
+        QVERIFY(confirmed != nullptr);
+        QTest::mouseClick(confirmed, Qt::LeftButton);
+        QVERIFY(previewGone(scene));
+        QCoreApplication::processEvents();
+        const std::optional<Appointment> stored = scene.stored(QStringLiteral("cut"));
+        if (removed) {
+            QVERIFY(!stored.has_value());
+            return;
+        }
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->clientConfirm, ClientConfirmStatus::confirmed);
+        QCOMPARE(stored->notes, std::optional<QString>(QStringLiteral("Llega media hora tarde")));
+    }
+
     void chargingFillsTheTicketAndOpensTheTill() {
         CitasScene scene;
         fillPreview(scene);

@@ -2,6 +2,7 @@
 #include "features/citas/staff_panel.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/sheets/adaptive_sheet.h"
 
@@ -70,6 +71,16 @@ private slots:
         QCOMPARE(calendar.state().selectedDate, QDate(2026, 6, 14));
         // 07:00 stands at the top of the body.
         QCOMPARE(calendar.timelineView().verticalScroll().verticalScrollBar()->value(), 7 * 72);
+    }
+
+    void theTitleOpensADayPickerThatMovesTheCalendar() {
+        CitasScene scene;
+        ReservationCalendar& calendar = scene.open();
+        QTest::mouseClick(scene.find(QStringLiteral("calendarTitle")), Qt::LeftButton);
+        QVERIFY(test::pickShownDate(*scene.app, QDate(2026, 8, 19)));
+        QTRY_COMPARE(calendar.state().selectedDate, QDate(2026, 8, 19));
+        QCOMPARE(scene.body().dayOf(0), QDate(2026, 8, 17));
+        QCOMPARE(scene.find(QStringLiteral("calendarTitle"))->text(), QStringLiteral("agosto de 2026"));
     }
 
     void theViewsShowOneDaySevenDaysOrSixWeeks() {

@@ -4,6 +4,7 @@
 #include "core/ids.h"
 #include "quarnel/api/errors.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/icon_button.h"
 #include "widgets/message_bar.h"
@@ -303,7 +304,7 @@ private slots:
         for (const QLabel* label : dialog->findChildren<QLabel*>())
             texts.append(label->text());
         QVERIFY(texts.contains(QStringLiteral("Fecha de nacimiento")));
-        calendar->setSelectedDate(QDate(1985, 3, 7));
+        QVERIFY(test::clickCalendarDay(*calendar, QDate(1985, 3, 7)));
         test::saveShots(*dialog, QStringLiteral("clientes-date-picker"));
         QTest::mouseClick(dialog->acceptButton(), Qt::LeftButton);
         QTRY_COMPARE(birthday->text(), QStringLiteral("07/03/1985"));

@@ -3,6 +3,7 @@
 #include "features/clientes/detalle/customer_follow_up_tab.h"
 #include "features/seguimientos/new_follow_up_dialog.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/message_bar.h"
@@ -227,8 +228,8 @@ private slots:
         Customer earned = scene.ana();
         earned.loyaltyPoints = 75;
         scene.store().saveCustomer(earned);
-        picker->calendar()->setSelectedDate(QDate(1988, 5, 20));
-        picker->acceptButton()->click();
+        QVERIFY(test::clickCalendarDay(*picker->calendar(), QDate(1988, 5, 20)));
+        QTest::mouseClick(picker->acceptButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(scene.ana().birthday->date(), QDate(1988, 5, 20));
         QCOMPARE(scene.ana().loyaltyPoints, qint64(75));

@@ -7,7 +7,9 @@
 #include "features/compras/purchase_plan_editor_page.h"
 #include "features/compras/purchase_texts.h"
 #include "support/menu_choice.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
+#include "widgets/pickers/date_range_dialog.h"
 #include "widgets/switched_pages.h"
 
 #include <QComboBox>
@@ -218,8 +220,13 @@ private slots:
         auto& page = scene.open<PurchaseOrdersPage>(ComprasOpeners{}, false);
         auto* clear = page.findChild<QPushButton*>(QStringLiteral("ordersClear"));
         QVERIFY(!clear->isVisible());
-        page.setDateRange(std::pair(QDate(2026, 3, 9), QDate(2026, 3, 10)));
-        QCOMPARE(shownOrderIds(page).size(), 2);
+        QTest::mouseClick(page.findChild<QPushButton*>(QStringLiteral("ordersDates")), Qt::LeftButton);
+        auto* picker = qobject_cast<DateRangeDialog*>(test::shownDialog(*scene.app, "dateRangeDialog"));
+        QVERIFY(picker != nullptr);
+        QVERIFY(test::clickCalendarDay(*picker->startCalendar(), QDate(2026, 3, 9)));
+        QVERIFY(test::clickCalendarDay(*picker->endCalendar(), QDate(2026, 3, 10)));
+        QTest::mouseClick(picker->acceptButton(), Qt::LeftButton);
+        QTRY_COMPARE(shownOrderIds(page).size(), 2);
         QVERIFY(shownOrderIds(page).contains(QStringLiteral("po_1a2b3c4d")));
         QCOMPARE(page.findChild<QPushButton*>(QStringLiteral("ordersDates"))->text(),
                  QStringLiteral("2026-03-09 – 2026-03-10"));

@@ -3,12 +3,17 @@
 #include "features/compras/receive_purchase_page.h"
 #include "features/compras/receive_rules.h"
 #include "support/domain_metatypes.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
+#include "support/shown_dialog.h"
+#include "widgets/pickers/date_picker_dialog.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
@@ -239,13 +244,56 @@ private slots:
         const auto outcome = std::make_shared<ReceiveOutcome>();
         awaitReceive(scene, order, outcome);
         ReceivePurchasePage& page = shownReceivePage(scene);
-        QCOMPARE(page.lineInputs()[0].expiryButton->text(), QStringLiteral("Caducidad (obligatoria)"));
-        page.lineInputs()[0].lotCode->setText(QStringLiteral(" l-77 "));
-        page.setExpiry(0, DateTime::local(2027, 3, 7));
-        QCOMPARE(page.lineInputs()[0].expiryButton->text(), QStringLiteral("Caduca 07/03/2027"));
-        page.submit();
+        QPushButton* expiry = page.lineInputs()[0].expiryButton;
+        QCOMPARE(expiry->text(), QStringLiteral("Caducidad (obligatoria)"));
+        QTest::mouseClick(expiry, Qt::LeftButton);
+        auto* picker = qobject_cast<DatePickerDialog*>(test::shownDialog(*scene.app, "datePickerDialog"));
+        QVERIFY(picker != nullptr);
+        QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 4, 9));
+        test::saveShots(*picker, QStringLiteral("recepcion-caducidad"));
+        QVERIFY(test::clickCalendarDay(*picker->calendar(), QDate(2027, 3, 7)));
+        QTest::mouseClick(picker->acceptButton(), Qt::LeftButton);
+        QTRY_COMPARE(expiry->text(), QStringLiteral("Caduca 07/03/2027"));
+        test::saveShots(page, QStringLiteral("recepcion-lote"));
+
+        // A second tap opens on the day chosen; leaving the picker keeps it.
+        QTest::mouseClick(expiry, Qt::LeftButton);
+        picker = qobject_cast<DatePickerDialog*>(test::shownDialog(*scene.app, "datePickerDialog"));
+        QVERIFY(picker != nullptr);
+        QCOMPARE(picker->calendar()->selectedDate(), QDate(2027, 3, 7));
+        picker->reject();
+        QTRY_VERIFY(!picker->isVisible());
+        QCOMPARE(expiry->text(), QStringLiteral("Caduca 07/03/2027"));
+
+        QTest::keyClicks(page.lineInputs()[0].lotCode, QStringLiteral("L-77"));
+        QTest::mouseClick(page.registerButton(), Qt::LeftButton);
         QTRY_VERIFY(outcome->finished);
         QVERIFY(outcome->receipt.has_value());
+        const std::vector<StockLot> lots = scene.store().lotsOf(QStringLiteral("i1"));
+        QCOMPARE(lots.size(), size_t(1));
+        QCOMPARE(lots.front().code, QStringLiteral("L-77"));
+        QCOMPARE(lots.front().qty, 3.0);
+        QCOMPARE(lots.front().expiresAt, std::optional(DateTime::local(2027, 3, 7)));
+    }
+
+    // The page gone while its picker is open takes the picker along, and nothing is set on what went.
+    void thePageClosedWhileItsPickerIsOpenIsLeftAlone() {
+        const ScopedNow clock(receiveNow);
+        ComprasScene scene;
+        scene.put(sampleArticle("i1", "Vacuna", StockMode::lot, 0, true));
+        const PurchaseOrder order = sampleOrder("po_1", "Abarrotes", receiveNow, PurchaseOrderStatus::sent,
+                                                {sampleOrderLine("i1", "Vacuna", 3, 0)});
+        scene.put(order);
+        const auto outcome = std::make_shared<ReceiveOutcome>();
+        awaitReceive(scene, order, outcome);
+        const QPointer<ReceivePurchasePage> page = &shownReceivePage(scene);
+        QTest::mouseClick(page->lineInputs()[0].expiryButton, Qt::LeftButton);
+        const QPointer<QWidget> picker = test::shownDialog(*scene.app, "datePickerDialog");
+        QVERIFY(picker != nullptr);
+        delete page.data();
+        QTRY_VERIFY(picker.isNull());
+        QVERIFY(!outcome->receipt.has_value());
+        QVERIFY(scene.store().lotsOf(QStringLiteral("i1")).empty());
     }
 
     void aSerialLineOfFactorTwelveCountsInBaseUnits() {

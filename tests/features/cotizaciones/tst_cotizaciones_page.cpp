@@ -326,6 +326,23 @@ private slots:
         QTRY_COMPARE(scene.app->navigator().depth(), 0);
     }
 
+    // A change that reaches the quote while its charge dialog is open is what the till receives.
+    void theTillGetsTheQuoteAsStoredWhenTheChargeIsConfirmed() {
+        QuotesScene scene;
+        scene.put(test::quotedArticle("a-1", "Pieza", 10));
+        scene.put(test::quoteOf("q-1", "Obra", QuoteStatus::sent, {test::quotedLine("a-1", "Pieza", 2, 50)}));
+        scene.open();
+        clickOn(scene, "q-1", "quoteCharge");
+        ResponsiveDialog* dialog = scene.dialog(chargeDialog);
+        QVERIFY(dialog != nullptr);
+        scene.put(test::quoteOf("q-1", "Obra", QuoteStatus::sent, {test::quotedLine("a-1", "Pieza", 3, 50)}));
+        QuotesScene::press(*dialog, QStringLiteral("A caja"));
+        QTRY_COMPARE(scene.store().state().section, VeltoSection::caja);
+        const OpenTicket& ticket = scene.store().state().ticket;
+        QCOMPARE(ticket.cart.size(), std::size_t(1));
+        QCOMPARE(ticket.cart[0].qty, 3.0);
+    }
+
     void aRefusedChargeIsToldAndKeepsTheTicket() {
         QuotesScene scene;
         CatalogItem counted = test::quotedArticle("a-1", "Taladro", 900);

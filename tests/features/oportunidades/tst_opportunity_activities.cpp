@@ -1,14 +1,17 @@
+#include "core/format.h"
 #include "core/ids.h"
 #include "features/oportunidades/opportunity_activity_card.h"
 #include "features/oportunidades/opportunity_history_page.h"
 #include "oportunidades_scene.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 using namespace velto;
 using namespace velto::test;
@@ -136,6 +139,32 @@ private slots:
             return texts;
         }();
         QCOMPARE(opened, link.isEmpty() ? QStringList() : QStringList{link});
+    }
+
+    void theMomentIsPickedOnItsButton() {
+        ActivityScene scene;
+        ResponsiveDialog* dialog = scene.startLogging(QStringLiteral("meeting"));
+        QVERIFY(dialog != nullptr);
+        auto* moment = dialog->findChild<QPushButton*>(QStringLiteral("activityMoment"));
+        QTest::mouseClick(moment, Qt::LeftButton);
+        QVERIFY(pickShownDate(*scene.app, QDate(2026, 2, 27)));
+        QVERIFY(pickShownTime(*scene.app, QTime(16, 5)));
+        QTRY_COMPARE(moment->text(), QStringLiteral("Fecha de la actividad\n") +
+                                         formatDateTime(DateTime::local(2026, 2, 27, 16, 5)));
+        OpportunityScene::press(*dialog, QStringLiteral("Guardar actividad"));
+        QTRY_COMPARE(scene.logged().size(), 1u);
+        QCOMPARE(scene.logged().front().occurredAt, DateTime::local(2026, 2, 27, 16, 5));
+    }
+
+    // The opportunity removed while the dialog is open takes the editor away, and the dialog with it.
+    void theEditorGoneUnderAnOpenDialogLogsNothing() {
+        ActivityScene scene;
+        const QPointer<ResponsiveDialog> dialog = scene.startLogging(QStringLiteral("call"));
+        QVERIFY(dialog != nullptr);
+        scene.store().purgeCustomersAndCrm();
+        QTRY_VERIFY(dialog.isNull());
+        QVERIFY(scene.store().activitiesForOpportunity(QStringLiteral("op-1")).empty());
+        QVERIFY(scene.openedUrls().empty());
     }
 
     void aBlankSubjectSavesAndOpensNothing() {

@@ -1,6 +1,7 @@
 #include "core/ids.h"
 #include "oportunidades_scene.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/pickers/date_picker_dialog.h"
 
@@ -281,13 +282,14 @@ private slots:
         deal.nextActionAt = DateTime::local(2026, 1, 5);
         scene.store().saveOpportunity(deal);
         OpportunityEditorPage* page = scene.open(deal, std::nullopt);
-        page->pickNextContact();
+        QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("opportunityNextContact")),
+                          Qt::LeftButton);
         auto* picker = qobject_cast<DatePickerDialog*>(scene.dialog(QStringLiteral("datePickerDialog")));
         QVERIFY(picker != nullptr);
         QCOMPARE(picker->calendar()->selectedDate(), editorNow.date());
         QCOMPARE(picker->calendar()->minimumDate(), editorNow.date());
         QCOMPARE(picker->calendar()->maximumDate(), editorNow.date().addDays(1095));
-        picker->calendar()->setSelectedDate(QDate(2026, 3, 20));
+        QVERIFY(test::clickCalendarDay(*picker->calendar(), QDate(2026, 3, 20)));
         QTest::mouseClick(picker->acceptButton(), Qt::LeftButton);
         QTRY_COMPARE(page->nextContact(), std::optional(DateTime::local(2026, 3, 20)));
     }

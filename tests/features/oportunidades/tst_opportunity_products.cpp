@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QCompleter>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStandardItemModel>
 
 using namespace velto;
@@ -143,6 +144,18 @@ private slots:
         QTEST(scene.line(0).qty, "newQty");
         QTEST(scene.line(0).unitPrice, "newPrice");
         QCOMPARE(scene.line(0).listedUnitPrice, std::optional(150.0));
+    }
+
+    // The editor closed while a line's dialog is open takes the dialog with it.
+    void theLineDialogGoesWithItsEditor() {
+        ProductsScene scene;
+        scene.pick(QStringLiteral("camisa"));
+        QTest::mouseClick(scene.card().findChild<QAbstractButton*>(QStringLiteral("lineEdit")),
+                          Qt::LeftButton);
+        const QPointer<ResponsiveDialog> dialog = scene.dialog(QStringLiteral("lineEditDialog"));
+        QVERIFY(dialog != nullptr);
+        delete scene.page;
+        QTRY_VERIFY(dialog.isNull());
     }
 
     void theTotalIsRoundedOnceAfterAdding() {

@@ -3,6 +3,7 @@
 #include "features/produccion/prepare_batch_page.h"
 #include "support/business_records.h"
 #include "support/domain_metatypes.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "widgets/message_bar.h"
@@ -235,6 +236,28 @@ private slots:
         if (serials)
             QCOMPARE(scene.find<QLabel>("batchSerialCaption")->text(),
                      QStringLiteral("Una serie por unidad (1)."));
+    }
+
+    void aPerishableBatchTakesTheExpiryPickedOnItsButton() {
+        BatchScene scene;
+        CatalogItem bread = batchItem("pan", "Pan", InventoryClass::finishedGood);
+        bread.stockMode = StockMode::lot;
+        bread.perishable = true;
+        scene.put(bread);
+        QVERIFY(scene.start());
+        scene.choose("pan");
+        scene.type("batchPlanned", "2");
+        scene.type("batchActual", "2");
+        auto* expiry = scene.find<QPushButton>("batchExpiry");
+        QCOMPARE(expiry->text(), QStringLiteral("Caducidad (obligatoria)"));
+        QTest::mouseClick(expiry, Qt::LeftButton);
+        QVERIFY(test::pickShownDate(scene.window, QDate(2026, 3, 12)));
+        QTRY_VERIFY(expiry->text().startsWith(QStringLiteral("Caduca ")));
+        QTest::mouseClick(scene.find<QPushButton>("registerBatch"), Qt::LeftButton);
+        QTRY_VERIFY(scene.page.isNull());
+        const std::vector<StockLot> lots = scene.store().lotsOf(QStringLiteral("pan"));
+        QCOMPARE(lots.size(), size_t(1));
+        QCOMPARE(lots.front().expiresAt, std::optional(DateTime::local(2026, 3, 12)));
     }
 
     void theMessageNamesTheQuantityObtained() {

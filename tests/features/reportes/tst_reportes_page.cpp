@@ -9,6 +9,7 @@
 #include "navigation/section_table.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/failing_platform.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -262,7 +263,7 @@ private slots:
         PageScene scene;
         QCOMPARE(scene.find<QPushButton>("reportPeriodButton")->text(),
                  QStringLiteral("2026-03-01 — 2026-03-31"));
-        scene.page->choosePeriod();
+        QTest::mouseClick(scene.find<QPushButton>("reportPeriodButton"), Qt::LeftButton);
         ResponsiveDialog* dialog = scene.dialog("reportPeriodDialog");
         QVERIFY(dialog);
         auto* first = dialog->findChild<QCalendarWidget*>("reportPeriodFirst");
@@ -270,13 +271,13 @@ private slots:
         auto* apply = dialog->findChild<QPushButton*>("reportPeriodApply");
         QCOMPARE(first->minimumDate(), QDate(2020, 1, 1));
         QCOMPARE(last->maximumDate(), QDate(2027, 3, 15));
-        first->setSelectedDate(QDate(2026, 3, 20));
-        last->setSelectedDate(QDate(2026, 3, 10));
+        QVERIFY(test::clickCalendarDay(*first, QDate(2026, 3, 20)));
+        QVERIFY(test::clickCalendarDay(*last, QDate(2026, 3, 10)));
         QVERIFY(!apply->isEnabled());
         saveShots(*dialog, "reportes-periodo");
         QTest::keyClick(dialog, Qt::Key_Return);
         QCOMPARE(scene.page->period(), march2026);
-        last->setSelectedDate(QDate(2026, 3, 25));
+        QVERIFY(test::clickCalendarDay(*last, QDate(2026, 3, 25)));
         QVERIFY(apply->isEnabled());
         QTest::mouseClick(apply, Qt::LeftButton);
         QTRY_COMPARE(scene.page->period(), (ReportPeriod{QDate(2026, 3, 20), QDate(2026, 3, 25)}));

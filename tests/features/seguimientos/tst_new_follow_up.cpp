@@ -1,5 +1,6 @@
 #include "seguimientos_scene.h"
 #include "support/grouped_test.h"
+#include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/pickers/date_picker_dialog.h"
 
@@ -95,15 +96,15 @@ private slots:
         dialog->show();
         QCOMPARE(dialog->customerBox()->currentText(), QStringLiteral("Ana Ruiz"));
         QCOMPARE(dialog->channelBox()->currentText(), QStringLiteral("Correo"));
-        dialog->pickDay();
+        QTest::mouseClick(dialog->dateButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         auto* picker = dialog->findChild<DatePickerDialog*>();
         QVERIFY(picker != nullptr);
         QCOMPARE(picker->calendar()->minimumDate(), QDate(2026, 12, 12));
         QCOMPARE(picker->calendar()->maximumDate(), QDate(2028, 12, 12));
         QCOMPARE(picker->calendar()->selectedDate(), QDate(2026, 12, 14));
-        picker->calendar()->setSelectedDate(QDate(2027, 1, 6));
-        picker->acceptButton()->click();
+        QVERIFY(test::clickCalendarDay(*picker->calendar(), QDate(2027, 1, 6)));
+        QTest::mouseClick(picker->acceptButton(), Qt::LeftButton);
         QCoreApplication::processEvents();
         QCOMPARE(dialog->dateButton()->text(), QStringLiteral("6 ene 2027"));
         dialog->taskField()->setText(QStringLiteral("Rosca de reyes"));

@@ -1,6 +1,7 @@
 #include "app/nav_tile.h"
 #include "features/wms/lot_adjust_fields.h"
 #include "support/app_scene.h"
+#include "support/picker_clicks.h"
 #include "support/ticket_scene.h"
 #include "wms_scene.h"
 
@@ -204,6 +205,26 @@ private slots:
         emit warehouses->activated(0);
         QVERIFY(shown(scene, "adjustNoLots"));
         QCOMPARE(lots->isVisible(), false);
+    }
+
+    void aNewLotComesInWithTheExpiryPickedOnItsButton() {
+        WmsScene scene;
+        scene.put(lotArticle());
+        QVERIFY(scene.start());
+        scene.adjust()->chooseArticle(lotArticle());
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "4");
+        WmsScene::type(scene.find<QLineEdit>("adjustNewLotCode"), "L-9");
+        auto* expiry = scene.find<QPushButton>("adjustLotExpiry");
+        QTest::mouseClick(expiry, Qt::LeftButton);
+        QVERIFY(test::pickShownDate(scene.window, QDate(2026, 5, 20)));
+        QTRY_VERIFY(expiry->text().startsWith(QStringLiteral("Caduca ")));
+        scene.click("recordAdjustment");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Ajuste registrado."));
+        const std::vector<StockLot> lots = scene.store().lotsOf(QStringLiteral("i-lot"));
+        const auto made = std::ranges::find(lots, QStringLiteral("L-9"), &StockLot::code);
+        QVERIFY(made != lots.end());
+        QCOMPARE(made->qty, 4.0);
+        QCOMPARE(made->expiresAt, std::optional(DateTime::local(2026, 5, 20)));
     }
 
     void theNegativeSwitchIsAnAdministratorsAndFollowsTheSign_data() {

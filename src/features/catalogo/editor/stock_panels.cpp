@@ -7,9 +7,9 @@
 #include "features/catalogo/editor/editor_fields.h"
 #include "features/catalogo/editor/editor_routines.h"
 #include "features/catalogo/editor/inventory_draft.h"
-#include "features/catalogo/editor/lot_expiry_dialog.h"
 #include "widgets/icon_button.h"
 #include "widgets/labels/text_labels.h"
+#include "widgets/pickers/date_picker_dialog.h"
 #include "widgets/responsive_form_row.h"
 #include "widgets/still_shown.h"
 
@@ -94,7 +94,11 @@ QWidget* lotLine(EditorContext& context, const StockLot& lot, std::optional<int>
 
 QCoro::Task<> pickExpiry(EditorContext* context) {
     const QPointer<QWidget> page = context->page;
-    const std::optional<QDate> chosen = co_await askLotExpiry(*page, context->state.lotExpiry, now().date());
+    const QDate today = now().date();
+    const QDate initial = context->state.lotExpiry.value_or(today.addDays(30));
+    const QString title = QStringLiteral("Caducidad del lote");
+    const std::optional<QDate> chosen =
+        co_await pickDate(*page, title, today.addDays(-3650), today.addDays(7300), initial);
     if (!stillShown(page) || !chosen)
         co_return;
     context->state.lotExpiry = chosen;
