@@ -103,6 +103,9 @@ void PushedPage::stopKeeping() {
 void PushedPage::settleTypedInput() {
     if (typed != nullptr)
         typed->settle();
+    // Nothing is left unsaved to say so about.
+    if (keptNotice != nullptr)
+        keptNotice->hide();
 }
 
 void PushedPage::fillAsPage(const std::function<void()>& fill) {

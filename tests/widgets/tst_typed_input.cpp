@@ -149,6 +149,32 @@ private slots:
         QTRY_COMPARE(page.isNull(), !kept);
     }
 
+    void aKeptPageSavedNoLongerSaysItHoldsChanges() {
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.resize(600, 400);
+        navigator.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+        auto* field = new QLineEdit;
+        const auto open = [&] {
+            return navigator.pushKeeping(QStringLiteral("form"),
+                                         [&] { return navigator.push(field, QStringLiteral("Formulario")); });
+        };
+        const QPointer<PushedPage> page = open();
+        QTest::keyClicks(field, QStringLiteral("300"));
+        page->dismiss();
+        QCOMPARE(open(), page);
+        auto* notice = page->findChild<QWidget*>(QStringLiteral("keptInputNotice"));
+        QVERIFY(notice != nullptr && notice->isVisible());
+
+        // The page saves what was typed and stays, as a cut takes the count.
+        settleTypedInputOf(*field);
+        QVERIFY(!notice->isVisible());
+        page->dismiss();
+        QCOMPARE(navigator.kept(QStringLiteral("form")), nullptr);
+        QTRY_VERIFY(page.isNull());
+    }
+
     void aKeptPageDroppedOutOfSightLeavesTheFocusWhereTheUserTypes() {
         PageNavigator navigator;
         auto* base = new QWidget;
