@@ -198,17 +198,6 @@ void typeInto(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-// Presses the dialog's action with that text.
-void press(ResponsiveDialog& dialog, const QString& action) {
-    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
-        if (button->text() == action && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
-    QFAIL(qPrintable("No action " + action));
-}
-
 // The register's search and scan field, the register shown.
 QLineEdit* registerSearch(FormsScene& scene) {
     scene.goTo(VeltoSection::caja);
@@ -236,7 +225,7 @@ void sellInCash(FormsScene& scene, const QString& name) {
     QTest::mouseClick(till->findChild<QPushButton*>(QStringLiteral("chargeButton")), Qt::LeftButton);
     ResponsiveDialog* paying = test::shownDialog(*scene.app, QStringLiteral("paymentDialog"));
     QVERIFY(paying != nullptr);
-    press(*paying, QStringLiteral("Confirmar"));
+    QVERIFY(test::pressDialogAction(*paying, QStringLiteral("Confirmar")));
     QTRY_VERIFY(scene.store().state().ticket.cart.empty());
 }
 
@@ -484,7 +473,7 @@ private slots:
         ResponsiveDialog* asked = test::shownDialog(*scene.app, QStringLiteral("openShiftDialog"));
         QVERIFY(asked != nullptr);
         typeInto(asked->findChild<QLineEdit*>(QStringLiteral("fundMxnField")), QStringLiteral("300"));
-        press(*asked, QStringLiteral("Abrir turno"));
+        QVERIFY(test::pressDialogAction(*asked, QStringLiteral("Abrir turno")));
         QTRY_COMPARE(textOf(scene.field(QStringLiteral("mxnBlockCountedField"))), QStringLiteral("300.00"));
         if (!block.isEmpty())
             typeInto(scene.field(block + QStringLiteral("BlockCountedField")), typed);
