@@ -103,6 +103,16 @@ void PushedPage::stopKeeping() {
 void PushedPage::settleTypedInput() {
     if (typed != nullptr)
         typed->settle();
+    // Nothing is left unsaved to say so about.
+    if (keptNotice != nullptr)
+        keptNotice->hide();
+}
+
+void PushedPage::fillAsPage(const std::function<void()>& fill) {
+    if (typed != nullptr)
+        typed->fillAsPage(fill);
+    else
+        fill();
 }
 
 void PushedPage::finish() {
@@ -166,6 +176,13 @@ void finishPageOf(QWidget& content) {
 void settleTypedInputOf(QWidget& content) {
     if (PushedPage* pushed = PushedPage::of(&content))
         pushed->settleTypedInput();
+}
+
+void fillAsPageOf(QWidget& content, const std::function<void()>& fill) {
+    if (PushedPage* pushed = PushedPage::of(&content))
+        pushed->fillAsPage(fill);
+    else
+        fill();
 }
 
 void PushedPage::keyPressEvent(QKeyEvent* event) {
@@ -242,6 +259,8 @@ void PageNavigator::forgetTypedInput() {
 }
 
 void PageNavigator::remove(PushedPage* page) {
+    // A page that goes out of sight (kept, or dropped beneath another) leaves the focus where it is.
+    const bool wasShown = stack->currentWidget() == page;
     stack->removeWidget(page);
     if (keptPages.value(page->keptKey()) == page)
         keptPages.remove(page->keptKey());
@@ -252,6 +271,8 @@ void PageNavigator::remove(PushedPage* page) {
             before->finish();
         keptPages.insert(page->keptKey(), page);
     }
+    if (!wasShown)
+        return;
     stack->setCurrentIndex(stack->count() - 1);
     if (QWidget* shown = stack->currentWidget())
         shown->setFocus();

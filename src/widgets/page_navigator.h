@@ -38,6 +38,8 @@ public:
     bool holdsTypedInput() const;
     // The page saved what its fields hold and stays open: only what is typed from now on is kept.
     void settleTypedInput();
+    // What `fill` puts in the page's fields is the page's own, not typed by the user.
+    void fillAsPage(const std::function<void()>& fill);
     // The page's work is done (saved, or given up by the user): it goes, whatever its fields hold.
     void finish();
     // Takes the page away whatever its fields hold and tells the user why: what it edits is gone.
@@ -81,6 +83,9 @@ void dropPageOf(QWidget& content, const QString& why);
 void finishPageOf(QWidget& content);
 // The pushed page the content lies in saved what its fields hold and stays; nothing when it lies in none.
 void settleTypedInputOf(QWidget& content);
+// Runs `fill`; what it puts in the fields of the pushed page the content lies in is the page's own (a
+// figure the page refills), never a change the user made.
+void fillAsPageOf(QWidget& content, const std::function<void()>& fill);
 
 // The window's pages: the base view (the shell) with the pages pushed over it, the newest shown.
 class PageNavigator : public QWidget {

@@ -3,6 +3,9 @@
 #include "app/velto_shell.h"
 #include "data/store/velto_store.h"
 #include "data/sync/remote_change.h"
+#include "features/caja/caja_page.h"
+#include "features/caja/catalog_grid_model.h"
+#include "features/caja/catalog_grid_view.h"
 #include "features/clientes/customer_editor_page.h"
 #include "features/compras/proveedor_editor_page.h"
 #include "features/compras/receive_purchase_page.h"
@@ -10,12 +13,15 @@
 #include "features/produccion/recetas_page.h"
 #include "navigation/article_editor_opener.h"
 #include "support/business_records.h"
+#include "support/shown_dialog.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
+#include "widgets/responsive_dialog.h"
 #include "widgets/switched_pages.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,6 +198,37 @@ void typeInto(QWidget* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// The register's search and scan field, the register shown.
+QLineEdit* registerSearch(FormsScene& scene) {
+    scene.goTo(VeltoSection::caja);
+    for (auto* search : scene.app->findChildren<QLineEdit*>(QStringLiteral("cajaSearch"))) {
+        if (search->isVisible())
+            return search;
+    }
+    return nullptr;
+}
+
+// Sells the one article found by `name` at the register, paid in cash as the payment dialog offers it.
+void sellInCash(FormsScene& scene, const QString& name) {
+    QLineEdit* search = registerSearch(scene);
+    QVERIFY(search != nullptr);
+    CajaPage* till = nullptr;
+    for (QWidget* at = search; till == nullptr && at != nullptr; at = at->parentWidget())
+        till = qobject_cast<CajaPage*>(at);
+    QVERIFY(till != nullptr);
+    typeInto(search, name);
+    QTRY_COMPARE(till->gridModel().rowCount(), 1);
+    auto* grid = till->findChild<CatalogGridView*>(QStringLiteral("cajaGrid"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(0, 0)).center());
+    QTRY_COMPARE(scene.store().state().ticket.cart.size(), std::size_t{1});
+    QTest::mouseClick(till->findChild<QPushButton*>(QStringLiteral("chargeButton")), Qt::LeftButton);
+    ResponsiveDialog* paying = test::shownDialog(*scene.app, QStringLiteral("paymentDialog"));
+    QVERIFY(paying != nullptr);
+    QVERIFY(test::pressDialogAction(*paying, QStringLiteral("Confirmar")));
+    QTRY_VERIFY(scene.store().state().ticket.cart.empty());
+}
+
 // A store change another screen or a sync makes while the form waits.
 void changeElsewhere(test::TestStore& store) {
     store.saveCustomer(test::customerNamed(QStringLiteral("c-elsewhere"), QStringLiteral("Otra persona")));
@@ -355,8 +392,14 @@ private slots:
         scene.open(form);
         typeInto(scene.field(fieldName), QStringLiteral("algo escrito"));
         const QPointer<QWidget> typedIn = scene.navigator().top();
-        if (leftBefore)
+        QLineEdit* search = nullptr;
+        if (leftBefore) {
             scene.leave();
+            // At the register, the user types what to sell.
+            search = registerSearch(scene);
+            QVERIFY(search != nullptr);
+            typeInto(search, QStringLiteral("agu"));
+        }
 
         switch (form) {
         case Form::article:
@@ -382,6 +425,95 @@ private slots:
         QTRY_COMPARE(scene.message(), told);
         QTRY_VERIFY(typedIn.isNull());
         QCOMPARE(scene.navigator().top(), nullptr);
+        if (leftBefore) {
+            // The page went out of sight: the typing goes on where it was.
+            QCOMPARE(QApplication::focusWidget(), search);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("a"));
+            QCOMPARE(search->text(), QStringLiteral("agua"));
+        }
+    }
+
+    void theCutsCountFollowsTheDrawerWhereTheUserTypedNone_data() {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pesosCounted");
+        QTest::addColumn<QString>("difference");
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "711.00"
+                                       << "$0.00";
+        QTest::newRow("the dollars counted") << "usd"
+                                             << "25"
+                                             << "711.00"
+                                             << "$0.00";
+        QTest::newRow("the pesos counted") << "mxn"
+                                           << "700"
+                                           << "700"
+                                           << "-$11.00";
+    }
+    void theCutsCountFollowsTheDrawerWhereTheUserTypedNone() {
+        QFETCH(QString, block);
+        QFETCH(QString, typed);
+        QFETCH(QString, pesosCounted);
+        QFETCH(QString, difference);
+        FormsScene scene;
+        CatalogItem basket = test::articleOfKind(QStringLiteral("a-canasta"),
+                                                 QStringLiteral("Canasta navidena"), BusinessKind::retail);
+        basket.price = 411;
+        basket.stockMode = StockMode::none;
+        scene.store().saveItem(basket);
+        QVERIFY(!scene.store().currentCashSession());
+
+        // No shift yet: "Corte de caja" -> "Abrir turno" with a fund of 300.
+        scene.open(Form::cashCut);
+        const QPointer<PushedPage> cut = scene.navigator().top();
+        QVERIFY(cut != nullptr);
+        QTest::mouseClick(cut->findChild<QAbstractButton*>(QStringLiteral("openShiftButton")),
+                          Qt::LeftButton);
+        ResponsiveDialog* asked = test::shownDialog(*scene.app, QStringLiteral("openShiftDialog"));
+        QVERIFY(asked != nullptr);
+        typeInto(asked->findChild<QLineEdit*>(QStringLiteral("fundMxnField")), QStringLiteral("300"));
+        QVERIFY(test::pressDialogAction(*asked, QStringLiteral("Abrir turno")));
+        QTRY_COMPARE(textOf(scene.field(QStringLiteral("mxnBlockCountedField"))), QStringLiteral("300.00"));
+        if (!block.isEmpty())
+            typeInto(scene.field(block + QStringLiteral("BlockCountedField")), typed);
+        scene.leave();
+        QTRY_COMPARE(cut.isNull(), block.isEmpty());
+
+        // A cash sale of $411 at the register, then the cut again.
+        sellInCash(scene, QStringLiteral("Canasta"));
+        scene.open(Form::cashCut);
+        QCOMPARE(scene.keptNoticeShown(), !block.isEmpty());
+        QTRY_COMPARE(textOf(scene.field(QStringLiteral("mxnBlockCountedField"))), pesosCounted);
+        QCOMPARE(qobject_cast<QLabel*>(scene.field(QStringLiteral("mxnBlockCalculated")))->text(),
+                 QStringLiteral("$711.00"));
+        QCOMPARE(qobject_cast<QLabel*>(scene.field(QStringLiteral("mxnBlockDifference")))->text(),
+                 difference);
+        if (block == QStringLiteral("usd"))
+            QCOMPARE(textOf(scene.field(QStringLiteral("usdBlockCountedField"))), typed);
+    }
+
+    void aRecipesSectionOpenedOrClosedIsNoChange_data() {
+        QTest::addColumn<int>("presses");
+        QTest::newRow("opened") << 1;
+        QTest::newRow("opened and closed") << 2;
+    }
+    void aRecipesSectionOpenedOrClosedIsNoChange() {
+        QFETCH(int, presses);
+        FormsScene scene;
+        scene.open(Form::newRecipe);
+        const QPointer<PushedPage> editor = scene.navigator().top();
+        auto* toggle = qobject_cast<QAbstractButton*>(scene.field(QStringLiteral("recipeExtrasToggle")));
+        QVERIFY(toggle != nullptr);
+        QCOMPARE(toggle->text(), QStringLiteral("Indirectos y notas (opcional)"));
+        QTRY_VERIFY(toggle->isVisible());
+        for (int press = 0; press < presses; ++press)
+            QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(scene.field(QStringLiteral("recipeNotes"))->isVisible(), presses == 1);
+        scene.leave();
+        QTRY_VERIFY(editor.isNull());
+        scene.open(Form::newRecipe);
+        QVERIFY(!scene.keptNoticeShown());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "widgets/responsive_dialog.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 namespace velto::test {
@@ -16,6 +17,17 @@ inline ResponsiveDialog* shownDialog(const QWidget& root, const QString& name) {
         },
         1000);
     return shown != nullptr && shown->isVisible() ? shown : nullptr;
+}
+
+// Clicks the shown action of `dialog` with that text; false when it has none.
+inline bool pressDialogAction(const QWidget& dialog, const QString& action) {
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->text() == action && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace velto::test

@@ -16,6 +16,7 @@
 #include "widgets/responsive_dialog.h"
 #include "widgets/shown_refresh.h"
 #include "widgets/still_shown.h"
+#include "widgets/typed_input.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -141,6 +142,7 @@ RecipeEditorPage::RecipeEditorPage(VeltoStore& store, std::optional<QString> pro
     extrasToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     extrasToggle->setCheckable(true);
     extrasToggle->setAutoRaise(true);
+    markSectionToggle(*extrasToggle);
     extras->setVisible(false);
     connect(extrasToggle, &QToolButton::toggled, extras, &QWidget::setVisible);
     firstLine->setObjectName(QStringLiteral("recipeFirstLine"));

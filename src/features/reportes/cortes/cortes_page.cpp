@@ -68,6 +68,8 @@ CashFields CortesPage::makeFields(MoneyCurrency currency) {
             [this, currency] { syncLeave(currency, EditedField::withdrawal); });
     connect(fields.leave, &QLineEdit::textChanged, this,
             [this, currency] { syncLeave(currency, EditedField::leave); });
+    for (QLineEdit* typedIn : {fields.counted, fields.withdrawal, fields.leave})
+        connect(typedIn, &QLineEdit::textEdited, this, [this, currency] { stateOf(currency).typed = true; });
     return fields;
 }
 
@@ -210,7 +212,9 @@ void CortesPage::refresh() {
     actions->setVisible(!selected);
     backButton->setVisible(selected.has_value());
 
-    const CashCut cut = shownCut();
+    CashCut cut = shownCut();
+    if (seeded && !selected && followDrawer(cut))
+        cut = shownCut();
     CutPaperView view{.live = !selected,
                       .moves = {},
                       .byNoteMxn = mxn.byNote,
@@ -228,17 +232,45 @@ void CortesPage::refresh() {
 }
 
 void CortesPage::seedFrom(const CashCut& cut) {
-    syncing = true;
-    for (const auto& [state, side] : {std::pair{&mxn, &cut.mxn}, std::pair{&usd, &cut.usd}}) {
-        const QString counted = cashFieldText(side->calculated);
-        state->fields.counted->setText(counted);
-        state->fields.withdrawal->setText(QStringLiteral("0.00"));
-        state->fields.leave->setText(counted);
-        state->counts.clear();
-        state->byNote = false;
-    }
-    syncing = false;
+    // The drawer's figures are the screen's own, whatever the user pressed before.
+    fillAsPageOf(*this, [this, &cut] {
+        syncing = true;
+        for (const auto& [state, side] : {std::pair{&mxn, &cut.mxn}, std::pair{&usd, &cut.usd}}) {
+            fillFromDrawer(*state, *side);
+            state->counts.clear();
+            state->byNote = false;
+            state->typed = false;
+        }
+        syncing = false;
+    });
     scheduleRefresh();
+}
+
+bool CortesPage::fillFromDrawer(CurrencyState& state, const CashSide& side) {
+    const QString counted = cashFieldText(side.calculated);
+    bool filled = false;
+    for (const auto& [field, text] : {std::pair{state.fields.counted, counted},
+                                      std::pair{state.fields.withdrawal, QStringLiteral("0.00")},
+                                      std::pair{state.fields.leave, counted}}) {
+        if (field->text() != text) {
+            field->setText(text);
+            filled = true;
+        }
+    }
+    return filled;
+}
+
+bool CortesPage::followDrawer(const CashCut& live) {
+    bool followed = false;
+    fillAsPageOf(*this, [this, &live, &followed] {
+        syncing = true;
+        for (const auto& [state, side] : {std::pair{&mxn, &live.mxn}, std::pair{&usd, &live.usd}}) {
+            if (!state->typed && fillFromDrawer(*state, *side))
+                followed = true;
+        }
+        syncing = false;
+    });
+    return followed;
 }
 
 void CortesPage::seedFromStore() {
@@ -256,6 +288,7 @@ void CortesPage::syncLeave(MoneyCurrency currency, EditedField source) {
 
 void CortesPage::countDenomination(MoneyCurrency currency, double denomination, int count) {
     CurrencyState& state = stateOf(currency);
+    state.typed = true;
     state.counts[denomination] = count;
     (currency == MoneyCurrency::mxn ? paper->mxnBlock() : paper->usdBlock()).showCounts(state.counts);
     syncing = true;

@@ -43,6 +43,8 @@ private:
         CashFields fields;
         bool byNote = false;
         DenomCounts counts;
+        // The user typed or counted a figure: the figures stay as typed instead of following the drawer.
+        bool typed = false;
     };
     // Which field an edit came from, for keeping withdrawal and leave in step.
     enum class EditedField { counted, withdrawal, leave };
@@ -59,6 +61,11 @@ private:
     void refresh();
 
     void seedFrom(const CashCut& cut);
+    // The figures of a currency as the drawer holds now, counted as calculated and nothing withdrawn;
+    // whether a figure changed.
+    bool fillFromDrawer(CurrencyState& state, const CashSide& side);
+    // The currencies the user has not typed follow the live cut's drawer; whether a figure changed.
+    bool followDrawer(const CashCut& live);
     void seedFromStore();
     void seedAfterFirstFrame();
     void syncLeave(MoneyCurrency currency, EditedField source);
