@@ -207,6 +207,7 @@ QComboBox { combobox-popup: 0; }
 QComboBox QAbstractItemView { background: %2; color: %4; border: 1px solid %3; padding: 4px; outline: none;
     selection-background-color: %12; selection-color: %4; }
 QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 12px; border-radius: 8px; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %12; color: %4; }
 QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QMenu { background: %2; color: %4; border: 1px solid %3; padding: 6px; }

@@ -371,7 +371,10 @@ private slots:
             QVERIFY(top >= field(*form, "receptorRfcField")->mapTo(form, QPoint(0, 0)).y());
             QVERIFY(top < field(*form, "receptorNameField")->mapTo(form, QPoint(0, 0)).y());
         }
-        test::saveShots(*form, QStringLiteral("invoice-receptor-refused"));
+        test::saveShots(
+            *form,
+            QStringLiteral("invoice-receptor-refused-") +
+                QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
         QCOMPARE(qsizetype(store.lists().invoices.size()), documentsBefore);
         QCOMPARE(store.customerById(QStringLiteral("c-ana"))->rfc, std::nullopt);
         QCOMPARE(scene.bar.currentText(), QString());
