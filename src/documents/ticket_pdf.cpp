@@ -81,10 +81,7 @@ void addTotals(PdfCanvas& canvas, const Sale& sale, double subtotal) {
 
 void addPayments(PdfCanvas& canvas, const Sale& sale) {
     const MoneyFormat& format = moneyFmt(sale.currency);
-    QStringList labels;
-    for (const SalePayment& payment : sale.payments)
-        labels << paymentLabel(payment);
-    canvas.addText(labels.join(QStringLiteral(", ")), {.pointSize = 8});
+    canvas.addText(paymentLabels(sale.payments).join(QStringLiteral(", ")), {.pointSize = 8});
     if (sale.received) {
         canvas.addText(QStringLiteral("Recibido ") + format.format(*sale.received), {.pointSize = 8});
         canvas.addText(QStringLiteral("Cambio ") + format.format(sale.change.value_or(0)), {.pointSize = 8});

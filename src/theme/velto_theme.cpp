@@ -165,7 +165,8 @@ QPalette VeltoTheme::palette() const {
 QString VeltoTheme::styleSheet() const {
     // Roles are set on widgets as the dynamic property "veltoRole"; everything else keeps the palette. A
     // focused button's border takes its width out of the padding, so its text keeps the room it was sized
-    // for.
+    // for. A choice's list drops below it: the menu form sizes its room from the choice's padding, which
+    // focus changes, and then cuts its last row.
     return QStringLiteral(R"(
 QWidget#veltoRoot, QWidget[veltoRole="page"] { background: %1; }
 QLabel { color: %4; }
@@ -202,6 +203,11 @@ QComboBox:focus { border: 2px solid %9; padding: 9px 13px; }
 QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 20px;
     border: none; background: transparent; }
 QComboBox::down-arrow { image: url(%18); width: 20px; height: 20px; }
+QComboBox { combobox-popup: 0; }
+QComboBox QAbstractItemView { background: %2; color: %4; border: 1px solid %3; padding: 4px; outline: none;
+    selection-background-color: %12; selection-color: %4; }
+QComboBox QAbstractItemView::item { min-height: 36px; padding: 0 12px; border-radius: 8px; }
+QComboBox QAbstractItemView::item:selected, QComboBox QAbstractItemView::item:hover { background: %12; color: %4; }
 QLineEdit:disabled, QComboBox:disabled { color: %5; background: %2; border-style: dashed; }
 QToolTip { background: %14; color: %15; border: none; padding: 6px 8px; }
 QMenu { background: %2; color: %4; border: 1px solid %3; padding: 6px; }

@@ -19,4 +19,7 @@ struct InvoiceRequest {
     MoneyCurrency currency = MoneyCurrency::mxn;
 };
 
+// Why a document cannot go to this receptor RFC as typed; none when it can.
+std::optional<QString> receptorRfcRefusal(const QString& typedRfc);
+
 } // namespace velto

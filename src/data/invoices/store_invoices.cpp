@@ -32,6 +32,12 @@ void setPaymentTerms(Invoice& invoice, const std::vector<SalePayment>& payments)
 
 } // namespace
 
+std::optional<QString> receptorRfcRefusal(const QString& typedRfc) {
+    if (FiscalValidators::rfcStructure(FiscalValidators::normalizeRfc(typedRfc)))
+        return QStringLiteral("Captura un RFC válido del cliente o XAXX010101000");
+    return std::nullopt;
+}
+
 Invoice VeltoStore::invoiceSale(const QString& saleId, const InvoiceRequest& request) {
     if (!current.currentUser)
         throw StateError(QStringLiteral("Entra con un usuario para emitir el documento"));
@@ -48,9 +54,9 @@ Invoice VeltoStore::invoiceSale(const QString& saleId, const InvoiceRequest& req
         existing && existing->status != InvoiceStatus::cancelled)
         throw StateError(QStringLiteral("Ese ticket ya tiene documento F") +
                          QString::number(existing->folio));
+    if (const std::optional<QString> refused = receptorRfcRefusal(request.receptorRfc))
+        throw StateError(*refused);
     const QString receptorRfc = FiscalValidators::normalizeRfc(request.receptorRfc);
-    if (FiscalValidators::rfcStructure(receptorRfc))
-        throw StateError(QStringLiteral("Captura un RFC válido del cliente o XAXX010101000"));
 
     Sale ticket = *found;
     Invoice invoice;

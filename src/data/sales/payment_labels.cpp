@@ -41,4 +41,13 @@ QString paymentLabel(const SalePayment& payment) {
     return fixedLabel(payment.method);
 }
 
+QStringList paymentLabels(const std::vector<SalePayment>& payments) {
+    if (payments.empty())
+        return {QStringLiteral("Sin pago")};
+    QStringList labels;
+    for (const SalePayment& payment : payments)
+        labels << paymentLabel(payment);
+    return labels;
+}
+
 } // namespace velto

@@ -13,6 +13,8 @@ namespace velto {
 namespace {
 
 constexpr double centTolerance = 0.011;
+// A total that rounds to no cent.
+constexpr double halfCent = 0.005;
 
 bool isDollar(const SalePayment& payment) {
     return payment.currency == MoneyCurrency::usd;
@@ -68,20 +70,24 @@ PaymentBalance balancePayments(const std::vector<SalePayment>& payments, double 
     balance.fallsShort = balance.paidMxn + balance.shortfallTolerance < totalMxn;
     balance.changeUncovered =
         balance.changeMxn > centTolerance && balance.changeMxn > balance.changeableMxn + centTolerance;
+    balance.free = totalMxn < halfCent;
+    balance.amountMissing = std::ranges::any_of(payments, [&balance](const SalePayment& payment) {
+        return balance.free ? payment.amount < 0 : payment.amount <= 0;
+    });
     return balance;
 }
 
 PaymentSettlement settlePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate) {
-    if (payments.empty())
+    const PaymentBalance balance = balancePayments(payments, totalMxn, rate);
+    if (payments.empty() && !balance.free)
         throw StateError(QStringLiteral("Agrega al menos una forma de pago"));
-    if (std::ranges::any_of(payments, [](const SalePayment& payment) { return payment.amount <= 0; }))
+    if (balance.amountMissing)
         throw StateError(QStringLiteral("Cada forma de pago debe tener un importe mayor a cero"));
 
     // Without a rate a dollar payment is worth nothing and its change cannot be worked out.
     if (rate <= 0 && std::ranges::any_of(payments, isDollar))
         throw StateError(QStringLiteral("Falta el tipo de cambio del dólar"));
 
-    const PaymentBalance balance = balancePayments(payments, totalMxn, rate);
     if (balance.fallsShort)
         throw StateError(QStringLiteral("Faltan ") + money().format(totalMxn - balance.paidMxn));
     if (balance.changeUncovered)

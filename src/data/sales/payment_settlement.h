@@ -28,8 +28,12 @@ struct PaymentBalance {
     double shortfallTolerance = 0;
     bool fallsShort = false;
     bool changeUncovered = false;
+    // The ticket costs nothing: it is recorded with no payment, and a payment of nothing is none.
+    bool free = false;
+    // A payment of nothing or less on a ticket that costs something, or below nothing on a free one.
+    bool amountMissing = false;
 
-    bool acceptable() const { return !fallsShort && !changeUncovered; }
+    bool acceptable() const { return !fallsShort && !changeUncovered && !amountMissing; }
 };
 
 // A dollar payment's worth in pesos at that rate.
@@ -38,7 +42,8 @@ double paymentInPesos(const SalePayment& payment, double rate);
 PaymentBalance balancePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate);
 
 // Refuses no payments, an amount of 0 or below, a shortfall beyond the rounding of cents, and change
-// that the change-giving payments cannot cover.
+// that the change-giving payments cannot cover. A free ticket takes no payment: none, or payments of
+// nothing, which are dropped.
 PaymentSettlement settlePayments(const std::vector<SalePayment>& payments, double totalMxn, double rate);
 
 } // namespace velto

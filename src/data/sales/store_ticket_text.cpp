@@ -65,10 +65,7 @@ QString VeltoStore::ticketText(const Sale& sale) const {
     if (usd)
         lines << QStringLiteral("Equiv. ") + money().format(sale.mxnTotal());
 
-    QStringList methods;
-    for (const SalePayment& payment : sale.payments)
-        methods << paymentLabel(payment);
-    lines << methods.join(QStringLiteral(", "));
+    lines << paymentLabels(sale.payments).join(QStringLiteral(", "));
     if (sale.received) {
         lines << QStringLiteral("Recibido ") + format.format(*sale.received);
         lines << QStringLiteral("Cambio ") + format.format(sale.change.value_or(0));

@@ -19,7 +19,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -214,11 +213,7 @@ void ReservationForm::buildTimeFields() {
     availabilityRow->addWidget(availability, 1);
     layout->addLayout(availabilityRow);
     // A refused save says why beside the clash line, where the eye already is.
-    refusal = new QLabel(this);
-    refusal->setObjectName(QStringLiteral("reservationRefusal"));
-    refusal->setProperty("veltoRole", QStringLiteral("error"));
-    refusal->setWordWrap(true);
-    refusal->hide();
+    refusal = refusalNote(QStringLiteral("reservationRefusal"), this);
     layout->addWidget(refusal);
 
     layout->addWidget(mutedNote(QStringLiteral("Horarios libres para esta persona y espacio"), this));
@@ -260,16 +255,7 @@ void ReservationForm::setSaveAction(QPushButton* action) {
 }
 
 void ReservationForm::showRefusal(const QString& text) {
-    refusal->setText(text);
-    refusal->show();
-    // The fields above may have scrolled it out of sight.
-    for (QWidget* outer = parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
-        if (auto* scroll = qobject_cast<QScrollArea*>(outer)) {
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            scroll->ensureWidgetVisible(refusal);
-            break;
-        }
-    }
+    velto::showRefusal(*refusal, text);
 }
 
 void ReservationForm::refillSuggestions(const QString& typed) {

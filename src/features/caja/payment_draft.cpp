@@ -32,6 +32,10 @@ std::vector<SalePayment> salePaymentsOf(const std::vector<PaymentDraft>& drafts)
 QString paymentStatusText(const PaymentBalance& balance) {
     if (balance.fallsShort)
         return QStringLiteral("Faltan ") + money().format(balance.dueMxn);
+    if (balance.amountMissing)
+        return QStringLiteral("Cada forma de pago debe tener un importe mayor a cero");
+    if (balance.free && balance.paidMxn <= 0)
+        return QStringLiteral("Total en cero: la venta se registra sin pago");
     if (balance.changeUncovered)
         return QStringLiteral("El excedente sólo puede entregarse como cambio de efectivo");
     // What the rounding of cents, and of dollar amounts at the rate, leaves over is no change.

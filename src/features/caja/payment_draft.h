@@ -22,8 +22,8 @@ struct PaymentDraft {
 SalePayment salePaymentOf(const PaymentDraft& draft);
 std::vector<SalePayment> salePaymentsOf(const std::vector<PaymentDraft>& drafts);
 
-// The dialog's status line for the balance: "Pago completo", "Faltan …", "Cambio …" or why the excess
-// cannot be handed back.
+// The dialog's status line for the balance: "Pago completo", "Faltan …", "Cambio …", that a free
+// ticket takes no payment, or why the payments cannot be taken.
 QString paymentStatusText(const PaymentBalance& balance);
 
 } // namespace velto

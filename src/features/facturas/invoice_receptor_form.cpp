@@ -4,6 +4,7 @@
 #include "domain/models/customers/customer.h"
 #include "domain/models/sales/sale.h"
 #include "features/facturas/invoice_texts.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/postal_code_field.h"
 #include "widgets/responsive_dialog.h"
 
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <span>
 
@@ -39,13 +41,17 @@ QComboBox* catalogueChoice(const QString& name, std::span<const CfdiCatalogEntry
     return choice;
 }
 
-// A field under its label, with a help line below when there is one.
-void addLabelled(QVBoxLayout& column, const QString& label, QWidget* field, const QString& help = {}) {
+// A field under its label, with a help line below when there is one; a refusal of the field stands
+// right under it.
+void addLabelled(QVBoxLayout& column, const QString& label, QWidget* field, const QString& help = {},
+                 QLabel* fieldRefusal = nullptr) {
     auto* caption = new QLabel(label, field->parentWidget());
     caption->setBuddy(field);
     column.addSpacing(4);
     column.addWidget(caption);
     column.addWidget(field);
+    if (fieldRefusal != nullptr)
+        column.addWidget(fieldRefusal);
     if (!help.isEmpty())
         column.addWidget(invoiceSmallText(help, field->parentWidget()));
 }
@@ -87,8 +93,10 @@ InvoiceReceptorForm::InvoiceReceptorForm(const Sale& sale, const Customer* custo
             field->setCursorPosition(cursor);
         }
     });
+    rfcRefusal = refusalNote(QStringLiteral("receptorRfcRefusal"), this);
+    connect(rfc, &QLineEdit::textEdited, rfcRefusal, &QLabel::hide);
     addLabelled(*column, QStringLiteral("RFC receptor"), rfc,
-                QStringLiteral("Obligatorio. Público en general: XAXX010101000"));
+                QStringLiteral("Obligatorio. Público en general: XAXX010101000"), rfcRefusal);
 
     QString fiscalName = stored(&Customer::legalName);
     if (fiscalName.trimmed().isEmpty())
@@ -113,7 +121,25 @@ InvoiceReceptorForm::InvoiceReceptorForm(const Sale& sale, const Customer* custo
                              customer != nullptr ? customer->taxRegime : std::nullopt, QStringLiteral("601"),
                              this);
     addLabelled(*column, QStringLiteral("Régimen receptor"), regime);
+    refusal = refusalNote(QStringLiteral("invoiceRequestRefusal"), this);
+    column->addSpacing(4);
+    column->addWidget(refusal);
     reserveDialogWidth(*column, receptorDialogWidth);
+}
+
+bool InvoiceReceptorForm::rfcAccepted() {
+    const std::optional<QString> refused = receptorRfcRefusal(rfc->text());
+    if (!refused)
+        return true;
+    refusal->hide();
+    velto::showRefusal(*rfcRefusal, *refused);
+    rfc->setFocus();
+    return false;
+}
+
+void InvoiceReceptorForm::showRefusal(const QString& text) {
+    rfcRefusal->hide();
+    velto::showRefusal(*refusal, text);
 }
 
 InvoiceRequest InvoiceReceptorForm::request() const {
@@ -126,25 +152,32 @@ InvoiceRequest InvoiceReceptorForm::request() const {
                           .currency = MoneyCurrency(currency->currentData().toInt())};
 }
 
-QCoro::Task<std::optional<InvoiceRequest>>
-askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer, MoneyCurrency suggested) {
+QCoro::Task<> askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer,
+                                 MoneyCurrency suggested, InvoiceRequestSender send) {
     auto* form = new InvoiceReceptorForm(sale, customer, suggested);
     form->setObjectName(QStringLiteral("invoiceReceptorForm"));
     const QPointer<ResponsiveDialog> dialog = new ResponsiveDialog(
         &context, QStringLiteral("Datos fiscales · ticket #") + sale.folio(), form, std::nullopt, true);
     dialog->setObjectName(QStringLiteral("invoiceReceptorDialog"));
     dialog->addAction(QStringLiteral("Cerrar"), dialogCancelled);
-    dialog->addAction(QStringLiteral("Solicitar factura"), dialogConfirmed, true);
+    QPushButton* const requesting =
+        dialog->addAction(QStringLiteral("Solicitar factura"), dialogConfirmed, true);
+    // Only a request that went through closes the form.
+    QObject::disconnect(requesting, &QPushButton::clicked, dialog.data(), nullptr);
+    QObject::connect(requesting, &QPushButton::clicked, dialog.data(), [&send, form, dialog] {
+        if (!form->rfcAccepted())
+            return;
+        if (const std::optional<QString> refused = send(form->request())) {
+            form->showRefusal(*refused);
+            return;
+        }
+        dialog->accept();
+    });
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     form->firstField()->setFocus();
-    const std::optional<int> answer = co_await asking;
-    if (dialog == nullptr)
-        co_return std::nullopt;
-    const InvoiceRequest typed = form->request();
-    dialog->deleteLater();
-    if (answer != dialogConfirmed)
-        co_return std::nullopt;
-    co_return typed;
+    co_await asking;
+    if (dialog != nullptr)
+        dialog->deleteLater();
 }
 
 } // namespace velto

@@ -4,9 +4,11 @@
 
 #include <QCoro/QCoroTask>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 
 namespace velto {
@@ -15,7 +17,8 @@ class Customer;
 class Sale;
 
 // The receptor's fiscal data typed for a ticket's document, starting from what the customer holds (or
-// empty), with the CFDI use and regime chosen from the SAT catalogues. It checks nothing itself.
+// empty), with the CFDI use and regime chosen from the SAT catalogues. It checks the RFC as the store
+// does, and shows a refusal beside the RFC when that is at fault, else under the form.
 class InvoiceReceptorForm : public QWidget {
     Q_OBJECT
 
@@ -26,6 +29,9 @@ public:
     // The four texts as typed and the three choices.
     InvoiceRequest request() const;
     QLineEdit* firstField() const { return rfc; }
+    // False, with the reason beside the RFC, when the document cannot go to the RFC typed.
+    bool rfcAccepted();
+    void showRefusal(const QString& text);
 
 private:
     QComboBox* currency;
@@ -35,10 +41,17 @@ private:
     QLineEdit* email;
     QComboBox* use;
     QComboBox* regime;
+    QLabel* rfcRefusal;
+    QLabel* refusal;
 };
 
-// Opens the form in a dialog; none when it was closed without asking for the document.
-QCoro::Task<std::optional<InvoiceRequest>>
-askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer, MoneyCurrency suggested);
+// Asks for the document with the data typed; the refusal when there is none.
+using InvoiceRequestSender = std::function<std::optional<QString>(const InvoiceRequest&)>;
+
+// Opens the form in a dialog that sends what is typed on "Solicitar factura". A refused request keeps
+// the form open, with what was typed and the reason; it closes once a request went through or the user
+// closed it.
+QCoro::Task<> askInvoiceReceptor(QWidget& context, const Sale& sale, const Customer* customer,
+                                 MoneyCurrency suggested, InvoiceRequestSender send);
 
 } // namespace velto

@@ -34,31 +34,19 @@ void recordRequestOnly(QWidget& context, VeltoStore& store, const Sale& sale) {
     }
 }
 
-// The receptor's data from the customer's own when they are complete, else as typed in the form;
-// none when the user turned back.
-QCoro::Task<std::optional<InvoiceRequest>> askReceptor(QWidget& context, VeltoStore& store,
-                                                       const Sale& sale) {
-    const Customer* found = store.customerById(sale.customerId);
-    const std::optional<Customer> customer =
-        found != nullptr ? std::optional<Customer>(*found) : std::nullopt;
-    const MoneyCurrency currency = store.suggestedInvoiceCurrency(sale);
-    if (store.customerHasCompleteFiscal(found)) {
-        if (co_await confirmInvoice(context, sale, *customer))
-            co_return receptorOfCustomer(*customer, currency);
-        co_return std::nullopt;
-    }
-    // Settled before the wait: the compiler we build with miscompiles a conditional among an awaited
-    // call's arguments.
-    const Customer* const known = customer ? &*customer : nullptr;
-    co_return co_await askInvoiceReceptor(context, sale, known, currency);
-}
-
 // The receptor's data go onto the customer as it is now, so what changed meanwhile (points from a sync,
 // say) stays; a customer removed meanwhile is not brought back.
 void keepReceptorOnCustomer(VeltoStore& store, const QString& customerId, const InvoiceRequest& request) {
     if (const Customer* current = store.customerById(customerId))
         store.saveCustomer(withReceptor(*current, request));
 }
+
+// What asking for the document left: the document when it was made, and why the customer did not
+// keep its data when that failed afterwards.
+struct RequestOutcome {
+    std::optional<Invoice> created;
+    std::optional<QString> customerFailure;
+};
 
 } // namespace
 
@@ -74,16 +62,46 @@ QCoro::Task<> showInvoiceSale(QWidget& context, VeltoStore& store, Platform& pla
         recordRequestOnly(context, store, ticket);
         co_return;
     }
-    const std::optional<InvoiceRequest> request = co_await askReceptor(context, store, ticket);
-    if (!request || !stillShown(screen))
+    RequestOutcome outcome;
+    const InvoiceRequestSender send = [&](const InvoiceRequest& request) -> std::optional<QString> {
+        if (!stillShown(screen))
+            return std::nullopt;
+        try {
+            outcome.created = store.invoiceSale(ticket.id, request);
+        } catch (const std::exception& failure) {
+            return failureText(failure);
+        }
+        try {
+            if (ticket.customerId)
+                keepReceptorOnCustomer(store, *ticket.customerId, request);
+        } catch (const std::exception& failure) {
+            outcome.customerFailure = failureText(failure);
+        }
+        return std::nullopt;
+    };
+    // A customer with complete data only confirms them; anyone else types them in the form.
+    const Customer* found = store.customerById(ticket.customerId);
+    const MoneyCurrency currency = store.suggestedInvoiceCurrency(ticket);
+    if (store.customerHasCompleteFiscal(found)) {
+        const Customer customer = *found;
+        if (!co_await confirmInvoice(context, ticket, customer))
+            co_return;
+        if (const std::optional<QString> refused = send(receptorOfCustomer(customer, currency))) {
+            showMessage(screen, *refused);
+            co_return;
+        }
+    } else {
+        const std::optional<Customer> customer =
+            found != nullptr ? std::optional<Customer>(*found) : std::nullopt;
+        // Settled before the wait: the compiler we build with miscompiles a conditional among an awaited
+        // call's arguments.
+        const Customer* const known = customer ? &*customer : nullptr;
+        co_await askInvoiceReceptor(context, ticket, known, currency, send);
+    }
+    if (!outcome.created)
         co_return;
-    std::optional<Invoice> created;
-    try {
-        created = store.invoiceSale(ticket.id, *request);
-        if (ticket.customerId)
-            keepReceptorOnCustomer(store, *ticket.customerId, *request);
-    } catch (const std::exception& failure) {
-        showMessage(screen, failureText(failure));
+    if (outcome.customerFailure) {
+        showMessage(screen, *outcome.customerFailure);
         co_return;
     }
     showMessage(screen,
@@ -92,7 +110,7 @@ QCoro::Task<> showInvoiceSale(QWidget& context, VeltoStore& store, Platform& pla
                     .arg(ticket.folio()),
                 longMessage);
     if (stillShown(screen))
-        co_await showInvoiceActions(*screen, store, platform, *created);
+        co_await showInvoiceActions(*screen, store, platform, *outcome.created);
 }
 
 } // namespace velto

@@ -13,10 +13,8 @@
 namespace velto {
 
 QString recentSaleSubtitle(const Sale& sale) {
-    QStringList methods;
-    for (const SalePayment& payment : sale.payments)
-        methods << paymentLabel(payment);
-    return formatTime(sale.createdAt) + QStringLiteral(" · ") + methods.join(QStringLiteral(" + "));
+    return formatTime(sale.createdAt) + QStringLiteral(" · ") +
+           paymentLabels(sale.payments).join(QStringLiteral(" + "));
 }
 
 RecentSales::RecentSales(QWidget* parent)

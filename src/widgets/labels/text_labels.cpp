@@ -1,6 +1,8 @@
 #include "widgets/labels/text_labels.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace velto {
@@ -33,6 +35,28 @@ QWidget* captionedField(const QString& caption, QWidget* field, QWidget* parent)
     column->addWidget(label);
     column->addWidget(field);
     return box;
+}
+
+QLabel* refusalNote(const QString& name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setProperty("veltoRole", QStringLiteral("error"));
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+void showRefusal(QLabel& note, const QString& text) {
+    note.setText(text);
+    note.show();
+    // The fields around it may have scrolled it out of sight.
+    for (QWidget* outer = note.parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+        if (auto* scroll = qobject_cast<QScrollArea*>(outer)) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            scroll->ensureWidgetVisible(&note);
+            break;
+        }
+    }
 }
 
 } // namespace velto

@@ -45,7 +45,6 @@ QString describedPayments(const Payments& payments) {
 
 } // namespace
 
-
 class PaymentSettlementTest : public QObject {
     Q_OBJECT
 
@@ -82,6 +81,11 @@ private slots:
             transfer.allowsChange = true;
             return Payments{transfer};
         }() << 100.0 << 20.0 << 20.0 << "transfer 100.00 MXN";
+        QTest::newRow("a free ticket takes no payment") << Payments{} << 0.0 << 20.0 << 0.0 << "";
+        QTest::newRow("a free ticket's payment of nothing is none")
+            << Payments{cashPayment(0)} << 0.0 << 20.0 << 0.0 << "";
+        QTest::newRow("cash on a free ticket is all change")
+            << Payments{cashPayment(50)} << 0.0 << 20.0 << 50.0 << "";
     }
     void changeIsTakenFromTheLastChangeGivingPayments() {
         QFETCH(Payments, payments);
@@ -108,6 +112,11 @@ private slots:
             << Payments{card(120)} << 100.0 << 20.0 << "Solo el efectivo puede generar cambio";
         QTest::newRow("more change than the cash holds") << Payments{cashPayment(10), card(120)} << 100.0
                                                          << 20.0 << "Solo el efectivo puede generar cambio";
+        QTest::newRow("a negative amount on a free ticket")
+            << Payments{cashPayment(-5)} << 0.0 << 20.0
+            << "Cada forma de pago debe tener un importe mayor a cero";
+        QTest::newRow("change from a card on a free ticket")
+            << Payments{card(10)} << 0.0 << 20.0 << "Solo el efectivo puede generar cambio";
         QTest::newRow("a dollar payment without a rate")
             << Payments{cashPayment(100), dollars(1)} << 100.0 << 0.0 << "Falta el tipo de cambio del dólar";
     }

@@ -285,7 +285,7 @@ private slots:
                            "----------------",
                            "Subtotal  $10.50",
                            "Total  $10.50",
-                           "",
+                           "Sin pago",
                            "ANULADO Admin Error de captura",
                            "Gracias."};
 

@@ -197,18 +197,75 @@ private slots:
         scene.store().addToCart(*scene.store().itemById("i-rice"), 5);
         ResponsiveDialog* dialog = scene.openPayment();
         QVERIFY(dialog != nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("paymentAmount"))->setText(QStringLiteral("-5"));
-        dialog->findChild<QPushButton*>(QStringLiteral("addPayment"))->click();
-        dialog->findChildren<QLineEdit*>(QStringLiteral("paymentAmount"))
-            .at(1)
-            ->setText(QStringLiteral("105"));
         QCOMPARE(scene.text("paymentStatus"), QStringLiteral("Pago completo"));
+        // While the dialog is open the rice is counted short: only 2 are left.
+        InventoryAdjustment shrinkage;
+        shrinkage.warehouseId = QStringLiteral("wh_main");
+        shrinkage.qty = -48;
+        scene.store().adjustInventory(*scene.store().itemById("i-rice"), shrinkage);
         CajaScene::press(*dialog, "Confirmar");
-        QTRY_COMPARE(scene.message(),
-                     QStringLiteral("Cada forma de pago debe tener un importe mayor a cero"));
+        QTRY_VERIFY(scene.message().startsWith(QStringLiteral("Sin existencias de Arroz")));
         QCOMPARE(scene.cart().size(), 1u);
         QCOMPARE(scene.cart().front().qty, 5.0);
         QVERIFY(scene.store().lists().sales.empty());
+    }
+
+    void aPaymentOfNothingIsRefusedBeforeConfirmar() {
+        ChargeScene scene;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 5);
+        ResponsiveDialog* dialog = scene.openPayment();
+        QVERIFY(dialog != nullptr);
+        QLineEdit* first = dialog->findChild<QLineEdit*>(QStringLiteral("paymentAmount"));
+        first->selectAll();
+        QTest::keyClicks(first, "-5");
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("addPayment")), Qt::LeftButton);
+        QTest::keyClicks(dialog->findChildren<QLineEdit*>(QStringLiteral("paymentAmount")).at(1), "105");
+        QCOMPARE(scene.text("paymentStatus"),
+                 QStringLiteral("Cada forma de pago debe tener un importe mayor a cero"));
+        QPushButton* confirm = nullptr;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Confirmar"))
+                confirm = button;
+        }
+        QVERIFY(confirm != nullptr);
+        QVERIFY(!confirm->isEnabled());
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QCOMPARE(scene.cart().size(), 1u);
+        QVERIFY(scene.store().lists().sales.empty());
+    }
+
+    void aFreeTicketIsRecordedWithNoPayment() {
+        ChargeScene scene;
+        auto& store = scene.store();
+        store.addToCart(*store.itemById("i-rice"), 2);
+        // The whole ticket given away.
+        store.setCartManualDiscountMxn(40);
+        ResponsiveDialog* dialog = scene.openPayment();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(scene.text("paymentTotal"), QStringLiteral("Total: $0.00"));
+        QCOMPARE(scene.text("paymentStatus"), QStringLiteral("Total en cero: la venta se registra sin pago"));
+        test::saveShots(*dialog, QStringLiteral("caja-payment-free-ticket"));
+        CajaScene::press(*dialog, "Confirmar");
+
+        QTRY_VERIFY(scene.cart().empty());
+        QCOMPARE(store.lists().sales.size(), 1u);
+        const Sale sale = store.lists().sales.front();
+        QCOMPARE(sale.total, 0.0);
+        QCOMPARE(sale.discountMxn, 40.0);
+        QVERIFY(sale.payments.empty());
+        QTRY_COMPARE(scene.message(), QStringLiteral("Venta cobrada · Ticket #") + sale.folio());
+        QCOMPARE(store.posAvailableStock(*store.itemById("i-rice")), 48.0);
+        scene.moment = DateTime::local(2026, 3, 2, 12, 5);
+        const CashCut cut = store.draftCut(CashCutType::x);
+        QCOMPARE(cut.ticketCount, qint64(1));
+        QCOMPARE(cut.mxn.salesTotal, 0.0);
+        QCOMPARE(cut.mxn.payments.value(PaymentMethod::cash), 0.0);
+        QVERIFY(store.ticketText(sale).contains(QStringLiteral("Sin pago")));
+
+        // Its return gives the rice back and refunds nothing.
+        const Sale back = store.createReturn(sale, PaymentMethod::cash, sale.lines);
+        QCOMPARE(back.total, 0.0);
+        QCOMPARE(store.posAvailableStock(*store.itemById("i-rice")), 50.0);
     }
 
     void cancellingChargesNothing() {

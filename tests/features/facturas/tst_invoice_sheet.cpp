@@ -1,3 +1,5 @@
+#include "core/clock.h"
+#include "features/facturas/invoice_receptor.h"
 #include "features/facturas/invoice_sheet.h"
 #include "invoice_scene.h"
 #include "support/screen_shots.h"
@@ -298,9 +300,41 @@ private slots:
         QVERIFY(road.finishWith(sheet));
     }
 
-    void anInvalidRfcCreatesNothing() {
+    void aRefusedRequestKeepsTheFormWithWhatWasTyped_data() {
+        QTest::addColumn<QString>("rfc");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<bool>("besideRfc");
+        const QString invalidRfc = QStringLiteral("Captura un RFC válido del cliente o XAXX010101000");
+        QTest::newRow("an RFC out of form") << "ABC123"
+                                            << "" << invalidRfc << true;
+        QTest::newRow("a blank RFC") << ""
+                                     << "" << invalidRfc << true;
+        QTest::newRow("signed out meanwhile") << "GODE561231GR8"
+                                              << "signOut"
+                                              << "Entra con un usuario para emitir el documento" << false;
+        QTest::newRow("voided meanwhile") << "GODE561231GR8"
+                                          << "void"
+                                          << "Un ticket anulado no genera documento" << false;
+        QTest::newRow("invoiced meanwhile") << "GODE561231GR8"
+                                            << "invoice"
+                                            << "Ese ticket ya tiene documento F1" << false;
+        QTest::newRow("a return") << "GODE561231GR8"
+                                  << "return"
+                                  << "Una devolución no se factura" << false;
+    }
+
+    void aRefusedRequestKeepsTheFormWithWhatWasTyped() {
+        QFETCH(QString, rfc);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, refusal);
+        QFETCH(bool, besideRfc);
         InvoiceScene scene;
-        const Sale sale = test::ticketSeven(QStringLiteral("c-ana"));
+        Sale sale = test::ticketSeven(QStringLiteral("c-ana"));
+        sale.isReturn = meanwhile == "return";
+        // Only a ticket of the open period can be voided.
+        if (meanwhile == "void")
+            sale.createdAt = now();
         scene.put(sale);
         scene.put(test::customerAna());
         TestStore& store = scene.start();
@@ -308,16 +342,60 @@ private slots:
         Road road(scene, sale);
         ResponsiveDialog* form = scene.dialog(receptorDialog);
         QVERIFY(form != nullptr);
-        typeInto(field(*form, "receptorRfcField"), QStringLiteral("ABC123"));
+        typeInto(field(*form, "receptorRfcField"), rfc);
+        typeInto(field(*form, "receptorNameField"), QStringLiteral("ANA LOPEZ"));
+        typeInto(field(*form, "receptorZipField"), QStringLiteral("06600"));
+        if (meanwhile == "signOut")
+            store.setCurrentUser(std::nullopt);
+        else if (meanwhile == "void")
+            store.voidSale(sale.id, QStringLiteral("Error de captura"));
+        else if (meanwhile == "invoice")
+            store.invoiceSale(sale.id, receptorOfCustomer(test::completeAna(), MoneyCurrency::mxn));
+        const qsizetype documentsBefore = qsizetype(store.lists().invoices.size());
         InvoiceScene::confirm(*form);
 
-        QTRY_VERIFY(road.task.isReady());
-        QCOMPARE(scene.bar.currentText(),
-                 QStringLiteral("Captura un RFC válido del cliente o XAXX010101000"));
-        QVERIFY(store.lists().invoices.empty());
+        QCOMPARE(scene.shownDialogs(), QStringList{receptorDialog});
+        QVERIFY(!road.task.isReady());
+        QCOMPARE(field(*form, "receptorRfcField")->text(), rfc);
+        QCOMPARE(field(*form, "receptorNameField")->text(), QStringLiteral("ANA LOPEZ"));
+        QCOMPARE(field(*form, "receptorZipField")->text(), QStringLiteral("06600"));
+        auto* const beside = form->findChild<QLabel*>(QStringLiteral("receptorRfcRefusal"));
+        auto* const under = form->findChild<QLabel*>(QStringLiteral("invoiceRequestRefusal"));
+        QLabel* const shown = besideRfc ? beside : under;
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), refusal);
+        QVERIFY(!(besideRfc ? under : beside)->isVisible());
+        if (besideRfc) {
+            // Right under the RFC, above the next field.
+            const int top = shown->mapTo(form, QPoint(0, 0)).y();
+            QVERIFY(top >= field(*form, "receptorRfcField")->mapTo(form, QPoint(0, 0)).y());
+            QVERIFY(top < field(*form, "receptorNameField")->mapTo(form, QPoint(0, 0)).y());
+        }
+        test::saveShots(
+            *form,
+            QStringLiteral("invoice-receptor-refused-") +
+                QString::fromUtf8(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-')));
+        QCOMPARE(qsizetype(store.lists().invoices.size()), documentsBefore);
         QCOMPARE(store.customerById(QStringLiteral("c-ana"))->rfc, std::nullopt);
-        QCOMPARE(scene.sale(sale.id).invoiceStatus, SaleInvoiceStatus::notRequested);
-        QCOMPARE(scene.shownDialogs(), QStringList());
+        QCOMPARE(scene.bar.currentText(), QString());
+        if (!besideRfc) {
+            QVERIFY(road.finishWith(form));
+            return;
+        }
+
+        // Mending the RFC takes the reason away, and the request then goes through with the rest kept.
+        typeInto(field(*form, "receptorRfcField"), QStringLiteral("GODE561231GR8"));
+        QVERIFY(!beside->isVisible());
+        InvoiceScene::confirm(*form);
+        ResponsiveDialog* sheet = scene.dialog(invoiceActionsSheet);
+        QVERIFY(sheet != nullptr);
+        const Invoice* made = store.invoiceForSale(sale.id);
+        QCOMPARE(made->receptorRfc, QStringLiteral("GODE561231GR8"));
+        QCOMPARE(made->receptorName, QStringLiteral("ANA LOPEZ"));
+        QCOMPARE(made->receptorZip, std::optional<QString>(QStringLiteral("06600")));
+        QCOMPARE(store.customerById(QStringLiteral("c-ana"))->rfc,
+                 std::optional<QString>(QStringLiteral("GODE561231GR8")));
+        QVERIFY(road.finishWith(sheet));
     }
 
     void aClosedFormOrAHiddenScreenChangeNothing_data() {
