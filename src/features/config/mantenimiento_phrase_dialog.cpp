@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -24,6 +26,19 @@ void capitaliseEdits(QLineEdit* field) {
     });
 }
 
+// Every name stays readable: a long list scrolls within a few rows rather than growing the dialog.
+QListWidget* listOfNames(const QStringList& names, QWidget* parent) {
+    constexpr int shownRows = 6;
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("typedConfirmationList"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->addItems(names);
+    const int rows = std::min(shownRows, int(names.size()));
+    list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth());
+    return list;
+}
+
 } // namespace
 
 QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmation) {
@@ -36,6 +51,8 @@ QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmati
         paragraph->setWordWrap(true);
         column->addWidget(paragraph);
     }
+    if (!confirmation.listed.isEmpty())
+        column->addWidget(listOfNames(confirmation.listed, body));
     auto* reminder = new QLabel(QStringLiteral("Escribe %1 para continuar.").arg(confirmation.phrase), body);
     reminder->setObjectName(QStringLiteral("typedPhraseReminder"));
     reminder->setProperty("veltoRole", QStringLiteral("muted"));

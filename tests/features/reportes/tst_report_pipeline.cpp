@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 using namespace velto;
 using namespace velto::test;
 
@@ -72,16 +71,17 @@ class TestReportPipeline : public QObject {
     Q_OBJECT
 
 private slots:
-    void salesKpisCountPesosAndReturns() {
+    void salesKpisAreTheSumsOfTheRowsWithDollarsApart() {
         ReportScene scene;
         scene.start();
         shopOfTwoCustomers(scene);
         ReportRowsCache cache(scene.store());
         const ReportResult all = cache.result(ReportKind::sales, march2026, {});
-        // 40 + 15 + 45 + 10 dollars at 17.50 - a return of 20.
-        QCOMPARE(kpiTexts(all), (QStringList{"Importe=$255.00", "Líneas=5", "Unidades=6"}));
-        // The rows stay as written: the dollar line's 10, the return's positive 20.
-        QCOMPARE(column(all, "amount"), (QStringList{"$20.00", "$10.00", "$45.00", "$40.00", "$15.00"}));
+        // 40 + 15 + 45 - a return of 20, and the 10 dollars apart.
+        QCOMPARE(kpiTexts(all),
+                 (QStringList{"Importe=$80.00", "Importe USD=US$10.00", "Líneas=5", "Unidades=6"}));
+        QCOMPARE(column(all, "amount"), (QStringList{"-$20.00", "$10.00", "$45.00", "$40.00", "$15.00"}));
+        QCOMPARE(column(all, "qty"), (QStringList{"-1", "1", "3", "2", "1"}));
     }
 
     void kpisFollowTheSearch_data() {
@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("never across two cells")
             << "refresco bebidas" << QStringList{"Importe=$0.00", "Líneas=0", "Unidades=0"};
         QTest::newRow("a wider search after a narrow one")
-            << "marta" << QStringList{"Importe=$210.00", "Líneas=4", "Unidades=3"};
+            << "marta" << QStringList{"Importe=$35.00", "Importe USD=US$10.00", "Líneas=4", "Unidades=3"};
     }
     void kpisFollowTheSearch() {
         QFETCH(QString, search);
