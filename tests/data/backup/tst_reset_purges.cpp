@@ -1,7 +1,6 @@
 #include "core/clock.h"
 #include "data/sync/sync_event.h"
 #include "support/business_records.h"
-#include "support/production_samples.h"
 
 #include <QtTest>
 
@@ -109,7 +108,7 @@ void referToWithHistory(const StoreFixture& fixture, const QString& how, const Q
         recipe.id = QStringLiteral("r-1");
         recipe.finishedItemId = product ? itemId : QStringLiteral("i-torta");
         recipe.createdAt = recordsDay;
-        recipe.lines.push_back(recipeLine(product ? QStringLiteral("i-huevo") : itemId, "Huevo", 2, "pza"));
+        recipe.lines.push_back(RecipeLine{.itemId = product ? QStringLiteral("i-huevo") : itemId, .qty = 2});
         putRecords(fixture, "recipes", std::vector{recipe});
     } else if (how == "the product of a batch" || how == "consumed by a batch") {
         const bool product = how == "the product of a batch";

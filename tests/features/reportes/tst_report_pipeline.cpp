@@ -152,14 +152,15 @@ private slots:
         QTest::addColumn<ReportSortKey>("key");
         QTest::addColumn<bool>("ascending");
         QTest::addColumn<QStringList>("amounts");
+        // A return sorts by what it gives back: below every sale.
         QTest::newRow("date, newest first")
-            << ReportSortKey::date << false << QStringList{"$20.00", "$10.00", "$45.00", "$40.00", "$15.00"};
+            << ReportSortKey::date << false << QStringList{"-$20.00", "$10.00", "$45.00", "$40.00", "$15.00"};
         QTest::newRow("amount up") << ReportSortKey::amount << true
-                                   << QStringList{"$10.00", "$15.00", "$20.00", "$40.00", "$45.00"};
+                                   << QStringList{"-$20.00", "$10.00", "$15.00", "$40.00", "$45.00"};
         QTest::newRow("amount down") << ReportSortKey::amount << false
-                                     << QStringList{"$45.00", "$40.00", "$20.00", "$15.00", "$10.00"};
+                                     << QStringList{"$45.00", "$40.00", "$15.00", "$10.00", "-$20.00"};
         QTest::newRow("quantity up") << ReportSortKey::qty << true
-                                     << QStringList{"$15.00", "$10.00", "$20.00", "$40.00", "$45.00"};
+                                     << QStringList{"-$20.00", "$15.00", "$10.00", "$40.00", "$45.00"};
     }
     void sortsBothWays() {
         QFETCH(ReportSortKey, key);
@@ -172,10 +173,11 @@ private slots:
             cache.result(ReportKind::sales, march2026, {.sortKey = key, .ascending = ascending});
         const QStringList amounts = column(sorted, "amount");
         if (key == ReportSortKey::qty) {
-            // Three lines of 1 in any order, then 2 and 3.
+            // The return's -1, two lines of 1 in any order, then 2 and 3.
+            QCOMPARE(amounts.front(), QStringLiteral("-$20.00"));
             QCOMPARE(amounts.mid(3), QStringList({"$40.00", "$45.00"}));
-            QCOMPARE(QSet<QString>(amounts.begin(), amounts.begin() + 3),
-                     (QSet<QString>{"$15.00", "$10.00", "$20.00"}));
+            QCOMPARE(QSet<QString>(amounts.begin() + 1, amounts.begin() + 3),
+                     (QSet<QString>{"$15.00", "$10.00"}));
             return;
         }
         QTEST(amounts, "amounts");
