@@ -33,9 +33,11 @@ QListWidget* listOfNames(const QStringList& names, QWidget* parent) {
     list->setObjectName(QStringLiteral("typedConfirmationList"));
     list->setSelectionMode(QAbstractItemView::NoSelection);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSpacing(2);
     list->addItems(names);
     const int rows = std::min(shownRows, int(names.size()));
-    list->setFixedHeight(list->sizeHintForRow(0) * rows + 2 * list->frameWidth());
+    const int rowHeight = list->sizeHintForRow(0) + 2 * list->spacing();
+    list->setFixedHeight(rowHeight * rows + 2 * list->frameWidth());
     return list;
 }
 
@@ -51,8 +53,12 @@ QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmati
         paragraph->setWordWrap(true);
         column->addWidget(paragraph);
     }
-    if (!confirmation.listed.isEmpty())
+    if (!confirmation.listed.isEmpty()) {
+        constexpr int listingDialogWidth = 440;
         column->addWidget(listOfNames(confirmation.listed, body));
+        // Room for a long article name on one line.
+        reserveDialogWidth(*column, listingDialogWidth);
+    }
     auto* reminder = new QLabel(QStringLiteral("Escribe %1 para continuar.").arg(confirmation.phrase), body);
     reminder->setObjectName(QStringLiteral("typedPhraseReminder"));
     reminder->setProperty("veltoRole", QStringLiteral("muted"));

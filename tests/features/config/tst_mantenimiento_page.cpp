@@ -255,7 +255,7 @@ private slots:
         QVERIFY(list->mapTo(dialog, QPoint(0, list->height())).y() <= phrase->mapTo(dialog, QPoint()).y());
         QVERIFY(list->verticalScrollBar()->maximum() > 0);
         QVERIFY(dialog->frameGeometry().height() <= scene.app->height());
-        test::saveShots(*scene.app, QStringLiteral("depurar-catalogo"));
+        test::saveShots(*dialog, QStringLiteral("depurar-catalogo"));
 
         QTest::keyClicks(phrase, QStringLiteral("DEPURAR CATALOGO"));
         QTest::keyClick(phrase, Qt::Key_Return);
