@@ -1,7 +1,49 @@
+#include "data/stock/stock_tolerances.h"
 #include "data/store/record_ids.h"
 #include "data/store/velto_store.h"
 
+#include <cmath>
+
 namespace velto {
+
+namespace {
+
+// Stock on hand at any place: a balance off zero, a lot with a quantity, a serial not sold, or the
+// article's own stock before it has balances.
+void insertStockedItems(const StoreLists& lists, QSet<QString>& referenced) {
+    for (const StockBalance& balance : lists.stockBalances) {
+        if (std::abs(balance.qty) > stockTolerance)
+            referenced.insert(balance.itemId);
+    }
+    for (const StockLot& lot : lists.stockLots) {
+        if (lot.qty > stockTolerance)
+            referenced.insert(lot.itemId);
+    }
+    for (const StockSerial& serial : lists.stockSerials) {
+        if (!serial.sold)
+            referenced.insert(serial.itemId);
+    }
+    for (const CatalogItem& item : lists.items) {
+        if (item.tracksStock() && item.stock > stockTolerance)
+            referenced.insert(item.id);
+    }
+}
+
+// A recipe's product and ingredients, of any version, and what a batch made or consumed.
+void insertProductionItems(const StoreLists& lists, QSet<QString>& referenced) {
+    for (const Recipe& recipe : lists.recipes) {
+        referenced.insert(recipe.finishedItemId);
+        for (const RecipeLine& line : recipe.lines)
+            referenced.insert(line.itemId);
+    }
+    for (const ProductionBatch& batch : lists.productionBatches) {
+        referenced.insert(batch.finishedItemId);
+        for (const ProductionConsumption& consumption : batch.consumptions)
+            referenced.insert(consumption.itemId);
+    }
+}
+
+} // namespace
 
 qint64 VeltoStore::purgeSalesAndCash() {
     refuseMaintenance(QStringLiteral("Solo el admin puede eliminar ventas"),
@@ -57,16 +99,23 @@ QSet<QString> VeltoStore::catalogItemReferences() const {
             referenced.insert(line.itemId);
     }
     for (const PurchaseOrder& order : lists.purchaseOrders) {
-        if (order.status == PurchaseOrderStatus::cancelled)
-            continue;
-        for (const PurchaseLine& line : order.lines)
-            referenced.insert(line.itemId);
+        for (const PurchaseLine& line : order.lines) {
+            // What was received stays history even when the rest of the order was cancelled.
+            if (order.status != PurchaseOrderStatus::cancelled || line.receivedQty > stockTolerance)
+                referenced.insert(line.itemId);
+        }
     }
     for (const Appointment& appointment : lists.appointments)
         referenced.insert(appointment.serviceItemId);
     for (const CatalogItem& item : lists.items) {
         for (const BundlePart& part : item.bundleParts)
             referenced.insert(part.itemId);
+    }
+    insertStockedItems(lists, referenced);
+    insertProductionItems(lists, referenced);
+    for (const Purchase& receipt : lists.purchases) {
+        for (const PurchaseLine& line : receipt.lines)
+            referenced.insert(line.itemId);
     }
     return referenced;
 }

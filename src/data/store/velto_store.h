@@ -194,7 +194,7 @@ public:
     qint64 purgeCustomersAndCrm();
     // The purgeable articles with their lots, serials and list prices; returns how many went.
     qint64 purgeUnusedBusinessItems();
-    // The articles of the current business kind that nothing refers to, in list order.
+    // The articles of the current business kind without history, in list order.
     std::vector<CatalogItem> purgeableBusinessItems() const;
 
     // --- Vocabulary and navigation (store_navigation.cpp).
@@ -959,7 +959,8 @@ private:
     // Reset and purges (store_reset.cpp, store_purges.cpp).
     // The role check first, then the ticket check; both before anything is read or written.
     void refuseMaintenance(const QString& notAdmin, const QString& ticketWithLines) const;
-    // The ids of the articles that a ticket, quote, live purchase order, appointment or bundle names.
+    // The ids of the articles with history: named by a ticket, quote, live purchase order, appointment,
+    // bundle, recipe, batch or receipt, received on an order, or holding stock.
     QSet<QString> catalogItemReferences() const;
     // One deletion event per id, each with the time it is built, through the caller's transaction.
     void putDeletionEventsInTxn(quarnel::Transaction& txn, const QStringList& entityIds, QStringView prefix,

@@ -44,12 +44,22 @@ SettingsCard* row(const QString& name, const QString& icon, IconGlyph::Tone tone
     return card;
 }
 
-const TypedConfirmation purgeCatalogConfirmation{
-    .dialogName = QStringLiteral("purgeCatalogDialog"),
-    .title = QStringLiteral("Depurar catálogo"),
-    .lines = {QStringLiteral("También eliminará lotes, series y precios de estos artículos.")},
-    .phrase = QStringLiteral("DEPURAR CATALOGO"),
-    .confirmText = QStringLiteral("Eliminar")};
+// Names what it will delete before the phrase is asked.
+TypedConfirmation purgeCatalogConfirmation(const std::vector<CatalogItem>& purgeable) {
+    QStringList names;
+    for (const CatalogItem& item : purgeable)
+        names.append(item.name);
+    return {
+        .dialogName = QStringLiteral("purgeCatalogDialog"),
+        .title = QStringLiteral("Depurar catálogo"),
+        .lines = {purgeable.size() == 1
+                      ? QStringLiteral("Se eliminará este artículo, con sus lotes, series y precios:")
+                      : QStringLiteral("Se eliminarán estos %1 artículos, con sus lotes, series y precios:")
+                            .arg(purgeable.size())},
+        .listed = names,
+        .phrase = QStringLiteral("DEPURAR CATALOGO"),
+        .confirmText = QStringLiteral("Eliminar")};
+}
 
 const TypedConfirmation purgeCustomersConfirmation{
     .dialogName = QStringLiteral("purgeCustomersDialog"),
@@ -128,9 +138,12 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
     purgeCatalog =
         row(QStringLiteral("purgeCatalogRow"), QStringLiteral("cleaning_services"), primaryTone,
             QStringLiteral("Depurar catálogo sin historial"),
-            QStringLiteral("Elimina sólo artículos sin ventas, cotizaciones, citas ni paquetes."), content);
+            QStringLiteral("Elimina sólo artículos sin existencias, ventas, compras, recetas, producción, "
+                           "cotizaciones, citas ni paquetes."),
+            content);
     connect(purgeCatalog, &SettingsCard::chosen, this, [this] {
-        runPermanent(purgeCatalogConfirmation, [](VeltoStore& s) { return s.purgeUnusedBusinessItems(); });
+        runPermanent(purgeCatalogConfirmation(this->store.purgeableBusinessItems()),
+                     [](VeltoStore& s) { return s.purgeUnusedBusinessItems(); });
     });
     column->addWidget(purgeCatalog);
 

@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -24,6 +26,21 @@ void capitaliseEdits(QLineEdit* field) {
     });
 }
 
+// Every name stays readable: a long list scrolls within a few rows rather than growing the dialog.
+QListWidget* listOfNames(const QStringList& names, QWidget* parent) {
+    constexpr int shownRows = 6;
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QStringLiteral("typedConfirmationList"));
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list->setSpacing(2);
+    list->addItems(names);
+    const int rows = std::min(shownRows, int(names.size()));
+    const int rowHeight = list->sizeHintForRow(0) + 2 * list->spacing();
+    list->setFixedHeight(rowHeight * rows + 2 * list->frameWidth());
+    return list;
+}
+
 } // namespace
 
 QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmation) {
@@ -35,6 +52,12 @@ QCoro::Task<bool> confirmByTyping(QWidget& context, TypedConfirmation confirmati
         auto* paragraph = new QLabel(line, body);
         paragraph->setWordWrap(true);
         column->addWidget(paragraph);
+    }
+    if (!confirmation.listed.isEmpty()) {
+        constexpr int listingDialogWidth = 440;
+        column->addWidget(listOfNames(confirmation.listed, body));
+        // Room for a long article name on one line.
+        reserveDialogWidth(*column, listingDialogWidth);
     }
     auto* reminder = new QLabel(QStringLiteral("Escribe %1 para continuar.").arg(confirmation.phrase), body);
     reminder->setObjectName(QStringLiteral("typedPhraseReminder"));

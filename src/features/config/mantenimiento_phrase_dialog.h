@@ -12,7 +12,8 @@ namespace velto {
 struct TypedConfirmation {
     QString dialogName{}; // the dialog's objectName
     QString title{};
-    QStringList lines{}; // shown above the phrase's reminder, one paragraph each
+    QStringList lines{};  // shown above the phrase's reminder, one paragraph each
+    QStringList listed{}; // what the action removes, listed under the lines, scrolled when long
     QString phrase{};
     QString confirmText{}; // the confirming button, enabled only while the phrase is typed
 };

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "data/sales/payment_labels.h"
+#include "data/sales/ticket_title.h"
 #include "data/store/velto_store.h"
 #include "widgets/labels/read_figure.h"
 
@@ -90,9 +91,9 @@ void RecentSales::refresh(const VeltoStore& store) {
         if (at >= sales.size())
             continue;
         const Sale& sale = sales[at];
-        row.title->setText(QStringLiteral("Ticket #") + sale.folio());
+        row.title->setText(ticketListTitle(sale));
         row.subtitle->setText(recentSaleSubtitle(sale));
-        row.amount->setText(money().format(sale.mxnTotal()));
+        row.amount->setText(ticketListAmount(sale));
     }
 }
 

@@ -42,10 +42,23 @@ QString kpiCountText(qsizetype count) {
     return QString::number(count);
 }
 
-std::vector<ReportKpi> purchaseOrderReportKpis(const KeptReportTally& sums) {
+// The peso rows' amount, then the dollar rows' apart when there are any: each the sum of its rows.
+std::vector<ReportKpi> amountKpis(const KeptReportTally& sums) {
     std::vector<ReportKpi> kpis{{QStringLiteral("Importe"), money().format(sums.plainAmount)}};
     if (sums.flaggedCount > 0)
         kpis.push_back({QStringLiteral("Importe USD"), moneyUsd().format(sums.flaggedAmount)});
+    return kpis;
+}
+
+std::vector<ReportKpi> salesReportKpis(const KeptReportTally& sums) {
+    std::vector<ReportKpi> kpis = amountKpis(sums);
+    kpis.push_back({QStringLiteral("Líneas"), kpiCountText(sums.count)});
+    kpis.push_back({QStringLiteral("Unidades"), formatQtyTwoPlaces(sums.qty)});
+    return kpis;
+}
+
+std::vector<ReportKpi> purchaseOrderReportKpis(const KeptReportTally& sums) {
+    std::vector<ReportKpi> kpis = amountKpis(sums);
     kpis.push_back({QStringLiteral("Órdenes"), kpiCountText(sums.count)});
     return kpis;
 }
@@ -66,9 +79,7 @@ std::vector<ReportKpi> reportKpis(const ReportRows& rows, const std::vector<int>
     case ReportKind::overview:
         return {};
     case ReportKind::sales:
-        return {{QStringLiteral("Importe"), money().format(sums.amount)},
-                {QStringLiteral("Líneas"), kpiCountText(sums.count)},
-                {QStringLiteral("Unidades"), formatQtyTwoPlaces(sums.qty)}};
+        return salesReportKpis(sums);
     case ReportKind::purchases:
         return {{QStringLiteral("Costo"), money().format(sums.amount)},
                 {QStringLiteral("Líneas"), kpiCountText(sums.count)}};

@@ -11,13 +11,12 @@ namespace velto {
 // The numbers a report sorts by.
 enum class ReportSortKey { date, amount, qty };
 
-// What a row adds to its report's KPIs, where the cells alone do not tell: the sales count a dollar
-// line in pesos and a return negative, the orders keep dollars apart, the kardex tells entries from
-// exits.
+// What a row adds to its report's KPIs, where the cells alone do not tell: the sales and the orders
+// keep dollars apart, the kardex tells entries from exits.
 struct ReportTally {
     double amount = 0;
     double qty = 0;
-    // Sales: a return line; orders: a dollar order; kardex: an exit.
+    // Sales: a dollar line; orders: a dollar order; kardex: an exit.
     bool flagged = false;
 };
 

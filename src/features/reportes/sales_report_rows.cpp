@@ -10,15 +10,6 @@
 
 namespace velto {
 
-namespace {
-
-// Pesos of a ticket's amount: a dollar ticket's at its rate.
-double salesRowPesos(const Sale& sale, double amount) {
-    return sale.currency == MoneyCurrency::usd ? amount * sale.exchangeRate : amount;
-}
-
-} // namespace
-
 SalesReportRowWriter::SalesReportRowWriter(const VeltoStore& store)
     : lookups(store) {}
 
@@ -27,20 +18,23 @@ ReportRow SalesReportRowWriter::rowOf(const Sale& sale, const SaleLine& line, co
     static const QString returnText = QStringLiteral("Devolución");
     static const QString currentText = QStringLiteral("Vigente");
     static const QString noCashier = QStringLiteral("Sin asignar");
+    // A return gives back what it lists: its quantity and amount count against the period.
     const double sign = sale.isReturn ? -1.0 : 1.0;
-    const double amount = line.unitPrice * line.qty;
-    return makeReportRow(
-        {date, sale.folio(), line.name, lookups.categoryOf(line.itemId), customer,
-         sale.userName.value_or(noCashier), currencyCode(sale.currency), formatQtyTwoPlaces(line.qty),
-         money().format(line.unitPrice), money().format(amount), sale.isReturn ? returnText : currentText},
-        reportDateNumber(sale.createdAt), amount, line.qty,
-        {.amount = sign * salesRowPesos(sale, amount), .qty = sign * line.qty, .flagged = sale.isReturn});
+    const double qty = sign * line.qty;
+    const double amount = sign * line.unitPrice * line.qty;
+    return makeReportRow({date, sale.folio(), line.name, lookups.categoryOf(line.itemId), customer,
+                          sale.userName.value_or(noCashier), currencyCode(sale.currency),
+                          formatQtyTwoPlaces(qty), money().format(line.unitPrice), money().format(amount),
+                          sale.isReturn ? returnText : currentText},
+                         reportDateNumber(sale.createdAt), amount, qty,
+                         {.amount = amount, .qty = qty, .flagged = sale.currency == MoneyCurrency::usd});
 }
 
 ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period) {
     SalesReportRowWriter writer(store);
     ReportRows report{ReportKind::sales, {}};
-    for (const Sale& sale : ticketsBetween(store.lists().sales, period.from(), period.to()) | std::views::reverse) {
+    for (const Sale& sale :
+         ticketsBetween(store.lists().sales, period.from(), period.to()) | std::views::reverse) {
         if (!sale.voided)
             writer.write(sale, [&report](ReportRow row) { report.rows.push_back(std::move(row)); });
     }

@@ -10,8 +10,8 @@ namespace velto {
 class VeltoStore;
 
 // One row per line of the period's tickets that are not voided, returns included, in the store's order.
-// Cells keep each ticket's own currency and positive quantities; the KPIs count dollars in pesos at the
-// ticket's rate and returns negative.
+// Cells keep each ticket's own currency; a return's quantity and amount are negative, so the KPIs, which
+// add pesos and dollars apart, are the sums of the rows.
 ReportRows salesReportRows(const VeltoStore& store, const ReportPeriod& period);
 
 // Turns one ticket after another into its rows, with the lookups they share: the whole report and a

@@ -1,6 +1,7 @@
 #include "features/tickets/ticket_row.h"
 
 #include "core/format.h"
+#include "data/sales/ticket_title.h"
 
 namespace velto {
 
@@ -12,19 +13,6 @@ TicketRow::Kind kindOf(const Sale& sale) {
     return sale.isReturn ? TicketRow::Kind::returned : TicketRow::Kind::sale;
 }
 
-QString titleOf(const Sale& sale, TicketRow::Kind kind) {
-    const QString number = QString::number(sale.ticketNo);
-    switch (kind) {
-    case TicketRow::Kind::voided:
-        return QStringLiteral("Ticket #%1 · anulado").arg(number);
-    case TicketRow::Kind::returned:
-        return QStringLiteral("Devolución #") + number;
-    case TicketRow::Kind::sale:
-        break;
-    }
-    return QStringLiteral("Ticket #") + number;
-}
-
 QString cashierOf(const Sale& sale) {
     const QString name = sale.userName.value_or(QString());
     return name.isEmpty() ? QStringLiteral("—") : name;
@@ -33,12 +21,10 @@ QString cashierOf(const Sale& sale) {
 } // namespace
 
 TicketRow TicketRow::of(const Sale& sale) {
-    const Kind kind = kindOf(sale);
-    const QString amount = money().format(sale.mxnTotal());
-    return {.kind = kind,
-            .title = titleOf(sale, kind),
+    return {.kind = kindOf(sale),
+            .title = ticketListTitle(sale),
             .subtitle = formatDateTime(sale.createdAt) + QStringLiteral(" · ") + cashierOf(sale),
-            .amount = kind == Kind::returned ? QStringLiteral("-") + amount : amount};
+            .amount = ticketListAmount(sale)};
 }
 
 } // namespace velto

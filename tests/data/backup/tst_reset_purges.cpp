@@ -87,6 +87,55 @@ void attachTicketReferences(TestStore& store) {
     ticket.ticketOpportunity = opportunityOf("o-1", "c-luz");
 }
 
+// The history of stock, production and purchasing that keeps an article.
+void referToWithHistory(const StoreFixture& fixture, const QString& how, const QString& itemId) {
+    if (how == "a balance")
+        putRecords(fixture, "stock_balances", std::vector{balanceOf(itemId, 4)});
+    else if (how == "a balance below zero")
+        putRecords(fixture, "stock_balances", std::vector{balanceOf(itemId, -2)});
+    else if (how == "a lot")
+        putRecords(fixture, "stock_lots", std::vector{lotOf("l-1", itemId)});
+    else if (how == "a serial in stock")
+        putRecords(fixture, "stock_serials", std::vector{serialOf("sn-1", itemId)});
+    else if (how == "its own stock before any balance") {
+        CatalogItem stocked = articleOfKind(itemId, "Pan viejo");
+        stocked.active = false;
+        stocked.stock = 4;
+        putRecords(fixture, "items", std::vector{stocked});
+    } else if (how == "the product of a recipe" || how == "an ingredient of a recipe") {
+        const bool product = how == "the product of a recipe";
+        Recipe recipe;
+        recipe.id = QStringLiteral("r-1");
+        recipe.finishedItemId = product ? itemId : QStringLiteral("i-torta");
+        recipe.createdAt = recordsDay;
+        recipe.lines.push_back(RecipeLine{.itemId = product ? QStringLiteral("i-huevo") : itemId, .qty = 2});
+        putRecords(fixture, "recipes", std::vector{recipe});
+    } else if (how == "the product of a batch" || how == "consumed by a batch") {
+        const bool product = how == "the product of a batch";
+        ProductionBatch batch;
+        batch.id = QStringLiteral("b-1");
+        batch.recipeId = QStringLiteral("r-gone");
+        batch.finishedItemId = product ? itemId : QStringLiteral("i-torta");
+        batch.createdAt = recordsDay;
+        ProductionConsumption consumption;
+        consumption.itemId = product ? QStringLiteral("i-huevo") : itemId;
+        consumption.qty = 2;
+        batch.consumptions.push_back(consumption);
+        putRecords(fixture, "production_batches", std::vector{batch});
+    } else if (how == "on a goods receipt") {
+        Purchase receipt;
+        receipt.id = QStringLiteral("p-1");
+        receipt.createdAt = recordsDay;
+        receipt.supplierName = QStringLiteral("Granja Sol");
+        receipt.lines = orderOf("po-1", itemId, PurchaseOrderStatus::received).lines;
+        putRecords(fixture, "purchases", std::vector{receipt});
+    } else if (how == "received on a cancelled purchase order") {
+        PurchaseOrder order = orderOf("po-1", itemId, PurchaseOrderStatus::cancelled);
+        order.lines.front().receivedQty = 1;
+        putRecords(fixture, "purchase_orders", std::vector{order});
+    }
+}
+
 // How an article comes to be referred to, or not, by the records around it.
 void referTo(const StoreFixture& fixture, const QString& how, const QString& itemId) {
     if (how == "sold")
@@ -115,10 +164,18 @@ void referTo(const StoreFixture& fixture, const QString& how, const QString& ite
         part.qty = 1;
         bundle.bundleParts.push_back(part);
         putRecords(fixture, "items", std::vector{bundle});
-    } else if (how == "with lots, list prices and movements") {
-        putRecords(fixture, "stock_lots", std::vector{lotOf("l-1", itemId)});
+    } else if (how == "with an emptied lot, a sold serial, list prices and movements") {
+        StockLot emptied = lotOf("l-1", itemId);
+        emptied.qty = 0;
+        putRecords(fixture, "stock_lots", std::vector{emptied});
+        StockSerial sold = serialOf("sn-1", itemId);
+        sold.sold = true;
+        putRecords(fixture, "stock_serials", std::vector{sold});
+        putRecords(fixture, "stock_balances", std::vector{balanceOf(itemId, 0)});
         putRecords(fixture, "price_list_entries", std::vector{listPriceOf("e-1", itemId)});
         putRecords(fixture, "stock_movements", std::vector{movementOf("m-1", itemId)});
+    } else {
+        referToWithHistory(fixture, how, itemId);
     }
 }
 
@@ -269,8 +326,14 @@ private slots:
         QTest::newRow("the service of a cancelled appointment")
             << "the service of a cancelled appointment" << false;
         QTest::newRow("a part of a salon bundle") << "a part of a salon bundle" << false;
-        QTest::newRow("with lots, list prices and movements")
-            << "with lots, list prices and movements" << true;
+        QTest::newRow("with an emptied lot, a sold serial, list prices and movements")
+            << "with an emptied lot, a sold serial, list prices and movements" << true;
+        for (const char* history :
+             {"a balance", "a balance below zero", "a lot", "a serial in stock",
+              "its own stock before any balance", "the product of a recipe", "an ingredient of a recipe",
+              "the product of a batch", "consumed by a batch", "on a goods receipt",
+              "received on a cancelled purchase order"})
+            QTest::newRow(history) << QString::fromLatin1(history) << false;
     }
 
     void anArticleIsPurgeableWhileNothingRefersToIt() {
@@ -296,18 +359,22 @@ private slots:
         QCOMPARE(fixture.outboxOfType("catalog.deleted").size(), std::size_t(purgeable ? 1 : 0));
     }
 
+    // Its lots and serials are spent: stock on hand would have kept it.
     void aPurgedArticleTakesItsLotsSerialsAndListPricesButNotItsStockHistory() {
         StoreFixture fixture;
         putRecords(fixture, "items",
                    std::vector{articleOfKind("i-pan", "Pan"), articleOfKind("i-cafe", "Café")});
         putRecords(fixture, "sales", std::vector{saleOf("s-1", 1, "i-cafe")});
-        putRecords(fixture, "stock_lots", std::vector{lotOf("l-pan", "i-pan"), lotOf("l-cafe", "i-cafe")});
-        putRecords(fixture, "stock_serials",
-                   std::vector{serialOf("sn-pan", "i-pan"), serialOf("sn-cafe", "i-cafe")});
+        StockLot spentLot = lotOf("l-pan", "i-pan");
+        spentLot.qty = 0;
+        putRecords(fixture, "stock_lots", std::vector{spentLot, lotOf("l-cafe", "i-cafe")});
+        StockSerial soldSerial = serialOf("sn-pan", "i-pan");
+        soldSerial.sold = true;
+        putRecords(fixture, "stock_serials", std::vector{soldSerial, serialOf("sn-cafe", "i-cafe")});
         putRecords(fixture, "price_list_entries",
                    std::vector{listPriceOf("e-pan", "i-pan"), listPriceOf("e-cafe", "i-cafe")});
         putRecords(fixture, "stock_movements", std::vector{movementOf("m-pan", "i-pan")});
-        putRecords(fixture, "stock_balances", std::vector{balanceOf("i-pan", 3)});
+        putRecords(fixture, "stock_balances", std::vector{balanceOf("i-pan", 0)});
         TestStore& store = startSignedInAsAdmin(fixture);
         fixture.clearOutbox();
         const auto movements = storedRecords(fixture, "stock_movements");

@@ -14,9 +14,11 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace velto;
@@ -214,6 +216,55 @@ private slots:
         QTest::keyClicks(MaintenanceScene::phrase(dialog), phrase);
         QTest::keyClick(MaintenanceScene::phrase(dialog), Qt::Key_Return);
         QTRY_COMPARE(scene.message(), message);
+    }
+
+    // A sold article and one with stock stay; the twelve without history are listed, in the
+    // catalogue's order, above the phrase, the list scrolling within the dialog.
+    void theCatalogueDialogNamesWhatItWillDeleteBeforeThePhrase() {
+        MaintenanceScene scene;
+        std::vector<CatalogItem> items{articleOfKind("a-pan", "Pan"), articleOfKind("a-huevo", "Huevo")};
+        QStringList unused;
+        for (int n = 1; n <= 12; ++n) {
+            items.push_back(articleOfKind(QStringLiteral("u-%1").arg(n), QStringLiteral("Vela %1").arg(n)));
+            unused.append(items.back().name);
+        }
+        scene.put("items", items);
+        scene.put("sales", std::vector{test::saleOf("s1", 1, "a-pan")});
+        scene.put("stock_balances", std::vector{test::balanceOf("a-huevo", 4)});
+        scene.load();
+        QStringList inCatalogueOrder;
+        for (const CatalogItem& item : scene.store().lists().items) {
+            if (unused.contains(item.name))
+                inCatalogueOrder.append(item.name);
+        }
+
+        ResponsiveDialog* dialog = scene.choose("purgeCatalogRow", "purgeCatalogDialog");
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("typedConfirmationList"));
+        QVERIFY(list != nullptr && list->isVisible());
+        QStringList listed;
+        for (int row = 0; row < list->count(); ++row)
+            listed.append(list->item(row)->text());
+        QCOMPARE(listed, inCatalogueOrder);
+        QVERIFY(std::ranges::any_of(dialog->findChildren<QLabel*>(), [](const QLabel* label) {
+            return label->text() ==
+                   QStringLiteral("Se eliminarán estos 12 artículos, con sus lotes, series y "
+                                  "precios:");
+        }));
+        QLineEdit* phrase = MaintenanceScene::phrase(dialog);
+        QVERIFY(list->mapTo(dialog, QPoint(0, list->height())).y() <= phrase->mapTo(dialog, QPoint()).y());
+        QVERIFY(list->verticalScrollBar()->maximum() > 0);
+        QVERIFY(dialog->frameGeometry().height() <= scene.app->height());
+        test::saveShots(*dialog, QStringLiteral("depurar-catalogo"));
+
+        QTest::keyClicks(phrase, QStringLiteral("DEPURAR CATALOGO"));
+        QTest::keyClick(phrase, Qt::Key_Return);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Se eliminaron 12 registros."));
+        QStringList kept;
+        for (const CatalogItem& item : scene.store().businessItems())
+            kept.append(item.name);
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"Huevo", "Pan"}));
     }
 
     void thePhraseMustBeTypedExactly_data() {

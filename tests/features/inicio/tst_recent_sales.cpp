@@ -63,8 +63,9 @@ private slots:
         QCOMPARE(shown.front().amount, QStringLiteral("$10.00"));
     }
 
-    void eachRowTellsTheTimeThePaymentsAndThePesoTotal_data() {
+    void eachRowTellsTheKindTheTimeThePaymentsAndThePesoTotal_data() {
         QTest::addColumn<Sale>("sale");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
         QTest::addColumn<QString>("amount");
 
@@ -72,24 +73,35 @@ private slots:
             << test::saleAt("s-1", 1, test::todayAt(9, 5), 1250.5,
                             {test::paidWith(PaymentMethod::cash, 1000),
                              test::paidWith(PaymentMethod::debitCard, 250.5)})
+            << "Ticket #1"
             << "09:05 · Efectivo + Tarjeta débito"
             << "$1,250.50";
         QTest::newRow("night, by transfer") << test::saleAt("s-1", 1, test::todayAt(22, 45), 80,
                                                             {test::paidWith(PaymentMethod::transfer, 80)})
+                                            << "Ticket #1"
                                             << "22:45 · Transferencia"
                                             << "$80.00";
 
+        // Marked and signed as the tickets list shows them.
         Sale returned =
-            test::saleAt("s-1", 1, test::todayAt(10, 0), 30, {test::paidWith(PaymentMethod::clip, 30)});
+            test::saleAt("s-1", 4, test::todayAt(10, 0), 22, {test::paidWith(PaymentMethod::clip, 22)});
         returned.isReturn = true;
-        QTest::newRow("a return, unsigned") << returned << "10:00 · Clip / tarjeta"
-                                            << "$30.00";
+        QTest::newRow("a return") << returned << "Devolución #4"
+                                  << "10:00 · Clip / tarjeta"
+                                  << "-$22.00";
+        Sale voided =
+            test::saleAt("s-1", 5, test::todayAt(10, 30), 30, {test::paidWith(PaymentMethod::cash, 30)});
+        voided.voided = true;
+        QTest::newRow("a voided ticket") << voided << "Ticket #5 · anulado"
+                                         << "10:30 · Efectivo"
+                                         << "$30.00";
 
         Sale dollars =
             test::saleAt("s-1", 1, test::todayAt(11, 0), 10, {test::paidWith(PaymentMethod::cash, 10)});
         dollars.currency = MoneyCurrency::usd;
         dollars.exchangeRate = 17.5;
-        QTest::newRow("dollars, in pesos") << dollars << "11:00 · Efectivo"
+        QTest::newRow("dollars, in pesos") << dollars << "Ticket #1"
+                                           << "11:00 · Efectivo"
                                            << "$175.00";
 
         // The business's own method shows its own name; a renamed built-in one keeps the fixed name.
@@ -99,12 +111,14 @@ private slots:
                                        PaymentMethod::clip),
                              ownMethod(QStringLiteral("cheque"), QStringLiteral("Cheque nominativo"),
                                        PaymentMethod::cheque)})
+            << "Ticket #1"
             << "12:00 · Vales de despensa + Cheque"
             << "$100.00";
     }
 
-    void eachRowTellsTheTimeThePaymentsAndThePesoTotal() {
+    void eachRowTellsTheKindTheTimeThePaymentsAndThePesoTotal() {
         QFETCH(Sale, sale);
+        QFETCH(QString, title);
         QFETCH(QString, subtitle);
         QFETCH(QString, amount);
         HomeScene scene;
@@ -112,9 +126,28 @@ private slots:
         scene.start();
         const std::vector<ShownSale> shown = shownSales(scene);
         QCOMPARE(shown.size(), std::size_t(1));
-        QCOMPARE(shown.front().title, QStringLiteral("Ticket #1"));
+        QCOMPARE(shown.front().title, title);
         QCOMPARE(shown.front().subtitle, subtitle);
         QCOMPARE(shown.front().amount, amount);
+    }
+
+    // Three sales and the return of the last: the return reads apart from the sale it gives back.
+    void aReturnReadsApartFromTheSales() {
+        HomeScene scene;
+        scene.put(test::saleAt("s-1", 1, test::todayAt(9, 0), 50));
+        scene.put(test::saleAt("s-2", 2, test::todayAt(9, 30), 81));
+        scene.put(test::saleAt("s-3", 3, test::todayAt(10, 0), 22));
+        Sale returned = test::saleAt("s-4", 4, test::todayAt(10, 15), 22);
+        returned.isReturn = true;
+        returned.originalSaleId = QStringLiteral("s-3");
+        scene.put(returned);
+        scene.start();
+        const std::vector<ShownSale> shown = shownSales(scene);
+        QCOMPARE(shown.size(), std::size_t(4));
+        QCOMPARE(shown[0].title, QStringLiteral("Devolución #4"));
+        QCOMPARE(shown[0].amount, QStringLiteral("-$22.00"));
+        QCOMPARE(shown[1].title, QStringLiteral("Ticket #3"));
+        QCOMPARE(shown[1].amount, QStringLiteral("$22.00"));
     }
 
     void aNewSaleShowsWithoutReopeningTheHome() {

@@ -5,7 +5,6 @@
 
 #include <QTest>
 
-
 using namespace velto;
 using namespace velto::test;
 
@@ -72,16 +71,17 @@ class TestReportPipeline : public QObject {
     Q_OBJECT
 
 private slots:
-    void salesKpisCountPesosAndReturns() {
+    void salesKpisAreTheSumsOfTheRowsWithDollarsApart() {
         ReportScene scene;
         scene.start();
         shopOfTwoCustomers(scene);
         ReportRowsCache cache(scene.store());
         const ReportResult all = cache.result(ReportKind::sales, march2026, {});
-        // 40 + 15 + 45 + 10 dollars at 17.50 - a return of 20.
-        QCOMPARE(kpiTexts(all), (QStringList{"Importe=$255.00", "Líneas=5", "Unidades=6"}));
-        // The rows stay as written: the dollar line's 10, the return's positive 20.
-        QCOMPARE(column(all, "amount"), (QStringList{"$20.00", "$10.00", "$45.00", "$40.00", "$15.00"}));
+        // 40 + 15 + 45 - a return of 20, and the 10 dollars apart.
+        QCOMPARE(kpiTexts(all),
+                 (QStringList{"Importe=$80.00", "Importe USD=US$10.00", "Líneas=5", "Unidades=6"}));
+        QCOMPARE(column(all, "amount"), (QStringList{"-$20.00", "$10.00", "$45.00", "$40.00", "$15.00"}));
+        QCOMPARE(column(all, "qty"), (QStringList{"-1", "1", "3", "2", "1"}));
     }
 
     void kpisFollowTheSearch_data() {
@@ -97,7 +97,7 @@ private slots:
         QTest::newRow("never across two cells")
             << "refresco bebidas" << QStringList{"Importe=$0.00", "Líneas=0", "Unidades=0"};
         QTest::newRow("a wider search after a narrow one")
-            << "marta" << QStringList{"Importe=$210.00", "Líneas=4", "Unidades=3"};
+            << "marta" << QStringList{"Importe=$35.00", "Importe USD=US$10.00", "Líneas=4", "Unidades=3"};
     }
     void kpisFollowTheSearch() {
         QFETCH(QString, search);
@@ -152,14 +152,15 @@ private slots:
         QTest::addColumn<ReportSortKey>("key");
         QTest::addColumn<bool>("ascending");
         QTest::addColumn<QStringList>("amounts");
+        // A return sorts by what it gives back: below every sale.
         QTest::newRow("date, newest first")
-            << ReportSortKey::date << false << QStringList{"$20.00", "$10.00", "$45.00", "$40.00", "$15.00"};
+            << ReportSortKey::date << false << QStringList{"-$20.00", "$10.00", "$45.00", "$40.00", "$15.00"};
         QTest::newRow("amount up") << ReportSortKey::amount << true
-                                   << QStringList{"$10.00", "$15.00", "$20.00", "$40.00", "$45.00"};
+                                   << QStringList{"-$20.00", "$10.00", "$15.00", "$40.00", "$45.00"};
         QTest::newRow("amount down") << ReportSortKey::amount << false
-                                     << QStringList{"$45.00", "$40.00", "$20.00", "$15.00", "$10.00"};
+                                     << QStringList{"$45.00", "$40.00", "$15.00", "$10.00", "-$20.00"};
         QTest::newRow("quantity up") << ReportSortKey::qty << true
-                                     << QStringList{"$15.00", "$10.00", "$20.00", "$40.00", "$45.00"};
+                                     << QStringList{"-$20.00", "$15.00", "$10.00", "$40.00", "$45.00"};
     }
     void sortsBothWays() {
         QFETCH(ReportSortKey, key);
@@ -172,10 +173,11 @@ private slots:
             cache.result(ReportKind::sales, march2026, {.sortKey = key, .ascending = ascending});
         const QStringList amounts = column(sorted, "amount");
         if (key == ReportSortKey::qty) {
-            // Three lines of 1 in any order, then 2 and 3.
+            // The return's -1, two lines of 1 in any order, then 2 and 3.
+            QCOMPARE(amounts.front(), QStringLiteral("-$20.00"));
             QCOMPARE(amounts.mid(3), QStringList({"$40.00", "$45.00"}));
-            QCOMPARE(QSet<QString>(amounts.begin(), amounts.begin() + 3),
-                     (QSet<QString>{"$15.00", "$10.00", "$20.00"}));
+            QCOMPARE(QSet<QString>(amounts.begin() + 1, amounts.begin() + 3),
+                     (QSet<QString>{"$15.00", "$10.00"}));
             return;
         }
         QTEST(amounts, "amounts");

@@ -261,10 +261,10 @@ private slots:
         QTest::addColumn<QStringList>("cells");
 
         const auto sales = ReportKind::sales;
-        QTest::newRow("sales: dollar return as written")
+        QTest::newRow("sales: dollar return, given back")
             << sales << ReportSetup(salesOfUnknowns) << 4 << 0
-            << QStringList{"folio=43",    "currency=USD",         "status=Devolución", "qty=1",
-                           "unit=$10.00", "amount=$10.00",        "category=Bebidas",  "customer=Mostrador",
+            << QStringList{"folio=43",    "currency=USD",         "status=Devolución", "qty=-1",
+                           "unit=$10.00", "amount=-$10.00",       "category=Bebidas",  "customer=Mostrador",
                            "cashier=Ana", "date=8 mar 2026 10:00"};
         QTest::newRow("sales: known customer, trimmed category")
             << sales << ReportSetup(salesOfUnknowns) << 4 << 1

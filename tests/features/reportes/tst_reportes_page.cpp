@@ -8,6 +8,7 @@
 #include "menu/velto_menu_catalog.h"
 #include "navigation/section_table.h"
 #include "navigation/velto_menu_actions.h"
+#include "support/csv_reader.h"
 #include "support/failing_platform.h"
 #include "support/picker_clicks.h"
 #include "support/screen_shots.h"
@@ -301,6 +302,65 @@ private slots:
         QVERIFY(requests.back().bytes.startsWith("\xEF\xBB\xBF\"Fecha\""));
         QCOMPARE(requests.back().bytes.count("\r\n"), 25);
         QCOMPARE(scene.bar->currentText(), QString());
+    }
+
+    // A return of two of the 25th ticket's units and a dollar sale over the 25 lines: the return's row is
+    // marked and negative in the table and in the file, and each total is the sum of its rows.
+    void aReturnIsSignedInTheRowsAndTheCsvAddsUpToTheTotals() {
+        PageScene scene;
+        Sale back = reportSale("s-back", 26, marchAt(28, 9), {reportLine("soda", "Refresco", 2, 10)});
+        back.isReturn = true;
+        back.originalSaleId = QStringLiteral("s-25");
+        scene.report.put("sales", back);
+        Sale dollars = reportSale("s-usd", 27, marchAt(28, 10), {reportLine("soda", "Refresco", 1, 10)});
+        dollars.currency = MoneyCurrency::usd;
+        dollars.exchangeRate = 17.5;
+        scene.report.put("sales", dollars);
+        scene.report.store().reload();
+        // 10 × (1 + … + 25) less the return; the dollar line apart.
+        QTRY_COMPARE(scene.kpi("Importe"), QStringLiteral("$3,230.00"));
+        QCOMPARE(scene.kpi("Importe USD"), QStringLiteral("US$10.00"));
+        QCOMPARE(scene.kpi("Líneas"), QStringLiteral("27"));
+        QCOMPARE(scene.kpi("Unidades"), QStringLiteral("324"));
+
+        QTest::keyClicks(scene.find<QLineEdit>("reportSearch"), QStringLiteral("devoluci"));
+        QCOMPARE(scene.model().rowCount(), 1);
+        const auto cell = [&scene](const QString& header) {
+            const int column = int(scene.headers().indexOf(header));
+            return scene.model().data(scene.model().index(0, column), Qt::DisplayRole).toString();
+        };
+        QCOMPARE(cell(QStringLiteral("Folio")), QStringLiteral("26"));
+        QCOMPARE(cell(QStringLiteral("Estatus")), QStringLiteral("Devolución"));
+        QCOMPARE(cell(QStringLiteral("Cantidad")), QStringLiteral("-2"));
+        QCOMPARE(cell(QStringLiteral("Importe")), QStringLiteral("-$20.00"));
+        QCOMPARE(scene.kpi("Importe"), QStringLiteral("-$20.00"));
+        QCOMPARE(scene.kpi("Unidades"), QStringLiteral("-2"));
+        scene.find<QLineEdit>("reportSearch")->clear();
+
+        scene.press(QStringLiteral("reportExport"));
+        const RecordingPlatform::Request& shared = scene.report.fixture.platform.requests.back();
+        QCOMPARE(shared.kind, QStringLiteral("shareFile"));
+        const QList<QStringList> lines = readCsv(shared.bytes);
+        QCOMPARE(lines.size(), 28);
+        const QStringList header = lines.front();
+        const auto at = [&header](const char* label) { return header.indexOf(QString::fromUtf8(label)); };
+        double pesos = 0;
+        double dollarsSum = 0;
+        double units = 0;
+        for (const QStringList& line : lines.mid(1)) {
+            QCOMPARE(line.size(), header.size());
+            const double amount = numberOfText(line[at("Importe")]);
+            (line[at("Moneda")] == u"USD" ? dollarsSum : pesos) += amount;
+            units += numberOfText(line[at("Cantidad")]);
+            if (line[at("Folio")] == u"26") {
+                QCOMPARE(line[at("Estatus")], QStringLiteral("Devolución"));
+                QCOMPARE(amount, -20.0);
+            }
+        }
+        QCOMPARE(pesos, numberOfText(scene.kpi("Importe")));
+        QCOMPARE(dollarsSum, numberOfText(scene.kpi("Importe USD")));
+        QCOMPARE(units, numberOfText(scene.kpi("Unidades")));
+        QCOMPARE(QString::number(lines.size() - 1), scene.kpi("Líneas"));
     }
 
     void aFailedExportSaysSoAndADismissedOneSaysNothing() {
