@@ -284,15 +284,13 @@ private slots:
         QFETCH(QString, answer);
         ChatScene scene(std::nullopt, role);
         const DateTime startOfToday = DateTime::local(2026, 3, 2, 0, 0);
-        int n = 0;
-        for (const double amount : yesterday)
-            scene.fixture.put(
-                QStringLiteral("sales"), QStringLiteral("y%1").arg(++n),
-                ticketOf(QStringLiteral("y%1").arg(n), startOfToday.addSeconds(-9 * 3600), amount).toMap());
-        for (const double amount : today)
-            scene.fixture.put(
-                QStringLiteral("sales"), QStringLiteral("t%1").arg(++n),
-                ticketOf(QStringLiteral("t%1").arg(n), startOfToday.addSeconds(9 * 3600), amount).toMap());
+        const auto putTicket = [&scene](const QString& id, const DateTime& at, double amount) {
+            scene.fixture.put(QStringLiteral("sales"), id, ticketOf(id, at, amount).toMap());
+        };
+        for (qsizetype n = 0; n < yesterday.size(); ++n)
+            putTicket(QStringLiteral("y%1").arg(n), startOfToday.addSeconds(-9 * 3600), yesterday[n]);
+        for (qsizetype n = 0; n < today.size(); ++n)
+            putTicket(QStringLiteral("t%1").arg(n), startOfToday.addSeconds(9 * 3600), today[n]);
         scene.reload();
         BrainPage& page = scene.open();
 
