@@ -1,6 +1,7 @@
 #include "features/brain/assistant_access.h"
 
 #include "data/store/velto_store.h"
+#include "features/inicio/shortcut_chips.h"
 #include "menu/velto_menu_catalog.h"
 
 #include <QLabel>
@@ -17,21 +18,25 @@ bool mayOpen(const VeltoStore& store, VeltoSection section) {
 
 bool mayOpen(const VeltoStore& store, AssistantDestination destination) {
     using Id = VeltoMenuItemId;
+    const auto offered = [&store](Id entry, std::optional<HomeShortcut> shortcut = std::nullopt) {
+        return offeredVeltoMenuItem(store, entry).has_value() ||
+               (shortcut && homeShowsShortcut(*shortcut, store));
+    };
     switch (destination) {
     case AssistantDestination::reportesOverview:
-        return offeredVeltoMenuItem(store, Id::panoramaGeneral).has_value();
+        return offered(Id::panoramaGeneral, HomeShortcut::reportes);
     case AssistantDestination::tickets:
-        return offeredVeltoMenuItem(store, Id::tickets).has_value();
+        return offered(Id::tickets, HomeShortcut::tickets);
     case AssistantDestination::cortes:
-        return offeredVeltoMenuItem(store, Id::corteCaja).has_value();
+        return offered(Id::corteCaja, HomeShortcut::corte);
     case AssistantDestination::cotizaciones:
-        return offeredVeltoMenuItem(store, Id::cotizaciones).has_value();
+        return offered(Id::cotizaciones, HomeShortcut::cotizaciones);
     case AssistantDestination::seguimientos:
-        return offeredVeltoMenuItem(store, Id::seguimientos).has_value();
+        return offered(Id::seguimientos);
     case AssistantDestination::citas:
-        return offeredVeltoMenuItem(store, Id::agenda).has_value();
+        return offered(Id::agenda);
     case AssistantDestination::purchaseOrders:
-        return offeredVeltoMenuItem(store, Id::comprasProveedores).has_value();
+        return mayOpen(store, VeltoSection::compras);
     case AssistantDestination::wmsHub:
         return mayOpen(store, VeltoSection::wms);
     }

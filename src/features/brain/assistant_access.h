@@ -10,12 +10,14 @@ namespace velto {
 
 class VeltoStore;
 
-// What the assistant, its insights and its summary may open for whoever is signed in: the same as the
-// shell and the overflow menu offer them, so that no action is offered that would only fall back home.
+// What the assistant, its insights and its summary may open for whoever is signed in: what the shell,
+// the overflow menu and the home page's shortcuts offer them, so that no action is offered that would
+// only fall back home.
 
-// A section the shell offers them; the reports, which the shell shows through the menu, as the overview.
+// A section the shell offers them; the reports, which have no section, as their overview page.
 bool mayOpen(const VeltoStore& store, VeltoSection section);
-// A page whose entry the menu offers them; the warehouse hub, as its section.
+// A page that the menu or a home shortcut offers them; the purchase orders and the warehouse hub, as
+// their sections.
 bool mayOpen(const VeltoStore& store, AssistantDestination destination);
 
 // The muted line shown beside an action that is not offered, saying why.

@@ -342,13 +342,13 @@ private slots:
         }
     }
 
-    // Signed in as a cashier, "Ver" leads only where the shell or the menu lets them go.
+    // Signed in as a cashier, "Ver" leads only where the shell, the menu or the home page lets them go.
     void aCashierViewsOnlyWhatTheyMayOpen_data() {
         QTest::addColumn<QString>("insightId");
         QTest::addColumn<bool>("offered");
         QTest::newRow("purchases") << QStringLiteral("inv.lowstock") << false;
         QTest::newRow("catalogue") << QStringLiteral("inv.no_price") << false;
-        QTest::newRow("reports") << QStringLiteral("sales.period") << false;
+        QTest::newRow("draft orders") << QStringLiteral("inv.po_draft") << false;
         QTest::newRow("customers") << QStringLiteral("crm.birthdays") << true;
         QTest::newRow("follow-ups lead home") << QStringLiteral("crm.followups_overdue") << true;
     }

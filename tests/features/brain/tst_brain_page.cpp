@@ -202,14 +202,17 @@ private slots:
         }
     }
 
-    // A cashier is offered "Ver detalle" only where the shell or the menu lets them go, and it goes there.
+    // A cashier is offered "Ver detalle" only where the shell, the menu or the home page lets them go, and
+    // it goes there.
     void aCashierSeesOnlyTheDetailTheyMayOpen_data() {
         QTest::addColumn<QString>("route");
         QTest::addColumn<bool>("offered");
         QTest::addColumn<VeltoSection>("section");
         QTest::addColumn<std::optional<AssistantDestination>>("destination");
         const std::optional<AssistantDestination> none;
-        QTest::newRow("reportes") << "reportes" << false << VeltoSection::caja << none;
+        // The home page's shortcut takes every user to the reports' overview.
+        QTest::newRow("reportes") << "reportes" << true << VeltoSection::caja
+                                  << std::optional(AssistantDestination::reportesOverview);
         QTest::newRow("compras") << "compras" << false << VeltoSection::caja << none;
         QTest::newRow("catalogo") << "catalogo" << false << VeltoSection::caja << none;
         QTest::newRow("citas without appointments") << "citas" << false << VeltoSection::caja << none;

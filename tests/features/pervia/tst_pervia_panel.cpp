@@ -266,7 +266,8 @@ private slots:
         QTest::newRow("cashier, no supplier to the catalogue")
             << cashier << QStringLiteral("inv.no_supplier") << false << VeltoSection::home << none;
         QTest::newRow("cashier, the period to the reports")
-            << cashier << period << false << VeltoSection::home << none;
+            << cashier << period << true << VeltoSection::home
+            << std::optional(AssistantDestination::reportesOverview);
         QTest::newRow("cashier, quotes")
             << cashier << QStringLiteral("sales.quotes_pending") << true << VeltoSection::home
             << std::optional(AssistantDestination::cotizaciones);
