@@ -47,7 +47,6 @@ QLabel* notOfferedNote(QWidget* parent) {
     auto* note = new QLabel(QStringLiteral("Tu usuario no tiene acceso a esta pantalla."), parent);
     note->setObjectName(QStringLiteral("notOffered"));
     note->setProperty("veltoRole", QStringLiteral("muted"));
-    note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("font-size: 12px;"));
     return note;
 }
