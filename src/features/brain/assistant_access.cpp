@@ -44,7 +44,7 @@ bool mayOpen(const VeltoStore& store, AssistantDestination destination) {
 }
 
 QLabel* notOfferedNote(QWidget* parent) {
-    auto* note = new QLabel(QStringLiteral("Tu usuario no tiene acceso a esta pantalla."), parent);
+    auto* note = new QLabel(QStringLiteral("No disponible para tu usuario en este negocio."), parent);
     note->setObjectName(QStringLiteral("notOffered"));
     note->setProperty("veltoRole", QStringLiteral("muted"));
     note->setStyleSheet(QStringLiteral("font-size: 12px;"));
