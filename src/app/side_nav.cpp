@@ -282,14 +282,8 @@ void SideNav::setPreparesProducts(bool on) {
 }
 
 void SideNav::runMenuItem(VeltoMenuItemId id) {
-    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, false)) {
-        const auto found = std::find_if(group.items.begin(), group.items.end(),
-                                        [id](const VeltoMenuItem& item) { return item.id == id; });
-        if (found != group.items.end()) {
-            handleVeltoMenuItem(*this, store, theme, *found);
-            return;
-        }
-    }
+    if (const std::optional<VeltoMenuItem> item = offeredVeltoMenuItem(store, id))
+        handleVeltoMenuItem(*this, store, theme, *item);
 }
 
 void SideNav::addGroupHeader(QVBoxLayout& rows, const QString& title) {

@@ -206,4 +206,13 @@ std::vector<VeltoMenuSection> buildVeltoOverflowMenu(const VeltoStore& store, bo
     return groups;
 }
 
+std::optional<VeltoMenuItem> offeredVeltoMenuItem(const VeltoStore& store, VeltoMenuItemId id) {
+    for (const VeltoMenuSection& group : buildVeltoOverflowMenu(store, true)) {
+        const auto found = std::ranges::find(group.items, id, &VeltoMenuItem::id);
+        if (found != group.items.end())
+            return *found;
+    }
+    return std::nullopt;
+}
+
 } // namespace velto

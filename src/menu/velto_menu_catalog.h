@@ -83,4 +83,7 @@ QString deviceGroupTitle();
 // "Ventas" but the device group is for administrators only.
 std::vector<VeltoMenuSection> buildVeltoOverflowMenu(const VeltoStore& store, bool withDeviceGroup);
 
+// The entry as the menu offers it to whoever is signed in now; none when it is not offered to them.
+std::optional<VeltoMenuItem> offeredVeltoMenuItem(const VeltoStore& store, VeltoMenuItemId id);
+
 } // namespace velto

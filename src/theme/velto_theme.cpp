@@ -195,6 +195,7 @@ QPushButton[veltoRole="tonal"] { background: %19; color: %20; border: none; bord
     padding: 8px 16px; font-weight: 600; }
 QPushButton[veltoRole="tonal"]:hover { background: %21; }
 QPushButton[veltoRole="tonal"]:focus { border: 2px solid %9; padding: 6px 14px; }
+QPushButton[veltoRole="tonal"]:disabled { background: %16; color: %11; }
 velto--IconButton::menu-indicator { image: none; width: 0; }
 QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %13; color: %4;
     border: 1px solid %3; border-radius: 16px; padding: 10px 14px; selection-background-color: %10; }

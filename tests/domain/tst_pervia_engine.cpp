@@ -250,7 +250,13 @@ private slots:
         QTest::newRow("100/100") << 100.0 << 100.0 << QStringLiteral("+0%");
         QTest::newRow("just below") << 99.9 << 100.0 << QStringLiteral("-0%");
         QTest::newRow("half up") << 112.5 << 100.0 << QStringLiteral("+13%");
-        QTest::newRow("negative base") << -50.0 << -100.0 << QStringLiteral("+50%");
+        // A base of returns only is no sales to grow from.
+        QTest::newRow("negative base")
+            << -50.0 << -100.0 << QStringLiteral("sin base previa (ahora -$50.00)");
+        QTest::newRow("sales after returns")
+            << 80.0 << -30.0 << QStringLiteral("sin base previa (ahora $80.00)");
+        QTest::newRow("nothing after returns")
+            << 0.0 << -30.0 << QStringLiteral("sin base previa (ahora $0.00)");
     }
 
     void deltaWritesTheChange() {

@@ -1,6 +1,7 @@
 #include "domain/pervia/pervia_text.h"
 
 #include "core/format.h"
+#include "core/growth.h"
 
 #include <cmath>
 
@@ -16,14 +17,11 @@ double withoutNegativeZero(double value) {
 } // namespace
 
 QString delta(double current, double previous) {
-    if (previous == 0) {
-        if (current != 0)
-            return QStringLiteral("sin base previa (ahora ") + money().format(current) + u')';
+    if (const std::optional<double> percent = growthPercent(current, previous))
+        return growthText(*percent);
+    if (current == 0 && previous == 0)
         return QStringLiteral("igual (") + money().format(0) + u')';
-    }
-    const double percent = (current - previous) / std::abs(previous) * 100;
-    const auto magnitude = static_cast<qint64>(std::round(std::abs(percent)));
-    return (percent < 0 ? u'-' : u'+') + QString::number(magnitude) + u'%';
+    return QStringLiteral("sin base previa (ahora ") + money().format(current) + u')';
 }
 
 QString saleLabel(const Sale& sale) {

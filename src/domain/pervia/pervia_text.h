@@ -7,7 +7,8 @@
 
 namespace velto::pervia {
 
-// "+12%", "-8%" ("-0%" just below zero); against 0: "sin base previa (ahora $…)" or "igual ($0.00)".
+// "+12%", "-8%" ("-0%" just below zero); without a base above zero: "sin base previa (ahora $…)", or
+// "igual ($0.00)" when both are nothing.
 QString delta(double current, double previous);
 // The ticket number, else the first eight characters of the id in upper case.
 QString saleLabel(const Sale& sale);

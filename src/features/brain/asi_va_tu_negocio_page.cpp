@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "data/store/velto_store.h"
+#include "features/brain/assistant_access.h"
 #include "features/brain/insight_alert_tile.h"
 #include "features/brain/suggested_questions.h"
 #include "features/brain/summary_metric_card.h"
@@ -201,7 +202,8 @@ void AsiVaTuNegocioPage::showAlerts(const std::vector<const VeltoInsight*>& aler
         delete tile;
     noAlerts->setVisible(alerts.empty());
     for (const VeltoInsight* insight : alerts) {
-        auto* tile = new InsightAlertTile(*insight, alertColumn->parentWidget());
+        auto* tile = new InsightAlertTile(*insight, mayOpen(store, sectionOfInsightRoute(insight->route)),
+                                          alertColumn->parentWidget());
         connect(tile, &InsightAlertTile::viewRequested, this, &AsiVaTuNegocioPage::openRoute);
         alertColumn->addWidget(tile);
     }

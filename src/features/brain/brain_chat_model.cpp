@@ -6,8 +6,21 @@
 
 namespace velto {
 
-BrainChatModel::BrainChatModel(QObject* parent)
-    : QAbstractListModel(parent) {}
+BrainChatModel::BrainChatModel(std::function<bool(const QString& route)> routeOffered, QObject* parent)
+    : QAbstractListModel(parent)
+    , routeOffered(std::move(routeOffered)) {}
+
+void BrainChatModel::keepOfferedRoute(ChatRow& row) const {
+    if (!row.detailRoute.isEmpty() && !routeOffered(row.detailRoute))
+        row.detailRoute.clear();
+}
+
+ChatRow BrainChatModel::messageRow(const BrainMessage& message, const ChatRow* earlier,
+                                   const ProposalsById& proposals) const {
+    ChatRow row = chatMessageRow(message, earlier, proposals);
+    keepOfferedRoute(row);
+    return row;
+}
 
 int BrainChatModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : int(rows.size());
@@ -36,7 +49,10 @@ QVariant BrainChatModel::data(const QModelIndex& index, int role) const {
 void BrainChatModel::refresh(const std::vector<BrainMessage>& messages,
                              const std::vector<AiProposal>& proposals) {
     if (!refreshAfterKnownMessages(messages, proposals)) {
-        splice(0, int(rows.size()), buildChatRows(messages, proposals, rows));
+        std::vector<ChatRow> built = buildChatRows(messages, proposals, rows);
+        for (ChatRow& row : built)
+            keepOfferedRoute(row);
+        splice(0, int(rows.size()), std::move(built));
         messageRows = int(messages.size());
     }
 }
@@ -59,7 +75,7 @@ bool BrainChatModel::refreshAfterKnownMessages(const std::vector<BrainMessage>& 
         if (!message.proposalId)
             continue;
         referenced.insert(*message.proposalId);
-        ChatRow again = chatMessageRow(message, &rows[place], byId);
+        ChatRow again = messageRow(message, &rows[place], byId);
         if (!again.sameAs(rows[place])) {
             rows[place] = std::move(again);
             const QModelIndex changed = index(int(place));
@@ -70,7 +86,7 @@ bool BrainChatModel::refreshAfterKnownMessages(const std::vector<BrainMessage>& 
     for (std::size_t place = known; place < messages.size(); ++place) {
         if (messages[place].proposalId)
             referenced.insert(*messages[place].proposalId);
-        added.push_back(chatMessageRow(messages[place], nullptr, byId));
+        added.push_back(messageRow(messages[place], nullptr, byId));
     }
     const std::vector<ChatRow> trailingBefore(rows.begin() + messageRows, rows.end());
     splice(messageRows, 0, std::move(added));

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "features/brain/brain_chat_row.h"
+#include "features/brain/brain_chat_rows.h"
 
 #include <QAbstractListModel>
+#include <functional>
 #include <vector>
 
 namespace velto {
@@ -16,7 +18,9 @@ class BrainChatModel : public QAbstractListModel {
     Q_OBJECT
 
 public:
-    explicit BrainChatModel(QObject* parent = nullptr);
+    // `routeOffered` tells whether a reply's route may be opened; a reply whose route may not shows none.
+    explicit BrainChatModel(std::function<bool(const QString& route)> routeOffered,
+                            QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -29,9 +33,15 @@ private:
     // messages are read, and of the others those with a proposal. False when it does not begin so.
     bool refreshAfterKnownMessages(const std::vector<BrainMessage>& messages,
                                    const std::vector<AiProposal>& proposals);
+    // Clears the row's route when it may not be opened.
+    void keepOfferedRoute(ChatRow& row) const;
+    // The row of one message, its route kept only when it is offered.
+    ChatRow messageRow(const BrainMessage& message, const ChatRow* earlier,
+                       const ProposalsById& proposals) const;
     // Puts `replacement` in place of `count` rows from `first`, announcing only the rows that differ.
     void splice(int first, int count, std::vector<ChatRow> replacement);
 
+    std::function<bool(const QString& route)> routeOffered;
     std::vector<ChatRow> rows;
     // How many rows from the first are messages.
     int messageRows = 0;

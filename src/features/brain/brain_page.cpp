@@ -45,7 +45,8 @@ BrainPage::BrainPage(VeltoStore& store, AssistantOpeners openers, QWidget* paren
     : QWidget(parent)
     , store(store)
     , openers(std::move(openers))
-    , model(new BrainChatModel(this)) {
+    , model(new BrainChatModel([&store](const QString& route) { return chatRouteOffered(store, route); },
+                               this)) {
     setObjectName(QStringLiteral("brainPage"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setWindowTitle(QStringLiteral("Velto"));

@@ -1,6 +1,7 @@
 #include "features/brain/brain_routes.h"
 
 #include "data/store/velto_store.h"
+#include "features/brain/assistant_access.h"
 
 #include <QHash>
 
@@ -20,6 +21,10 @@ ChatRouteTarget chatRouteTarget(const QString& routeKey) {
         {QStringLiteral("seguimientos"), AssistantDestination::seguimientos},
     };
     return targets.value(routeKey, VeltoSection::home);
+}
+
+bool chatRouteOffered(const VeltoStore& store, const QString& routeKey) {
+    return std::visit([&store](auto target) { return mayOpen(store, target); }, chatRouteTarget(routeKey));
 }
 
 void openChatRoute(VeltoStore& store, const AssistantOpeners& openers, QWidget& from,

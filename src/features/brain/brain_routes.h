@@ -18,6 +18,9 @@ using ChatRouteTarget = std::variant<VeltoSection, AssistantDestination>;
 // The target of a reply's route key; a key the chat does not know, "almacen" included, leads home.
 ChatRouteTarget chatRouteTarget(const QString& routeKey);
 
+// Whether the signed-in user may open the target of the route key; a reply shows no "Ver detalle" else.
+bool chatRouteOffered(const VeltoStore& store, const QString& routeKey);
+
 // Makes the target's section current or pushes its page on the navigator `from` lies in.
 void openChatRoute(VeltoStore& store, const AssistantOpeners& openers, QWidget& from,
                    const QString& routeKey);

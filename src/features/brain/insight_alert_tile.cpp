@@ -1,5 +1,6 @@
 #include "features/brain/insight_alert_tile.h"
 
+#include "features/brain/assistant_access.h"
 #include "features/brain/insight_colors.h"
 #include "theme/velto_theme.h"
 #include "widgets/icon_glyph.h"
@@ -39,7 +40,7 @@ VeltoSection sectionOfInsightRoute(const QString& route) {
     return sections.value(route, VeltoSection::home);
 }
 
-InsightAlertTile::InsightAlertTile(const VeltoInsight& insight, QWidget* parent)
+InsightAlertTile::InsightAlertTile(const VeltoInsight& insight, bool viewOffered, QWidget* parent)
     : QFrame(parent)
     , id(insight.id)
     , view(new QPushButton(QStringLiteral("Ver"), this)) {
@@ -63,10 +64,13 @@ InsightAlertTile::InsightAlertTile(const VeltoInsight& insight, QWidget* parent)
     body->setWordWrap(true);
     textColumn->addWidget(title);
     textColumn->addWidget(body);
+    if (!viewOffered)
+        textColumn->addWidget(notOfferedNote(texts));
 
     view->setObjectName(QStringLiteral("alertView"));
     view->setProperty("veltoRole", QStringLiteral("text"));
     view->setAccessibleName(QStringLiteral("Ver: ") + insight.title);
+    view->setEnabled(viewOffered);
     connect(view, &QPushButton::clicked, this, [this, route = insight.route] { emit viewRequested(route); });
 
     auto* row = new QHBoxLayout(this);

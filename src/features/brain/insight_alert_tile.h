@@ -17,12 +17,13 @@ struct VeltoTheme;
 VeltoSection sectionOfInsightRoute(const QString& route);
 
 // An active insight in the daily summary: a bell in the severity's colour, its title and body, and
-// "Ver", which asks to go where its route leads.
+// "Ver", which asks to go where its route leads; disabled, with the reason, where the signed-in user may
+// not go.
 class InsightAlertTile : public QFrame {
     Q_OBJECT
 
 public:
-    explicit InsightAlertTile(const VeltoInsight& insight, QWidget* parent = nullptr);
+    InsightAlertTile(const VeltoInsight& insight, bool viewOffered, QWidget* parent = nullptr);
 
     const QString& insightId() const { return id; }
     QPushButton* viewButton() const { return view; }

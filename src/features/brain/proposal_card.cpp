@@ -1,6 +1,7 @@
 #include "features/brain/proposal_card.h"
 
 #include "data/users/signed_in_admin.h"
+#include "features/brain/assistant_access.h"
 #include "features/brain/brain_labels.h"
 #include "features/brain/card_anchor.h"
 #include "features/brain/proposal_result.h"
@@ -87,6 +88,9 @@ ProposalCard::ProposalCard(VeltoStore& store, AiProposal proposal, AssistantOpen
             QPushButton* open = roleButton(QStringLiteral("Ver creado"), QStringLiteral("text"), actions);
             open->setObjectName(QStringLiteral("proposalOpenResult"));
             flow->addWidget(open);
+            open->setEnabled(proposalResultOffered(store, shown.action));
+            if (!open->isEnabled())
+                flow->addWidget(notOfferedNote(actions));
             connect(open, &QPushButton::clicked, this, &ProposalCard::openResult);
         }
         break;

@@ -1,5 +1,6 @@
 #include "features/brain/proposal_result.h"
 
+#include "features/brain/assistant_access.h"
 #include "features/brain/card_anchor.h"
 #include "features/brain/local_orders_page.h"
 #include "widgets/page_navigator.h"
@@ -23,10 +24,15 @@ std::optional<AssistantDestination> proposalDestination(AiProposalAction action)
     return std::nullopt;
 }
 
+bool proposalResultOffered(const VeltoStore& store, AiProposalAction action) {
+    const std::optional<AssistantDestination> destination = proposalDestination(action);
+    return !destination || mayOpen(store, *destination);
+}
+
 QPointer<PushedPage> openProposalResult(QWidget& from, VeltoStore& store, const AiProposal& proposal,
                                         const AssistantOpeners& openers) {
     PageNavigator* navigator = windowNavigator(from);
-    if (navigator == nullptr)
+    if (navigator == nullptr || !proposalResultOffered(store, proposal.action))
         return nullptr;
     QWidget& page = *shownPage(*navigator);
     QPointer<PushedPage> pushed;

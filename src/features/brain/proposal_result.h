@@ -16,9 +16,12 @@ class VeltoStore;
 // the assistant shows itself.
 std::optional<AssistantDestination> proposalDestination(AiProposalAction action);
 
+// Whether the signed-in user may open what an executed proposal of that action created.
+bool proposalResultOffered(const VeltoStore& store, AiProposalAction action);
+
 // Pushes the page of what the executed proposal created above the assistant `from` lies in: the local
 // orders with its order highlighted, else its destination's page through the openers. Null when
-// nothing was pushed.
+// nothing was pushed, as for a page the signed-in user may not open.
 QPointer<PushedPage> openProposalResult(QWidget& from, VeltoStore& store, const AiProposal& proposal,
                                         const AssistantOpeners& openers);
 

@@ -53,7 +53,9 @@ QString labelOf(HomeShortcut shortcut, const VeltoStore& store) {
     return {};
 }
 
-bool isShown(HomeShortcut shortcut, const VeltoStore& store) {
+} // namespace
+
+bool homeShowsShortcut(HomeShortcut shortcut, const VeltoStore& store) {
     const auto& user = store.state().currentUser;
     switch (shortcut) {
     case HomeShortcut::catalogo:
@@ -65,8 +67,6 @@ bool isShown(HomeShortcut shortcut, const VeltoStore& store) {
         return true;
     }
 }
-
-} // namespace
 
 ShortcutChips::ShortcutChips(std::function<void(HomeShortcut)> chosen, QWidget* parent)
     : QWidget(parent) {
@@ -86,7 +86,7 @@ ShortcutChips::ShortcutChips(std::function<void(HomeShortcut)> chosen, QWidget* 
 void ShortcutChips::refresh(const VeltoStore& store) {
     for (const Chip& chip : chips) {
         chip.button->setText(labelOf(chip.shortcut, store));
-        chip.button->setVisible(isShown(chip.shortcut, store));
+        chip.button->setVisible(homeShowsShortcut(chip.shortcut, store));
     }
 }
 

@@ -23,6 +23,9 @@ enum class HomeShortcut {
     cotizaciones
 };
 
+// Whether the home page shows that shortcut to whoever is signed in, in this business.
+bool homeShowsShortcut(HomeShortcut shortcut, const VeltoStore& store);
+
 // The wrapping row of shortcut chips; which of them show and what some are called follow the user's
 // role and the business kind.
 class ShortcutChips : public QWidget {

@@ -1,5 +1,6 @@
 #include "features/pervia/insight_card.h"
 
+#include "features/brain/assistant_access.h"
 #include "features/brain/insight_colors.h"
 #include "theme/velto_theme.h"
 #include "widgets/flow_layout.h"
@@ -50,7 +51,7 @@ QPushButton* actionButton(const QString& text, const char* role, const QString& 
 
 } // namespace
 
-InsightCard::InsightCard(const VeltoInsight& insight, bool dense, QWidget* parent)
+InsightCard::InsightCard(const VeltoInsight& insight, bool dense, bool actionOffered, QWidget* parent)
     : QFrame(parent) {
     setObjectName(QStringLiteral("insight-") + insight.id);
     setProperty("veltoRole", QStringLiteral("card"));
@@ -95,6 +96,9 @@ InsightCard::InsightCard(const VeltoInsight& insight, bool dense, QWidget* paren
                                  QStringLiteral("insightDismiss"), actions);
     for (QPushButton* button : {act, seen, dismiss})
         flow->addWidget(button);
+    act->setEnabled(actionOffered);
+    if (!actionOffered)
+        flow->addWidget(notOfferedNote(actions));
     column->addWidget(actions);
     connect(act, &QPushButton::clicked, this, &InsightCard::actionRequested);
     connect(seen, &QPushButton::clicked, this, &InsightCard::seenRequested);

@@ -2,6 +2,7 @@
 
 #include "core/count_text.h"
 #include "data/store/velto_store.h"
+#include "features/brain/assistant_access.h"
 #include "features/pervia/insight_card.h"
 #include "features/pervia/insight_routes.h"
 #include "widgets/guarded_action.h"
@@ -45,6 +46,12 @@ QString countLine(std::size_t count) {
         return QStringLiteral("Sin hallazgos activos en datos locales");
     return countText(static_cast<qint64>(count), u"hallazgo", u"hallazgos") +
            QStringLiteral(" · solo datos de esta caja");
+}
+
+bool offered(const VeltoStore& store, const InsightTarget& target) {
+    if (target.section)
+        return mayOpen(store, *target.section);
+    return target.page && mayOpen(store, *target.page);
 }
 
 QLabel* heading(const QString& text, const QString& name, QWidget* parent) {
@@ -219,7 +226,8 @@ QWidget* PerviaPanel::buildList(const std::vector<VeltoInsight>& active) {
 }
 
 QWidget* PerviaPanel::card(const VeltoInsight& insight, bool dense, QWidget* parent) {
-    auto* made = new InsightCard(insight, dense, parent);
+    auto* made = new InsightCard(
+        insight, dense, offered(store, insightTarget(insight.route, store.usesAppointments())), parent);
     const QString id = insight.id;
     connect(made, &InsightCard::actionRequested, this, [this, id] { openRoute(id); });
     connect(made, &InsightCard::seenRequested, this,
@@ -235,10 +243,13 @@ void PerviaPanel::openRoute(const QString& insightId) {
         if (insight.id == insightId)
             route = insight.route;
     }
+    // Nothing is marked seen for an action that would open nothing.
+    const InsightTarget target = insightTarget(route, store.usesAppointments());
+    if (!offered(store, target))
+        return;
     const QPointer<QWidget> self(this);
     if (!runGuarded(*this, [this, &insightId] { store.markPerviaSeen(insightId); }) || !stillShown(self))
         return;
-    const InsightTarget target = insightTarget(route, store.usesAppointments());
     if (target.section) {
         store.setSection(*target.section);
         closePanel();

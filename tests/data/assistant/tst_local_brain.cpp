@@ -181,12 +181,14 @@ private slots:
         QTest::newRow("stock question before any keyword") << "¿Cuántas aguas tengo?"
                                                            << "Agua 1 L: 30"
                                                            << "almacen" << false << "";
-        QTest::newRow("how today wins over sales") << "¿Cómo van las ventas?"
-                                                   << "Hoy llevas $80.00 en 1 ticket (+100% vs ayer)."
-                                                   << "reportes" << false << "";
-        QTest::newRow("top products") << "¿Qué vendí más?"
-                                      << "Lo más vendido esta semana (+100% vs semana anterior):"
-                                      << "reportes" << false << "";
+        QTest::newRow("how today wins over sales")
+            << "¿Cómo van las ventas?"
+            << "Hoy llevas $80.00 en 1 ticket (ayer no hubo ventas para comparar)."
+            << "reportes" << false << "";
+        QTest::newRow("top products")
+            << "¿Qué vendí más?"
+            << "Lo más vendido esta semana (la semana anterior no hubo ventas para comparar):"
+            << "reportes" << false << "";
         QTest::newRow("buy intent is no stock question") << "¿Qué debo comprar?"
                                                          << "Te recomiendo reponer 1 artículo"
                                                          << "" << true << "";
@@ -203,7 +205,7 @@ private slots:
                                          "· 1 reserva sin confirmación del cliente"
                                       << "compras" << false << "";
         QTest::newRow("sales") << "ventas contra la semana pasada"
-                               << "Esta semana: $80.00. Semana anterior: $0.00 (+100%)."
+                               << "Esta semana: $80.00. Semana anterior: $0.00 (sin ventas para comparar)."
                                << "reportes" << false << "";
         QTest::newRow("customers") << "¿A quién debo contactar?"
                                    << "Clientes y seguimientos a atender:\n"
@@ -409,23 +411,24 @@ private slots:
         QTest::addColumn<double>("todayDollars");
         QTest::addColumn<QString>("text");
         QTest::newRow("no sales either day")
-            << QList<double>{} << QList<double>{} << 0.0 << "Hoy llevas $0.00 en 0 tickets (+0% vs ayer).";
+            << QList<double>{} << QList<double>{} << 0.0
+            << "Hoy llevas $0.00 en 0 tickets (ayer no hubo ventas para comparar).";
         QTest::newRow("sales today only")
             << QList<double>{} << QList<double>{60} << 0.0
-            << "Hoy llevas $60.00 en 1 ticket (+100% vs ayer). Margen estimado: $24.00.";
+            << "Hoy llevas $60.00 en 1 ticket (ayer no hubo ventas para comparar). Margen estimado: $24.00.";
         QTest::newRow("half of yesterday")
             << QList<double>{60, 60} << QList<double>{60} << 0.0
             << "Hoy llevas $60.00 en 1 ticket (-50% vs ayer). Margen estimado: $24.00.";
         QTest::newRow("dollar ticket at its own rate")
             << QList<double>{} << QList<double>{} << 5.0
-            << "Hoy llevas $170.00 en 1 ticket (+100% vs ayer). Margen estimado: $98.00.";
+            << "Hoy llevas $170.00 en 1 ticket (ayer no hubo ventas para comparar). Margen estimado: $98.00.";
         // Amounts as the other screens write them: the sign before the symbol, thousands grouped.
-        QTest::newRow("sold below cost")
-            << QList<double>{} << QList<double>{20, 20} << 0.0
-            << "Hoy llevas $40.00 en 2 tickets (+100% vs ayer). Margen estimado: -$32.00.";
-        QTest::newRow("thousands")
-            << QList<double>{} << QList<double>{600, 650} << 0.0
-            << "Hoy llevas $1,250.00 en 2 tickets (+100% vs ayer). Margen estimado: $1,178.00.";
+        QTest::newRow("sold below cost") << QList<double>{} << QList<double>{20, 20} << 0.0
+                                         << "Hoy llevas $40.00 en 2 tickets (ayer no hubo ventas para "
+                                            "comparar). Margen estimado: -$32.00.";
+        QTest::newRow("thousands") << QList<double>{} << QList<double>{600, 650} << 0.0
+                                   << "Hoy llevas $1,250.00 en 2 tickets (ayer no hubo ventas para "
+                                      "comparar). Margen estimado: $1,178.00.";
     }
     void howTodayComparesWithYesterdayInPesos() {
         QFETCH(QList<double>, yesterdayTickets);
@@ -453,10 +456,12 @@ private slots:
                                                    dollarSale("t2", brainNow, 1, 5, 17),
                                                    brainSale("t3", brainNow, "otro", 3, 10)});
         const BrainReply reply = LocalBrain().respond(store, QStringLiteral("lo más vendido"));
-        QCOMPARE(reply.text, QStringLiteral("Lo más vendido esta semana (+100% vs semana anterior):\n"
-                                            "· Línea queso: 3.5 uds · $235.00\n"
-                                            "· Línea otro: 3 uds · $30.00\n"
-                                            "Categoría líder: Sin categoría ($265.00)."));
+        QCOMPARE(
+            reply.text,
+            QStringLiteral("Lo más vendido esta semana (la semana anterior no hubo ventas para comparar):\n"
+                           "· Línea queso: 3.5 uds · $235.00\n"
+                           "· Línea otro: 3 uds · $30.00\n"
+                           "Categoría líder: Sin categoría ($265.00)."));
         QCOMPARE(reply.detailEntityId, std::optional<QString>("queso"));
     }
 

@@ -16,8 +16,8 @@
 
 namespace velto::test {
 
-// The chat alone in a window of the given size over an administrator's store; the pages its routes
-// push are recorded instead of opened.
+// The chat alone in a window of the given size over a store with `role` signed in (an administrator
+// unless given); the pages its routes push are recorded instead of opened.
 struct ChatScene {
     // Each reading of the clock a second after the last, so a question comes before its answer.
     ScopedNow clock{[at = DateTime::local(2026, 3, 2, 12, 0)]() mutable {
@@ -30,10 +30,10 @@ struct ChatScene {
     std::unique_ptr<QWidget> window;
     BrainPage* page = nullptr;
 
-    explicit ChatScene(std::optional<QUrl> cloudOrigin = std::nullopt) {
+    explicit ChatScene(std::optional<QUrl> cloudOrigin = std::nullopt, UserRole role = UserRole::admin) {
         if (cloudOrigin)
             fixture.cloudOrigin = *cloudOrigin;
-        fixture.start().signIn(UserRole::admin);
+        fixture.start().signIn(role);
     }
 
     TestStore& store() { return *fixture.store; }

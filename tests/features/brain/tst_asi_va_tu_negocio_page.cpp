@@ -122,9 +122,9 @@ struct SummaryScene {
     test::StoreFixture& fixture() { return cloud.fixture; }
     TestStore& store() { return cloud.store(); }
 
-    void open(QSize size = {1366, 768}) {
+    void open(QSize size = {1366, 768}, UserRole role = UserRole::admin) {
         cloud.startStore();
-        store().signIn(UserRole::admin);
+        store().signIn(role);
         auto* column = new QVBoxLayout(&window);
         column->setContentsMargins(0, 0, 0, 0);
         navigator = new PageNavigator(&window);
@@ -340,6 +340,40 @@ private slots:
             if (insight.id == insightId)
                 QCOMPARE(insight.state, InsightState::nuevo);
         }
+    }
+
+    // Signed in as a cashier, "Ver" leads only where the shell, the menu or the home page lets them go.
+    void aCashierViewsOnlyWhatTheyMayOpen_data() {
+        QTest::addColumn<QString>("insightId");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("purchases") << QStringLiteral("inv.lowstock") << false;
+        QTest::newRow("catalogue") << QStringLiteral("inv.no_price") << false;
+        QTest::newRow("draft orders") << QStringLiteral("inv.po_draft") << false;
+        QTest::newRow("customers") << QStringLiteral("crm.birthdays") << true;
+        QTest::newRow("follow-ups lead home") << QStringLiteral("crm.followups_overdue") << true;
+    }
+    void aCashierViewsOnlyWhatTheyMayOpen() {
+        QFETCH(QString, insightId);
+        QFETCH(bool, offered);
+        SummaryScene scene;
+        putBusyBusiness(scene.fixture());
+        scene.open({1366, 768}, UserRole::cashier);
+        for (const VeltoInsight* insight : activeInsights(scene.store())) {
+            if (insight->id != insightId)
+                scene.store().dismissPerviaInsight(insight->id);
+        }
+        QTRY_COMPARE(scene.tileIds(), QStringList{insightId});
+        InsightAlertTile* tile = scene.tile(insightId);
+        QCOMPARE(tile->viewButton()->isEnabled(), offered);
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("notOffered")) != nullptr, !offered);
+        if (!offered)
+            test::saveShots(scene.window, QStringLiteral("summary-cashier-") + insightId);
+        QTest::mouseClick(tile->viewButton(), Qt::LeftButton);
+        if (offered)
+            QTRY_VERIFY(scene.pushed == nullptr);
+        else
+            QVERIFY(scene.pushed != nullptr);
+        QVERIFY(scene.pushedDestinations.empty());
     }
 
     void theAssistantOpensFromTheBarAndTheButton() {

@@ -18,7 +18,6 @@ using test::chatMessage;
 using test::ChatScene;
 using test::quoteProposalFor;
 
-
 namespace {
 
 const QString accountToken = QStringLiteral("cuenta-chat");
@@ -50,6 +49,23 @@ void fillLongConversation(ChatScene& scene, int replies) {
                               QStringLiteral("Preparé la cotización %1.").arg(n), 2 * n + 1, proposal));
     }
     scene.reload();
+}
+
+// A ticket of one line of `amount` pesos; a return when the amount is below zero.
+Sale ticketOf(const QString& id, const DateTime& at, double amount) {
+    Sale sale;
+    sale.id = id;
+    sale.createdAt = at;
+    sale.isReturn = amount < 0;
+    SaleLine line;
+    line.itemId = QStringLiteral("pan");
+    line.name = QStringLiteral("Pan");
+    line.qty = 1;
+    line.unitPrice = std::abs(amount);
+    sale.lines.push_back(line);
+    sale.total = std::abs(amount);
+    sale.totalMxn = sale.total;
+    return sale;
 }
 
 } // namespace
@@ -184,6 +200,107 @@ private slots:
             QCOMPARE(scene.pushed.front(), *destination);
             QCOMPARE(scene.pushedFrom.front(), scene.window.get());
         }
+    }
+
+    // A cashier is offered "Ver detalle" only where the shell, the menu or the home page lets them go, and
+    // it goes there.
+    void aCashierSeesOnlyTheDetailTheyMayOpen_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<VeltoSection>("section");
+        QTest::addColumn<std::optional<AssistantDestination>>("destination");
+        const std::optional<AssistantDestination> none;
+        // The home page's shortcut takes every user to the reports' overview.
+        QTest::newRow("reportes") << "reportes" << true << VeltoSection::caja
+                                  << std::optional(AssistantDestination::reportesOverview);
+        QTest::newRow("compras") << "compras" << false << VeltoSection::caja << none;
+        QTest::newRow("catalogo") << "catalogo" << false << VeltoSection::caja << none;
+        QTest::newRow("citas without appointments") << "citas" << false << VeltoSection::caja << none;
+        QTest::newRow("clientes") << "clientes" << true << VeltoSection::clientes << none;
+        QTest::newRow("almacen") << "almacen" << true << VeltoSection::home << none;
+        QTest::newRow("tickets") << "tickets" << true << VeltoSection::caja
+                                 << std::optional(AssistantDestination::tickets);
+        QTest::newRow("cortes") << "cortes" << true << VeltoSection::caja
+                                << std::optional(AssistantDestination::cortes);
+        QTest::newRow("cotizaciones") << "cotizaciones" << true << VeltoSection::caja
+                                      << std::optional(AssistantDestination::cotizaciones);
+    }
+
+    void aCashierSeesOnlyTheDetailTheyMayOpen() {
+        QFETCH(QString, route);
+        QFETCH(bool, offered);
+        QFETCH(VeltoSection, section);
+        QFETCH(std::optional<AssistantDestination>, destination);
+        ChatScene scene(std::nullopt, UserRole::cashier);
+        scene.put(chatMessage("m1", "assistant", "Hoy llevas $80.00.", 0, std::nullopt, route));
+        scene.reload();
+        scene.store().setSection(VeltoSection::caja);
+        scene.open();
+        scene.page->setOrigin(*scene.window);
+        QSignalSpy closing(scene.page, &BrainPage::closeRequested);
+
+        QCOMPARE(!scene.layoutOf(0).detail.isEmpty(), offered);
+        if (offered) {
+            scene.clickDetail(0);
+        } else {
+            scene.list().setFocus();
+            scene.list().setCurrentIndex(scene.model().index(0));
+            QTest::keyClick(&scene.list(), Qt::Key_Return);
+        }
+        QCOMPARE(closing.size(), offered ? 1 : 0);
+        QCOMPARE(scene.store().state().section, section);
+        QCOMPARE(scene.pushed.size(), std::size_t(destination ? 1 : 0));
+        if (destination)
+            QCOMPARE(scene.pushed.front(), *destination);
+    }
+
+    // "¿Cómo voy hoy?" gives a percentage only against a day that sold something.
+    void howAmIDoingComparesOnlyWithADayOfSales_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<QList<double>>("yesterday");
+        QTest::addColumn<QList<double>>("today");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("cashier, nothing sold yesterday")
+            << UserRole::cashier << QList<double>{} << QList<double>{80}
+            << "Hoy llevas $80.00 en 1 ticket (ayer no hubo ventas para comparar).";
+        QTest::newRow("admin, nothing sold yesterday")
+            << UserRole::admin << QList<double>{} << QList<double>{50, 30}
+            << "Hoy llevas $80.00 en 2 tickets (ayer no hubo ventas para comparar).";
+        QTest::newRow("nothing sold either day")
+            << UserRole::admin << QList<double>{} << QList<double>{}
+            << "Hoy llevas $0.00 en 0 tickets (ayer no hubo ventas para comparar).";
+        QTest::newRow("only a return yesterday")
+            << UserRole::admin << QList<double>{-30} << QList<double>{80}
+            << "Hoy llevas $80.00 en 1 ticket (ayer no hubo ventas para comparar).";
+        QTest::newRow("cashier, sales yesterday")
+            << UserRole::cashier << QList<double>{40} << QList<double>{80}
+            << "Hoy llevas $80.00 en 1 ticket (+100% vs ayer).";
+        QTest::newRow("admin, sales yesterday")
+            << UserRole::admin << QList<double>{60, 40} << QList<double>{80}
+            << "Hoy llevas $80.00 en 1 ticket (-20% vs ayer).";
+    }
+
+    void howAmIDoingComparesOnlyWithADayOfSales() {
+        QFETCH(UserRole, role);
+        QFETCH(QList<double>, yesterday);
+        QFETCH(QList<double>, today);
+        QFETCH(QString, answer);
+        ChatScene scene(std::nullopt, role);
+        const DateTime startOfToday = DateTime::local(2026, 3, 2, 0, 0);
+        const auto putTicket = [&scene](const QString& id, const DateTime& at, double amount) {
+            scene.fixture.put(QStringLiteral("sales"), id, ticketOf(id, at, amount).toMap());
+        };
+        for (qsizetype n = 0; n < yesterday.size(); ++n)
+            putTicket(QStringLiteral("y%1").arg(n), startOfToday.addSeconds(-9 * 3600), yesterday[n]);
+        for (qsizetype n = 0; n < today.size(); ++n)
+            putTicket(QStringLiteral("t%1").arg(n), startOfToday.addSeconds(9 * 3600), today[n]);
+        scene.reload();
+        BrainPage& page = scene.open();
+
+        QTest::mouseClick(chipOf(page, "¿Cómo voy hoy?"), Qt::LeftButton);
+        QTRY_COMPARE(scene.model().rowCount(), 2);
+        QCOMPARE(scene.model().rowAt(0).shownText, QStringLiteral("¿Cómo voy hoy?"));
+        QCOMPARE(scene.model().rowAt(1).shownText, answer);
     }
 
     void aReplyWithoutARouteHasNoDetailButton() {

@@ -50,6 +50,11 @@ QStringList rowKinds(const std::vector<ChatRow>& rows) {
     return kinds;
 }
 
+// The rows alone, for whoever may open every screen.
+bool everyRouteOffered(const QString&) {
+    return true;
+}
+
 } // namespace
 
 class ChatRowsTest : public QObject {
@@ -188,7 +193,7 @@ private slots:
     }
 
     void aNewAnswerInsertsItsRowsAndKeepsTheOthers() {
-        BrainChatModel model;
+        BrainChatModel model(everyRouteOffered);
         std::vector<BrainMessage> messages;
         for (int n = 0; n < 50; ++n)
             messages.push_back(
@@ -215,7 +220,7 @@ private slots:
     }
 
     void aDecidedProposalChangesItsRowInPlace() {
-        BrainChatModel model;
+        BrainChatModel model(everyRouteOffered);
         const std::vector<BrainMessage> messages{chatReply("m1", "Listo", QStringLiteral("p-1"))};
         model.refresh(messages, {chatProposal("p-1"), chatProposal("p-2")});
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
@@ -233,7 +238,7 @@ private slots:
     }
 
     void aProposalStoredLaterChangesItsReply() {
-        BrainChatModel model;
+        BrainChatModel model(everyRouteOffered);
         const std::vector<BrainMessage> messages{chatQuestion("m1", "¿Qué debo comprar?"),
                                                  chatReply("m2", "Preparé tu orden.", QStringLiteral("p-1"))};
         model.refresh(messages, {});
@@ -249,7 +254,7 @@ private slots:
     }
 
     void aConversationChangedBeforeItsEndIsReadAgain() {
-        BrainChatModel model;
+        BrainChatModel model(everyRouteOffered);
         std::vector<BrainMessage> messages{chatQuestion("m1", "uno"), chatReply("m2", "dos"),
                                            chatQuestion("m3", "tres"), chatReply("m4", "cuatro")};
         model.refresh(messages, {chatProposal("p-1")});

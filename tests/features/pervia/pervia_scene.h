@@ -56,8 +56,9 @@ struct OpenerLog {
     int assistantOpened = 0;
 };
 
-// The root over a business of `kind` with an administrator signed in, "now" fixed on a weekday morning,
-// and openers that record what they are asked; a pushed destination shows as a titled stand-in page.
+// The root over a business of `kind` with `role` signed in (an administrator unless given), "now" fixed
+// on a weekday morning, and openers that record what they are asked; a pushed destination shows as a
+// titled stand-in page.
 // Fixed before the store starts, so that the insights are found at that time.
 struct PerviaClock {
     ScopedNow clock{perviaMorning};
@@ -66,8 +67,9 @@ struct PerviaClock {
 struct PerviaScene : PerviaClock, AppScene {
     OpenerLog log;
 
-    explicit PerviaScene(BusinessKind kind = BusinessKind::retail, QSize window = {1366, 768})
-        : AppScene(UserRole::admin, window, kind) {}
+    explicit PerviaScene(BusinessKind kind = BusinessKind::retail, QSize window = {1366, 768},
+                         UserRole role = UserRole::admin)
+        : AppScene(role, window, kind) {}
 
     AssistantOpeners openers() {
         return {.push = [this](QWidget&, AssistantDestination destination) -> QPointer<PushedPage> {

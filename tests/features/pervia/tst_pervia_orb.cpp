@@ -167,6 +167,45 @@ private slots:
         QCOMPARE(scene.log.assistantOpened, 0);
     }
 
+    // Through the shell's own orb: the low-stock action goes to purchases, which only an administrator
+    // may open; for a cashier it is not offered, and the badge keeps its count.
+    void theBadgeDropsOnlyForAnActionThatRan_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<VeltoSection>("section");
+        QTest::newRow("cashier") << UserRole::cashier << false << VeltoSection::home;
+        QTest::newRow("admin") << UserRole::admin << true << VeltoSection::compras;
+    }
+
+    void theBadgeDropsOnlyForAnActionThatRan() {
+        QFETCH(UserRole, role);
+        QFETCH(bool, offered);
+        QFETCH(VeltoSection, section);
+        PerviaScene scene(BusinessKind::retail, {1366, 768}, role);
+        scene.put(QStringLiteral("items"),
+                  test::emptyShelfItem(QStringLiteral("i-1"), QStringLiteral("Arroz 1 kg")));
+        auto* orb = scene.shell().findChild<PerviaOrb*>(QStringLiteral("perviaOrb"));
+        QVERIFY(orb != nullptr && orb->isVisible());
+        QTRY_COMPARE(orb->count(), scene.store().perviaNewCount());
+        const qint64 before = orb->count();
+        QVERIFY(before > 0);
+        QTest::mouseClick(orb, Qt::LeftButton, {}, middle(*orb));
+        scene.settle();
+        QVERIFY(scene.panel() != nullptr);
+        QAbstractButton* action =
+            test::cardButton(*scene.panel(), QStringLiteral("inv.lowstock"), "insightAction");
+        QVERIFY(action != nullptr);
+        QCOMPARE(action->isEnabled(), offered);
+
+        QTest::mouseClick(action, Qt::LeftButton);
+        scene.settle();
+        QCOMPARE(scene.store().state().section, section);
+        QTRY_COMPARE(orb->count(), offered ? before - 1 : before);
+        QTest::qWait(PerviaOrb::recountDelayMs + 50);
+        QCOMPARE(orb->count(), offered ? before - 1 : before);
+        QTRY_COMPARE(scene.panel() != nullptr, !offered);
+    }
+
     void aLongPressOpensTheAssistantAlone_data() {
         QTest::addColumn<bool>("rightClick");
         QTest::newRow("held") << false;

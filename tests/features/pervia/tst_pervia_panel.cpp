@@ -250,6 +250,73 @@ private slots:
         QCOMPARE(scene.sheet(), AdaptiveSheet::of(panel));
     }
 
+    // Each action the panel offers opens its screen; one the signed-in user may not open is disabled with
+    // the reason, and pressing it neither goes anywhere nor counts the insight as seen.
+    void anActionIsOfferedOnlyWhereTheUserMayGo_data() {
+        QTest::addColumn<UserRole>("role");
+        QTest::addColumn<QString>("insight");
+        QTest::addColumn<bool>("offered");
+        QTest::addColumn<VeltoSection>("section");
+        QTest::addColumn<std::optional<AssistantDestination>>("destination");
+        const std::optional<AssistantDestination> none;
+        const auto cashier = UserRole::cashier;
+        const auto admin = UserRole::admin;
+        QTest::newRow("cashier, low stock to purchases")
+            << cashier << lowStockInsight << false << VeltoSection::home << none;
+        QTest::newRow("cashier, no supplier to the catalogue")
+            << cashier << QStringLiteral("inv.no_supplier") << false << VeltoSection::home << none;
+        QTest::newRow("cashier, the period to the reports")
+            << cashier << period << true << VeltoSection::home
+            << std::optional(AssistantDestination::reportesOverview);
+        QTest::newRow("cashier, quotes")
+            << cashier << QStringLiteral("sales.quotes_pending") << true << VeltoSection::home
+            << std::optional(AssistantDestination::cotizaciones);
+        QTest::newRow("cashier, follow-ups")
+            << cashier << QStringLiteral("crm.followups_overdue") << true << VeltoSection::home
+            << std::optional(AssistantDestination::seguimientos);
+        QTest::newRow("admin, low stock to purchases")
+            << admin << lowStockInsight << true << VeltoSection::compras << none;
+        QTest::newRow("admin, no supplier to the catalogue")
+            << admin << QStringLiteral("inv.no_supplier") << true << VeltoSection::catalogo << none;
+        QTest::newRow("admin, the period to the reports")
+            << admin << period << true << VeltoSection::home
+            << std::optional(AssistantDestination::reportesOverview);
+    }
+
+    void anActionIsOfferedOnlyWhereTheUserMayGo() {
+        QFETCH(UserRole, role);
+        QFETCH(QString, insight);
+        QFETCH(bool, offered);
+        QFETCH(VeltoSection, section);
+        QFETCH(std::optional<AssistantDestination>, destination);
+        PerviaScene scene(BusinessKind::retail, {1366, 768}, role);
+        fillShop(scene);
+        PerviaPanel* panel = scene.openPanel();
+        const auto found = std::ranges::find(scene.store().perviaInsights(), insight, &VeltoInsight::id);
+        QVERIFY(found != scene.store().perviaInsights().end());
+        QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("group-") +
+                                                         insightCategoryNames.name(found->category)),
+                          Qt::LeftButton);
+        InsightCard* card = cardOf(*panel, insight, true);
+        QAbstractButton* action = cardButton(*panel, insight, "insightAction", true);
+        QVERIFY(action != nullptr && action->isVisible());
+        QCOMPARE(action->isEnabled(), offered);
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("notOffered")) != nullptr, !offered);
+        const qint64 newBefore = scene.store().perviaNewCount();
+
+        QTest::mouseClick(action, Qt::LeftButton);
+        scene.settle();
+        QCOMPARE(scene.store().perviaNewCount(), offered ? newBefore - 1 : newBefore);
+        QCOMPARE(scene.store().state().section, section);
+        QCOMPARE(scene.log.pushed.size(), std::size_t(destination ? 1 : 0));
+        if (destination)
+            QCOMPARE(scene.log.pushed.front(), *destination);
+        if (!offered) {
+            QVERIFY(scene.panel() != nullptr && scene.panel()->isVisible());
+            test::saveShots(*scene.app, QStringLiteral("pervia-panel-cashier-1366"));
+        }
+    }
+
     void askClosesThePanelAndOpensTheAssistant() {
         PerviaScene scene;
         PerviaPanel* panel = scene.openPanel();

@@ -38,8 +38,9 @@ BrainReply howTodayAnswer(const VeltoStore& store) {
 
     QString text = QStringLiteral("Hoy llevas ") + money().format(total) + QStringLiteral(" en ") +
                    countText(ticketCount(store, today, tomorrow), u"ticket", u"tickets") +
-                   QStringLiteral(" (") + percentFigure(changePercent(total, totalYesterday)) +
-                   QStringLiteral("% vs ayer).");
+                   QStringLiteral(" (") +
+                   changeAgainst(total, totalYesterday, u" vs ayer", u"ayer no hubo ventas para comparar") +
+                   QStringLiteral(").");
     if (margin)
         text += QStringLiteral(" Margen estimado: ") + money().format(*margin) + QLatin1Char('.');
     if (low >= 1)
@@ -56,10 +57,10 @@ BrainReply salesAnswer(const VeltoStore& store) {
     const DateTime previousStart = weekStart.addSeconds(-7 * daySeconds);
     const double thisWeek = store.salesTotalBetween(weekStart, store.startOfToday().addSeconds(daySeconds));
     const double previous = store.salesTotalBetween(previousStart, weekStart);
-    const QString text = QStringLiteral("Esta semana: ") + money().format(thisWeek) +
-                         QStringLiteral(". Semana anterior: ") + money().format(previous) +
-                         QStringLiteral(" (") + percentFigure(changePercent(thisWeek, previous)) +
-                         QStringLiteral("%).");
+    const QString text =
+        QStringLiteral("Esta semana: ") + money().format(thisWeek) + QStringLiteral(". Semana anterior: ") +
+        money().format(previous) + QStringLiteral(" (") +
+        changeAgainst(thisWeek, previous, u"", u"sin ventas para comparar") + QStringLiteral(").");
     QStringList review;
     for (const VeltoInsight* insight : openInsights(
              store,

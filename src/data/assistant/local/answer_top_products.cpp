@@ -101,8 +101,9 @@ BrainReply topProductsAnswer(const VeltoStore& store) {
     }
     const auto& [topCategory, topCategoryAmount] = rankedCategories.front();
     const QString text = QStringLiteral("Lo más vendido esta semana (") +
-                         percentFigure(changePercent(thisWeek, previous)) +
-                         QStringLiteral("% vs semana anterior):\n") + lines.join(QLatin1Char('\n')) +
+                         changeAgainst(thisWeek, previous, u" vs semana anterior",
+                                       u"la semana anterior no hubo ventas para comparar") +
+                         QStringLiteral("):\n") + lines.join(QLatin1Char('\n')) +
                          QStringLiteral("\nCategoría líder: ") + topCategory + QStringLiteral(" (") +
                          money().format(topCategoryAmount) + QStringLiteral(").");
     return BrainReply{

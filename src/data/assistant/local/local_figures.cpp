@@ -1,25 +1,18 @@
 #include "data/assistant/local/local_figures.h"
 
+#include "core/growth.h"
 #include "core/rounding.h"
 #include "data/sales/tickets_between.h"
 #include "data/store/velto_store.h"
 #include "domain/services/sale_pesos.h"
 
-#include <cmath>
 #include <ranges>
 
 namespace velto {
 
-QString percentFigure(double value) {
-    const double whole = std::round(value) + 0.0;
-    const QString digits = QString::number(whole, 'f', 0);
-    return value >= 0 ? QLatin1Char('+') + digits : digits;
-}
-
-double changePercent(double current, double previous) {
-    if (previous != 0)
-        return (current - previous) / previous * 100.0;
-    return current != 0 ? 100.0 : 0.0;
+QString changeAgainst(double current, double base, QStringView against, QStringView withoutBase) {
+    const std::optional<double> percent = growthPercent(current, base);
+    return percent ? growthText(*percent).append(against) : withoutBase.toString();
 }
 
 DateTime startOfWeek(const VeltoStore& store) {

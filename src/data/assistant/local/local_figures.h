@@ -11,10 +11,9 @@ namespace velto {
 class VeltoStore;
 struct CatalogItem;
 
-// Number forms of the local answers.
-QString percentFigure(double value); // "+12", "-4", "+0"
-// The relative change of `current` against `previous`, in percent: 100 from nothing to something.
-double changePercent(double current, double previous);
+// The change of `current` against `base` followed by `against` ("+12% vs ayer"), or, when the base has no
+// sales to compare with, `withoutBase`.
+QString changeAgainst(double current, double base, QStringView against, QStringView withoutBase);
 
 // Monday 00:00 of the current week.
 DateTime startOfWeek(const VeltoStore& store);
