@@ -66,8 +66,8 @@ void seedBusiness(const StoreFixture& fixture) {
     putRecords(fixture, "held_carts", std::vector{heldCartOf("h-1")});
     // A cart held before its links and agreed prices were kept.
     quarnel::Map olderCart = heldCartOf("h-0").toMap();
-    for (const QString& key : {"appointmentId", "quoteId", "opportunityId", "linkedAt", "lines"})
-        olderCart.remove(key);
+    for (const char* key : {"appointmentId", "quoteId", "opportunityId", "linkedAt", "lines"})
+        olderCart.remove(QString::fromLatin1(key));
     fixture.put("held_carts", "h-0", olderCart);
     putRecords(fixture, "invoices", std::vector{invoiceOf("f-1", "s-1", 3)});
     putRecords(fixture, "stock_movements", std::vector{movementOf("m-1", "i-pan")});

@@ -183,7 +183,7 @@ double priceOf(const OpenTicket& ticket, const QString& itemId) {
     return line == ticket.cart.end() ? -1 : line->price;
 }
 
-bool charges(const OpenTicket& ticket, Charge charge) {
+bool holdsCharge(const OpenTicket& ticket, Charge charge) {
     switch (charge) {
     case Charge::appointment:
         return ticket.ticketAppointment && !ticket.ticketQuote && !ticket.ticketOpportunity;
@@ -460,7 +460,7 @@ private slots:
         scene.put(heldCart(QStringLiteral("h-other"), {heldLine("a", 1)}));
         TestStore& store = scene.start();
         scene.load(charged);
-        QVERIFY(charges(scene.ticket(), charged));
+        QVERIFY(holdsCharge(scene.ticket(), charged));
         if (parking == u"suspended")
             store.suspendCart();
         else if (parking == u"sent as a kiosk order")
@@ -484,7 +484,7 @@ private slots:
         scene.raisePrices();
         store.resumeHeldCart(held->id);
         const OpenTicket& ticket = scene.ticket();
-        QVERIFY(charges(ticket, charged));
+        QVERIFY(holdsCharge(ticket, charged));
         QCOMPARE(ticket.ticketCustomer->id, martaCustomer().id);
         if (charged == Charge::quote) {
             QCOMPARE(priceOf(ticket, "a"), 70.0);
@@ -587,7 +587,7 @@ private slots:
 
         QCOMPARE(refusal([&] { scene.charge(); }), refused);
         QCOMPARE(linesOf(scene.ticket()), lines);
-        QVERIFY(charges(scene.ticket(), Charge(charge)));
+        QVERIFY(holdsCharge(scene.ticket(), Charge(charge)));
         QVERIFY(store.lists().sales.empty());
     }
 
