@@ -207,7 +207,7 @@ QString openNewestHeldCart(ReplacementScene& scene) {
 
 // "Cobrar" on the ticket pane and "Confirmar" on the payment dialog, prefilled with the total in cash.
 bool chargeTheTicket(ReplacementScene& scene) {
-    if (!scene.click(shown<QPushButton>(scene, QStringLiteral("chargeButton"))))
+    if (!scene.click(shown<QAbstractButton>(scene, QStringLiteral("chargeButton"))))
         return false;
     ResponsiveDialog* payment = scene.dialog(QStringLiteral("paymentDialog"));
     return payment != nullptr && ReplacementScene::press(*payment, QStringLiteral("Confirmar"));
@@ -415,7 +415,7 @@ private slots:
             scene.serve(0, replacing.servedCustomer);
             QVERIFY(replacing.start(scene));
             QTRY_COMPARE(ticketItems(ticket), replacing.charged);
-            QVERIFY(scene.click(shown<QPushButton>(scene, QStringLiteral("suspendTicket"))));
+            QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
             QVERIFY(ticket.cart.empty());
         } else {
             // Charged again from where it came while its first ticket is open: that ticket is put aside.
