@@ -1,6 +1,6 @@
 #include "core/clock.h"
 #include "core/rounding.h"
-#include "data/customers/quote_line_item.h"
+#include "data/sales/quote_line_item.h"
 #include "data/sales/ticket_pesos.h"
 #include "data/store/velto_store.h"
 

@@ -1,7 +1,7 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/record_ids.h"
-#include "data/customers/quote_line_item.h"
+#include "data/sales/quote_line_item.h"
 #include "data/store/velto_store.h"
 
 #include <QSignalBlocker>

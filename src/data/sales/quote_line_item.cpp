@@ -1,4 +1,6 @@
-#include "data/customers/quote_line_item.h"
+#include "data/sales/quote_line_item.h"
+
+#include "data/store/velto_store.h"
 
 namespace velto {
 
