@@ -31,27 +31,42 @@ private slots:
         cart.heldAt = DateTime::local(2025, 9, 5, 13, 5, 0, 0, 42);
         cart.label = QStringLiteral("Mesa 4");
         cart.customerId = QStringLiteral("c-1");
-        cart.lines = {
-            HeldCartLine{QStringLiteral("a"), 1.5, QStringLiteral("lot-1"), {}},
-            HeldCartLine{
-                QStringLiteral("b"), 1, std::nullopt, {QStringLiteral("S-1"), QStringLiteral("S-2")}}};
+        cart.lines = {HeldCartLine{QStringLiteral("a"), 1.5, QStringLiteral("lot-1"), {}, std::nullopt},
+                      HeldCartLine{QStringLiteral("b"),
+                                   1,
+                                   std::nullopt,
+                                   {QStringLiteral("S-1"), QStringLiteral("S-2")},
+                                   AgreedPrice{QStringLiteral("Taladro"), 12.5, MoneyCurrency::usd,
+                                               QStringLiteral("Oportunidad · Obra")}}};
         cart.manualDiscountMxn = 25.5;
         cart.loyaltyRedeem = 40;
         cart.currency = MoneyCurrency::usd;
         cart.fxBook = FxBook::dof;
         cart.kioskOrder = true;
         cart.folio = 17;
+        cart.appointmentId = QStringLiteral("a-1");
+        cart.opportunityId = QStringLiteral("o-1");
+        cart.linkedAt = DateTime::local(2025, 9, 5, 12, 59, 0, 0, 7);
         const Map map = cart.toMap();
         QCOMPARE(map.keys(),
                  (std::vector<QString>{"id", "heldAt", "label", "customerId", "lines", "manualDiscountMxn",
-                                       "loyaltyRedeem", "currency", "fxBook", "kioskOrder", "folio"}));
+                                       "loyaltyRedeem", "currency", "fxBook", "kioskOrder", "folio",
+                                       "appointmentId", "quoteId", "opportunityId", "linkedAt"}));
         QCOMPARE(map.value(u"folio"), Value(17));
+        QVERIFY(map.value(u"quoteId").isNull());
         QCOMPARE(map.value(u"lines").toList().at(0).toMap().keys(),
-                 (std::vector<QString>{"itemId", "qty", "lotId", "serialIds"}));
+                 (std::vector<QString>{"itemId", "qty", "lotId", "serialIds", "agreed"}));
+        QVERIFY(map.value(u"lines").toList().at(0).toMap().value(u"agreed").isNull());
+        QCOMPARE(map.value(u"lines").toList().at(1).toMap().value(u"agreed").toMap().keys(),
+                 (std::vector<QString>{"name", "price", "currency", "source"}));
         const HeldCart read = HeldCart::fromMap(map);
         QCOMPARE(read.toMap(), map);
         QCOMPARE(read.heldAt, cart.heldAt);
         QCOMPARE(read.lines, cart.lines);
+        QCOMPARE(read.appointmentId, cart.appointmentId);
+        QCOMPARE(read.quoteId, std::optional<QString>());
+        QCOMPARE(read.opportunityId, cart.opportunityId);
+        QCOMPARE(read.linkedAt, cart.linkedAt);
     }
 
     void readsDefaults() {
@@ -65,6 +80,21 @@ private slots:
         QVERIFY(!cart.kioskOrder);
         QVERIFY(!cart.folio && !cart.customerId);
         QVERIFY(cart.toMap().value(u"folio").isNull());
+        // Carts held before their links and agreed prices were kept.
+        QVERIFY(!cart.appointmentId && !cart.quoteId && !cart.opportunityId && !cart.linkedAt);
+        QVERIFY(!HeldCartLine::fromMap(lineMap()).agreed);
+    }
+
+    void anAgreedPriceReadsWhatItHas() {
+        const HeldCartLine line =
+            HeldCartLine::fromMap(with(lineMap(), "agreed", Map{{"price", 850}, {"currency", "USD"}}));
+        QVERIFY(line.agreed);
+        QCOMPARE(line.agreed->price, 850.0);
+        QCOMPARE(line.agreed->currency, MoneyCurrency::mxn);
+        QCOMPARE(line.agreed->name, QString());
+        QCOMPARE(line.agreed->source, QString());
+        // A link time that is not a date reads as none rather than losing the cart.
+        QVERIFY(!HeldCart::fromMap(with(cartMap(), "linkedAt", "ayer")).linkedAt);
     }
 
     void lenientBookAndTruncatedPoints() {
@@ -92,6 +122,11 @@ private slots:
             << with(cartMap(), "lines", List{with(lineMap(), "serialIds", "S")});
         QTest::newRow("text folio") << with(cartMap(), "folio", "17");
         QTest::newRow("numeric label") << with(cartMap(), "label", 4);
+        QTest::newRow("agreed price not a map")
+            << with(cartMap(), "lines", List{with(lineMap(), "agreed", 850)});
+        QTest::newRow("agreed without its price")
+            << with(cartMap(), "lines", List{with(lineMap(), "agreed", Map{{"name", "Pastel"}})});
+        QTest::newRow("numeric quote") << with(cartMap(), "quoteId", 3);
     }
     void rejects() {
         QFETCH(Map, map);

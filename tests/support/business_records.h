@@ -98,6 +98,14 @@ inline HeldCart heldCartOf(const QString& id) {
     held.id = id;
     held.heldAt = recordsDay;
     held.label = QStringLiteral("Cuenta 1");
+    held.quoteId = QStringLiteral("q-1");
+    held.linkedAt = recordsDay;
+    held.lines = {HeldCartLine{
+        QStringLiteral("i-cafe"),
+        2,
+        std::nullopt,
+        {},
+        AgreedPrice{QStringLiteral("Café"), 25, MoneyCurrency::mxn, QStringLiteral("Precio base")}}};
     return held;
 }
 

@@ -1,20 +1,9 @@
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
 
 namespace velto {
-
-namespace {
-
-template <typename Record>
-const Record* firstWithId(const std::vector<Record>& records, const std::optional<QString>& id) {
-    if (!id)
-        return nullptr;
-    const auto found = std::ranges::find(records, *id, &Record::id);
-    return found == records.end() ? nullptr : &*found;
-}
-
-} // namespace
 
 std::vector<Appointment> VeltoStore::appointmentsOn(QDate day) const {
     std::vector<Appointment> found;

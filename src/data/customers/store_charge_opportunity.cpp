@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "data/store/velto_store.h"
 
 #include <ranges>
@@ -15,6 +16,7 @@ void VeltoStore::chargeOpportunity(const SalesOpportunity& opportunity) {
         OpenTicket& ticket = current.ticket;
         ticket = OpenTicket{};
         ticket.ticketOpportunity = opportunity;
+        ticket.linkedAt = now();
         ticket.ticketCustomer = *customer;
         ticket.ticketCurrency = opportunity.currency;
         ticket.ticketSourceCurrency = opportunity.currency;

@@ -1,31 +1,10 @@
 #include "core/clock.h"
 #include "core/rounding.h"
+#include "data/sales/quote_line_item.h"
 #include "data/sales/ticket_pesos.h"
 #include "data/store/velto_store.h"
 
 namespace velto {
-
-namespace {
-
-// The article a quote line puts on the ticket: never stored, priced as quoted, with the catalogue's
-// stock handling when the article still exists and the default invoicing data otherwise.
-CatalogItem quoteLineItem(const QuoteLine& line, const CatalogItem* article, double price,
-                          MoneyCurrency currency, BusinessKind businessKind) {
-    CatalogItem item(line.itemId, article ? article->sku : QString(), line.name,
-                     article ? article->kind : ItemKind::service, price,
-                     article ? article->giro : std::optional(businessKind));
-    item.priceCurrency = currency;
-    if (article) {
-        item.stock = article->stock;
-        item.durationMinutes = article->durationMinutes;
-        item.stockMode = article->stockMode;
-        item.bundleParts = article->bundleParts;
-        item.active = article->active;
-    }
-    return item;
-}
-
-} // namespace
 
 void VeltoStore::saveQuote(Quote& quote) {
     services().quotes.save(quote);

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "core/rounding.h"
 #include "data/stock/stock_tolerances.h"
 #include "data/store/velto_store.h"
@@ -116,6 +117,7 @@ void VeltoStore::emptyTicketFor(const std::optional<QString>& customerId) {
     ticket.ticketAppointment.reset();
     ticket.ticketQuote.reset();
     ticket.ticketOpportunity.reset();
+    ticket.linkedAt = now();
     const Customer* customer = customerById(customerId);
     ticket.ticketCustomer = customer ? std::optional(*customer) : std::nullopt;
     ticket.cart.clear();

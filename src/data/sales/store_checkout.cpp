@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "core/record_ids.h"
 #include "core/rounding.h"
 #include "data/sales/payment_settlement.h"
 #include "data/store/velto_store.h"
@@ -17,6 +18,12 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     const double totalMxn = cartTotalIn(MoneyCurrency::mxn);
     const PaymentSettlement settled = settlePayments(payments, totalMxn, rate);
     services().sales.validateCheckout(ticket.cart, primaryMethod, total, total);
+    // The appointment, quote or opportunity as it is now: another ticket, held or synced, may have
+    // charged it meanwhile.
+    OpenTicket charged = ticket;
+    linkTicket(charged, idOf(ticket.ticketAppointment), idOf(ticket.ticketQuote),
+               idOf(ticket.ticketOpportunity),
+               QStringLiteral(" Vacía el ticket para no cobrarla dos veces."));
 
     // The place is written, when missing, before the sale's own change: never from inside it.
     ensureDefaultWarehouse();
@@ -35,8 +42,7 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     sale.received = roundMoney(dollarTicket ? settled.paidMxn / rate : settled.paidMxn);
     sale.change = dollarTicket ? roundMoney(settled.changeMxn) / rate : roundMoney(settled.changeMxn);
     sale.customerId = ticket.ticketCustomer ? std::optional(ticket.ticketCustomer->id) : std::nullopt;
-    sale.appointmentId =
-        ticket.ticketAppointment ? std::optional(ticket.ticketAppointment->id) : std::nullopt;
+    sale.appointmentId = idOf(charged.ticketAppointment);
     sale.cashSessionId = session ? std::optional(session->id) : std::nullopt;
     sale.userId = user ? std::optional(user->id) : std::nullopt;
     sale.userName = user ? std::optional(user->name) : std::nullopt;
@@ -45,10 +51,9 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     sale.exchangeBook = ticket.ticketFxBook;
     sale.dofRate = current.rates.dofRate;
     sale.totalMxn = totalMxn;
-    const std::vector<CartLine> lines = ticket.cart;
 
     try {
-        db().transaction([&](quarnel::Transaction& txn) { writeSale(txn, sale, lines, rate); });
+        db().transaction([&](quarnel::Transaction& txn) { writeSale(txn, sale, charged, rate); });
     } catch (...) {
         // Lots and serials taken in memory go back to what is stored.
         reload();
@@ -62,17 +67,16 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     return sale;
 }
 
-void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines,
-                           double rate) {
+void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate) {
     saleMovementsWritten.clear();
     putSetting(txn, QStringLiteral("last_ticket_no"), QString::number(sale.ticketNo));
-    for (const CartLine& line : lines)
+    for (const CartLine& line : ticket.cart)
         sale.lines.push_back(saleLineOf(line, consumeStock(line, sale.id, txn), rate));
     const quarnel::Map map = sale.toMap();
     stores.sales.record(sale.id).put(txn, map);
     putOutboxInTxn(txn, sale.createdAt, sale.id, sale.id, map, QStringLiteral("sale.created"));
     queueSaleMovements(txn, sale);
-    writeSaleRelations(txn, sale, current.ticket);
+    writeSaleRelations(txn, sale, ticket);
 }
 
 SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,

@@ -1,5 +1,7 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "core/record_ids.h"
+#include "data/sales/quote_line_item.h"
 #include "data/store/velto_store.h"
 
 #include <QSignalBlocker>
@@ -7,6 +9,22 @@
 #include <utility>
 
 namespace velto {
+
+namespace {
+
+// The agreed price back on the ticket line the held line became.
+void agree(std::vector<CartLine>& cart, const HeldCartLine& held) {
+    const auto line = std::ranges::find_if(cart, [&](const CartLine& each) {
+        return each.item.id == held.itemId && each.lotId == held.lotId && each.serialIds == held.serialIds;
+    });
+    if (line == cart.end())
+        return;
+    line->price = held.agreed->price;
+    line->priceCurrency = held.agreed->currency;
+    line->priceSource = held.agreed->source;
+}
+
+} // namespace
 
 // Held carts stay on this device: they queue no event for the others.
 
@@ -74,14 +92,24 @@ HeldCart VeltoStore::heldCartOf(const OpenTicket& ticket, const QString& label,
     held.label = label.trimmed();
     if (ticket.ticketCustomer)
         held.customerId = ticket.ticketCustomer->id;
-    for (const CartLine& line : ticket.cart)
-        held.lines.push_back(HeldCartLine{line.item.id, line.qty, line.lotId, line.serialIds});
+    // A quote's or an opportunity's ticket comes back at the prices agreed, not at today's.
+    const bool agreedPrices = ticket.ticketQuote || ticket.ticketOpportunity;
+    for (const CartLine& line : ticket.cart) {
+        HeldCartLine heldLine{line.item.id, line.qty, line.lotId, line.serialIds, std::nullopt};
+        if (agreedPrices)
+            heldLine.agreed = AgreedPrice{line.item.name, line.price, line.priceCurrency, line.priceSource};
+        held.lines.push_back(std::move(heldLine));
+    }
     held.manualDiscountMxn = ticket.cartManualDiscountMxn;
     held.loyaltyRedeem = ticket.loyaltyRedeem;
     held.currency = ticket.ticketCurrency;
     held.fxBook = ticket.ticketFxBook;
     held.kioskOrder = kioskFolio.has_value();
     held.folio = kioskFolio;
+    held.appointmentId = idOf(ticket.ticketAppointment);
+    held.quoteId = idOf(ticket.ticketQuote);
+    held.opportunityId = idOf(ticket.ticketOpportunity);
+    held.linkedAt = ticket.linkedAt;
     return held;
 }
 
@@ -91,17 +119,24 @@ OpenTicket VeltoStore::ticketFromHeldCart(const HeldCart& held) {
     const QSignalBlocker quiet(this);
     OpenTicket open = std::exchange(current.ticket, OpenTicket{});
     try {
+        OpenTicket& ticket = current.ticket;
+        ticket.linkedAt = held.linkedAt;
+        linkTicket(ticket, held.appointmentId, held.quoteId, held.opportunityId,
+                   QStringLiteral(" Descarta esta cuenta para no cobrarla dos veces."));
         for (const HeldCartLine& line : held.lines) {
-            // Articles removed or retired since are left out.
-            const CatalogItem* item = itemById(line.itemId);
-            if (!item || !item->active)
+            const std::optional<CatalogItem> item = heldLineItem(held, line);
+            if (!item)
                 continue;
             addToCart(*item, line.qty, line.lotId,
                       line.serialIds.isEmpty() ? std::nullopt : std::optional<QStringList>(line.serialIds));
         }
         const Customer* customer = customerById(held.customerId);
         selectTicketCustomer(customer ? std::optional<Customer>(*customer) : std::nullopt);
-        OpenTicket& ticket = current.ticket;
+        // After the customer's prices: what was agreed stays.
+        for (const HeldCartLine& line : held.lines) {
+            if (line.agreed)
+                agree(ticket.cart, line);
+        }
         ticket.loyaltyRedeem = held.loyaltyRedeem;
         ticket.ticketCurrency = held.currency;
         ticket.ticketFxBook = held.fxBook;
@@ -113,6 +148,24 @@ OpenTicket VeltoStore::ticketFromHeldCart(const HeldCart& held) {
         throw;
     }
     return std::exchange(current.ticket, std::move(open));
+}
+
+std::optional<CatalogItem> VeltoStore::heldLineItem(const HeldCart& held, const HeldCartLine& line) const {
+    const CatalogItem* article = itemById(line.itemId);
+    if (line.agreed && held.quoteId) {
+        // A quote's line goes back as the quote put it on the ticket, with or without its article.
+        QuoteLine quoted;
+        quoted.itemId = line.itemId;
+        quoted.name = line.agreed->name;
+        return quoteLineItem(quoted, article, line.agreed->price, line.agreed->currency,
+                             current.settings.businessKind);
+    }
+    if (article && article->active)
+        return *article;
+    // An agreed line is not dropped without a word; other articles removed or retired since are.
+    if (line.agreed)
+        throw StateError(line.agreed->name + QStringLiteral(" ya no está disponible"));
+    return std::nullopt;
 }
 
 } // namespace velto

@@ -103,6 +103,9 @@ struct OpenTicket {
     FxBook ticketFxBook = FxBook::internal;
     double cartManualDiscountMxn = 0.0;
     qint64 loyaltyRedeem = 0;
+    // When the appointment, quote or opportunity was put on the ticket: checkout refuses one that
+    // another ticket charged since.
+    std::optional<DateTime> linkedAt;
 };
 
 // The business profile and this device's preferences, mirrored from the settings.

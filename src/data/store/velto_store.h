@@ -883,8 +883,8 @@ private:
     double promoDiscountMxn() const;
 
     // The open ticket (store_cart.cpp).
-    // A ticket about to receive a document's lines: none attached, the document's customer, no lines
-    // and no manual discount; the currency, the book and the points stay as they are.
+    // A ticket about to receive a document's lines: none attached, linked now, the document's customer,
+    // no lines and no manual discount; the currency, the book and the points stay as they are.
     void emptyTicketFor(const std::optional<QString>& customerId);
     // Runs a hand-over of a document to the till whole or not at all: when `fill` throws, the open
     // ticket and the section are put back as they were before the error goes on.
@@ -920,7 +920,8 @@ private:
     // The exchange rate a sale records: the rate when dollars are involved anywhere, else 1.
     double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;
     SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
-    void writeSale(quarnel::Transaction& txn, Sale& sale, const std::vector<CartLine>& lines, double rate);
+    // The ticket's lines and what it charges besides them, as `ticket` holds them.
+    void writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate);
     void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale);
     // What a sale changes beside its own records, in its transaction so that none of it is lost
     // or applied twice: the buyer's points, the charged appointment, quote and opportunity.
@@ -936,8 +937,19 @@ private:
     // The ticket as a new held cart record; nothing is written.
     HeldCart heldCartOf(const OpenTicket& ticket, const QString& label,
                         std::optional<qint64> kioskFolio) const;
-    // The held cart rebuilt as a ticket, priced again; the open ticket is left as it is.
+    // The held cart rebuilt as a ticket, priced again but for its agreed prices; the open ticket is
+    // left as it is.
     OpenTicket ticketFromHeldCart(const HeldCart& held);
+    // The article a held line puts back on the ticket; none for a line left out.
+    std::optional<CatalogItem> heldLineItem(const HeldCart& held, const HeldCartLine& line) const;
+
+    // What a ticket charges besides its lines (store_ticket_links.cpp).
+    // Puts on the ticket the appointment, quote and opportunity with those ids as they are now: one
+    // deleted since is let go; one that another ticket charged since the ticket's `linkedAt` is refused
+    // with what happened followed by `remedy`, so that it is never charged twice.
+    void linkTicket(OpenTicket& ticket, const std::optional<QString>& appointmentId,
+                    const std::optional<QString>& quoteId, const std::optional<QString>& opportunityId,
+                    const QString& remedy) const;
 
     // Invoices (store_invoice_checks.cpp, store_invoices.cpp).
     // The issuer's legal name, the business name while none is captured.

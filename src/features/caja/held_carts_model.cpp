@@ -8,11 +8,28 @@
 
 namespace velto {
 
+namespace {
+
+// What the held cart is: a kiosk order, or what it charges besides its lines.
+QString heldCartKind(const HeldCart& held) {
+    if (held.kioskOrder)
+        return QStringLiteral("Pedido de kiosco · ");
+    if (held.appointmentId)
+        return QStringLiteral("Cita · ");
+    if (held.quoteId)
+        return QStringLiteral("Cotización · ");
+    if (held.opportunityId)
+        return QStringLiteral("Oportunidad · ");
+    return {};
+}
+
+} // namespace
+
 HeldCartRow heldCartRow(const HeldCart& held, int position) {
     const double articles =
         std::accumulate(held.lines.begin(), held.lines.end(), 0.0,
                         [](double sum, const HeldCartLine& line) { return sum + line.qty; });
-    const QString kind = held.kioskOrder ? QStringLiteral("Pedido de kiosco · ") : QString();
+    const QString kind = heldCartKind(held);
     return {.id = held.id,
             .position = position,
             .kioskOrder = held.kioskOrder,

@@ -64,6 +64,11 @@ void seedBusiness(const StoreFixture& fixture) {
     putRecords(fixture, "cash_sessions", std::vector{shiftOf("cs-1")});
     putRecords(fixture, "cash_moves", std::vector{cashMoveOf("cm-1")});
     putRecords(fixture, "held_carts", std::vector{heldCartOf("h-1")});
+    // A cart held before its links and agreed prices were kept.
+    quarnel::Map olderCart = heldCartOf("h-0").toMap();
+    for (const char* key : {"appointmentId", "quoteId", "opportunityId", "linkedAt", "lines"})
+        olderCart.remove(QString::fromLatin1(key));
+    fixture.put("held_carts", "h-0", olderCart);
     putRecords(fixture, "invoices", std::vector{invoiceOf("f-1", "s-1", 3)});
     putRecords(fixture, "stock_movements", std::vector{movementOf("m-1", "i-pan")});
     putRecords(fixture, "stock_balances", std::vector{balanceOf("i-pan", 9)});
@@ -273,6 +278,11 @@ private slots:
         QVERIFY(storedRecords(fixture, "outbox") == outbox);
         QVERIFY(!store.state().currentUser);
         QCOMPARE(store.lists().sales.size(), std::size_t(1));
+        QCOMPARE(store.lists().heldCarts.size(), std::size_t(2));
+        const auto linked = std::ranges::find(store.lists().heldCarts, QStringLiteral("h-1"), &HeldCart::id);
+        QVERIFY(linked != store.lists().heldCarts.end());
+        QCOMPARE(linked->quoteId, std::optional<QString>("q-1"));
+        QCOMPARE(linked->lines.front().agreed->price, 25.0);
         QCOMPARE(store.settings().businessName, QStringLiteral("Panadería Luz"));
         QCOMPARE(store.settings().lastTicketNo, qint64(7));
         QCOMPARE(store.settings().issuerRfc, QStringLiteral("XAXX010101000"));

@@ -249,10 +249,17 @@ private slots:
         opportunity.title = "Remodelación";
         opportunity.stage = OpportunityStage::proposal;
         opportunity.stageId = "proposal";
+        opportunity.createdAt = DateTime::local(2025, 9, 1);
         Appointment appointment;
         appointment.id = "ap1";
+        appointment.startAt = DateTime::local(2025, 9, 5, 10, 0);
         Quote quote;
         quote.id = "q1";
+        quote.createdAt = DateTime::local(2025, 9, 1);
+        // Charged as they are stored: one deleted meanwhile has nothing left to settle.
+        scene.fixture.put("sales_opportunities", "op1", opportunity.toMap());
+        scene.fixture.put("appointments", "ap1", appointment.toMap());
+        scene.fixture.put("quotes", "q1", quote.toMap());
         TestStore& store = scene.start();
         store.addToCart(scene.item("a"));
         store.ticket().ticketOpportunity = opportunity;

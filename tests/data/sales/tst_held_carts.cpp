@@ -1,10 +1,12 @@
 #include "core/clock.h"
 #include "quarnel/api/record_snapshot.h"
+#include "support/business_records.h"
 #include "support/ticket_scene.h"
 #include "support/value_metatypes.h"
 
 #include <QSignalSpy>
 #include <QtTest>
+#include <array>
 
 using namespace velto;
 using test::refusal;
@@ -29,7 +31,7 @@ Customer martaCustomer() {
 
 HeldCartLine heldLine(const QString& itemId, double qty, std::optional<QString> lotId = std::nullopt,
                       QStringList serialIds = {}) {
-    return HeldCartLine{itemId, qty, std::move(lotId), std::move(serialIds)};
+    return HeldCartLine{itemId, qty, std::move(lotId), std::move(serialIds), std::nullopt};
 }
 
 HeldCart heldCart(const QString& id, std::vector<HeldCartLine> lines) {
@@ -77,6 +79,123 @@ struct HeldScene : test::TicketScene {
         return stored ? stored->toText().toLongLong() : std::optional<qint64>();
     }
 };
+
+// What a ticket charges besides its lines, as the till puts it there.
+enum class Charge { appointment, quote, opportunity, appointmentOfOpportunity };
+
+const std::array<std::pair<Charge, const char*>, 4> charges{
+    {{Charge::appointment, "an appointment"},
+     {Charge::quote, "a quote"},
+     {Charge::opportunity, "an opportunity"},
+     {Charge::appointmentOfOpportunity, "an appointment of an opportunity"}}};
+
+// Marta's haircut appointment, her quote of two nails at 70 and her opportunity of three screws at 40,
+// while the catalogue sells them at 100 and 50.
+struct LinkedScene : HeldScene {
+    LinkedScene() {
+        CatalogItem haircut(QStringLiteral("svc"), QStringLiteral("SKU-svc"), QStringLiteral("Corte"),
+                            ItemKind::service, 200, BusinessKind::retail);
+        put(haircut);
+        Appointment visit = test::appointmentFor(QStringLiteral("ap-1"), QStringLiteral("svc"));
+        visit.customerId = martaCustomer().id;
+        fixture.put("appointments", visit.id, visit.toMap());
+
+        Quote quote = test::quoteOf(QStringLiteral("q-1"), QStringLiteral("a"));
+        quote.customerId = martaCustomer().id;
+        quote.lines.front().name = QStringLiteral("Clavo de obra");
+        quote.lines.front().unitPrice = 70;
+        fixture.put("quotes", quote.id, quote.toMap());
+
+        SalesOpportunity deal = test::opportunityOf(QStringLiteral("op-1"), martaCustomer().id);
+        deal.stageId = QStringLiteral("proposal");
+        deal.stage = OpportunityStage::proposal;
+        QuoteLine screws;
+        screws.itemId = QStringLiteral("b");
+        screws.name = QStringLiteral("Tornillo");
+        screws.qty = 3;
+        screws.unitPrice = 40;
+        deal.lines = {screws};
+        fixture.put("sales_opportunities", deal.id, deal.toMap());
+    }
+
+    void load(Charge charge) {
+        TestStore& till = store();
+        switch (charge) {
+        case Charge::appointment:
+            till.chargeAppointment(*appointment());
+            break;
+        case Charge::quote:
+            till.chargeQuote(*quote(), FxBook::internal, MoneyCurrency::mxn);
+            break;
+        case Charge::opportunity:
+            till.chargeOpportunity(*opportunity());
+            break;
+        case Charge::appointmentOfOpportunity: {
+            Appointment visit = *appointment();
+            visit.opportunityId = QStringLiteral("op-1");
+            till.chargeAppointment(visit);
+            break;
+        }
+        }
+    }
+    // Today's prices go up: only what was not agreed follows them.
+    void raisePrices() {
+        put(article("a", "Clavo", 120));
+        put(article("b", "Tornillo", 60));
+        store().reload();
+    }
+    const Appointment* appointment() {
+        const auto& all = store().lists().appointments;
+        const auto found = std::ranges::find(all, QStringLiteral("ap-1"), &Appointment::id);
+        return found == all.end() ? nullptr : &*found;
+    }
+    const Quote* quote() {
+        const auto& all = store().lists().quotes;
+        const auto found = std::ranges::find(all, QStringLiteral("q-1"), &Quote::id);
+        return found == all.end() ? nullptr : &*found;
+    }
+    const SalesOpportunity* opportunity() {
+        const auto& all = store().lists().opportunities;
+        const auto found = std::ranges::find(all, QStringLiteral("op-1"), &SalesOpportunity::id);
+        return found == all.end() ? nullptr : &*found;
+    }
+    Sale charge() { return store().checkout(PaymentMethod::cash, {cashOf(1000)}); }
+    static SalePayment cashOf(double amount) {
+        SalePayment payment;
+        payment.method = PaymentMethod::cash;
+        payment.amount = amount;
+        return payment;
+    }
+    // The held cart that charges something besides its lines.
+    std::optional<HeldCart> heldCharge() {
+        for (const HeldCart& held : heldCarts()) {
+            if (held.appointmentId || held.quoteId || held.opportunityId)
+                return held;
+        }
+        return std::nullopt;
+    }
+};
+
+// The unit price of the ticket's line of that article.
+double priceOf(const OpenTicket& ticket, const QString& itemId) {
+    const auto line =
+        std::ranges::find(ticket.cart, itemId, [](const CartLine& each) { return each.item.id; });
+    return line == ticket.cart.end() ? -1 : line->price;
+}
+
+bool holdsCharge(const OpenTicket& ticket, Charge charge) {
+    switch (charge) {
+    case Charge::appointment:
+        return ticket.ticketAppointment && !ticket.ticketQuote && !ticket.ticketOpportunity;
+    case Charge::quote:
+        return ticket.ticketQuote && !ticket.ticketAppointment && !ticket.ticketOpportunity;
+    case Charge::opportunity:
+        return ticket.ticketOpportunity && !ticket.ticketAppointment && !ticket.ticketQuote;
+    case Charge::appointmentOfOpportunity:
+        return ticket.ticketAppointment && ticket.ticketOpportunity && !ticket.ticketQuote;
+    }
+    return false;
+}
 
 std::vector<HeldCartLine> linesOf(const OpenTicket& ticket) {
     std::vector<HeldCartLine> lines;
@@ -323,6 +442,225 @@ private slots:
         QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("b", 2)});
         QVERIFY(!scene.ticket().ticketCustomer);
         QCOMPARE(scene.ticket().loyaltyRedeem, qint64(4));
+    }
+
+    void aParkedChargeComesBackWithWhatItChargesAndItsAgreedPrices_data() {
+        QTest::addColumn<int>("charge");
+        QTest::addColumn<QString>("parking");
+        for (const auto& [charge, name] : charges) {
+            for (const char* parking : {"suspended", "sent as a kiosk order", "parked by opening another"})
+                QTest::addRow("%s, %s", name, parking) << int(charge) << QString::fromLatin1(parking);
+        }
+    }
+    void aParkedChargeComesBackWithWhatItChargesAndItsAgreedPrices() {
+        QFETCH(int, charge);
+        QFETCH(QString, parking);
+        const auto charged = Charge(charge);
+        LinkedScene scene;
+        scene.put(heldCart(QStringLiteral("h-other"), {heldLine("a", 1)}));
+        TestStore& store = scene.start();
+        scene.load(charged);
+        QVERIFY(holdsCharge(scene.ticket(), charged));
+        if (parking == u"suspended")
+            store.suspendCart();
+        else if (parking == u"sent as a kiosk order")
+            store.suspendCart(true);
+        else
+            store.resumeHeldCart(QStringLiteral("h-other"));
+
+        const std::optional<HeldCart> held = scene.heldCharge();
+        QVERIFY(held);
+        const bool withAppointment =
+            charged == Charge::appointment || charged == Charge::appointmentOfOpportunity;
+        const bool withOpportunity =
+            charged == Charge::opportunity || charged == Charge::appointmentOfOpportunity;
+        QCOMPARE(held->appointmentId, withAppointment ? std::optional<QString>("ap-1") : std::nullopt);
+        QCOMPARE(held->quoteId, charged == Charge::quote ? std::optional<QString>("q-1") : std::nullopt);
+        QCOMPARE(held->opportunityId, withOpportunity ? std::optional<QString>("op-1") : std::nullopt);
+        QVERIFY(held->linkedAt);
+        // The record itself, as a restart reads it.
+        QCOMPARE(scene.fixture.get("held_carts", held->id), std::optional(held->toMap()));
+
+        scene.raisePrices();
+        store.resumeHeldCart(held->id);
+        const OpenTicket& ticket = scene.ticket();
+        QVERIFY(holdsCharge(ticket, charged));
+        QCOMPARE(ticket.ticketCustomer->id, martaCustomer().id);
+        if (charged == Charge::quote) {
+            QCOMPARE(priceOf(ticket, "a"), 70.0);
+            QCOMPARE(ticket.cart.front().item.name, QStringLiteral("Clavo de obra"));
+        }
+        if (withOpportunity) {
+            QCOMPARE(priceOf(ticket, "b"), 40.0);
+            QCOMPARE(ticket.cart.front().priceSource, QStringLiteral("Oportunidad · Uniformes"));
+        }
+        if (charged == Charge::appointment)
+            QCOMPARE(priceOf(ticket, "svc"), 200.0);
+
+        const Sale sale = scene.charge();
+        QCOMPARE(sale.appointmentId, withAppointment ? std::optional<QString>("ap-1") : std::nullopt);
+        QCOMPARE(scene.appointment()->status,
+                 withAppointment ? AppointmentStatus::charged : AppointmentStatus::booked);
+        QCOMPARE(scene.quote()->status,
+                 charged == Charge::quote ? QuoteStatus::converted : QuoteStatus::draft);
+        QCOMPARE(scene.opportunity()->stage,
+                 withOpportunity ? OpportunityStage::won : OpportunityStage::proposal);
+        if (charged == Charge::quote)
+            QCOMPARE(sale.total, 140.0);
+        if (charged == Charge::opportunity)
+            QCOMPARE(sale.total, 120.0);
+    }
+
+    void whatAnotherTicketChargedMeanwhileIsNotChargedTwice_data() {
+        QTest::addColumn<int>("charge");
+        QTest::addColumn<QString>("refused");
+        const QString remedy = QStringLiteral(" Descarta esta cuenta para no cobrarla dos veces.");
+        QTest::newRow("an appointment")
+            << int(Charge::appointment) << "La cita de Marta ya se cobró en el ticket 1." + remedy;
+        QTest::newRow("a quote") << int(Charge::quote)
+                                 << "La cotización «Cotización q-1» ya se cobró en el ticket 1." + remedy;
+        QTest::newRow("an opportunity")
+            << int(Charge::opportunity) << "La oportunidad «Uniformes» ya se cobró en el ticket 1." + remedy;
+        QTest::newRow("an appointment of an opportunity")
+            << int(Charge::appointmentOfOpportunity)
+            << "La cita de Marta ya se cobró en el ticket 1." + remedy;
+    }
+    void whatAnotherTicketChargedMeanwhileIsNotChargedTwice() {
+        QFETCH(int, charge);
+        QFETCH(QString, refused);
+        LinkedScene scene;
+        TestStore& store = scene.start();
+        scene.load(Charge(charge));
+        const HeldCart parked = store.suspendCart();
+        // Charged again from where it came, while its first ticket waits.
+        scene.load(Charge(charge));
+        QCOMPARE(scene.charge().ticketNo, qint64(1));
+
+        QSignalSpy changes(&store, &VeltoStore::changed);
+        QCOMPARE(refusal([&] { store.resumeHeldCart(parked.id); }), refused);
+        QVERIFY(scene.ticket().cart.empty());
+        QCOMPARE(scene.fixture.get("held_carts", parked.id), std::optional(parked.toMap()));
+        QCOMPARE(store.lists().sales.size(), std::size_t(1));
+        QCOMPARE(changes.size(), 0);
+    }
+
+    void aCheckoutRefusesWhatWasChargedElsewhereSinceItsTicketTookIt_data() {
+        QTest::addColumn<int>("charge");
+        QTest::addColumn<QString>("refused");
+        const QString remedy = QStringLiteral(" Vacía el ticket para no cobrarla dos veces.");
+        QTest::newRow("an appointment")
+            << int(Charge::appointment) << "La cita de Marta ya se cobró en otro ticket." + remedy;
+        QTest::newRow("a quote") << int(Charge::quote)
+                                 << "La cotización «Cotización q-1» ya se cobró en otro ticket." + remedy;
+        QTest::newRow("an opportunity")
+            << int(Charge::opportunity) << "La oportunidad «Uniformes» ya se cobró en otro ticket." + remedy;
+    }
+    void aCheckoutRefusesWhatWasChargedElsewhereSinceItsTicketTookIt() {
+        QFETCH(int, charge);
+        QFETCH(QString, refused);
+        LinkedScene scene;
+        TestStore& store = scene.start();
+        scene.load(Charge(charge));
+        const std::vector<HeldCartLine> lines = linesOf(scene.ticket());
+        // Another device's ticket, arrived by sync or a restored backup.
+        const QString elsewhere = QStringLiteral("s-elsewhere");
+        if (Charge(charge) == Charge::appointment) {
+            Appointment visit = *scene.appointment();
+            visit.status = AppointmentStatus::charged;
+            visit.saleId = elsewhere;
+            scene.fixture.put("appointments", visit.id, visit.toMap());
+        } else if (Charge(charge) == Charge::quote) {
+            Quote quote = *scene.quote();
+            quote.status = QuoteStatus::converted;
+            quote.saleId = elsewhere;
+            scene.fixture.put("quotes", quote.id, quote.toMap());
+        } else {
+            OpportunityActivity sold =
+                test::activityOf(QStringLiteral("act-1"), QStringLiteral("op-1"), martaCustomer().id);
+            sold.type = OpportunityActivityType::system;
+            sold.subject = QStringLiteral("Venta realizada");
+            sold.occurredAt = now();
+            sold.metadata = quarnel::Map{{QStringLiteral("saleId"), elsewhere}};
+            scene.fixture.put("opportunity_activities", sold.id, sold.toMap());
+        }
+        store.reload();
+
+        QCOMPARE(refusal([&] { scene.charge(); }), refused);
+        QCOMPARE(linesOf(scene.ticket()), lines);
+        QVERIFY(holdsCharge(scene.ticket(), Charge(charge)));
+        QVERIFY(store.lists().sales.empty());
+    }
+
+    void whatWasDeletedMeanwhileIsLetGoButAgreedPricesStay() {
+        LinkedScene scene;
+        TestStore& store = scene.start();
+        scene.load(Charge::appointment);
+        const HeldCart visit = store.suspendCart();
+        scene.load(Charge::quote);
+        const HeldCart quote = store.suspendCart();
+        scene.fixture.storeRef(QStringLiteral("appointments"))
+            .record(QStringLiteral("ap-1"))
+            .deleteRecord(*scene.fixture.data.db);
+        scene.fixture.storeRef(QStringLiteral("quotes"))
+            .record(QStringLiteral("q-1"))
+            .deleteRecord(*scene.fixture.data.db);
+        scene.raisePrices();
+
+        store.resumeHeldCart(quote.id);
+        QVERIFY(!scene.ticket().ticketQuote);
+        QCOMPARE(priceOf(scene.ticket(), "a"), 70.0);
+        QCOMPARE(scene.charge().total, 140.0);
+
+        store.resumeHeldCart(visit.id);
+        QVERIFY(!scene.ticket().ticketAppointment);
+        QVERIFY(!scene.charge().appointmentId);
+        // Nothing brings the deleted appointment back.
+        QVERIFY(!scene.fixture.get("appointments", "ap-1"));
+    }
+
+    void anAgreedLineWhoseArticleIsGoneIsNotDroppedWithoutAWord() {
+        LinkedScene scene;
+        TestStore& store = scene.start();
+        scene.load(Charge::opportunity);
+        const HeldCart deal = store.suspendCart();
+        scene.load(Charge::quote);
+        const HeldCart quote = store.suspendCart();
+        CatalogItem retiredScrew = article("b", "Tornillo", 50);
+        retiredScrew.active = false;
+        scene.put(retiredScrew);
+        scene.fixture.storeRef(QStringLiteral("items"))
+            .record(QStringLiteral("a"))
+            .deleteRecord(*scene.fixture.data.db);
+        store.reload();
+
+        QCOMPARE(refusal([&] { store.resumeHeldCart(deal.id); }),
+                 QStringLiteral("Tornillo ya no está disponible"));
+        QCOMPARE(scene.storedHeldCarts(), std::size_t(2));
+        // The quote's line goes back as the quote put it, as charging the quote again would.
+        store.resumeHeldCart(quote.id);
+        QCOMPARE(scene.ticket().cart.size(), std::size_t(1));
+        QCOMPARE(scene.ticket().cart.front().item.name, QStringLiteral("Clavo de obra"));
+        QCOMPARE(priceOf(scene.ticket(), "a"), 70.0);
+        QVERIFY(scene.ticket().ticketQuote);
+    }
+
+    void aCartHeldBeforeLinksWereKeptStillOpens() {
+        HeldScene scene;
+        quarnel::Map older = heldCart(QStringLiteral("h-old"), {heldLine("a", 2)}).toMap();
+        for (const char* key : {"appointmentId", "quoteId", "opportunityId", "linkedAt"})
+            older.remove(QString::fromLatin1(key));
+        quarnel::List lines = older.value(u"lines").toList();
+        quarnel::Map line = lines.at(0).toMap();
+        line.remove(u"agreed");
+        older.insert(QStringLiteral("lines"), quarnel::List{line});
+        scene.fixture.put("held_carts", QStringLiteral("h-old"), older);
+        TestStore& store = scene.start();
+
+        store.resumeHeldCart(QStringLiteral("h-old"));
+        QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("a", 2)});
+        QCOMPARE(priceOf(scene.ticket(), "a"), 100.0);
+        QVERIFY(!scene.ticket().ticketAppointment && !scene.ticket().ticketQuote &&
+                !scene.ticket().ticketOpportunity);
     }
 
     void discardingRemovesTheRecordOnly() {

@@ -114,6 +114,49 @@ private slots:
         QCOMPARE(row.position, 1);
     }
 
+    void aHeldChargeSaysWhatItCharges_data() {
+        QTest::addColumn<QString>("appointmentId");
+        QTest::addColumn<QString>("quoteId");
+        QTest::addColumn<QString>("opportunityId");
+        QTest::addColumn<QString>("subtitle");
+        QTest::newRow("an appointment") << "a-1"
+                                        << ""
+                                        << ""
+                                        << "Cita · 2 art. · 09:05";
+        QTest::newRow("an appointment of an opportunity") << "a-1"
+                                                          << ""
+                                                          << "o-1"
+                                                          << "Cita · 2 art. · 09:05";
+        QTest::newRow("a quote") << ""
+                                 << "q-1"
+                                 << ""
+                                 << "Cotización · 2 art. · 09:05";
+        QTest::newRow("an opportunity") << ""
+                                        << ""
+                                        << "o-1"
+                                        << "Oportunidad · 2 art. · 09:05";
+    }
+    void aHeldChargeSaysWhatItCharges() {
+        QFETCH(QString, appointmentId);
+        QFETCH(QString, quoteId);
+        QFETCH(QString, opportunityId);
+        QFETCH(QString, subtitle);
+        const auto idOrNone = [](const QString& id) {
+            return id.isEmpty() ? std::nullopt : std::optional(id);
+        };
+        HeldCart held;
+        held.id = QStringLiteral("h-1");
+        held.heldAt = DateTime::local(2026, 3, 2, 9, 5);
+        held.label = QStringLiteral("Ana Ruiz");
+        held.lines = {HeldCartLine{QStringLiteral("i-rice"), 2, std::nullopt, {}, std::nullopt}};
+        held.appointmentId = idOrNone(appointmentId);
+        held.quoteId = idOrNone(quoteId);
+        held.opportunityId = idOrNone(opportunityId);
+        const HeldCartRow row = heldCartRow(held, 1);
+        QCOMPARE(row.subtitle, subtitle);
+        QCOMPARE(row.action, QStringLiteral("Abrir"));
+    }
+
     void parkingFromTheSheetNumbersTheAccountAndCloses() {
         HeldScene scene;
         scene.park();

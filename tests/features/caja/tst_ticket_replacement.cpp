@@ -1,4 +1,9 @@
 #include "core/clock.h"
+#include "features/caja/catalog_grid_model.h"
+#include "features/caja/catalog_grid_view.h"
+#include "features/caja/held_cart_delegate.h"
+#include "features/caja/held_carts_button.h"
+#include "features/caja/held_carts_model.h"
 #include "features/citas/citas_page.h"
 #include "features/citas/reservation_calendar.h"
 #include "features/citas/timeline_body.h"
@@ -19,6 +24,7 @@
 #include "widgets/responsive_dialog.h"
 
 #include <QAbstractButton>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,8 +44,8 @@ const QString replacementQuestion = QStringLiteral("ticketReplacementQuestion");
 struct ReplacementScene : test::AppScene {
     ScopedNow clock{test::recordsDay.addSeconds(2 * 3600)};
 
-    explicit ReplacementScene(QSize window = {1366, 768})
-        : AppScene(UserRole::admin, window) {
+    explicit ReplacementScene(QSize window = {1366, 768}, BusinessKind kind = BusinessKind::retail)
+        : AppScene(UserRole::admin, window, kind) {
         store().saveCustomer(test::customerNamed(QStringLiteral("c-ana"), QStringLiteral("Ana Ruiz")));
         store().saveCustomer(test::customerNamed(QStringLiteral("c-luis"), QStringLiteral("Luis Mora")));
         for (const auto& [id, name, kind] : {std::tuple{"i-coca", "Coca-Cola 600 ml", ItemKind::product},
@@ -172,23 +178,89 @@ bool pickTheOpportunityAtTheTill(ReplacementScene& scene) {
     return true;
 }
 
+// The visible widget of that kind and name, the one the cashier sees.
+template <typename Widget> Widget* shown(ReplacementScene& scene, const QString& name) {
+    for (Widget* widget : scene.app->findChildren<Widget*>(name)) {
+        if (widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
+
+// "Abrir" on the newest held cart of the register's held carts sheet; its title, empty when none.
+QString openNewestHeldCart(ReplacementScene& scene) {
+    scene.store().setSection(VeltoSection::caja);
+    QCoreApplication::processEvents();
+    if (!scene.click(shown<HeldCartsButton>(scene, QStringLiteral("heldCartsButton"))))
+        return {};
+    ResponsiveDialog* sheet = scene.dialog(QStringLiteral("heldCartsSheet"));
+    auto* list = sheet != nullptr ? sheet->findChild<QListView*>(QStringLiteral("heldCartsList")) : nullptr;
+    if (list == nullptr || list->model()->rowCount() == 0)
+        return {};
+    const QString title = static_cast<const HeldCartsModel&>(*list->model()).rowAt(0).title;
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      HeldCartDelegate::partRect(row, HeldCartDelegate::Part::open).center());
+    QCoreApplication::processEvents();
+    return title;
+}
+
+// "Cobrar" on the ticket pane and "Confirmar" on the payment dialog, prefilled with the total in cash.
+bool chargeTheTicket(ReplacementScene& scene) {
+    if (!scene.click(shown<QAbstractButton>(scene, QStringLiteral("chargeButton"))))
+        return false;
+    ResponsiveDialog* payment = scene.dialog(QStringLiteral("paymentDialog"));
+    return payment != nullptr && ReplacementScene::press(*payment, QStringLiteral("Confirmar"));
+}
+
 struct ReplacingEntry {
     const char* name;
     bool (*start)(ReplacementScene&);
     // Whose ticket it meets: the register offers only the opportunities of the ticket's own customer.
     QString servedCustomer;
     QStringList charged;
+    // The ticket's total at the prices agreed (the catalogue sells everything at 20).
+    double total = 0;
 };
 
 const std::array<ReplacingEntry, 4> replacingEntries{{
-    {"quote", chargeTheQuote, QStringLiteral("c-luis"), {QStringLiteral("i-pan")}},
+    {"quote", chargeTheQuote, QStringLiteral("c-luis"), {QStringLiteral("i-pan")}, 50},
     {"appointment",
      chargeTheAppointment,
      QStringLiteral("c-luis"),
-     {QStringLiteral("s-envio"), QStringLiteral("i-pan")}},
-    {"follow-up board", passTheBoardsOpportunity, QStringLiteral("c-luis"), {QStringLiteral("i-pastel")}},
-    {"register's picker", pickTheOpportunityAtTheTill, QStringLiteral("c-ana"), {QStringLiteral("i-pastel")}},
+     {QStringLiteral("s-envio"), QStringLiteral("i-pan")},
+     40},
+    {"follow-up board",
+     passTheBoardsOpportunity,
+     QStringLiteral("c-luis"),
+     {QStringLiteral("i-pastel")},
+     1700},
+    {"register's picker",
+     pickTheOpportunityAtTheTill,
+     QStringLiteral("c-ana"),
+     {QStringLiteral("i-pastel")},
+     1700},
 }};
+
+// Whether the stored appointment, quote or opportunity of the entry was charged by that sale.
+bool chargedBy(const test::TestStore& store, const ReplacingEntry& entry, const Sale& sale) {
+    const QString name = QString::fromLatin1(entry.name);
+    if (name == u"appointment") {
+        const auto& all = store.lists().appointments;
+        const auto visit = std::ranges::find(all, QStringLiteral("a-1"), &Appointment::id);
+        return sale.appointmentId == std::optional<QString>(QStringLiteral("a-1")) && visit != all.end() &&
+               visit->status == AppointmentStatus::charged && visit->saleId == std::optional(sale.id);
+    }
+    if (name == u"quote") {
+        const auto& all = store.lists().quotes;
+        const auto quote = std::ranges::find(all, QStringLiteral("q-1"), &Quote::id);
+        return !sale.appointmentId && quote != all.end() && quote->status == QuoteStatus::converted &&
+               quote->saleId == std::optional(sale.id);
+    }
+    const auto& all = store.lists().opportunities;
+    const auto deal = std::ranges::find(all, QStringLiteral("op-1"), &SalesOpportunity::id);
+    return !sale.appointmentId && deal != all.end() && deal->stage == OpportunityStage::won;
+}
 
 QStringList ticketItems(const OpenTicket& ticket) {
     QStringList ids;
@@ -311,6 +383,121 @@ private slots:
         QCOMPARE(held.size(), 1u);
         QCOMPARE(held.front().lines.size(), 1u);
         QCOMPARE(held.front().lines.front().qty, 2.0);
+    }
+
+    void aParkedChargeComesBackAndIsChargedOnce_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("parking");
+        for (int entry = 0; entry < int(replacingEntries.size()); ++entry) {
+            for (const char* parking : {"opening another held cart", "Suspender", "Apartar y continuar"})
+                QTest::addRow("%s, %s", replacingEntries[entry].name, parking)
+                    << entry << QString::fromLatin1(parking);
+        }
+    }
+    void aParkedChargeComesBackAndIsChargedOnce() {
+        QFETCH(int, entry);
+        QFETCH(QString, parking);
+        const ReplacingEntry& replacing = replacingEntries[entry];
+        ReplacementScene scene;
+        test::TestStore& store = scene.store();
+        const OpenTicket& ticket = store.state().ticket;
+        if (parking == u"opening another held cart") {
+            // The cashier's ticket is put aside for the charge, then opened over the charge's ticket.
+            scene.serve(1, replacing.servedCustomer);
+            QVERIFY(replacing.start(scene));
+            ResponsiveDialog* question = scene.dialog(replacementQuestion);
+            QVERIFY(question != nullptr);
+            QVERIFY(ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")));
+            QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+            QVERIFY(!openNewestHeldCart(scene).isEmpty());
+            QTRY_VERIFY(holdsOnlyCokes(ticket, 1, replacing.servedCustomer));
+        } else if (parking == u"Suspender") {
+            scene.serve(0, replacing.servedCustomer);
+            QVERIFY(replacing.start(scene));
+            QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+            QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
+            QVERIFY(ticket.cart.empty());
+        } else {
+            // Charged again from where it came while its first ticket is open: that ticket is put aside.
+            scene.serve(0, replacing.servedCustomer);
+            QVERIFY(replacing.start(scene));
+            QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+            QVERIFY(replacing.start(scene));
+            ResponsiveDialog* question = scene.dialog(replacementQuestion);
+            QVERIFY(question != nullptr);
+            QVERIFY(ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")));
+            QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+            QVERIFY(chargeTheTicket(scene));
+            QTRY_COMPARE(store.lists().sales.size(), 1u);
+            QVERIFY(chargedBy(store, replacing, store.lists().sales.front()));
+            // Its first ticket, held, is not charged a second time.
+            QVERIFY(!openNewestHeldCart(scene).isEmpty());
+            QTRY_VERIFY2(
+                scene.app->messages().currentText().contains(QStringLiteral(" ya se cobró en el ticket ")),
+                qPrintable(scene.app->messages().currentText()));
+            QVERIFY(scene.app->messages().currentText().endsWith(
+                QStringLiteral("Descarta esta cuenta para no cobrarla dos veces.")));
+            QCOMPARE(store.lists().heldCarts.size(), 1u);
+            QVERIFY(ticket.cart.empty());
+            QCOMPARE(store.lists().sales.size(), 1u);
+            return;
+        }
+
+        // The charge's ticket, held, comes back with what it charges and at the prices agreed.
+        QVERIFY(!openNewestHeldCart(scene).isEmpty());
+        QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+        QCOMPARE(store.cartTotal(), replacing.total);
+        QVERIFY(chargeTheTicket(scene));
+        QTRY_COMPARE(store.lists().sales.size(), 1u);
+        const Sale sale = store.lists().sales.front();
+        QCOMPARE(sale.total, replacing.total);
+        QVERIFY(chargedBy(store, replacing, sale));
+        if (QString::fromLatin1(replacing.name) == u"appointment")
+            QVERIFY2(!chargeTheAppointment(scene), "a charged appointment offers no \"Cobrar\"");
+        if (QString::fromLatin1(replacing.name) == u"quote")
+            QVERIFY2(!chargeTheQuote(scene), "a charged quote is not sent to the till");
+    }
+
+    // The salon's day as the tester found it: the Facial's customer waits while Ana's appointment is
+    // charged, then both are served from the held carts.
+    void theSalonsAppointmentGoesThroughTheHeldCartsAndIsChargedOnce() {
+        ReplacementScene scene({1366, 768}, BusinessKind::salon);
+        test::TestStore& store = scene.store();
+        CatalogItem facial(QStringLiteral("s-facial"), QStringLiteral("SKU-facial"), QStringLiteral("Facial"),
+                           ItemKind::service, 450, BusinessKind::salon);
+        store.saveItem(facial);
+        store.setSection(VeltoSection::caja);
+        QCoreApplication::processEvents();
+        auto* grid = shown<CatalogGridView>(scene, QStringLiteral("cajaGrid"));
+        QVERIFY(grid != nullptr);
+        const auto& tiles = static_cast<const CatalogGridModel&>(*grid->model());
+        int facialRow = -1;
+        for (int row = 0; row < tiles.rowCount(); ++row)
+            facialRow = tiles.itemAt(row).id == u"s-facial" ? row : facialRow;
+        QVERIFY(facialRow >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(facialRow, 0)).center());
+        QTRY_COMPARE(ticketItems(store.state().ticket), QStringList{"s-facial"});
+
+        QVERIFY(chargeTheAppointment(scene));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        QVERIFY(ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")));
+        QTRY_COMPARE(ticketItems(store.state().ticket), (QStringList{"s-envio", "i-pan"}));
+        // The Facial's cart opened puts the appointment's ticket aside.
+        QCOMPARE(openNewestHeldCart(scene), QStringLiteral("Cuenta 1"));
+        QTRY_COMPARE(ticketItems(store.state().ticket), QStringList{"s-facial"});
+        QCOMPARE(store.lists().heldCarts.size(), 1u);
+        QCOMPARE(store.lists().heldCarts.front().label, QStringLiteral("Ana Ruiz"));
+        test::saveShots(*scene.app, QStringLiteral("caja-held-appointment"));
+
+        QCOMPARE(openNewestHeldCart(scene), QStringLiteral("Ana Ruiz"));
+        QTRY_COMPARE(ticketItems(store.state().ticket), (QStringList{"s-envio", "i-pan"}));
+        QVERIFY(store.state().ticket.ticketAppointment);
+        QVERIFY(chargeTheTicket(scene));
+        QTRY_COMPARE(store.lists().sales.size(), 1u);
+        QVERIFY(chargedBy(store, replacingEntries[1], store.lists().sales.front()));
+        QVERIFY2(!chargeTheAppointment(scene), "a charged appointment offers no \"Cobrar\"");
     }
 
     void everyAnswerFitsTheWindow_data() {

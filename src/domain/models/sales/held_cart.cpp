@@ -4,6 +4,25 @@
 
 namespace velto {
 
+AgreedPrice AgreedPrice::fromMap(const Map& map) {
+    const MapReader r(map);
+    AgreedPrice agreed;
+    agreed.name = r.optText(u"name");
+    agreed.price = r.number(u"price");
+    agreed.currency = readCurrency(r.raw(u"currency"));
+    agreed.source = r.optText(u"source");
+    return agreed;
+}
+
+Map AgreedPrice::toMap() const {
+    return MapWriter()
+        .add(QStringLiteral("name"), name)
+        .add(QStringLiteral("price"), price)
+        .add(QStringLiteral("currency"), moneyCurrencyNames.name(currency))
+        .add(QStringLiteral("source"), source)
+        .take();
+}
+
 HeldCartLine HeldCartLine::fromMap(const Map& map) {
     const MapReader r(map);
     HeldCartLine line;
@@ -11,6 +30,9 @@ HeldCartLine HeldCartLine::fromMap(const Map& map) {
     line.qty = r.number(u"qty");
     line.lotId = r.optTextOrNone(u"lotId");
     line.serialIds = textRenderings(r.optList(u"serialIds"));
+    // Lines held before agreed prices were kept have none.
+    if (const std::optional<Map> agreed = r.optMap(u"agreed"))
+        line.agreed = AgreedPrice::fromMap(*agreed);
     return line;
 }
 
@@ -20,6 +42,7 @@ Map HeldCartLine::toMap() const {
         .add(QStringLiteral("qty"), qty)
         .add(QStringLiteral("lotId"), lotId)
         .add(QStringLiteral("serialIds"), textList(serialIds))
+        .add(QStringLiteral("agreed"), agreed ? Value(agreed->toMap()) : Value())
         .take();
 }
 
@@ -37,6 +60,11 @@ HeldCart HeldCart::fromMap(const Map& map) {
     cart.fxBook = readFxBook(r.raw(u"fxBook"));
     cart.kioskOrder = r.optBool(u"kioskOrder", false);
     cart.folio = r.optIntegerOrNone(u"folio");
+    // Carts held before the links were kept have none.
+    cart.appointmentId = r.optTextOrNone(u"appointmentId");
+    cart.quoteId = r.optTextOrNone(u"quoteId");
+    cart.opportunityId = r.optTextOrNone(u"opportunityId");
+    cart.linkedAt = r.lenientDateTime(u"linkedAt");
     return cart;
 }
 
@@ -53,6 +81,10 @@ Map HeldCart::toMap() const {
         .add(QStringLiteral("fxBook"), fxBookNames.name(fxBook))
         .add(QStringLiteral("kioskOrder"), kioskOrder)
         .add(QStringLiteral("folio"), folio)
+        .add(QStringLiteral("appointmentId"), appointmentId)
+        .add(QStringLiteral("quoteId"), quoteId)
+        .add(QStringLiteral("opportunityId"), opportunityId)
+        .add(QStringLiteral("linkedAt"), linkedAt)
         .take();
 }
 
