@@ -127,11 +127,27 @@ std::vector<CatalogItem> VeltoStore::purgeableBusinessItems() const {
     return purgeable;
 }
 
-// One change per article: a failure leaves those purged before it purged, each with its event.
 qint64 VeltoStore::purgeUnusedBusinessItems() {
+    refuseCatalogPurge();
+    return purgeItems(idsOf(purgeableBusinessItems()));
+}
+
+// What was listed may have gained history since, and what lost it since was never listed.
+qint64 VeltoStore::purgeUnusedBusinessItems(const QStringList& listedIds) {
+    refuseCatalogPurge();
+    const QSet<QString> listed(listedIds.cbegin(), listedIds.cend());
+    QStringList itemIds = idsOf(purgeableBusinessItems());
+    itemIds.removeIf([&](const QString& itemId) { return !listed.contains(itemId); });
+    return purgeItems(itemIds);
+}
+
+void VeltoStore::refuseCatalogPurge() const {
     refuseMaintenance(QStringLiteral("Solo el admin puede depurar el catálogo"),
                       QStringLiteral("Vacía el ticket antes de depurar"));
-    const QStringList itemIds = idsOf(purgeableBusinessItems());
+}
+
+// One change per article: a failure leaves those purged before it purged, each with its event.
+qint64 VeltoStore::purgeItems(const QStringList& itemIds) {
     try {
         for (const QString& itemId : itemIds) {
             db().transaction([&](quarnel::Transaction& txn) {

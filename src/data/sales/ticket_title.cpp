@@ -1,8 +1,28 @@
 #include "data/sales/ticket_title.h"
 
 #include "core/format.h"
+#include "domain/enums/money_currency.h"
 
 namespace velto {
+
+namespace {
+
+// A return stays marked as one when voided.
+QString listTitle(const Sale& sale, const QString& number) {
+    if (sale.isReturn) {
+        return sale.voided ? QStringLiteral("Devolución #%1 · anulada").arg(number)
+                           : QStringLiteral("Devolución #") + number;
+    }
+    return sale.voided ? QStringLiteral("Ticket #%1 · anulado").arg(number)
+                       : QStringLiteral("Ticket #") + number;
+}
+
+// A voided return keeps its sign as a voided sale keeps its amount: the row says what the ticket was.
+QString signedForReturn(const Sale& sale, const QString& amount) {
+    return sale.isReturn ? QStringLiteral("-") + amount : amount;
+}
+
+} // namespace
 
 QString ticketTitle(const Sale& sale) {
     if (sale.voided)
@@ -13,17 +33,19 @@ QString ticketTitle(const Sale& sale) {
 }
 
 QString ticketListTitle(const Sale& sale) {
-    const QString number = QString::number(sale.ticketNo);
-    if (sale.voided)
-        return QStringLiteral("Ticket #%1 · anulado").arg(number);
-    if (sale.isReturn)
-        return QStringLiteral("Devolución #") + number;
-    return QStringLiteral("Ticket #") + number;
+    return listTitle(sale, QString::number(sale.ticketNo));
+}
+
+QString ticketListTitleByFolio(const Sale& sale) {
+    return listTitle(sale, sale.folio());
 }
 
 QString ticketListAmount(const Sale& sale) {
-    const QString amount = money().format(sale.mxnTotal());
-    return sale.isReturn && !sale.voided ? QStringLiteral("-") + amount : amount;
+    return signedForReturn(sale, money().format(sale.mxnTotal()));
+}
+
+QString ticketListAmountInItsCurrency(const Sale& sale) {
+    return signedForReturn(sale, moneyFmt(sale.currency).format(sale.total));
 }
 
 } // namespace velto

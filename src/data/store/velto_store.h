@@ -194,6 +194,8 @@ public:
     qint64 purgeCustomersAndCrm();
     // The purgeable articles with their lots, serials and list prices; returns how many went.
     qint64 purgeUnusedBusinessItems();
+    // Only those of the listed articles that are still purgeable: what the user confirmed to lose.
+    qint64 purgeUnusedBusinessItems(const QStringList& listedIds);
     // The articles of the current business kind without history, in list order.
     std::vector<CatalogItem> purgeableBusinessItems() const;
 
@@ -971,6 +973,9 @@ private:
     // Reset and purges (store_reset.cpp, store_purges.cpp).
     // The role check first, then the ticket check; both before anything is read or written.
     void refuseMaintenance(const QString& notAdmin, const QString& ticketWithLines) const;
+    void refuseCatalogPurge() const;
+    // Deletes each article with its lots, serials and list prices, one change each, then reloads.
+    qint64 purgeItems(const QStringList& itemIds);
     // The ids of the articles with history: named by a ticket, quote, live purchase order, appointment,
     // bundle, recipe, batch or receipt, received on an order, or holding stock.
     QSet<QString> catalogItemReferences() const;

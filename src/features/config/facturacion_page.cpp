@@ -1,6 +1,7 @@
 #include "features/config/facturacion_page.h"
 
 #include "core/count_text.h"
+#include "data/sales/ticket_title.h"
 #include "data/store/velto_store.h"
 #include "domain/fiscal/cfdi_catalog.h"
 #include "features/config/facturacion_dialogs.h"
@@ -36,8 +37,9 @@ constexpr int contentWidth = 720;
 const QString twoBlanks = QStringLiteral("  ");
 const QString separator = QStringLiteral(" · ");
 
-QString ticketTitle(const Sale& sale) {
-    return QStringLiteral("Ticket #") + sale.folio() + twoBlanks + moneyFmt(sale.currency).format(sale.total);
+// Titled and signed as every list of tickets does, by folio and in the ticket's currency.
+QString ticketCardTitle(const Sale& sale) {
+    return ticketListTitleByFolio(sale) + twoBlanks + ticketListAmountInItsCurrency(sale);
 }
 
 QString invoiceTitle(const Invoice& invoice) {
@@ -186,8 +188,9 @@ void FacturacionPage::fillList() {
         for (const Sale& sale : awaiting) {
             const Customer* customer = store.customerById(sale.customerId);
             const QString name = customer != nullptr ? customer->name : QStringLiteral("Mostrador");
-            auto* card = new FacturacionDocumentCard(
-                ticketTitle(sale), formatDateTime(sale.createdAt) + separator + name, QString(), true, list);
+            auto* card = new FacturacionDocumentCard(ticketCardTitle(sale),
+                                                     formatDateTime(sale.createdAt) + separator + name,
+                                                     QString(), true, list);
             card->setObjectName(QStringLiteral("awaitingSale-%1").arg(sale.id));
             connect(card, &FacturacionDocumentCard::chosen, this,
                     [this, sale] { showInvoiceSale(*this, store, store.platformServices(), sale); });
@@ -219,8 +222,8 @@ void FacturacionPage::fillList() {
         addHeading(QStringLiteral("Tickets anulados"));
         const std::vector<Sale> voided = voidedSales(store);
         for (const Sale& sale : voided) {
-            auto* card =
-                new FacturacionDocumentCard(ticketTitle(sale), voidedSubtitle(sale), QString(), false, list);
+            auto* card = new FacturacionDocumentCard(ticketCardTitle(sale), voidedSubtitle(sale), QString(),
+                                                     false, list);
             card->setObjectName(QStringLiteral("voidedSale-%1").arg(sale.id));
             connect(card, &FacturacionDocumentCard::chosen, this,
                     [this, sale] { showTicketActions(*this, store, sale); });

@@ -1,6 +1,7 @@
 #include "features/config/mantenimiento_catalogo_page.h"
 
 #include "core/count_text.h"
+#include "data/store/record_ids.h"
 #include "data/store/velto_store.h"
 #include "features/config/backup_actions.h"
 #include "features/config/mantenimiento_phrase_dialog.h"
@@ -142,8 +143,11 @@ MantenimientoCatalogoPage::MantenimientoCatalogoPage(VeltoStore& store, QWidget*
                            "cotizaciones, citas ni paquetes."),
             content);
     connect(purgeCatalog, &SettingsCard::chosen, this, [this] {
-        runPermanent(purgeCatalogConfirmation(this->store.purgeableBusinessItems()),
-                     [](VeltoStore& s) { return s.purgeUnusedBusinessItems(); });
+        const std::vector<CatalogItem> purgeable = this->store.purgeableBusinessItems();
+        // The store may change while the phrase is typed: only what the dialog named may go.
+        runPermanent(purgeCatalogConfirmation(purgeable), [listed = idsOf(purgeable)](VeltoStore& s) {
+            return s.purgeUnusedBusinessItems(listed);
+        });
     });
     column->addWidget(purgeCatalog);
 

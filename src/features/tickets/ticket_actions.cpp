@@ -28,12 +28,14 @@ constexpr int ticketSheetWidth = 420;
 // What the sheet hands on to once it has closed.
 enum class FollowUp { none, giveBack, invoice, voiding };
 
+// A return voided on another device still reads as a return.
 QString ticketSheetTitle(const Sale& sale) {
-    if (sale.voided)
-        return QStringLiteral("Ticket #%1 anulado").arg(sale.folio());
-    if (sale.isReturn)
-        return QStringLiteral("Devolución #") + sale.folio();
-    return QStringLiteral("Ticket #") + sale.folio();
+    if (sale.isReturn) {
+        return sale.voided ? QStringLiteral("Devolución #%1 anulada").arg(sale.folio())
+                           : QStringLiteral("Devolución #") + sale.folio();
+    }
+    return sale.voided ? QStringLiteral("Ticket #%1 anulado").arg(sale.folio())
+                       : QStringLiteral("Ticket #") + sale.folio();
 }
 
 InvoiceActionButton* namedButton(const QString& name, const QString& text, const QString& icon,

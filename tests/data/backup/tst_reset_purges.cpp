@@ -188,6 +188,10 @@ Maintenance maintenanceNamed(const QString& name) {
         return [](TestStore& store) { return store.purgeSalesAndCash(); };
     if (name == "customers")
         return [](TestStore& store) { return store.purgeCustomersAndCrm(); };
+    if (name == "listed catalogue")
+        return [](TestStore& store) {
+            return store.purgeUnusedBusinessItems({"i-pan", "i-cafe", "i-corte"});
+        };
     return [](TestStore& store) { return store.purgeUnusedBusinessItems(); };
 }
 
@@ -396,6 +400,34 @@ private slots:
         QCOMPARE(storedRecords(fixture, "outbox").size(), std::size_t(1));
     }
 
+    // Between the listing and the confirmation Pan is sold and Huevo's stock runs out: Pan stays,
+    // and Huevo, never listed, stays too.
+    void theConfirmedPurgeTakesOnlyTheListedArticlesStillWithoutHistory() {
+        StoreFixture fixture;
+        putRecords(fixture, "items",
+                   std::vector{articleOfKind("i-pan", "Pan"), articleOfKind("i-huevo", "Huevo"),
+                               articleOfKind("i-vela", "Vela"), articleOfKind("i-cafe", "Café")});
+        putRecords(fixture, "stock_balances", std::vector{balanceOf("i-huevo", 4)});
+        TestStore& store = startSignedInAsAdmin(fixture);
+        QStringList listed;
+        for (const CatalogItem& item : store.purgeableBusinessItems())
+            listed.append(item.id);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"i-cafe", "i-pan", "i-vela"}));
+        putRecords(fixture, "sales", std::vector{saleOf("s-1", 1, "i-pan")});
+        putRecords(fixture, "stock_balances", std::vector{balanceOf("i-huevo", 0)});
+        store.reload();
+        fixture.clearOutbox();
+        const ScopedNow fixed(fixedNow);
+
+        QCOMPARE(store.purgeUnusedBusinessItems(listed), qint64(2));
+
+        QCOMPARE(keysOf(storedRecords(fixture, "items")), (QStringList{"i-huevo", "i-pan"}));
+        QCOMPARE(sortedByEntity(deletionEvents(fixture, "catalog.deleted")),
+                 expectedEvents("catalog-delete-", {"i-cafe", "i-vela"}));
+        QCOMPARE(store.purgeableBusinessItems().size(), std::size_t(1));
+    }
+
     void maintenanceNeedsAnAdministratorAndAnEmptyTicket_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("who");
@@ -406,6 +438,7 @@ private slots:
             {"sales", "Solo el admin puede eliminar ventas"},
             {"customers", "Solo el admin puede eliminar clientes"},
             {"catalogue", "Solo el admin puede depurar el catálogo"},
+            {"listed catalogue", "Solo el admin puede depurar el catálogo"},
         };
         for (const auto& [operation, notAdmin] : operations) {
             const QString name = QString::fromLatin1(operation);
@@ -416,8 +449,8 @@ private slots:
                 << name << "wms" << false << QString::fromUtf8(notAdmin);
             QTest::addRow("%s, admin with a line", operation)
                 << name << "admin" << true
-                << (name == "catalogue" ? QStringLiteral("Vacía el ticket antes de depurar")
-                                        : QStringLiteral("Vacía el ticket antes de continuar"));
+                << (name.endsWith("catalogue") ? QStringLiteral("Vacía el ticket antes de depurar")
+                                               : QStringLiteral("Vacía el ticket antes de continuar"));
         }
     }
 

@@ -91,10 +91,12 @@ private slots:
         QCOMPARE(DetalleScene::textOf(summary, "statTickets"), QStringLiteral("26"));
         const QStringList tickets = DetalleScene::lines(summary, QStringLiteral("ticket-"));
         QCOMPARE(tickets.size(), ClienteResumenView::listedTickets);
-        QVERIFY(tickets.front().startsWith(QStringLiteral("#ABCDEF12  $20.00 | ")));
-        QCOMPARE(tickets.at(1), QStringLiteral("#30  $10.00 | ") + formatDateTime(hoursBefore(2)));
-        QVERIFY(tickets.at(2).startsWith(QStringLiteral("#32  US$10.00 | ")));
-        QVERIFY(tickets.back().startsWith(QStringLiteral("#7  $10.00")));
+        QVERIFY(tickets.front().startsWith(QStringLiteral("Ticket #ABCDEF12  $20.00 | ")));
+        // The return is marked and signed as the tickets list shows it.
+        QCOMPARE(tickets.at(1),
+                 QStringLiteral("Devolución #30  -$10.00 | ") + formatDateTime(hoursBefore(2)));
+        QVERIFY(tickets.at(2).startsWith(QStringLiteral("Ticket #32  US$10.00 | ")));
+        QVERIFY(tickets.back().startsWith(QStringLiteral("Ticket #7  $10.00")));
         QVERIFY(!tickets.join(u'\n').contains(QStringLiteral("#31")));
         // 23 + 2 - 1 loaves are one favourite; the dollar tea counts in pesos.
         QCOMPARE(DetalleScene::lines(summary, QStringLiteral("favorite-")),
@@ -108,7 +110,7 @@ private slots:
         QCOMPARE(DetalleScene::textOf(history, "statTickets"), QStringLiteral("27"));
         QVERIFY(DetalleScene::lines(history, QStringLiteral("ticket-"))
                     .front()
-                    .startsWith(QStringLiteral("#40 ")));
+                    .startsWith(QStringLiteral("Ticket #40 ")));
         QCOMPARE(DetalleScene::textOf(summary, "statTickets"), QStringLiteral("27"));
         test::saveShots(*scene.app, QStringLiteral("cliente-detalle-historial"));
     }

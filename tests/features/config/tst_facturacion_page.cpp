@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-
 using namespace velto;
 using test::InvoiceScene;
 
@@ -167,14 +166,42 @@ private slots:
                      QStringList{"F1  $116.00 | GODE561231GR8 · ANA LOPEZ | Documento interno"});
 
         scene.show(FacturacionPage::cancellations);
+        QTRY_COMPARE(scene.rows(),
+                     (QStringList{
+                         "Facturas canceladas",
+                         "F2  $116.00 | 03 No se llevo a cabo la operacion | ",
+                         "F3  US$20.00 | Cancelada | ",
+                         "Tickets anulados",
+                         "Ticket #11 · anulado  $116.00 | " + when(4) + " · Error de captura | ",
+                         "Ticket #12 · anulado  $116.00 | " + when(3) + " | ",
+                         "Ticket #13 · anulado  $116.00 | " + when(2) + " ·  | ",
+                     }));
+    }
+
+    // A return voided on another device is still a return: marked and signed as "Tickets" shows it, in
+    // its own currency as every ticket here.
+    void aVoidedReturnReadsAsAReturn() {
+        FacturacionScene scene;
+        Sale refund = voidedSale("s-void-return", 15, QStringLiteral("Duplicada"), 4);
+        refund.isReturn = true;
+        refund.originalSaleId = QStringLiteral("s-sold");
+        refund.total = 22;
+        refund.totalMxn = 22;
+        scene.put(refund);
+        Sale dollars = voidedSale("s-void-usd", 16, std::nullopt, 3);
+        dollars.currency = MoneyCurrency::usd;
+        dollars.total = 10;
+        dollars.totalMxn = 175;
+        scene.put(dollars);
+        scene.open();
+
+        scene.show(FacturacionPage::cancellations);
         QTRY_COMPARE(scene.rows(), (QStringList{
                                        "Facturas canceladas",
-                                       "F2  $116.00 | 03 No se llevo a cabo la operacion | ",
-                                       "F3  US$20.00 | Cancelada | ",
+                                       "Sin facturas canceladas",
                                        "Tickets anulados",
-                                       "Ticket #11  $116.00 | " + when(4) + " · Error de captura | ",
-                                       "Ticket #12  $116.00 | " + when(3) + " | ",
-                                       "Ticket #13  $116.00 | " + when(2) + " ·  | ",
+                                       "Devolución #15 · anulada  -$22.00 | " + when(4) + " · Duplicada | ",
+                                       "Ticket #16 · anulado  US$10.00 | " + when(3) + " | ",
                                    }));
     }
 

@@ -267,6 +267,38 @@ private slots:
         QCOMPARE(kept, (QStringList{"Huevo", "Pan"}));
     }
 
+    // While the phrase is typed Leche, listed, is sold and Huevo, not listed, runs out of stock:
+    // only Vela goes.
+    void theConfirmedPurgeDeletesOnlyWhatTheDialogListed() {
+        MaintenanceScene scene;
+        scene.put("items", std::vector{articleOfKind("a-pan", "Pan"), articleOfKind("a-huevo", "Huevo"),
+                                       articleOfKind("a-leche", "Leche"), articleOfKind("a-vela", "Vela")});
+        scene.put("sales", std::vector{test::saleOf("s1", 1, "a-pan")});
+        scene.put("stock_balances", std::vector{test::balanceOf("a-huevo", 4)});
+        scene.load();
+        ResponsiveDialog* dialog = scene.choose("purgeCatalogRow", "purgeCatalogDialog");
+        QVERIFY(dialog != nullptr);
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("typedConfirmationList"));
+        QStringList listed;
+        for (int row = 0; row < list->count(); ++row)
+            listed.append(list->item(row)->text());
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"Leche", "Vela"}));
+
+        scene.put("sales", std::vector{test::saleOf("s2", 2, "a-leche")});
+        scene.put("stock_balances", std::vector{test::balanceOf("a-huevo", 0)});
+        scene.load();
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("DEPURAR CATALOGO"));
+        QTest::mouseClick(MaintenanceScene::confirmButton(dialog), Qt::LeftButton);
+
+        QTRY_COMPARE(scene.message(), QStringLiteral("Se eliminó 1 registro."));
+        QStringList kept;
+        for (const CatalogItem& item : scene.store().businessItems())
+            kept.append(item.name);
+        kept.sort();
+        QCOMPARE(kept, (QStringList{"Huevo", "Leche", "Pan"}));
+    }
+
     void thePhraseMustBeTypedExactly_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("enabled");

@@ -95,6 +95,11 @@ private slots:
         QTest::newRow("a voided ticket") << voided << "Ticket #5 · anulado"
                                          << "10:30 · Efectivo"
                                          << "$30.00";
+        Sale voidedReturn = returned;
+        voidedReturn.voided = true;
+        QTest::newRow("a voided return") << voidedReturn << "Devolución #4 · anulada"
+                                         << "10:00 · Clip / tarjeta"
+                                         << "-$22.00";
 
         Sale dollars =
             test::saleAt("s-1", 1, test::todayAt(11, 0), 10, {test::paidWith(PaymentMethod::cash, 10)});

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-
 using namespace velto;
 using test::TicketsScene;
 
@@ -117,6 +116,10 @@ private slots:
         QTest::newRow("voided, admin") << voided << UserRole::admin << "Ticket #12 anulado" << share << line;
         QTest::newRow("return, admin")
             << returnOfTwelve() << UserRole::admin << "Devolución #13" << share << "2 mar 2026 09:30  $26.00";
+        Sale voidedReturn = returnOfTwelve();
+        voidedReturn.voided = true;
+        QTest::newRow("voided return, admin") << voidedReturn << UserRole::admin << "Devolución #13 anulada"
+                                              << share << "2 mar 2026 09:30  $26.00";
         Sale unnumbered = sale;
         unnumbered.id = QStringLiteral("abcdef123456");
         unnumbered.ticketNo = 0;

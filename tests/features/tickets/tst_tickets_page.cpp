@@ -90,6 +90,12 @@ private slots:
         QTest::newRow("voided") << voided << "Ticket #12 · anulado"
                                 << "2 mar 2026 09:05 · Pedro"
                                 << "$116.00";
+        // A return voided on another device stays marked as one, with its sign.
+        Sale voidedReturn = returned;
+        voidedReturn.voided = true;
+        QTest::newRow("voided return") << voidedReturn << "Devolución #13 · anulada"
+                                       << "2 mar 2026 09:05 · Pedro"
+                                       << "-$45.00";
         QTest::newRow("no cashier") << test::ticketNumbered(14, 5, std::nullopt) << "Ticket #14"
                                     << "2 mar 2026 09:05 · —"
                                     << "$116.00";

@@ -1,6 +1,7 @@
 #include "features/clientes/detalle/cliente_detalle_texts.h"
 
 #include "core/blank_text.h"
+#include "data/sales/ticket_title.h"
 #include "domain/models/customers/customer.h"
 #include "domain/models/sales/sale.h"
 
@@ -28,7 +29,7 @@ QString boughtQuantityText(double qty) {
 }
 
 QString ticketLineTitle(const Sale& sale) {
-    return QStringLiteral("#%1  %2").arg(sale.folio(), moneyFmt(sale.currency).format(sale.total));
+    return ticketListTitleByFolio(sale) + QStringLiteral("  ") + ticketListAmountInItsCurrency(sale);
 }
 
 } // namespace velto

@@ -11,7 +11,8 @@ class Sale;
 QString customerInfoLine(const Customer& customer);
 // A bought quantity: whole numbers without decimals ("3"), others as typed ("2.5").
 QString boughtQuantityText(double qty);
-// "#" and the folio, two blanks and the total in the ticket's currency.
+// The ticket titled by its folio as every list of tickets does, two blanks and its signed total in
+// its own currency.
 QString ticketLineTitle(const Sale& sale);
 
 } // namespace velto
