@@ -294,6 +294,69 @@ private slots:
         QVERIFY(!scene.message().startsWith(QStringLiteral("Registra el motivo")));
     }
 
+    // The first day of a business: the shift opens with 300 of change the day never had as a fund. The
+    // dialog says where the surplus comes from; a "Fondo" put in from the page makes the day add up.
+    void changePutInAtTheShiftsOpeningIsExplained_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+
+    void changePutInAtTheShiftsOpeningIsExplained() {
+        QFETCH(QSize, window);
+        DayCloseScene scene(window);
+        scene.openCutsAs(UserRole::cashier);
+        scene.openShift(QStringLiteral("300"));
+        scene.later(30);
+        scene.sellInCash(QStringLiteral("s-1"), 56);
+        scene.later(30);
+        scene.cutY(QStringLiteral("356"), QStringLiteral("250"));
+
+        scene.later(60);
+        ResponsiveDialog* asked = scene.askToCloseDay();
+        QVERIFY(asked);
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockCalculated")), QStringLiteral("$56.00"));
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockDifference")),
+                 QStringLiteral("$300.00"));
+        QVERIFY(DayCloseScene::shown(*asked, QStringLiteral("closeDayFloatHint")));
+        QCOMPARE(
+            DayCloseScene::text(*asked, QStringLiteral("closeDayFloatHint")),
+            QStringLiteral("El turno abrió con $300.00 de fondo y el día no lo tenía registrado: si metiste "
+                           "ese cambio a la gaveta, regístralo con Fondo antes de cerrar el día."));
+        test::saveShots(*asked, QStringLiteral("cortes-cerrar-dia-fondo-de-turno-%1").arg(window.width()));
+        DayCloseScene::answer(asked, QStringLiteral("Cancelar"));
+        QCOMPARE(scene.store().lists().cashCuts.size(), std::size_t(1));
+
+        // With no shift open, whoever closes the day puts the change in from the page.
+        scene.putFund(QStringLiteral("300"));
+        const auto& moves = scene.store().lists().cashMoves;
+        QCOMPARE(moves.size(), std::size_t(1));
+        QCOMPARE(moves.front().amount, 300.0);
+        QCOMPARE(moves.front().cashSessionId, std::nullopt);
+
+        scene.later(5);
+        asked = scene.askToCloseDay();
+        QVERIFY(asked);
+        const QWidget& pesos = *DayCloseScene::in(*asked, QStringLiteral("mxnBlock"));
+        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockOpeningFloat")),
+                 QStringLiteral("$300.00"));
+        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockCalculated")), QStringLiteral("$356.00"));
+        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockInDrawer")), QStringLiteral("$106.00"));
+        QVERIFY(!DayCloseScene::shown(*asked, QStringLiteral("closeDayFloatHint")));
+        // What is in the drawer, 106, and what the cut Y took, 250.
+        DayCloseScene::type(DayCloseScene::in<QLineEdit>(pesos, QStringLiteral("mxnBlockCountedField")),
+                            QStringLiteral("356"));
+        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockDifference")), QStringLiteral("$0.00"));
+        QVERIFY(!DayCloseScene::shown(*asked, QStringLiteral("closeDayNoteNeeded")));
+        DayCloseScene::answer(asked, QStringLiteral("Cerrar día"));
+        QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(2));
+        const CashCut day = scene.store().lists().cashCuts.front();
+        QCOMPARE(day.type, CashCutType::z);
+        QVERIFY(!day.hasDifference());
+        QCOMPARE(day.mxn.fundAdded, 300.0);
+        QCOMPARE(day.mxn.leftover, 106.0);
+    }
+
     // A drawer that is really short: the dialog asks for the reason, and keeps what was typed until it
     // is given.
     void aRealShortageAsksForTheNoteInTheDialog() {

@@ -14,10 +14,9 @@ using test::mariana;
 
 namespace {
 
-// The five buttons that need the user's own open shift.
-const QStringList shiftButtons{QStringLiteral("fundButton"), QStringLiteral("cashInButton"),
-                               QStringLiteral("cashOutButton"), QStringLiteral("cutXButton"),
-                               QStringLiteral("cutYButton")};
+// The four buttons that need the user's own open shift; "Fondo" also goes in for whoever closes the day.
+const QStringList shiftButtons{QStringLiteral("cashInButton"), QStringLiteral("cashOutButton"),
+                               QStringLiteral("cutXButton"), QStringLiteral("cutYButton")};
 
 bool enabled(const CortesScene& scene, const QString& name) {
     const auto* button = scene.find<QAbstractButton>(name);
@@ -128,16 +127,18 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("shiftButtonsOn");
         QTest::addColumn<bool>("zOn");
-        QTest::newRow("no shift") << "none" << false << false;
-        QTest::newRow("own shift") << "own" << true << false;
-        QTest::newRow("another user's shift") << "other" << false << false;
-        QTest::newRow("admin, none open") << "admin" << false << true;
+        QTest::addColumn<bool>("fundOn");
+        QTest::newRow("no shift") << "none" << false << false << false;
+        QTest::newRow("own shift") << "own" << true << false << true;
+        QTest::newRow("another user's shift") << "other" << false << false << false;
+        QTest::newRow("admin, none open") << "admin" << false << true << true;
     }
 
     void buttonsFollowTheShift() {
         QFETCH(QString, situation);
         QFETCH(bool, shiftButtonsOn);
         QFETCH(bool, zOn);
+        QFETCH(bool, fundOn);
         CortesScene scene(situation == "admin" ? mariana : jorge);
         if (situation == "own")
             scene.store().openCashSession(100, 0);
@@ -150,6 +151,7 @@ private slots:
         for (const QString& name : shiftButtons)
             QVERIFY2(enabled(scene, name) == shiftButtonsOn, qPrintable(name));
         QCOMPARE(enabled(scene, "cutZButton"), zOn);
+        QCOMPARE(enabled(scene, "fundButton"), fundOn);
         QVERIFY(enabled(scene, "printCutButton"));
         QVERIFY(enabled(scene, "shareCutButton"));
         QCOMPARE(scene.shown("openShiftButton"), situation != "own");
