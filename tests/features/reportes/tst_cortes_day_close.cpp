@@ -295,7 +295,7 @@ private slots:
     }
 
     // The first day of a business: the shift opens with 300 of change the day never had as a fund. The
-    // dialog says where the surplus comes from; a "Fondo" put in from the page makes the day add up.
+    // dialog says where the surplus comes from and asks its reason; the day closes with it.
     void changePutInAtTheShiftsOpeningIsExplained_data() {
         QTest::addColumn<QSize>("window");
         QTest::newRow("1366x768") << QSize(1366, 768);
@@ -321,39 +321,21 @@ private slots:
         QVERIFY(DayCloseScene::shown(*asked, QStringLiteral("closeDayFloatHint")));
         QCOMPARE(
             DayCloseScene::text(*asked, QStringLiteral("closeDayFloatHint")),
-            QStringLiteral("El turno abrió con $300.00 de fondo y el día no lo tenía registrado: si metiste "
-                           "ese cambio a la gaveta, regístralo con Fondo antes de cerrar el día."));
+            QStringLiteral("El turno abrió con $300.00 de fondo que el día no tenía registrado (no venía de "
+                           "un corte Z ni de un Fondo): por eso sobra. Escribe el motivo para cerrar el "
+                           "día."));
+        QVERIFY(DayCloseScene::shown(*asked, QStringLiteral("closeDayNoteNeeded")));
         test::saveShots(*asked, QStringLiteral("cortes-cerrar-dia-fondo-de-turno-%1").arg(window.width()));
-        DayCloseScene::answer(asked, QStringLiteral("Cancelar"));
-        QCOMPARE(scene.store().lists().cashCuts.size(), std::size_t(1));
 
-        // With no shift open, whoever closes the day puts the change in from the page.
-        scene.putFund(QStringLiteral("300"));
-        const auto& moves = scene.store().lists().cashMoves;
-        QCOMPARE(moves.size(), std::size_t(1));
-        QCOMPARE(moves.front().amount, 300.0);
-        QCOMPARE(moves.front().cashSessionId, std::nullopt);
-
-        scene.later(5);
-        asked = scene.askToCloseDay();
-        QVERIFY(asked);
-        const QWidget& pesos = *DayCloseScene::in(*asked, QStringLiteral("mxnBlock"));
-        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockOpeningFloat")),
-                 QStringLiteral("$300.00"));
-        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockCalculated")), QStringLiteral("$356.00"));
-        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockInDrawer")), QStringLiteral("$106.00"));
-        QVERIFY(!DayCloseScene::shown(*asked, QStringLiteral("closeDayFloatHint")));
-        // What is in the drawer, 106, and what the cut Y took, 250.
-        DayCloseScene::type(DayCloseScene::in<QLineEdit>(pesos, QStringLiteral("mxnBlockCountedField")),
-                            QStringLiteral("356"));
-        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockDifference")), QStringLiteral("$0.00"));
-        QVERIFY(!DayCloseScene::shown(*asked, QStringLiteral("closeDayNoteNeeded")));
+        DayCloseScene::type(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("closeDayNotesField")),
+                            QStringLiteral("Fondo inicial"));
         DayCloseScene::answer(asked, QStringLiteral("Cerrar día"));
         QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(2));
         const CashCut day = scene.store().lists().cashCuts.front();
         QCOMPARE(day.type, CashCutType::z);
-        QVERIFY(!day.hasDifference());
-        QCOMPARE(day.mxn.fundAdded, 300.0);
+        QCOMPARE(day.mxn.difference, 300.0);
+        QCOMPARE(day.notes, std::optional(QStringLiteral("Fondo inicial")));
+        // What stays in the drawer carries into the next day.
         QCOMPARE(day.mxn.leftover, 106.0);
     }
 

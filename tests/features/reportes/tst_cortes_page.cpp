@@ -14,9 +14,10 @@ using test::mariana;
 
 namespace {
 
-// The four buttons that need the user's own open shift; "Fondo" also goes in for whoever closes the day.
-const QStringList shiftButtons{QStringLiteral("cashInButton"), QStringLiteral("cashOutButton"),
-                               QStringLiteral("cutXButton"), QStringLiteral("cutYButton")};
+// The five buttons that need the user's own open shift.
+const QStringList shiftButtons{QStringLiteral("fundButton"), QStringLiteral("cashInButton"),
+                               QStringLiteral("cashOutButton"), QStringLiteral("cutXButton"),
+                               QStringLiteral("cutYButton")};
 
 bool enabled(const CortesScene& scene, const QString& name) {
     const auto* button = scene.find<QAbstractButton>(name);
@@ -127,18 +128,16 @@ private slots:
         QTest::addColumn<QString>("situation");
         QTest::addColumn<bool>("shiftButtonsOn");
         QTest::addColumn<bool>("zOn");
-        QTest::addColumn<bool>("fundOn");
-        QTest::newRow("no shift") << "none" << false << false << false;
-        QTest::newRow("own shift") << "own" << true << false << true;
-        QTest::newRow("another user's shift") << "other" << false << false << false;
-        QTest::newRow("admin, none open") << "admin" << false << true << true;
+        QTest::newRow("no shift") << "none" << false << false;
+        QTest::newRow("own shift") << "own" << true << false;
+        QTest::newRow("another user's shift") << "other" << false << false;
+        QTest::newRow("admin, none open") << "admin" << false << true;
     }
 
     void buttonsFollowTheShift() {
         QFETCH(QString, situation);
         QFETCH(bool, shiftButtonsOn);
         QFETCH(bool, zOn);
-        QFETCH(bool, fundOn);
         CortesScene scene(situation == "admin" ? mariana : jorge);
         if (situation == "own")
             scene.store().openCashSession(100, 0);
@@ -151,7 +150,6 @@ private slots:
         for (const QString& name : shiftButtons)
             QVERIFY2(enabled(scene, name) == shiftButtonsOn, qPrintable(name));
         QCOMPARE(enabled(scene, "cutZButton"), zOn);
-        QCOMPARE(enabled(scene, "fundButton"), fundOn);
         QVERIFY(enabled(scene, "printCutButton"));
         QVERIFY(enabled(scene, "shareCutButton"));
         QCOMPARE(scene.shown("openShiftButton"), situation != "own");

@@ -150,9 +150,8 @@ private:
         if (unrecorded.isEmpty())
             return;
         const QString text =
-            QStringLiteral("El turno abrió con %1 de fondo y el día no lo tenía registrado: si "
-                           "metiste ese cambio a la gaveta, regístralo con Fondo antes de "
-                           "cerrar el día.")
+            QStringLiteral("El turno abrió con %1 de fondo que el día no tenía registrado (no venía de un "
+                           "corte Z ni de un Fondo): por eso sobra. Escribe el motivo para cerrar el día.")
                 .arg(unrecorded.join(QStringLiteral(" y ")));
         if (floatHint->text() != text)
             floatHint->setText(text);

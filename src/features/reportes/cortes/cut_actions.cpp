@@ -28,14 +28,14 @@ CutActions::CutActions(QWidget* parent)
         CutButton* button = cutActionButton(name, text, icon, QString(), this);
         connect(button, &QPushButton::clicked, this, [this, kind] { emit moveRequested(kind); });
         moves->addWidget(button);
-        return button;
+        shiftButtons.push_back(button);
     };
-    fundButton = addMove(QStringLiteral("fundButton"), QStringLiteral("Fondo"), QStringLiteral("savings"),
-                         CashMoveKind::fund);
-    shiftButtons.push_back(addMove(QStringLiteral("cashInButton"), QStringLiteral("Entrada"),
-                                   QStringLiteral("south_west"), CashMoveKind::cashIn));
-    shiftButtons.push_back(addMove(QStringLiteral("cashOutButton"), QStringLiteral("Retiro"),
-                                   QStringLiteral("north_east"), CashMoveKind::cashOut));
+    addMove(QStringLiteral("fundButton"), QStringLiteral("Fondo"), QStringLiteral("savings"),
+            CashMoveKind::fund);
+    addMove(QStringLiteral("cashInButton"), QStringLiteral("Entrada"), QStringLiteral("south_west"),
+            CashMoveKind::cashIn);
+    addMove(QStringLiteral("cashOutButton"), QStringLiteral("Retiro"), QStringLiteral("north_east"),
+            CashMoveKind::cashOut);
 
     const auto addCut = [&](const QString& name, const QString& text, const QString& role, CashCutType type) {
         CutButton* button = cutActionButton(name, text, QString(), role, this);
@@ -68,8 +68,6 @@ CutActions::CutActions(QWidget* parent)
 void CutActions::setState(bool shiftOpen, bool zAllowed) {
     for (QPushButton* button : shiftButtons)
         button->setEnabled(shiftOpen);
-    // Whoever closes the day may put in the change the day has not recorded, with no shift open.
-    fundButton->setEnabled(shiftOpen || zAllowed);
     zButton->setEnabled(zAllowed);
 }
 

@@ -15,8 +15,7 @@ class CutActions : public QWidget {
 public:
     explicit CutActions(QWidget* parent = nullptr);
 
-    // The moves, X and Y need the user's own open shift; Z follows the store's say alone, and a fund may
-    // also go in when the day may be closed.
+    // The moves, X and Y need the user's own open shift; Z follows the store's say alone.
     void setState(bool shiftOpen, bool zAllowed);
 
 signals:
@@ -27,7 +26,6 @@ signals:
 
 private:
     std::vector<QPushButton*> shiftButtons;
-    QPushButton* fundButton = nullptr;
     QPushButton* zButton = nullptr;
 };
 
