@@ -57,6 +57,43 @@ double VeltoStore::withdrawnByShiftCuts(MoneyCurrency currency, const DateTime& 
     return roundMoney(total);
 }
 
+double VeltoStore::shiftFloatsBeyondDay(MoneyCurrency currency) const {
+    const bool pesos = currency == MoneyCurrency::mxn;
+    const DateTime from = periodStartFor(CashCutType::z);
+    std::vector<const CashSession*> shifts;
+    for (const CashSession& shift : current.lists.cashSessions) {
+        if (from <= shift.openedAt)
+            shifts.push_back(&shift);
+    }
+    if (shifts.empty())
+        return 0;
+    std::ranges::sort(shifts, {}, &CashSession::openedAt);
+    const DateTime firstOpened = shifts.front()->openedAt;
+    double fundsBefore = 0;
+    double fundsOutsideShifts = 0;
+    for (const CashMove& move : current.lists.cashMoves) {
+        if (move.kind != CashMoveKind::fund || move.currency != currency || move.createdAt < from)
+            continue;
+        if (move.createdAt < firstOpened)
+            fundsBefore += move.amount;
+        else if (!move.cashSessionId)
+            fundsOutsideShifts += move.amount;
+    }
+    // The drawer each shift opened over: the day's opening for the first, the leftover of the cut Y that
+    // closed the one before for the next.
+    double held = (pesos ? openingFloatFor(CashCutType::z) : openingUsdFor(CashCutType::z)) + fundsBefore;
+    double beyond = 0;
+    for (const CashSession* shift : shifts) {
+        beyond += std::max(0.0, (pesos ? shift->openingMxn : shift->openingUsd) - held);
+        const auto closer = std::ranges::find(current.lists.cashCuts, shift->closingCutId,
+                                              [](const CashCut& cut) { return std::optional(cut.id); });
+        if (!shift->closingCutId || closer == current.lists.cashCuts.end())
+            break;
+        held = pesos ? closer->mxn.leftover : closer->usd.leftover;
+    }
+    return roundMoney(std::max(0.0, beyond - fundsOutsideShifts));
+}
+
 bool VeltoStore::canPerformCut(CashCutType type) const {
     const std::vector<CashSession>& shifts = current.lists.cashSessions;
     if (type == CashCutType::z)

@@ -670,6 +670,10 @@ public:
     // What the cuts Y that ended within from < to <= `to` took out of the drawer in that currency: money
     // that left the drawer before a cut Z and that the Z still counts as the day's.
     double withdrawnByShiftCuts(MoneyCurrency currency, const DateTime& from, const DateTime& to) const;
+    // What the day's shifts were opened with in that currency beyond what the day's count had in the
+    // drawer (the last Z's leftover and the funds put in up to then, then each cut Y's leftover), less the
+    // funds put in outside a shift since: change put in at a shift's opening that a cut Z does not count.
+    double shiftFloatsBeyondDay(MoneyCurrency currency) const;
 
     // --- Invoices (store_invoice_lookup.cpp, store_invoices.cpp, store_invoice_cancel.cpp,
     //     store_invoice_stamp.cpp, store_invoice_checks.cpp, store_invoice_lists.cpp,

@@ -633,6 +633,62 @@ private slots:
         QCOMPARE(store.withdrawnByShiftCuts(MoneyCurrency::usd, cashDayAt(9), cashDayNow), dollars);
     }
 
+    // A day written as steps an hour apart from 9:00: "f300" a fund, "o300" a shift opened with that
+    // float, "y250" a cut Y of beto's that counts what should be there and takes that out, "z" the day
+    // closed as it adds up. Dollars go as a tenth of the pesos.
+    void whatTheShiftsOpenedWithBeyondTheDay_data() {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<double>("pesos");
+        QTest::newRow("no shift") << "f300" << 0.0;
+        QTest::newRow("the first shift's float") << "o300,y250" << 300.0;
+        QTest::newRow("a fund before it") << "f300,o300" << 0.0;
+        QTest::newRow("a smaller fund before it") << "f100,o300" << 200.0;
+        QTest::newRow("what the last Z left") << "f300,z,o300" << 0.0;
+        QTest::newRow("a float below what is there") << "f300,o100" << 0.0;
+        QTest::newRow("the next shift over the cut Y's leftover") << "o0,f500,y350,o150" << 0.0;
+        QTest::newRow("the next shift above the cut Y's leftover") << "o0,f500,y350,o200" << 50.0;
+        QTest::newRow("a fund put in after the shifts") << "o300,y250,f300" << 0.0;
+    }
+
+    void whatTheShiftsOpenedWithBeyondTheDay() {
+        QFETCH(QString, day);
+        QFETCH(double, pesos);
+        StoreFixture fixture;
+        TestStore& store = fixture.start();
+        store.setCurrentUser(beto);
+        int hour = 9;
+        for (const QString& step : day.split(QLatin1Char(','))) {
+            const ScopedNow fixed(cashDayAt(hour++));
+            const double amount = step.mid(1).toDouble();
+            if (step.startsWith(QLatin1Char('f'))) {
+                store.addCashMove(CashMoveKind::fund, MoneyCurrency::mxn, amount, QStringLiteral("Fondo"),
+                                  {});
+                store.addCashMove(CashMoveKind::fund, MoneyCurrency::usd, amount / 10,
+                                  QStringLiteral("Fondo"), {});
+            } else if (step.startsWith(QLatin1Char('o'))) {
+                store.openCashSession(amount, amount / 10);
+            } else if (step.startsWith(QLatin1Char('y'))) {
+                const CashCut shift = store.draftCut(CashCutType::y);
+                store.performCut(CashCutType::y,
+                                 {.counted = shift.mxn.calculated,
+                                  .countedUsd = shift.usd.calculated,
+                                  .withdrawal = amount,
+                                  .withdrawalUsd = amount / 10},
+                                 std::nullopt);
+            } else {
+                store.setCurrentUser(ana);
+                const CashCut closing = store.draftCut(CashCutType::z);
+                store.performCut(CashCutType::z,
+                                 {.counted = closing.mxn.calculated, .countedUsd = closing.usd.calculated},
+                                 std::nullopt);
+                store.setCurrentUser(beto);
+            }
+        }
+        const ScopedNow fixed(cashDayAt(hour));
+        QCOMPARE(store.shiftFloatsBeyondDay(MoneyCurrency::mxn), pesos);
+        QCOMPARE(store.shiftFloatsBeyondDay(MoneyCurrency::usd), pesos / 10);
+    }
+
     void purchasesAreTotalledOverThePeriod() {
         StoreFixture fixture;
         TestStore& store = fixture.start();

@@ -294,6 +294,51 @@ private slots:
         QVERIFY(!scene.message().startsWith(QStringLiteral("Registra el motivo")));
     }
 
+    // The first day of a business: the shift opens with 300 of change the day never had as a fund. The
+    // dialog says where the surplus comes from and asks its reason; the day closes with it.
+    void changePutInAtTheShiftsOpeningIsExplained_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+
+    void changePutInAtTheShiftsOpeningIsExplained() {
+        QFETCH(QSize, window);
+        DayCloseScene scene(window);
+        scene.openCutsAs(UserRole::cashier);
+        scene.openShift(QStringLiteral("300"));
+        scene.later(30);
+        scene.sellInCash(QStringLiteral("s-1"), 56);
+        scene.later(30);
+        scene.cutY(QStringLiteral("356"), QStringLiteral("250"));
+
+        scene.later(60);
+        ResponsiveDialog* asked = scene.askToCloseDay();
+        QVERIFY(asked);
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockCalculated")), QStringLiteral("$56.00"));
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockDifference")),
+                 QStringLiteral("$300.00"));
+        QVERIFY(DayCloseScene::shown(*asked, QStringLiteral("closeDayFloatHint")));
+        QCOMPARE(
+            DayCloseScene::text(*asked, QStringLiteral("closeDayFloatHint")),
+            QStringLiteral("El turno abrió con $300.00 de fondo que el día no tenía registrado (no venía de "
+                           "un corte Z ni de un Fondo): por eso sobra. Escribe el motivo para cerrar el "
+                           "día."));
+        QVERIFY(DayCloseScene::shown(*asked, QStringLiteral("closeDayNoteNeeded")));
+        test::saveShots(*asked, QStringLiteral("cortes-cerrar-dia-fondo-de-turno-%1").arg(window.width()));
+
+        DayCloseScene::type(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("closeDayNotesField")),
+                            QStringLiteral("Fondo inicial"));
+        DayCloseScene::answer(asked, QStringLiteral("Cerrar día"));
+        QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(2));
+        const CashCut day = scene.store().lists().cashCuts.front();
+        QCOMPARE(day.type, CashCutType::z);
+        QCOMPARE(day.mxn.difference, 300.0);
+        QCOMPARE(day.notes, std::optional(QStringLiteral("Fondo inicial")));
+        // What stays in the drawer carries into the next day.
+        QCOMPARE(day.mxn.leftover, 106.0);
+    }
+
     // A drawer that is really short: the dialog asks for the reason, and keeps what was typed until it
     // is given.
     void aRealShortageAsksForTheNoteInTheDialog() {

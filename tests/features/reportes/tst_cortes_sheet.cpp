@@ -1,3 +1,4 @@
+#include "core/format.h"
 #include "cortes_scene.h"
 #include "support/screen_shots.h"
 
@@ -102,7 +103,7 @@ private slots:
         scene.store().openCashSession(0, 50);
         scene.open();
         QVERIFY(scene.shown("noFundHint"));
-        QCOMPARE(scene.text("usdBlockFundCaption"), QStringLiteral("Quedo del corte anterior (no es venta)"));
+        QCOMPARE(scene.text("usdBlockFundCaption"), QStringLiteral("Puesto este turno (no es venta)"));
         scene.store().addCashMove(CashMoveKind::fund, MoneyCurrency::mxn, 200,
                                   QStringLiteral("Fondo / cambio"), {});
         scene.later(1);
@@ -112,6 +113,52 @@ private slots:
         QCOMPARE(scene.text("mxnBlockOpeningFloat"), QStringLiteral("$200.00"));
         QCOMPARE(scene.text("mxnBlockPurchases"), QStringLiteral("$0.00"));
         QVERIFY(scene.find("usdBlockPurchases") == nullptr);
+    }
+
+    // A cut made with a shift opens with the float typed when the shift was opened: it was put in this
+    // shift. A cut without a shift carries what the last cut left.
+    void theFundCaptionTellsWhereTheOpeningCameFrom_data() {
+        QTest::addColumn<bool>("withShift");
+        QTest::addColumn<double>("opening");
+        QTest::addColumn<double>("fund");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("shift, its float") << true << 300.0 << 0.0 << "Puesto este turno (no es venta)";
+        QTest::newRow("shift, a fund") << true << 0.0 << 200.0 << "Puesto este turno (no es venta)";
+        QTest::newRow("shift, float and fund")
+            << true << 300.0 << 200.0 << "Al abrir $300.00 + puesto $200.00";
+        QTest::newRow("no shift, left by a cut")
+            << false << 300.0 << 0.0 << "Quedo del corte anterior (no es venta)";
+        QTest::newRow("no shift, a fund") << false << 0.0 << 200.0 << "Puesto este turno (no es venta)";
+        QTest::newRow("no shift, left and a fund")
+            << false << 300.0 << 200.0 << "Anterior $300.00 + puesto $200.00";
+        QTest::newRow("nothing") << false << 0.0 << 0.0 << "";
+    }
+
+    void theFundCaptionTellsWhereTheOpeningCameFrom() {
+        QFETCH(bool, withShift);
+        QFETCH(double, opening);
+        QFETCH(double, fund);
+        QFETCH(QString, caption);
+        CortesScene scene;
+        if (withShift) {
+            scene.store().openCashSession(opening, 0);
+        } else if (opening > 0) {
+            // Before any shift the drawer runs without one: a cut Y leaves the opening of the next cut.
+            scene.store().addCashMove(CashMoveKind::cashIn, MoneyCurrency::mxn, opening,
+                                      QStringLiteral("Otro"), {});
+            scene.later(5);
+            scene.store().performCut(CashCutType::y, {.counted = opening}, std::nullopt);
+        }
+        scene.later(5);
+        if (fund > 0)
+            scene.store().addCashMove(CashMoveKind::fund, MoneyCurrency::mxn, fund,
+                                      QStringLiteral("Fondo / cambio"), {});
+        scene.later(5);
+        scene.open();
+        QCOMPARE(scene.text("mxnBlockOpeningFloat"), money().format(opening + fund));
+        QCOMPARE(scene.shown("mxnBlockFundCaption"), !caption.isEmpty());
+        if (!caption.isEmpty())
+            QCOMPARE(scene.text("mxnBlockFundCaption"), caption);
     }
 
     void theMovesOfAnotherShiftAreHidden() {

@@ -38,6 +38,7 @@ public:
         , totals(new TotalsStrip(this))
         , pesos(new CurrencyBlock(MoneyCurrency::mxn, pesosFields, this))
         , dollars(new CurrencyBlock(MoneyCurrency::usd, dollarsFields, this))
+        , floatHint(cutLabel(QString(), 12, 400, this))
         , notes(new QLineEdit(start.notes, this))
         , noteNeeded(noteNeededLine(this)) {
         setObjectName(QStringLiteral("closeDaySheet"));
@@ -50,6 +51,10 @@ public:
         failed->setVisible(!refusal.isEmpty());
         notes->setObjectName(QStringLiteral("closeDayNotesField"));
         noteNeeded->setObjectName(QStringLiteral("closeDayNoteNeeded"));
+        floatHint->setObjectName(QStringLiteral("closeDayFloatHint"));
+        floatHint->setProperty("veltoRole", QStringLiteral("chip"));
+        floatHint->setWordWrap(true);
+        floatHint->setMargin(12);
         for (CurrencyBlock* block : {pesos, dollars})
             block->offerCountByNote(false);
 
@@ -64,6 +69,7 @@ public:
         column->addWidget(failed);
         column->addWidget(cover);
         column->addWidget(totals);
+        column->addWidget(floatHint);
         // The notes stand by the totals, where a difference shows first.
         column->addWidget(notes);
         column->addWidget(noteNeeded);
@@ -123,11 +129,32 @@ private:
         static const DenomCounts noCounts;
         for (const auto& [block, side, currency] : {std::tuple{pesos, &cut.mxn, MoneyCurrency::mxn},
                                                     std::tuple{dollars, &cut.usd, MoneyCurrency::usd}}) {
-            block->show(*side, cut.purchasesTotal, true, false, noCounts);
+            block->show(*side, cut.cashSessionId.has_value(), cut.purchasesTotal, true, false, noCounts);
             block->showTakenByShiftCuts(store.withdrawnByShiftCuts(currency, cut.from, cut.to),
                                         side->calculated);
         }
         showNoteNeed(*notes, *noteNeeded, cut.hasDifference());
+        showFloatHint(cut);
+    }
+
+    // A surplus that change put in at a shift's opening explains: the day never had it as a fund.
+    void showFloatHint(const CashCut& cut) {
+        QStringList unrecorded;
+        for (const auto& [side, currency] :
+             {std::pair{&cut.mxn, MoneyCurrency::mxn}, std::pair{&cut.usd, MoneyCurrency::usd}}) {
+            const double beyond = store.shiftFloatsBeyondDay(currency);
+            if (beyond > 0 && differsByACent(side->difference) && side->difference > 0)
+                unrecorded << (currency == MoneyCurrency::mxn ? money() : moneyUsd()).format(beyond);
+        }
+        floatHint->setVisible(!unrecorded.isEmpty());
+        if (unrecorded.isEmpty())
+            return;
+        const QString text =
+            QStringLiteral("El turno abrió con %1 de fondo que el día no tenía registrado (no venía de un "
+                           "corte Z ni de un Fondo): por eso sobra. Escribe el motivo para cerrar el día.")
+                .arg(unrecorded.join(QStringLiteral(" y ")));
+        if (floatHint->text() != text)
+            floatHint->setText(text);
     }
 
     const VeltoStore& store;
@@ -137,6 +164,7 @@ private:
     TotalsStrip* totals;
     CurrencyBlock* pesos;
     CurrencyBlock* dollars;
+    QLabel* floatHint;
     QLineEdit* notes;
     QLabel* noteNeeded;
     bool syncing = false;

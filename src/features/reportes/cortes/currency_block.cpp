@@ -22,13 +22,15 @@ const MoneyFormat& blockFormat(MoneyCurrency currency) {
     return currency == MoneyCurrency::mxn ? money() : moneyUsd();
 }
 
-QString fundCaptionOf(const CashSide& side, const MoneyFormat& format) {
+// A cut made with a shift opens with the float typed when the shift was opened: it was put in this
+// shift, not left by an earlier cut.
+QString fundCaptionOf(const CashSide& side, bool ofShift, const MoneyFormat& format) {
     const bool carried = side.carryOver > blockFundThreshold;
     const bool added = side.fundAdded > blockFundThreshold;
     if (carried && added)
-        return QStringLiteral("Anterior ") + format.format(side.carryOver) + QStringLiteral(" + puesto ") +
-               format.format(side.fundAdded);
-    if (added)
+        return (ofShift ? QStringLiteral("Al abrir ") : QStringLiteral("Anterior ")) +
+               format.format(side.carryOver) + QStringLiteral(" + puesto ") + format.format(side.fundAdded);
+    if (added || (carried && ofShift))
         return QStringLiteral("Puesto este turno (no es venta)");
     if (carried)
         return QStringLiteral("Quedo del corte anterior (no es venta)");
@@ -196,7 +198,7 @@ void CurrencyBlock::showTakenByShiftCuts(std::optional<double> takenOut, double 
     setBlockText(*inDrawer, format.format(roundMoney(calculatedDay - *takenOut)));
 }
 
-void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live, bool byNote,
+void CurrencyBlock::show(const CashSide& side, bool ofShift, double purchasesTotal, bool live, bool byNote,
                          const DenomCounts& counts) {
     const MoneyFormat& format = blockFormat(currency);
     setBlockText(*tickets, QString::number(side.ticketCount));
@@ -204,7 +206,7 @@ void CurrencyBlock::show(const CashSide& side, double purchasesTotal, bool live,
     setBlockText(*transfer, format.format(side.payments.value(PaymentMethod::transfer)));
     setBlockText(*clip, format.format(side.payments.value(PaymentMethod::clip)));
     setBlockText(*openingFloat, format.format(side.openingFloat));
-    const QString caption = fundCaptionOf(side, format);
+    const QString caption = fundCaptionOf(side, ofShift, format);
     setBlockText(*fundCaption, caption);
     fundCaption->setVisible(!caption.isEmpty());
     setBlockText(*cashSales, format.format(side.payments.value(PaymentMethod::cash)));

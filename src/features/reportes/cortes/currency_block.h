@@ -24,8 +24,10 @@ public:
     // Lays out the screen's fields of the currency; the peso block alone has the purchases row.
     CurrencyBlock(MoneyCurrency currency, const CashFields& fields, QWidget* parent = nullptr);
 
-    // A past cut shows its own counted, withdrawal and leftover instead of the fields.
-    void show(const CashSide& side, double purchasesTotal, bool live, bool byNote, const DenomCounts& counts);
+    // A past cut shows its own counted, withdrawal and leftover instead of the fields; `ofShift` tells a
+    // cut made with a shift, whose opening is the shift's float.
+    void show(const CashSide& side, bool ofShift, double purchasesTotal, bool live, bool byNote,
+              const DenomCounts& counts);
     // The pad takes a changed count at once, so a quick second press counts from it.
     void showCounts(const DenomCounts& counts);
     // Where the count is typed as one amount only, the block offers no counting by note.

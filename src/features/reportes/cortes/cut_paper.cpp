@@ -148,9 +148,9 @@ void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperV
     else
         moves->setVisible(false);
     static const DenomCounts noCounts;
-    pesos->show(cut.mxn, cut.purchasesTotal, view.live, view.byNoteMxn,
+    pesos->show(cut.mxn, cut.cashSessionId.has_value(), cut.purchasesTotal, view.live, view.byNoteMxn,
                 view.countsMxn != nullptr ? *view.countsMxn : noCounts);
-    dollars->show(cut.usd, cut.purchasesTotal, view.live, view.byNoteUsd,
+    dollars->show(cut.usd, cut.cashSessionId.has_value(), cut.purchasesTotal, view.live, view.byNoteUsd,
                   view.countsUsd != nullptr ? *view.countsUsd : noCounts);
     notesField->setVisible(view.live);
     differs = view.live && cut.hasDifference();
