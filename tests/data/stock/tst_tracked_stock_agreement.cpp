@@ -118,9 +118,11 @@ quarnel::Map remoteBatch() {
     batch.finishedItemName = QStringLiteral("Arroz");
     batch.plannedQty = 1;
     batch.actualQty = 1;
-    const auto taking = [](const QString& id, const QString& itemId, double qty) {
+    batch.createdAt = DateTime::local(2026, 3, 2, 12, 0);
+    const auto taking = [&batch](const QString& id, const QString& itemId, double qty) {
         StockMovement movement;
         movement.id = id;
+        movement.createdAt = batch.createdAt;
         movement.type = StockMovementType::productionConsume;
         movement.itemId = itemId;
         movement.qty = qty;
