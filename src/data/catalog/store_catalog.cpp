@@ -1,10 +1,8 @@
 #include "core/clock.h"
 #include "core/ids.h"
-#include "data/stock/stock_tolerances.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace velto {
 
@@ -51,9 +49,8 @@ double openingQty(const ItemSaveExtras& extras) {
 
 // Whether any place holds some of the article, or owes some.
 bool holdsStock(const std::vector<StockBalance>& balances, const QString& itemId) {
-    return std::ranges::any_of(balances, [&](const StockBalance& balance) {
-        return balance.itemId == itemId && std::abs(balance.qty) > stockTolerance;
-    });
+    return std::ranges::any_of(
+        balances, [&](const StockBalance& balance) { return balance.itemId == itemId && balance.qty != 0; });
 }
 
 } // namespace
