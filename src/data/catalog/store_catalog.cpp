@@ -2,6 +2,8 @@
 #include "core/ids.h"
 #include "data/store/velto_store.h"
 
+#include <algorithm>
+
 namespace velto {
 
 namespace {
@@ -45,6 +47,12 @@ double openingQty(const ItemSaveExtras& extras) {
     return qty + double(extras.initialSerials.size());
 }
 
+// Whether any place holds some of the article, or owes some.
+bool holdsStock(const std::vector<StockBalance>& balances, const QString& itemId) {
+    return std::ranges::any_of(
+        balances, [&](const StockBalance& balance) { return balance.itemId == itemId && balance.qty != 0; });
+}
+
 } // namespace
 
 void VeltoStore::saveItem(const CatalogItem& item, const ItemSaveExtras& given) {
@@ -57,6 +65,18 @@ void VeltoStore::saveItem(const CatalogItem& item, const ItemSaveExtras& given) 
     // (the till, the warehouses, the reports, the assistant) counts it at once.
     std::optional<StockPlace> place;
     std::vector<StockMovement> openings;
+    // A loose quantity of a lot or serial article would be stock no lot or serial holds.
+    if (extras.initialStock > 0 && (item.stockMode == StockMode::lot || item.stockMode == StockMode::serial))
+        throw StateError(QStringLiteral("Un artículo por lote o serie empieza con sus lotes o series, no con "
+                                        "una cantidad suelta."));
+    // Turned to lots or serials, stock already held would be stock no lot or serial holds.
+    if (const CatalogItem* stored = itemById(item.id);
+        stored && stored->stockMode != item.stockMode &&
+        (item.stockMode == StockMode::lot || item.stockMode == StockMode::serial) &&
+        holdsStock(current.lists.stockBalances, item.id))
+        throw StateError(QStringLiteral("%1 tiene existencias: para controlarlo por lote o serie, déjalo "
+                                        "primero en cero con un ajuste en Almacén.")
+                             .arg(item.name));
     if (extras.hasInitialStock()) {
         ensureDefaultWarehouse();
         place = requirePosLocation();

@@ -88,6 +88,12 @@ void VeltoStore::acceptInventoryConflict(InventoryConflict& conflict, const Conf
 
 void VeltoStore::acceptPlaceConflict(InventoryConflict& conflict, const ConflictAcceptance& acceptance,
                                      const DateTime& at) {
+    // Only the balance changes here: of an article kept by lot or serial it would part from them.
+    if (const CatalogItem* item = itemById(conflict.itemId);
+        item && (item->stockMode == StockMode::lot || item->stockMode == StockMode::serial))
+        throw StateError(QStringLiteral("%1 se controla por lote o serie: rechaza el conflicto y ajusta sus "
+                                        "lotes o series en Almacén.")
+                             .arg(item->name));
     const StockPlace place = placeOf(*this, conflict);
     const QString key = StockBalance::keyFor(conflict.itemId, place.warehouseId, place.locationId);
     const double local = stockAtBalanceKey(key);

@@ -31,6 +31,7 @@ quarnel::Map productionSavedPayload(const ProductionPlan& plan, const QString& d
     payload.insert(QStringLiteral("finishedLot"),
                    plan.finishedLot ? quarnel::Value(plan.finishedLot->toMap()) : quarnel::Value());
     payload.insert(QStringLiteral("finishedSerials"), mapsOf(plan.newSerials));
+    payload.insert(QStringLiteral("usedSerials"), mapsOf(plan.soldSerials));
     payload.insert(QStringLiteral("movements"), mapsOf(plan.movements));
     payload.insert(QStringLiteral("sourceDeviceId"), deviceId);
     payload.insert(QStringLiteral("sourceLabel"), productionSourceLabel(deviceId));

@@ -8,9 +8,9 @@ namespace velto {
 
 namespace {
 
-constexpr std::array<QStringView, 6> transferKeys{u"finishedLot",    u"finishedSerials",
-                                                  u"movements",      u"expectedBalancesBefore",
-                                                  u"sourceDeviceId", u"sourceLabel"};
+constexpr std::array<QStringView, 7> transferKeys{
+    u"finishedLot",    u"finishedSerials", u"usedSerials", u"movements", u"expectedBalancesBefore",
+    u"sourceDeviceId", u"sourceLabel"};
 constexpr std::array<QStringView, 6> decisionKeys{u"productionPayload",  u"resolution", u"resolvedByUserId",
                                                   u"resolvedByUserName", u"resolvedAt", u"resolutionNotes"};
 

@@ -21,6 +21,19 @@ bool putIfNew(quarnel::Transaction& txn, const quarnel::StoreRef& store, const Q
     return true;
 }
 
+// What an ingredient's consumption took from its lot, where this device holds that lot.
+void takeFromLot(quarnel::Transaction& txn, const quarnel::StoreRef& lots, const StockMovement& movement) {
+    if (movement.type != StockMovementType::productionConsume || !movement.lotId)
+        return;
+    const quarnel::RecordRef record = lots.record(*movement.lotId);
+    const std::optional<quarnel::Map> stored = record.get(txn);
+    if (!stored)
+        return;
+    StockLot lot = readRemote<StockLot>(*stored);
+    lot.qty = roundMoney(lot.qty + movement.qty);
+    record.put(txn, lot.toMap());
+}
+
 // The balances a batch's movements change, each read from its store the first time it is met.
 class BalanceWork {
 public:
@@ -131,6 +144,13 @@ void VeltoStore::applyPendingProductionPayload(const quarnel::Map& payload, cons
                     written.push_back(movement);
             }
 
+            // The ingredients' lots and serials go with their balances, as where the batch was made.
+            for (const StockMovement& movement : written)
+                takeFromLot(txn, stores.stockLots, movement);
+            if (!written.empty()) {
+                for (const StockSerial& serial : payloadRecordsOf<StockSerial>(payload.value(u"usedSerials")))
+                    stores.stockSerials.record(serial.id).put(txn, serial.toMap());
+            }
             BalanceWork work(current.lists.stockBalances, stores.stockBalances, apply.allowNegative);
             QStringList movedItems;
             for (const StockMovement& movement : written) {

@@ -205,6 +205,12 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
             continue;
         if (need > availableAtLocation(*ingredient, pos.locationId, pos.warehouseId) + quantityTolerance)
             throw StateError(QStringLiteral("Sin insumos de %1 para %2").arg(ingredient->name, item.name));
+        // A sale names no serial of an ingredient: its balance would drop while its serials stay.
+        if (ingredient->stockMode == StockMode::serial)
+            throw StateError(QStringLiteral("%1 no se puede preparar al vender: su insumo %2 se controla por "
+                                            "número de serie. Prodúcelo en un lote y véndelo como producto "
+                                            "terminado.")
+                                 .arg(item.name, ingredient->name));
         if (ingredient->stockMode != StockMode::lot) {
             applyBalanceDelta(ingredient->id, pos.locationId, pos.warehouseId, -need, writeThrough(txn));
             StockMovement movement =

@@ -4,6 +4,7 @@
 #include "domain/enums/stock_enums.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace velto {
@@ -21,6 +22,8 @@ struct InventoryAdjustment {
     std::optional<DateTime> newLotExpiry{};
     // A serial id or its printed number.
     std::optional<QString> serialCode{};
+    // The serials an inflow of a serial article brings, one per unit.
+    QStringList newSerials{};
     // An administrator lets the place (and the lot) go below zero, with a note saying why.
     bool allowNegative = false;
 };

@@ -2,10 +2,13 @@
 #include "core/clock.h"
 #include "core/ids.h"
 #include "core/rounding.h"
+#include "data/purchasing/tracked_arrivals.h"
+#include "data/stock/stock_matching.h"
 #include "data/stock/stock_tolerances.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velto {
 
@@ -32,6 +35,20 @@ StockMovementType movementTypeFor(InventoryAdjustReason reason) {
     return StockMovementType::adjustment;
 }
 
+// The serials an inflow brings at the place, checked as a receipt's are: one per unit, none blank,
+// repeated or already in stock. Without them the balance would rise where no serial accounts for it.
+std::vector<StockSerial> arrivingSerials(const CatalogItem& item, const InventoryAdjustment& adjustment,
+                                         const std::vector<StockSerial>& stocked, const StockPlace& place) {
+    if (std::abs(adjustment.qty - std::round(adjustment.qty)) > stockTolerance)
+        throw StateError(QStringLiteral("La cantidad de %1 debe ser entera: se controla por número de serie.")
+                             .arg(item.name));
+    TrackedArrivals arrivals(stocked, place.warehouseId,
+                             place.locationId.isEmpty() ? std::nullopt : std::optional(place.locationId));
+    arrivals.take({.itemId = item.id, .name = item.name, .baseQty = adjustment.qty}, item, std::nullopt,
+                  adjustment.newSerials);
+    return arrivals.serials();
+}
+
 } // namespace
 
 StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const InventoryAdjustment& adjustment) {
@@ -49,6 +66,9 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
         throw StateError(QStringLiteral("Selecciona el lote que vas a dar de baja."));
     if (item.stockMode == StockMode::serial && qty < 0 && isBlank(adjustment.serialCode))
         throw StateError(QStringLiteral("Escanea la serie a dar de baja."));
+    // One serial leaves with each write-off, so the balance drops by the unit that serial is.
+    if (item.stockMode == StockMode::serial && qty < 0 && qty != -1)
+        throw StateError(QStringLiteral("Una serie se da de baja de una en una: indica -1."));
     ensureDefaultWarehouse();
     const auto warehouse = warehouseById(adjustment.warehouseId);
     if (!warehouse)
@@ -92,6 +112,12 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
     const bool writesOffSerial = item.stockMode == StockMode::serial && qty < 0;
     if (writesOffSerial && (!serial || serial->sold))
         throw StateError(QStringLiteral("Serie no disponible."));
+    if (writesOffSerial && !liesAt(serial->warehouseId, serial->locationId, place))
+        throw StateError(QStringLiteral("La serie %1 no está en esta bodega/ubicación.").arg(serial->serial));
+    const std::vector<StockSerial> arrived =
+        item.stockMode == StockMode::serial && qty > 0
+            ? arrivingSerials(item, adjustment, current.lists.stockSerials, place)
+            : std::vector<StockSerial>();
     const double balance = stockAtLocation(item.id, place.locationId, place.warehouseId);
     if (roundMoney(balance + qty) < negativeTolerance && !adjustment.allowNegative)
         throw StateError(QStringLiteral("No hay suficiente existencia en esa bodega/ubicación."));
@@ -108,9 +134,9 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
         movement.lotId = lot->id;
         movement.lotCode = lot->code;
     }
-    if (serial) {
-        movement.serialId = serial->id;
-        movement.serial = serial->serial;
+    if (const std::optional<StockSerial> named = arrived.empty() ? serial : arrived.front()) {
+        movement.serialId = named->id;
+        movement.serial = named->serial;
     }
     movement.notes = adjustment.notes;
 
@@ -122,6 +148,8 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
             sold.sold = true;
             stores.stockSerials.record(sold.id).put(txn, sold.toMap());
         }
+        for (const StockSerial& made : arrived)
+            stores.stockSerials.record(made.id).put(txn, made.toMap());
         applyBalanceDeltaInTxn(txn, item.id, place, qty, adjustment.allowNegative);
         putStockMovementInTxn(txn, movement);
     });

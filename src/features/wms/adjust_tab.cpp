@@ -4,6 +4,8 @@
 #include "data/stock/inventory_adjustment.h"
 #include "data/store/velto_store.h"
 #include "data/users/signed_in_admin.h"
+#include "features/compras/arrival_tracking_fields.h"
+#include "features/compras/receive_rules.h"
 #include "features/wms/lot_adjust_fields.h"
 #include "features/wms/wms_texts.h"
 #include "theme/material_icons.h"
@@ -21,6 +23,7 @@
 #include <QCompleter>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -95,6 +98,7 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
     , warehouses(new QComboBox)
     , lotFields(new LotAdjustFields(store))
     , serial(new QLineEdit)
+    , newSerials(serialsInput(QStringLiteral("adjustNewSerials"), nullptr))
     , note(new QLineEdit)
     , negativeRow(new QWidget)
     , negativeSwitch(new ToggleSwitch)
@@ -170,6 +174,7 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
     serial->setAccessibleName(serial->placeholderText());
     serial->addAction(materialIcon(QStringLiteral("qr_code_scanner"), theme.colors.onSurfaceVariant),
                       QLineEdit::LeadingPosition);
+    newSerials->setAccessibleName(QStringLiteral("Series que entran (una por unidad)"));
     note->setObjectName(QStringLiteral("adjustNote"));
     note->setPlaceholderText(QStringLiteral("Nota (obligatoria si autorizas negativo)"));
     note->setAccessibleName(note->placeholderText());
@@ -211,6 +216,7 @@ AdjustTab::AdjustTab(VeltoStore& store, QWidget* parent)
     column->addWidget(warehouses);
     column->addWidget(lotFields);
     column->addWidget(serial);
+    column->addWidget(newSerials);
     column->addWidget(note);
     column->addWidget(negativeRow);
     column->addWidget(recordButton);
@@ -249,6 +255,7 @@ void AdjustTab::chooseArticle(const CatalogItem& item) {
     lotFields->newLotCode()->clear();
     newLotExpiry.reset();
     serial->clear();
+    newSerials->clear();
     {
         const QSignalBlocker quiet(search);
         search->setText(item.name);
@@ -262,6 +269,7 @@ void AdjustTab::forgetArticle() {
     lotFields->newLotCode()->clear();
     newLotExpiry.reset();
     serial->clear();
+    newSerials->clear();
     const QSignalBlocker quiet(search);
     search->clear();
 }
@@ -322,7 +330,10 @@ void AdjustTab::refresh() {
     lotFields->setVisible(item != nullptr && item->stockMode == StockMode::lot);
     lotFields->follow(
         {.item = item, .warehouseId = warehouseId, .qty = typed, .lotId = lotId, .expiry = newLotExpiry});
-    serial->setVisible(item != nullptr && item->stockMode == StockMode::serial);
+    // A serial leaves by its number; serials come in typed one per unit.
+    const bool serialArticle = item != nullptr && item->stockMode == StockMode::serial;
+    serial->setVisible(serialArticle && typed < 0);
+    newSerials->setVisible(serialArticle && typed >= 0);
     negativeRow->setVisible(typed < 0);
     {
         const QSignalBlocker quiet(negativeSwitch);
@@ -349,6 +360,7 @@ QCoro::Task<> AdjustTab::record() {
         .newLotCode = lotFields->newLotCode()->text(),
         .newLotExpiry = newLotExpiry,
         .serialCode = trimmedOrNone(serial->text()),
+        .newSerials = parseSerialsText(newSerials->toPlainText()),
         .allowNegative = allowNegative,
     };
     std::optional<QString> failure;
@@ -367,6 +379,7 @@ QCoro::Task<> AdjustTab::record() {
     }
     qty->clear();
     serial->clear();
+    newSerials->clear();
     note->clear();
     lotFields->newLotCode()->clear();
     newLotExpiry.reset();

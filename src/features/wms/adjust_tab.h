@@ -13,6 +13,7 @@ class QComboBox;
 class QCompleter;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStringListModel;
 
@@ -70,6 +71,7 @@ private:
     std::vector<QString> warehouseIds;
     LotAdjustFields* lotFields;
     QLineEdit* serial;
+    QPlainTextEdit* newSerials;
     QLineEdit* note;
     QWidget* negativeRow;
     ToggleSwitch* negativeSwitch;

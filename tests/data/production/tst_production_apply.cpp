@@ -83,8 +83,8 @@ private slots:
         store.applyPendingProductionPayload(batchPayload(4));
 
         const quarnel::Map stored = *fixture.get("production_batches", "prd_1");
-        for (const char* key : {"finishedLot", "finishedSerials", "movements", "expectedBalancesBefore",
-                                "sourceDeviceId", "sourceLabel", "resolution"})
+        for (const char* key : {"finishedLot", "finishedSerials", "usedSerials", "movements",
+                                "expectedBalancesBefore", "sourceDeviceId", "sourceLabel", "resolution"})
             QVERIFY2(!stored.contains(QString::fromLatin1(key)), key);
         QCOMPARE(stored.value(u"status"), quarnel::Value("applied"));
         QCOMPARE(stored.value(u"finishedItemName"), quarnel::Value("Pan"));

@@ -718,12 +718,13 @@ private slots:
         QCOMPARE(production.value(u"entityId").toText(), batch.id);
         const quarnel::Map payload = production.value(u"payload").toMap();
         std::vector<QString> keys = batch.toMap().keys();
-        for (const QString key : {"finishedLot", "finishedSerials", "movements", "sourceDeviceId",
-                                  "sourceLabel", "expectedBalancesBefore"})
+        for (const QString key : {"finishedLot", "finishedSerials", "usedSerials", "movements",
+                                  "sourceDeviceId", "sourceLabel", "expectedBalancesBefore"})
             keys.push_back(key);
         QCOMPARE(payload.keys(), keys);
         QVERIFY(payload.value(u"finishedLot").isNull());
         QVERIFY(payload.value(u"finishedSerials").toList().isEmpty());
+        QVERIFY(payload.value(u"usedSerials").toList().isEmpty());
         const quarnel::List movements = payload.value(u"movements").toList();
         QCOMPARE(movements.size(), 3);
         QCOMPARE(movements.at(2).toMap().value(u"type").toText(), QString("productionOutput"));

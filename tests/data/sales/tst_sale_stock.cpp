@@ -562,6 +562,10 @@ private slots:
                                    << "Flan se prepara al vender pero no tiene receta activa.";
         QTest::newRow("a recipe without yield")
             << "gelatina" << 1.0 << "Gelatina se prepara al vender pero no tiene receta activa.";
+        QTest::newRow("a serial ingredient, whose serial a sale cannot name")
+            << "paquete" << 1.0
+            << "Paquete no se puede preparar al vender: su insumo Tele se controla por número de serie. "
+               "Prodúcelo en un lote y véndelo como producto terminado.";
         QTest::newRow("a unit without conversion") << "tamal" << 1.0
                                                    << "No hay conversión de Caja a Gramo. Configura el "
                                                       "factor en el artículo (por ejemplo cuántas piezas "
@@ -578,6 +582,8 @@ private slots:
         TestStore& store = startShop(fixture, [](const ShopWriter& shop) {
             shop.lot("H1", "huevo", 1, fixedNow.addDays(5));
             shop.lot("H2", "huevo", 2, fixedNow.addDays(15));
+            shop.madeToOrder("paquete", "Paquete");
+            shop.recipe("paquete", 1, {{.itemId = "tele", .name = "Tele", .qty = 1, .unit = "pza"}});
         });
         const QList<qint64> before = stockRevisions(fixture);
         const quarnel::List picture = stockPicture(store);

@@ -601,10 +601,15 @@ private slots:
         QCOMPARE(movement.serialId, "s-1");
         QCOMPARE(movement.serial, "A-1");
         QCOMPARE(places.stored(mainStockKey), 1.0);
-        // An entry adds to the balance only: serials are made in the catalogue.
-        store.adjustInventory(*store.itemById(stockItemId),
-                              {.warehouseId = "wh_main", .qty = 1, .serialCode = "A-1"});
+        // An entry brings its own serial, where the stock goes.
+        const StockMovement entry = store.adjustInventory(
+            *store.itemById(stockItemId), {.warehouseId = "wh_main", .qty = 1, .newSerials = {"A-9"}});
         QVERIFY(places.storedSerial("s-1").sold);
+        const StockSerial made = places.storedSerial(entry.serialId.value());
+        QCOMPARE(made.serial, "A-9");
+        QVERIFY(!made.sold);
+        QCOMPARE(made.warehouseId, "wh_main");
+        QCOMPARE(made.locationId, "loc_main");
         QCOMPARE(places.stored(mainStockKey), 2.0);
     }
 

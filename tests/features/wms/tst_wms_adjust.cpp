@@ -227,6 +227,63 @@ private slots:
         QCOMPARE(made->expiresAt, std::optional(DateTime::local(2026, 5, 20)));
     }
 
+    void aSerialInflowBringsTheSerialsTyped_data() {
+        QTest::addColumn<QString>("serials");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("one per unit") << "S-7, S-8"
+                                      << "Ajuste registrado." << QStringList{"S-1", "S-7", "S-8"};
+        QTest::newRow("fewer than the units") << "S-7"
+                                              << "Debes capturar 2 series para Tele." << QStringList{"S-1"};
+        QTest::newRow("one already in stock") << "S-7, s-1"
+                                              << "La serie s-1 ya existe." << QStringList{"S-1"};
+    }
+
+    void aSerialInflowBringsTheSerialsTyped() {
+        QFETCH(QString, serials);
+        QFETCH(QString, message);
+        QFETCH(QStringList, stored);
+        WmsScene scene;
+        CatalogItem tele = test::articleOfKind("i-ser", "Tele");
+        tele.stockMode = StockMode::serial;
+        scene.put(tele);
+        scene.put("stock_balances", test::balanceOf("i-ser", 1));
+        StockSerial first{.id = "s-1", .itemId = "i-ser", .serial = "S-1"};
+        scene.put("stock_serials", first);
+        QVERIFY(scene.start());
+        AdjustTab* tab = scene.adjust();
+        auto* search = scene.find<QLineEdit>("adjustArticle");
+        search->setFocus();
+        QTest::keyClicks(search, "tele");
+        QAbstractItemView* popup = tab->findChild<QCompleter*>()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QTRY_COMPARE(scene.find<QLabel>("adjustTotals")->text(), QStringLiteral("Total: 1 · En bodega: 1"));
+
+        // A write-off names its serial; an inflow types the serials it brings.
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "-1");
+        QVERIFY(shown(scene, "adjustSerial"));
+        QVERIFY(!shown(scene, "adjustNewSerials"));
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "2");
+        QVERIFY(!shown(scene, "adjustSerial"));
+        QVERIFY(shown(scene, "adjustNewSerials"));
+        WmsScene::type(scene.find<QPlainTextEdit>("adjustNewSerials"), serials);
+        test::saveShots(scene.window, "wms-adjust-serial-in");
+        scene.click("recordAdjustment");
+
+        QTRY_COMPARE(scene.message(), message);
+        QStringList held;
+        for (const StockSerial& serial : scene.store().lists().stockSerials) {
+            QVERIFY(!serial.sold);
+            held.append(serial.serial);
+        }
+        held.sort();
+        QCOMPARE(held, stored);
+        QCOMPARE(scene.find<QLabel>("adjustTotals")->text(),
+                 QStringLiteral("Total: %1 · En bodega: %1").arg(stored.size()));
+    }
+
     void theNegativeSwitchIsAnAdministratorsAndFollowsTheSign_data() {
         QTest::addColumn<UserRole>("role");
         QTest::addColumn<bool>("enabled");
