@@ -10,10 +10,19 @@
 #include "widgets/still_shown.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace velto {
 
 namespace {
+
+// The article as it is stored now: it may have been changed or put away while the user was asked.
+CatalogItem articleNow(const VeltoStore& store, const CatalogItem& asked) {
+    const CatalogItem* item = store.itemById(asked.id);
+    if (item == nullptr || !item->active)
+        throw StateError(asked.name + QStringLiteral(" ya no está disponible"));
+    return *item;
+}
 
 QCoro::Task<> addSerial(QPointer<QWidget> screen, VeltoStore& store, const CatalogItem& item) {
     const std::vector<StockSerial> serials = store.serialsOf(item.id);
@@ -26,7 +35,13 @@ QCoro::Task<> addSerial(QPointer<QWidget> screen, VeltoStore& store, const Catal
                                                             entries, QStringLiteral("serialPicker"));
     if (!chosen)
         co_return;
-    store.addToCart(item, 1, std::nullopt, QStringList{serials[static_cast<std::size_t>(*chosen)].id});
+    const StockSerial& serial = serials[static_cast<std::size_t>(*chosen)];
+    // Sold or moved meanwhile, it is no longer the till's to sell.
+    const std::vector<StockSerial> still = store.serialsOf(item.id);
+    if (std::ranges::find(still, serial.id, &StockSerial::id) == still.end())
+        throw StateError(QStringLiteral("La serie ") + serial.serial +
+                         QStringLiteral(" ya no está disponible"));
+    store.addToCart(articleNow(store, item), 1, std::nullopt, QStringList{serial.id});
 }
 
 // The quantity when the user is asked for it, 1 when not; none when the question was turned down.
@@ -56,14 +71,14 @@ QCoro::Task<> addLot(QPointer<QWidget> screen, VeltoStore& store, const CatalogI
     const QString lotId = lots[static_cast<std::size_t>(*chosen)].id;
     const std::optional<double> qty = co_await quantityFor(screen, item, askQtyFirst);
     if (qty)
-        store.addToCart(item, *qty, lotId);
+        store.addToCart(articleNow(store, item), *qty, lotId);
 }
 
 QCoro::Task<> addPlain(QPointer<QWidget> screen, VeltoStore& store, const CatalogItem& item,
                        bool askQtyFirst) {
     const std::optional<double> qty = co_await quantityFor(screen, item, askQtyFirst);
     if (qty)
-        store.addToCart(item, *qty);
+        store.addToCart(articleNow(store, item), *qty);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "features/caja/payment_dialog.h"
 
+#include "core/errors.h"
 #include "core/format.h"
 #include "data/store/velto_store.h"
 #include "features/caja/payment_row.h"
@@ -17,6 +18,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace velto {
 
@@ -137,7 +139,9 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
         first.currency = ticket.ticketCurrency;
         first.amount = amountText(store.cartTotalIn(ticket.ticketCurrency));
         const double rate = store.rateFor(ticket.ticketFxBook);
-        auto* panel = new PaymentPanel(methods, first, store.cartTotalIn(MoneyCurrency::mxn), rate);
+        const MoneyCurrency currency = ticket.ticketCurrency;
+        const double totalMxn = store.cartTotalIn(MoneyCurrency::mxn);
+        auto* panel = new PaymentPanel(methods, first, totalMxn, rate);
         const QPointer<ResponsiveDialog> dialog =
             new ResponsiveDialog(context, QStringLiteral("Cobrar"), panel, std::nullopt, true);
         dialog->setObjectName(QStringLiteral("paymentDialog"));
@@ -151,6 +155,11 @@ QCoro::Task<> payTicket(QWidget* context, VeltoStore& store) {
         dialog->deleteLater();
         if (answer != dialogConfirmed || !stillShown(screen))
             co_return;
+        // The payments were taken for the ticket the dialog showed, not for one changed meanwhile.
+        if (store.state().ticket.ticketCurrency != currency ||
+            std::abs(store.cartTotalIn(MoneyCurrency::mxn) - totalMxn) >= 0.005)
+            throw StateError(
+                QStringLiteral("El ticket cambió mientras se cobraba; revisa el total y cobra de nuevo"));
         const Sale sale = store.checkout(payments.front().method, payments);
         co_await showSaleDone(*screen, store, sale);
     } catch (const std::exception& failure) {

@@ -1,6 +1,7 @@
 #include "features/caja/ticket_pickers.h"
 
 #include "core/count_text.h"
+#include "core/errors.h"
 #include "data/store/velto_store.h"
 #include "features/caja/ticket_replacement.h"
 #include "theme/material_icons.h"
@@ -12,18 +13,35 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
 namespace {
 
+// Won (charged) or put aside: no longer offered at the till.
+bool settled(const SalesOpportunity& opportunity) {
+    return opportunity.stage == OpportunityStage::won || opportunity.stage == OpportunityStage::paused;
+}
+
 std::vector<SalesOpportunity> openOpportunities(const VeltoStore& store, const QString& customerId) {
     std::vector<SalesOpportunity> open = store.opportunitiesForCustomer(customerId);
     std::erase_if(open, [](const SalesOpportunity& opportunity) {
-        return opportunity.stage == OpportunityStage::won || opportunity.stage == OpportunityStage::paused ||
-               opportunity.lines.empty();
+        return settled(opportunity) || opportunity.lines.empty();
     });
     return open;
+}
+
+// The opportunity a list showed, as it is stored now: it may have been deleted, charged or put aside
+// since.
+SalesOpportunity storedNow(const VeltoStore& store, const SalesOpportunity& listed) {
+    const std::vector<SalesOpportunity> stored = store.opportunitiesForCustomer(listed.customerId);
+    const auto found = std::ranges::find(stored, listed.id, &SalesOpportunity::id);
+    if (found == stored.end())
+        throw StateError(QStringLiteral("La oportunidad «%1» ya no está disponible").arg(listed.title));
+    if (settled(*found))
+        throw StateError(QStringLiteral("La oportunidad «%1» ya no está abierta").arg(found->title));
+    return *found;
 }
 
 // A sheet listing entries; the row chosen (rows without data cannot be), none when dismissed.
@@ -118,7 +136,9 @@ QCoro::Task<> pickTicketOpportunity(QWidget* context, VeltoStore& store) {
         co_return;
     const bool madeWay = co_await askToReplaceTicket(*screen, store);
     if (madeWay && screen != nullptr)
-        runGuarded(*screen, [&] { store.chargeOpportunity(candidates[static_cast<std::size_t>(*chosen)]); });
+        runGuarded(*screen, [&] {
+            store.chargeOpportunity(storedNow(store, candidates[static_cast<std::size_t>(*chosen)]));
+        });
 }
 
 } // namespace velto

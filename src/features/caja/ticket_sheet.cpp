@@ -1,6 +1,7 @@
 #include "features/caja/ticket_sheet.h"
 
 #include "core/decimal_text.h"
+#include "core/errors.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "widgets/guarded_action.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -59,13 +61,23 @@ QCoro::Task<> editCartQty(QWidget* context, VeltoStore& store, qsizetype index) 
     const std::vector<CartLine>& cart = store.state().ticket.cart;
     if (index < 0 || index >= std::ssize(cart) || !cart[static_cast<std::size_t>(index)].serialIds.isEmpty())
         co_return;
-    const CartLine& line = cart[static_cast<std::size_t>(index)];
+    // A copy: the ticket may change while the dialog is open.
+    const CartLine line = cart[static_cast<std::size_t>(index)];
     const QPointer<QWidget> screen = context;
     const std::optional<double> qty =
         co_await askQuantity(context, line.item.name, formatQtyPlain(line.qty), QStringLiteral("Ok"));
     if (!qty || screen == nullptr)
         co_return;
-    runGuarded(*screen, [&store, index, &qty] { store.setCartLineQty(index, *qty); });
+    runGuarded(*screen, [&store, &line, &qty] {
+        // Found again by its article and lot: the lines may have moved or gone meanwhile.
+        const std::vector<CartLine>& lines = store.state().ticket.cart;
+        const auto same = std::ranges::find_if(lines, [&line](const CartLine& other) {
+            return other.item.id == line.item.id && other.lotId == line.lotId && other.serialIds.isEmpty();
+        });
+        if (same == lines.end())
+            throw StateError(line.item.name + QStringLiteral(" ya no está en el ticket"));
+        store.setCartLineQty(std::distance(lines.begin(), same), *qty);
+    });
 }
 
 } // namespace velto

@@ -278,6 +278,55 @@ private slots:
         QCOMPARE(scene.cart().front().qty, 2.0);
     }
 
+    // What the picker or the quantity dialog was opened for changes before the answer.
+    void theArticleIsAddedAsItIsStoredWhenAnswered_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<double>("price");
+        QTest::newRow("serial sold") << "serial sold"
+                                     << "La serie SN-s2 ya no está disponible" << 0.0;
+        QTest::newRow("article put away") << "article put away"
+                                          << "Arroz ya no está disponible" << 0.0;
+        QTest::newRow("price changed") << "price changed" << QString() << 12.0;
+    }
+    void theArticleIsAddedAsItIsStoredWhenAnswered() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, shown);
+        QFETCH(double, price);
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        if (meanwhile == u"serial sold") {
+            scene.tapTile("Celular");
+            ResponsiveDialog* picker = scene.dialog("serialPicker");
+            QVERIFY(picker != nullptr);
+            StockSerial sold{.id = "s2", .itemId = "i-serial", .serial = "SN-s2"};
+            sold.sold = true;
+            scene.fixture.put("stock_serials", sold.id, sold.toMap());
+            scene.store().reload();
+            QCoreApplication::processEvents();
+            chooseEntry(*picker, 1);
+        } else {
+            scene.longPressTile("Arroz");
+            ResponsiveDialog* qty = scene.dialog("qtyDialog");
+            QVERIFY(qty != nullptr);
+            CatalogItem changed = *scene.store().itemById("i-plain");
+            changed.active = meanwhile != u"article put away";
+            changed.price = 12;
+            scene.store().saveItem(changed);
+            QCoreApplication::processEvents();
+            typeQuantity(*qty, "2");
+            CajaScene::press(*qty, "Agregar");
+        }
+        QTRY_VERIFY(scene.find<ResponsiveDialog>(meanwhile == u"serial sold" ? "serialPicker"
+                                                                             : "qtyDialog") == nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(scene.message(), shown);
+        QCOMPARE(scene.cart().size(), price > 0 ? 1u : 0u);
+        if (price > 0)
+            QCOMPARE(scene.cart().front().price, price);
+    }
+
     void enterAddsAndShiftEnterAsksTheQuantity() {
         CajaScene scene;
         putArticles(scene);

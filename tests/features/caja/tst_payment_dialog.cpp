@@ -210,6 +210,23 @@ private slots:
         QVERIFY(scene.store().lists().sales.empty());
     }
 
+    void aTicketChangedWhileChargingIsNotCharged() {
+        ChargeScene scene;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 5);
+        ResponsiveDialog* dialog = scene.openPayment();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("paymentAmount"))->text(),
+                 QStringLiteral("100.00"));
+        scene.store().setCartLineQty(0, 2);
+        CajaScene::press(*dialog, "Confirmar");
+        QTRY_COMPARE(
+            scene.message(),
+            QStringLiteral("El ticket cambió mientras se cobraba; revisa el total y cobra de nuevo"));
+        QVERIFY(scene.store().lists().sales.empty());
+        QCOMPARE(scene.cart().size(), 1u);
+        QCOMPARE(scene.cart().front().qty, 2.0);
+    }
+
     void aPaymentOfNothingIsRefusedBeforeConfirmar() {
         ChargeScene scene;
         scene.store().addToCart(*scene.store().itemById("i-rice"), 5);

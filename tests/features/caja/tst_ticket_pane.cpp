@@ -22,6 +22,8 @@ struct PaneScene : CajaScene {
     explicit PaneScene(UserRole role = UserRole::admin) {
         put(goods("i-rice", "Arroz", StockMode::normal, 20));
         stockAtPos("i-rice", 50);
+        put(goods("i-bean", "Frijol", StockMode::normal, 30));
+        stockAtPos("i-bean", 50);
         put(goods("i-phone", "Celular", StockMode::serial, 3000));
         serial("s1", "i-phone");
         put(customer("c-ana", "Ana Ruiz"));
@@ -44,6 +46,22 @@ struct PaneScene : CajaScene {
         return static_cast<const TicketLinesModel&>(*lines().model()).rowAt(at);
     }
 };
+
+// Ana's open opportunity: two bags of rice at 18.
+SalesOpportunity despensa(const DateTime& createdAt) {
+    SalesOpportunity open;
+    open.id = "op-1";
+    open.customerId = "c-ana";
+    open.title = "Despensa mensual";
+    open.createdAt = createdAt;
+    QuoteLine rice;
+    rice.itemId = "i-rice";
+    rice.name = "Arroz";
+    rice.qty = 2;
+    rice.unitPrice = 18;
+    open.lines = {rice};
+    return open;
+}
 
 } // namespace
 
@@ -130,6 +148,44 @@ private slots:
         CajaScene::press(*dialog, "Ok");
         QTRY_VERIFY(scene.cart().empty());
         QCOMPARE(scene.text("emptyTicket"), QStringLiteral("Toca un artículo para vender"));
+    }
+
+    // The quantity dialog is open on one line while another path takes a line off the ticket.
+    void aConfirmedQuantityGoesToTheLineItWasAskedFor_data() {
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<double>("rice");
+        QTest::addColumn<double>("beans");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the line before it removed") << 1 << 0.0 << 5.0 << QString();
+        QTest::newRow("that line removed") << 0 << 0.0 << 3.0 << "Arroz ya no está en el ticket";
+    }
+    void aConfirmedQuantityGoesToTheLineItWasAskedFor() {
+        QFETCH(int, asked);
+        QFETCH(double, rice);
+        QFETCH(double, beans);
+        QFETCH(QString, message);
+        PaneScene scene;
+        scene.store().addToCart(*scene.store().itemById("i-rice"), 2);
+        scene.store().addToCart(*scene.store().itemById("i-bean"), 3);
+        scene.clickPart(asked, TicketLineDelegate::Part::qty);
+        ResponsiveDialog* dialog = scene.dialog("qtyDialog");
+        QVERIFY(dialog != nullptr);
+        scene.store().setCartLineQty(0, 0);
+        QCoreApplication::processEvents();
+        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("qtyField"));
+        field->clear();
+        QTest::keyClicks(field, "5");
+        CajaScene::press(*dialog, "Ok");
+        QTRY_VERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
+        QCoreApplication::processEvents();
+        const auto qtyOf = [&scene](const QString& itemId) {
+            const auto line = std::ranges::find(scene.cart(), itemId,
+                                                [](const CartLine& cartLine) { return cartLine.item.id; });
+            return line == scene.cart().end() ? 0.0 : line->qty;
+        };
+        QCOMPARE(qtyOf("i-rice"), rice);
+        QCOMPARE(qtyOf("i-bean"), beans);
+        QCOMPARE(scene.message(), message);
     }
 
     void aRefusedIncreaseIsShownAndKeepsTheQuantity() {
@@ -315,17 +371,7 @@ private slots:
 
     void anOpenOpportunityOfTheCustomerCanBeCharged() {
         PaneScene scene;
-        SalesOpportunity open;
-        open.id = "op-1";
-        open.customerId = "c-ana";
-        open.title = "Despensa mensual";
-        open.createdAt = scene.moment;
-        QuoteLine rice;
-        rice.itemId = "i-rice";
-        rice.name = "Arroz";
-        rice.qty = 2;
-        rice.unitPrice = 18;
-        open.lines = {rice};
+        const SalesOpportunity open = despensa(scene.moment);
         SalesOpportunity won = open;
         won.id = "op-2";
         won.stage = OpportunityStage::won;
@@ -346,6 +392,53 @@ private slots:
         QTRY_COMPARE(scene.cart().size(), 1u);
         QCOMPARE(scene.cart().front().qty, 2.0);
         QCOMPARE(scene.cart().front().priceSource, QStringLiteral("Oportunidad · Despensa mensual"));
+    }
+
+    // The picker is open while the opportunity is deleted (a sync), charged at this till, or paused.
+    void aChosenOpportunityIsChargedOnlyAsItIsStoredNow_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("deleted") << "deleted"
+                                 << "La oportunidad «Despensa mensual» ya no está disponible";
+        QTest::newRow("charged") << "charged"
+                                 << "La oportunidad «Despensa mensual» ya no está abierta";
+        QTest::newRow("paused") << "paused"
+                                << "La oportunidad «Despensa mensual» ya no está abierta";
+    }
+    void aChosenOpportunityIsChargedOnlyAsItIsStoredNow() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, message);
+        PaneScene scene;
+        test::TestStore& store = scene.store();
+        store.saveOpportunity(despensa(scene.moment));
+        store.selectTicketCustomer(*store.customerById(QStringLiteral("c-ana")));
+        scene.find<QAbstractButton>("recoverOpportunity")->click();
+        ResponsiveDialog* picker = scene.dialog("opportunityPicker");
+        QVERIFY(picker != nullptr);
+
+        if (meanwhile == u"deleted") {
+            scene.fixture.storeRef("sales_opportunities").record("op-1").deleteRecord(*scene.fixture.data.db);
+            store.reload();
+        } else if (meanwhile == u"charged") {
+            store.chargeOpportunity(store.opportunitiesForCustomer("c-ana").front());
+            SalePayment cash;
+            cash.method = PaymentMethod::cash;
+            cash.amount = 36;
+            store.checkout(PaymentMethod::cash, {cash});
+        } else {
+            SalesOpportunity paused = store.opportunitiesForCustomer("c-ana").front();
+            paused.stage = OpportunityStage::paused;
+            paused.stageId = "paused";
+            store.saveOpportunity(paused);
+        }
+        const double riceLeft = store.posAvailableStock(*store.itemById("i-rice"));
+        QCoreApplication::processEvents();
+
+        QTest::keyClick(picker->findChild<QListWidget*>(QStringLiteral("opportunityList")), Qt::Key_Return);
+        QTRY_VERIFY2(scene.message().startsWith(message), qPrintable(scene.message()));
+        QVERIFY(scene.cart().empty());
+        QVERIFY(!store.state().ticket.ticketOpportunity);
+        QCOMPARE(store.posAvailableStock(*store.itemById("i-rice")), riceLeft);
     }
 
     void theChargeButtonStaysInASmallWindow_data() {
