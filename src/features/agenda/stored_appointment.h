@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace velto {
@@ -10,9 +10,8 @@ namespace velto {
 // The appointment as the store holds it now: a copy taken before a wait may have been changed or
 // removed by a sync meanwhile. None once it is gone.
 inline std::optional<Appointment> storedAppointment(const VeltoStore& store, const QString& id) {
-    const std::vector<Appointment>& stored = store.lists().appointments;
-    const auto found = std::ranges::find(stored, id, &Appointment::id);
-    return found != stored.end() ? std::optional(*found) : std::nullopt;
+    const Appointment* stored = firstWithId(store.lists().appointments, std::optional(id));
+    return stored ? std::optional(*stored) : std::nullopt;
 }
 
 } // namespace velto

@@ -1,5 +1,6 @@
 #include "features/cotizaciones/cotizaciones_page.h"
 
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 #include "features/caja/ticket_replacement.h"
 #include "features/cotizaciones/charge_quote_dialog.h"
@@ -147,9 +148,8 @@ QCoro::Task<> CotizacionesPage::charge(Quote quote) {
     if (!madeWay || !stillShown(shown))
         co_return;
     // Charged as stored now: a sync may have changed or removed it while the questions were open.
-    const std::vector<Quote>& quotes = store.lists().quotes;
-    const auto stored = std::ranges::find(quotes, quote.id, &Quote::id);
-    if (stored == quotes.end())
+    const Quote* stored = firstWithId(store.lists().quotes, std::optional(quote.id));
+    if (stored == nullptr)
         co_return;
     const Quote current = *stored;
     // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
