@@ -21,8 +21,13 @@ constexpr int cacheKiB = 48 * 1024;
 
 QNetworkAccessManager& network() {
     static QPointer<QNetworkAccessManager> manager;
-    if (manager == nullptr)
+    if (manager == nullptr) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
+        // The manager's thread has to stop while the application is still whole: as a child of the
+        // application it would go only after the application had let go of itself, while that thread may
+        // still be delivering an event.
+        qAddPostRoutine([] { delete manager; });
+    }
     return *manager;
 }
 
