@@ -3,17 +3,17 @@
 #include "data/stock/stock_tolerances.h"
 #include "data/store/velto_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velto {
 
 namespace {
 
-QStringList serialsOnTicket(const std::vector<CartLine>& cart) {
-    QStringList ids;
-    for (const CartLine& line : cart)
-        ids += line.serialIds;
-    return ids;
+// The serial's printed number when it is at the till, else its id.
+QString serialTextAmong(const std::vector<StockSerial>& serials, const QString& id) {
+    const auto found = std::ranges::find(serials, id, &StockSerial::id);
+    return found == serials.end() ? id : found->serial;
 }
 
 } // namespace
@@ -25,11 +25,16 @@ void VeltoStore::addToCart(const CatalogItem& item, double qty, const std::optio
     if (item.stockMode == StockMode::serial) {
         const auto wanted = static_cast<qsizetype>(std::round(qty));
         QStringList ids;
+        // Serials already on another line would fail the sale at checkout.
+        const QStringList taken = serialsOnTicket(cart);
         if (serialIds) {
             ids = *serialIds;
+            for (const QString& id : ids) {
+                if (taken.contains(id))
+                    throw StateError(QStringLiteral("La serie %1 ya está en el ticket")
+                                         .arg(serialTextAmong(serialsOf(item.id), id)));
+            }
         } else {
-            // Serials already on another line would fail the sale at checkout.
-            const QStringList taken = serialsOnTicket(cart);
             for (const StockSerial& serial : serialsOf(item.id)) {
                 if (ids.size() < wanted && !taken.contains(serial.id))
                     ids.append(serial.id);

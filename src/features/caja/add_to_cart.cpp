@@ -25,9 +25,14 @@ CatalogItem articleNow(const VeltoStore& store, const CatalogItem& asked) {
 }
 
 QCoro::Task<> addSerial(QPointer<QWidget> screen, VeltoStore& store, const CatalogItem& item) {
-    const std::vector<StockSerial> serials = store.serialsOf(item.id);
+    std::vector<StockSerial> serials = store.serialsOf(item.id);
     if (serials.empty())
         throw StateError(store.tillStockRefusal(QStringLiteral("Sin series de "), item));
+    // A serial already on the ticket cannot be sold twice; it is not offered again.
+    const QStringList taken = serialsOnTicket(store.state().ticket.cart);
+    std::erase_if(serials, [&taken](const StockSerial& serial) { return taken.contains(serial.id); });
+    if (serials.empty())
+        throw StateError(QStringLiteral("Todas las series de %1 ya están en el ticket").arg(item.name));
     QStringList entries;
     for (const StockSerial& serial : serials)
         entries << serial.serial;

@@ -115,6 +115,16 @@ private slots:
         store.setCartLineQty(0, 0);
         QCOMPARE(scene.cart().size(), std::size_t(1));
         QCOMPARE(changes.size(), 2);
+
+        // A serial chosen by hand that another line already holds is refused, not put twice.
+        const std::vector<StockSerial> serials = store.serialsOf("s");
+        const auto s3 = std::ranges::find(serials, QStringLiteral("s3"), &StockSerial::id);
+        QVERIFY(s3 != serials.end());
+        QCOMPARE(refusal([&] { store.addToCart(scene.item("s"), 1, std::nullopt, QStringList{"s3"}); }),
+                 QStringLiteral("La serie %1 ya está en el ticket").arg(s3->serial));
+        QCOMPARE(scene.cart().size(), std::size_t(1));
+        store.addToCart(scene.item("s"), 1, std::nullopt, QStringList{"s1"});
+        QCOMPARE(scene.cart()[1].serialIds, QStringList{"s1"});
     }
 
     void aLotLineTakesOneLot() {

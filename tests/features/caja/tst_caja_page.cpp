@@ -164,6 +164,28 @@ private slots:
         QVERIFY(scene.find<ResponsiveDialog>("qtyDialog") == nullptr);
     }
 
+    void aSerialOnTheTicketIsNotOfferedAgain() {
+        CajaScene scene;
+        putArticles(scene);
+        scene.start();
+        scene.tapTile("Celular");
+        chooseEntry(*scene.dialog("serialPicker"), 1);
+        QTRY_COMPARE(scene.cart().size(), 1u);
+
+        scene.tapTile("Celular");
+        ResponsiveDialog* picker = scene.dialog("serialPicker");
+        QVERIFY(picker != nullptr);
+        QCOMPARE(entriesOf(*picker), QStringList{"SN-s1"});
+        chooseEntry(*picker, 0);
+        QTRY_COMPARE(scene.cart().size(), 2u);
+        QCOMPARE(scene.cart().back().serialIds, QStringList{"s1"});
+
+        scene.tapTile("Celular");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Todas las series de Celular ya están en el ticket"));
+        QVERIFY(scene.find<ResponsiveDialog>("serialPicker") == nullptr);
+        QCOMPARE(scene.cart().size(), 2u);
+    }
+
     void aLotArticleOnATapAddsOneOfTheChosenLot() {
         CajaScene scene;
         putArticles(scene);

@@ -30,6 +30,13 @@ double CartLine::totalIn(MoneyCurrency currency, double rate) const {
     return roundMoney(qty * unitIn(currency, rate));
 }
 
+QStringList serialsOnTicket(const std::vector<CartLine>& cart) {
+    QStringList ids;
+    for (const CartLine& line : cart)
+        ids += line.serialIds;
+    return ids;
+}
+
 ResolvedPrice ResolvedPrice::base(const CatalogItem& item) {
     return {item.price, item.priceCurrency, QStringLiteral("Precio base"), item.price, item.priceCurrency};
 }

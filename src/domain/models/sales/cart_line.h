@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 namespace velto {
 
@@ -30,6 +31,9 @@ public:
     // qty × the rounded unit price, rounded to cents.
     double totalIn(MoneyCurrency currency, double rate) const;
 };
+
+// The serials the ticket's lines hold, line by line.
+QStringList serialsOnTicket(const std::vector<CartLine>& cart);
 
 // The answer of a price resolution for one article and customer.
 struct ResolvedPrice {
