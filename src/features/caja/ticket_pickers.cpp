@@ -134,11 +134,10 @@ QCoro::Task<> pickTicketOpportunity(QWidget* context, VeltoStore& store) {
                          QStringLiteral("opportunityPicker"));
     if (!chosen || !stillShown(screen))
         co_return;
-    const bool madeWay = co_await askToReplaceTicket(*screen, store);
-    if (madeWay && screen != nullptr)
-        runGuarded(*screen, [&] {
-            store.chargeOpportunity(storedNow(store, candidates[static_cast<std::size_t>(*chosen)]));
-        });
+    const SalesOpportunity& picked = candidates[static_cast<std::size_t>(*chosen)];
+    const ChargeWay way = co_await makeWayToCharge(*screen, store, ChargedRecord::of(picked));
+    if (way == ChargeWay::loadAnew && screen != nullptr)
+        runGuarded(*screen, [&] { store.chargeOpportunity(storedNow(store, picked)); });
 }
 
 } // namespace velto

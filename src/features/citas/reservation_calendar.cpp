@@ -285,17 +285,19 @@ QCoro::Task<> ReservationCalendar::preview(Appointment appointment) {
 
 QCoro::Task<> ReservationCalendar::charge(Appointment appointment) {
     const QPointer<QWidget> shown(this);
-    const bool madeWay = co_await askToReplaceTicket(*this, store);
-    if (!madeWay || !stillShown(shown))
+    const ChargeWay way = co_await makeWayToCharge(*this, store, ChargedRecord::of(store, appointment));
+    if (way == ChargeWay::cancelled || !stillShown(shown))
         co_return;
-    const std::optional<Appointment> stored = storedAppointment(store, appointment.id);
-    if (!stored)
-        co_return;
-    try {
-        store.chargeAppointment(*stored);
-    } catch (const std::exception& failure) {
-        showMessage(this, failureText(failure));
-        co_return;
+    if (way == ChargeWay::loadAnew) {
+        const std::optional<Appointment> stored = storedAppointment(store, appointment.id);
+        if (!stored)
+            co_return;
+        try {
+            store.chargeAppointment(*stored);
+        } catch (const std::exception& failure) {
+            showMessage(this, failureText(failure));
+            co_return;
+        }
     }
     if (store.state().section != VeltoSection::caja)
         store.setSection(VeltoSection::caja);

@@ -144,18 +144,23 @@ QCoro::Task<> CotizacionesPage::charge(Quote quote) {
     const std::optional<QuoteCharge> chosen = co_await askQuoteCharge(*this, store, quote);
     if (!stillShown(shown) || !chosen)
         co_return;
-    const bool madeWay = co_await askToReplaceTicket(*this, store);
-    if (!madeWay || !stillShown(shown))
+    const ChargeWay way = co_await makeWayToCharge(*this, store, ChargedRecord::of(quote));
+    if (way == ChargeWay::cancelled || !stillShown(shown))
         co_return;
-    // Charged as stored now: a sync may have changed or removed it while the questions were open.
-    const Quote* stored = firstWithId(store.lists().quotes, std::optional(quote.id));
-    if (stored == nullptr)
-        co_return;
-    const Quote current = *stored;
-    // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
-    if (!runGuarded(
-            *this, [this, &current, &chosen] { store.chargeQuote(current, chosen->book, chosen->currency); }))
-        co_return;
+    if (way == ChargeWay::loadAnew) {
+        // Charged as stored now: a sync may have changed or removed it while the questions were open.
+        const Quote* stored = firstWithId(store.lists().quotes, std::optional(quote.id));
+        if (stored == nullptr)
+            co_return;
+        const Quote current = *stored;
+        // A refused line leaves the ticket as it was and the till closed; the refusal is told here.
+        if (!runGuarded(*this, [this, &current, &chosen] {
+                store.chargeQuote(current, chosen->book, chosen->currency);
+            }))
+            co_return;
+    } else if (store.state().section != VeltoSection::caja) {
+        store.setSection(VeltoSection::caja);
+    }
     // The till is now the shell's section: the page steps aside so it shows.
     if (auto* pushed = qobject_cast<PushedPage*>(parentWidget()))
         pushed->dismiss();

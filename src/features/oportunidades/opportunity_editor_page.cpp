@@ -387,9 +387,10 @@ QCoro::Task<> OpportunityEditorPage::save(bool sendToCash) {
     busy = true;
     linesChanged();
     // The open ticket is settled before anything is written: cancelling leaves everything as it was.
+    ChargeWay way = ChargeWay::loadAnew;
     if (sendToCash) {
-        const bool madeWay = co_await askToReplaceTicket(*this, store);
-        if (!madeWay) {
+        way = co_await makeWayToCharge(*this, store, ChargedRecord::of(*record));
+        if (way == ChargeWay::cancelled) {
             if (screen != nullptr) {
                 busy = false;
                 linesChanged();
@@ -411,6 +412,11 @@ QCoro::Task<> OpportunityEditorPage::save(bool sendToCash) {
     }
     if (!stillShown(screen))
         co_return;
+    if (sendToCash && way == ChargeWay::onTicket) {
+        store.setSection(VeltoSection::caja);
+        showTill();
+        co_return;
+    }
     if (sendToCash) {
         try {
             store.chargeOpportunity(*record);

@@ -221,25 +221,41 @@ struct ReplacingEntry {
     QStringList charged;
     // The ticket's total at the prices agreed (the catalogue sells everything at 20).
     double total = 0;
+    // How the questions name what it charges.
+    QString record;
+    // Another charge, of something else, that can be started over its ticket.
+    bool (*other)(ReplacementScene&) = nullptr;
 };
 
 const std::array<ReplacingEntry, 4> replacingEntries{{
-    {"quote", chargeTheQuote, QStringLiteral("c-luis"), {QStringLiteral("i-pan")}, 50},
+    {"quote",
+     chargeTheQuote,
+     QStringLiteral("c-luis"),
+     {QStringLiteral("i-pan")},
+     50,
+     QStringLiteral("cotización «Cotización q-1»"),
+     chargeTheAppointment},
     {"appointment",
      chargeTheAppointment,
      QStringLiteral("c-luis"),
      {QStringLiteral("s-envio"), QStringLiteral("i-pan")},
-     40},
+     40,
+     QStringLiteral("cita de Ana Ruiz"),
+     chargeTheQuote},
     {"follow-up board",
      passTheBoardsOpportunity,
      QStringLiteral("c-luis"),
      {QStringLiteral("i-pastel")},
-     1700},
+     1700,
+     QStringLiteral("oportunidad «Uniformes»"),
+     chargeTheQuote},
     {"register's picker",
      pickTheOpportunityAtTheTill,
      QStringLiteral("c-ana"),
      {QStringLiteral("i-pastel")},
-     1700},
+     1700,
+     QStringLiteral("oportunidad «Uniformes»"),
+     chargeTheQuote},
 }};
 
 // Whether the stored appointment, quote or opportunity of the entry was charged by that sale.
@@ -418,29 +434,16 @@ private slots:
             QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
             QVERIFY(ticket.cart.empty());
         } else {
-            // Charged again from where it came while its first ticket is open: that ticket is put aside.
+            // Another charge started over its ticket puts that ticket aside.
             scene.serve(0, replacing.servedCustomer);
             QVERIFY(replacing.start(scene));
             QTRY_COMPARE(ticketItems(ticket), replacing.charged);
-            QVERIFY(replacing.start(scene));
+            QVERIFY(replacing.other(scene));
             ResponsiveDialog* question = scene.dialog(replacementQuestion);
             QVERIFY(question != nullptr);
             QVERIFY(ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")));
-            QTRY_COMPARE(ticketItems(ticket), replacing.charged);
-            QVERIFY(chargeTheTicket(scene));
-            QTRY_COMPARE(store.lists().sales.size(), 1u);
-            QVERIFY(chargedBy(store, replacing, store.lists().sales.front()));
-            // Its first ticket, held, is not charged a second time.
-            QVERIFY(!openNewestHeldCart(scene).isEmpty());
-            QTRY_VERIFY2(
-                scene.app->messages().currentText().contains(QStringLiteral(" ya se cobró en el ticket ")),
-                qPrintable(scene.app->messages().currentText()));
-            QVERIFY(scene.app->messages().currentText().endsWith(
-                QStringLiteral("Descarta esta cuenta para no cobrarla dos veces.")));
-            QCOMPARE(store.lists().heldCarts.size(), 1u);
-            QVERIFY(ticket.cart.empty());
-            QCOMPARE(store.lists().sales.size(), 1u);
-            return;
+            QTRY_COMPARE(store.lists().heldCarts.size(), 1u);
+            QTRY_VERIFY(!ticket.cart.empty() && ticketItems(ticket) != replacing.charged);
         }
 
         // The charge's ticket, held, comes back with what it charges and at the prices agreed.
@@ -456,6 +459,68 @@ private slots:
             QVERIFY2(!chargeTheAppointment(scene), "a charged appointment offers no \"Cobrar\"");
         if (QString::fromLatin1(replacing.name) == u"quote")
             QVERIFY2(!chargeTheQuote(scene), "a charged quote is not sent to the till");
+    }
+
+    void aChargeAlreadyOnATicketIsNotLoadedTwice_data() {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QString>("answer");
+        for (int entry = 0; entry < int(replacingEntries.size()); ++entry) {
+            for (const auto& [held, answer] :
+                 {std::pair{false, "Ir al ticket"}, std::pair{false, "Reemplazar"},
+                  std::pair{false, "Cancelar"}, std::pair{true, "Abrir cuenta"}, std::pair{true, "Cancelar"}})
+                QTest::addRow("%s, %s, %s", replacingEntries[entry].name, held ? "held" : "open", answer)
+                    << entry << held << QString::fromUtf8(answer);
+        }
+    }
+    void aChargeAlreadyOnATicketIsNotLoadedTwice() {
+        QFETCH(int, entry);
+        QFETCH(bool, held);
+        QFETCH(QString, answer);
+        const ReplacingEntry& replacing = replacingEntries[entry];
+        ReplacementScene scene;
+        test::TestStore& store = scene.store();
+        const OpenTicket& ticket = store.state().ticket;
+        scene.serve(0, replacing.servedCustomer);
+        QVERIFY(replacing.start(scene));
+        QTRY_COMPARE(ticketItems(ticket), replacing.charged);
+        // The cashier adds to the charge's ticket what the customer takes besides.
+        store.addToCart(*store.itemById(QStringLiteral("i-coca")), 1);
+        const QStringList served = QStringList(replacing.charged) << QStringLiteral("i-coca");
+        if (held) {
+            QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
+            QVERIFY(ticket.cart.empty());
+            QCOMPARE(store.lists().heldCarts.size(), 1u);
+            // The register offers the opportunities of the ticket's customer.
+            scene.serve(0, replacing.servedCustomer);
+        }
+        store.setSection(VeltoSection::home);
+
+        QVERIFY(replacing.start(scene));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        const VeltoSection sectionBefore = store.state().section;
+        QCOMPARE(question->windowTitle(),
+                 held ? QStringLiteral("La ") + replacing.record + QStringLiteral(" está en espera")
+                      : QStringLiteral("El ticket abierto ya cobra la ") + replacing.record);
+        QVERIFY2(!ReplacementScene::press(*question, QStringLiteral("Apartar y continuar")),
+                 "holding it would leave two tickets for one charge");
+        QVERIFY(ReplacementScene::press(*question, answer));
+        QTRY_VERIFY(scene.app->findChild<ResponsiveDialog*>(replacementQuestion) == nullptr);
+
+        if (answer == u"Cancelar") {
+            QCOMPARE(ticketItems(ticket), held ? QStringList() : served);
+            QCOMPARE(store.lists().heldCarts.size(), held ? 1u : 0u);
+            QCOMPARE(store.state().section, sectionBefore);
+            return;
+        }
+        QTRY_COMPARE(ticketItems(ticket), answer == u"Reemplazar" ? replacing.charged : served);
+        QVERIFY(store.lists().heldCarts.empty());
+        QCOMPARE(store.state().section, VeltoSection::caja);
+        QCOMPARE(scene.app->navigator().depth(), 0);
+        QVERIFY(chargeTheTicket(scene));
+        QTRY_COMPARE(store.lists().sales.size(), 1u);
+        QVERIFY(chargedBy(store, replacing, store.lists().sales.front()));
     }
 
     // The salon's day as the tester found it: the Facial's customer waits while Ana's appointment is
