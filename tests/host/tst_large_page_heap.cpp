@@ -9,6 +9,9 @@
 namespace {
 
 constexpr qsizetype largePage = qsizetype{2} << 20;
+// The free end of the heap before the stretch, where a block may begin (the C library keeps less than this
+// much free there).
+constexpr qsizetype heapFreeEnd = 128 * 1024;
 
 // How many bytes of a block lie in mappings of this process that ask the kernel for large pages.
 qsizetype bytesOnLargePages(const char* block, qsizetype size) {
@@ -52,8 +55,7 @@ private slots:
 
     // A window's buffer comes from the stretch that asks for large pages, not from a mapping of its own,
     // which would fault a small page at a time. Only the stretch's start, below its first large page's
-    // boundary, may stay on small pages, with the free end of the heap before it that the buffer may
-    // begin in (the C library keeps less than this much free there).
+    // boundary, may stay on small pages, with the free end of the heap before it.
     void aWindowBufferComesFromTheLargePageStretch_data() {
         QTest::addColumn<qsizetype>("bytes");
         QTest::addColumn<bool>("onAnotherThread");
@@ -73,13 +75,13 @@ private slots:
         else
             allocate();
         const qsizetype onLargePages = bytesOnLargePages(buffer.get(), bytes);
-        constexpr qsizetype heapFreeEnd = 128 * 1024;
         QVERIFY2(onLargePages >= bytes - largePage - heapFreeEnd,
                  qPrintable(QStringLiteral("%1 of %2 bytes on large pages").arg(onLargePages).arg(bytes)));
     }
 
     // A large business's records (a GiB and more) grow the heap far past what a small one's start touches:
-    // the stretch ahead of them asks for large pages too, used or not yet.
+    // the stretch ahead of them asks for large pages too, used or not yet. A small record may still begin
+    // in the heap's free end before the stretch.
     void theStretchHoldsALargeBusinessRecords() {
         QFile overcommit(QStringLiteral("/proc/sys/vm/overcommit_memory"));
         if (overcommit.open(QIODevice::ReadOnly) && overcommit.readAll().trimmed() == "2")
@@ -87,7 +89,7 @@ private slots:
         const std::unique_ptr<char[]> record(new char[64]);
         constexpr qsizetype ahead = qsizetype{512} << 20;
         const qsizetype onLargePages = bytesOnLargePages(record.get(), ahead);
-        QVERIFY2(onLargePages >= ahead - largePage,
+        QVERIFY2(onLargePages >= ahead - largePage - heapFreeEnd,
                  qPrintable(QStringLiteral("%1 of %2 bytes on large pages").arg(onLargePages).arg(ahead)));
     }
 };
