@@ -127,11 +127,6 @@ std::vector<CatalogItem> VeltoStore::purgeableBusinessItems() const {
     return purgeable;
 }
 
-qint64 VeltoStore::purgeUnusedBusinessItems() {
-    refuseCatalogPurge();
-    return purgeItems(idsOf(purgeableBusinessItems()));
-}
-
 // What was listed may have gained history since, and what lost it since was never listed.
 qint64 VeltoStore::purgeUnusedBusinessItems(const QStringList& listedIds) {
     refuseCatalogPurge();

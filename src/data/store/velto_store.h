@@ -192,9 +192,8 @@ public:
     qint64 purgeSalesAndCash();
     // Customers with their opportunities, follow-ups and activities; returns the number of customers.
     qint64 purgeCustomersAndCrm();
-    // The purgeable articles with their lots, serials and list prices; returns how many went.
-    qint64 purgeUnusedBusinessItems();
-    // Only those of the listed articles that are still purgeable: what the user confirmed to lose.
+    // The listed articles that are still purgeable (what the user confirmed to lose) with their lots,
+    // serials and list prices; returns how many went.
     qint64 purgeUnusedBusinessItems(const QStringList& listedIds);
     // The articles of the current business kind without history, in list order.
     std::vector<CatalogItem> purgeableBusinessItems() const;

@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "data/store/record_ids.h"
 #include "data/sync/sync_event.h"
 #include "support/business_records.h"
 
@@ -181,6 +182,11 @@ void referTo(const StoreFixture& fixture, const QString& how, const QString& ite
 
 using Maintenance = std::function<qint64(TestStore&)>;
 
+// The catalogue purge as the screen makes it: what it lists, confirmed at once.
+qint64 purgeEveryListedArticle(TestStore& store) {
+    return store.purgeUnusedBusinessItems(idsOf(store.purgeableBusinessItems()));
+}
+
 Maintenance maintenanceNamed(const QString& name) {
     if (name == "reset")
         return [](TestStore& store) { return store.resetBusinessDataKeepingUsers(); };
@@ -192,7 +198,7 @@ Maintenance maintenanceNamed(const QString& name) {
         return [](TestStore& store) {
             return store.purgeUnusedBusinessItems({"i-pan", "i-cafe", "i-corte"});
         };
-    return [](TestStore& store) { return store.purgeUnusedBusinessItems(); };
+    return purgeEveryListedArticle;
 }
 
 } // namespace
@@ -357,7 +363,7 @@ private slots:
                                                 [](const CatalogItem& item) { return item.id == "i-x"; });
         QCOMPARE(listed, purgeable);
         QCOMPARE(store.purgeableBusinessItems().size(), std::size_t(purgeable ? 1 : 0));
-        QCOMPARE(store.purgeUnusedBusinessItems(), qint64(purgeable ? 1 : 0));
+        QCOMPARE(purgeEveryListedArticle(store), qint64(purgeable ? 1 : 0));
         QCOMPARE(fixture.get("items", "i-x").has_value(), !purgeable);
         QVERIFY(fixture.get("items", "i-spa"));
         QCOMPARE(fixture.outboxOfType("catalog.deleted").size(), std::size_t(purgeable ? 1 : 0));
@@ -385,7 +391,7 @@ private slots:
         const auto balances = storedRecords(fixture, "stock_balances");
         const ScopedNow fixed(fixedNow);
 
-        QCOMPARE(store.purgeUnusedBusinessItems(), qint64(1));
+        QCOMPARE(purgeEveryListedArticle(store), qint64(1));
 
         QCOMPARE(keysOf(storedRecords(fixture, "items")), QStringList{"i-cafe"});
         QCOMPARE(keysOf(storedRecords(fixture, "stock_lots")), QStringList{"l-cafe"});
@@ -396,7 +402,7 @@ private slots:
         QCOMPARE(deletionEvents(fixture, "catalog.deleted"), expectedEvents("catalog-delete-", {"i-pan"}));
         QCOMPARE(store.lists().items.size(), std::size_t(1));
 
-        QCOMPARE(store.purgeUnusedBusinessItems(), qint64(0));
+        QCOMPARE(purgeEveryListedArticle(store), qint64(0));
         QCOMPARE(storedRecords(fixture, "outbox").size(), std::size_t(1));
     }
 

@@ -96,8 +96,12 @@ struct PageScene {
         box->setCurrentIndex(at);
         emit box->activated(at);
     }
+    // Empty while the report is being built again.
     QString kpi(const QString& label) const {
-        for (const ReportKpi& card : page->result()->kpis())
+        const std::optional<ReportResult>& shown = page->result();
+        if (!shown)
+            return {};
+        for (const ReportKpi& card : shown->kpis())
             if (card.label == label)
                 return card.value;
         return {};
