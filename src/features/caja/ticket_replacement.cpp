@@ -1,6 +1,7 @@
 #include "features/caja/ticket_replacement.h"
 
 #include "core/count_text.h"
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "widgets/guarded_action.h"
@@ -30,39 +31,29 @@ QString openTicketTitle(const std::vector<CartLine>& cart) {
         .arg(count, forQuantity(count, u"artículo", u"artículos"));
 }
 
-bool sameRecord(const std::optional<QString>& id, const QString& wanted) {
-    return id && *id == wanted;
-}
-
-template <typename Record> bool sameRecord(const std::optional<Record>& record, const QString& wanted) {
-    return record && record->id == wanted;
-}
-
-bool ticketCharges(const OpenTicket& ticket, const ChargedRecord& record) {
+// Whether the id of the record's kind, among a ticket's or a held cart's three, is the record's.
+bool chargesRecord(const ChargedRecord& record, const std::optional<QString>& appointmentId,
+                   const std::optional<QString>& quoteId, const std::optional<QString>& opportunityId) {
     switch (record.kind) {
     case ChargedRecord::Kind::appointment:
-        return sameRecord(ticket.ticketAppointment, record.id);
+        return appointmentId == record.id;
     case ChargedRecord::Kind::quote:
-        return sameRecord(ticket.ticketQuote, record.id);
+        return quoteId == record.id;
     case ChargedRecord::Kind::opportunity:
         break;
     }
-    return sameRecord(ticket.ticketOpportunity, record.id);
+    return opportunityId == record.id;
+}
+
+bool ticketCharges(const OpenTicket& ticket, const ChargedRecord& record) {
+    return chargesRecord(record, idOf(ticket.ticketAppointment), idOf(ticket.ticketQuote),
+                         idOf(ticket.ticketOpportunity));
 }
 
 const HeldCart* heldCartCharging(const std::vector<HeldCart>& heldCarts, const ChargedRecord& record) {
-    const auto charges = [&record](const HeldCart& held) {
-        switch (record.kind) {
-        case ChargedRecord::Kind::appointment:
-            return sameRecord(held.appointmentId, record.id);
-        case ChargedRecord::Kind::quote:
-            return sameRecord(held.quoteId, record.id);
-        case ChargedRecord::Kind::opportunity:
-            break;
-        }
-        return sameRecord(held.opportunityId, record.id);
-    };
-    const auto found = std::ranges::find_if(heldCarts, charges);
+    const auto found = std::ranges::find_if(heldCarts, [&record](const HeldCart& held) {
+        return chargesRecord(record, held.appointmentId, held.quoteId, held.opportunityId);
+    });
     return found == heldCarts.end() ? nullptr : &*found;
 }
 
