@@ -108,7 +108,7 @@ private slots:
         xvfb.waitForFinished();
         const QByteArray said = host.readAllStandardError();
         QVERIFY2(ended, said.constData());
-        QCOMPARE(host.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(host.exitStatus() == QProcess::NormalExit, said.constData());
         QVERIFY2(host.exitCode() == 0, said.constData());
     }
 
