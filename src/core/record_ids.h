@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <optional>
+#include <ranges>
 #include <vector>
 
 namespace velto {
@@ -14,6 +16,15 @@ const Record* firstWithId(const std::vector<Record>& records, const std::optiona
         return nullptr;
     const auto found = std::ranges::find(records, *id, &Record::id);
     return found == records.end() ? nullptr : &*found;
+}
+
+// The ids of the records, in their order.
+template <std::ranges::sized_range Records> QStringList idsOf(const Records& records) {
+    QStringList ids;
+    ids.reserve(qsizetype(std::ranges::size(records)));
+    for (const auto& record : records)
+        ids.append(record.id);
+    return ids;
 }
 
 // The record's id; none without a record.

@@ -1,5 +1,5 @@
+#include "core/record_ids.h"
 #include "data/stock/stock_tolerances.h"
-#include "data/store/record_ids.h"
 #include "data/store/velto_store.h"
 
 #include <cmath>

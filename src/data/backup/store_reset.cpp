@@ -1,5 +1,5 @@
 #include "core/clock.h"
-#include "data/store/record_ids.h"
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 
 namespace velto {

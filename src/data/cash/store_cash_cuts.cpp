@@ -1,5 +1,6 @@
 #include "core/blank_text.h"
 #include "core/ids.h"
+#include "core/record_ids.h"
 #include "core/rounding.h"
 #include "data/store/velto_store.h"
 
@@ -52,7 +53,7 @@ double VeltoStore::withdrawnByShiftCuts(MoneyCurrency currency, const DateTime& 
     double total = 0;
     for (const CashCut& cut : current.lists.cashCuts) {
         if (cut.type == CashCutType::y && from < cut.to && cut.to <= to)
-            total += currency == MoneyCurrency::mxn ? cut.mxn.withdrawal : cut.usd.withdrawal;
+            total += cut.side(currency).withdrawal;
     }
     return roundMoney(total);
 }
@@ -85,11 +86,10 @@ double VeltoStore::shiftFloatsBeyondDay(MoneyCurrency currency) const {
     double beyond = 0;
     for (const CashSession* shift : shifts) {
         beyond += std::max(0.0, (pesos ? shift->openingMxn : shift->openingUsd) - held);
-        const auto closer = std::ranges::find(current.lists.cashCuts, shift->closingCutId,
-                                              [](const CashCut& cut) { return std::optional(cut.id); });
-        if (!shift->closingCutId || closer == current.lists.cashCuts.end())
+        const CashCut* closer = firstWithId(current.lists.cashCuts, shift->closingCutId);
+        if (closer == nullptr)
             break;
-        held = pesos ? closer->mxn.leftover : closer->usd.leftover;
+        held = closer->side(currency).leftover;
     }
     return roundMoney(std::max(0.0, beyond - fundsOutsideShifts));
 }

@@ -1,7 +1,7 @@
 #include "features/config/mantenimiento_catalogo_page.h"
 
 #include "core/count_text.h"
-#include "data/store/record_ids.h"
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 #include "features/config/backup_actions.h"
 #include "features/config/mantenimiento_phrase_dialog.h"

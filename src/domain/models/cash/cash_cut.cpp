@@ -7,6 +7,10 @@
 
 namespace velto {
 
+const CashSide& CashCut::side(MoneyCurrency currency) const {
+    return currency == MoneyCurrency::mxn ? mxn : usd;
+}
+
 bool CashCut::hasDifference() const {
     return std::abs(mxn.difference) > 0.009 || std::abs(usd.difference) > 0.009;
 }

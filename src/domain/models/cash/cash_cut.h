@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "domain/enums/cash_enums.h"
+#include "domain/enums/money_currency.h"
 #include "domain/enums/payment_method.h"
 #include "quarnel/api/value.h"
 
@@ -86,6 +87,8 @@ public:
     // Counted and calculated differ in either currency; differences below a cent are rounding, not a
     // fault of the count. Closing such a cut needs a note.
     bool hasDifference() const;
+    // The side of figures of that currency.
+    const CashSide& side(MoneyCurrency currency) const;
 
     // Also reads cuts stored before there were two sides: their top-level figures become the side of
     // their single currency and the other side is all zeros.

@@ -127,11 +127,12 @@ private:
                                 money().format(cut.mxn.salesTotal), moneyUsd().format(cut.usd.salesTotal)));
         totals->show(cut);
         static const DenomCounts noCounts;
-        for (const auto& [block, side, currency] : {std::tuple{pesos, &cut.mxn, MoneyCurrency::mxn},
-                                                    std::tuple{dollars, &cut.usd, MoneyCurrency::usd}}) {
-            block->show(*side, cut.cashSessionId.has_value(), cut.purchasesTotal, true, false, noCounts);
+        for (const auto& [block, currency] :
+             {std::pair{pesos, MoneyCurrency::mxn}, std::pair{dollars, MoneyCurrency::usd}}) {
+            const CashSide& side = cut.side(currency);
+            block->show(side, cut.cashSessionId.has_value(), cut.purchasesTotal, true, false, noCounts);
             block->showTakenByShiftCuts(store.withdrawnByShiftCuts(currency, cut.from, cut.to),
-                                        side->calculated);
+                                        side.calculated);
         }
         showNoteNeed(*notes, *noteNeeded, cut.hasDifference());
         showFloatHint(cut);
@@ -140,10 +141,10 @@ private:
     // A surplus that change put in at a shift's opening explains: the day never had it as a fund.
     void showFloatHint(const CashCut& cut) {
         QStringList unrecorded;
-        for (const auto& [side, currency] :
-             {std::pair{&cut.mxn, MoneyCurrency::mxn}, std::pair{&cut.usd, MoneyCurrency::usd}}) {
+        for (const MoneyCurrency currency : {MoneyCurrency::mxn, MoneyCurrency::usd}) {
             const double beyond = store.shiftFloatsBeyondDay(currency);
-            if (beyond > 0 && differsByACent(side->difference) && side->difference > 0)
+            const double difference = cut.side(currency).difference;
+            if (beyond > 0 && differsByACent(difference) && difference > 0)
                 unrecorded << (currency == MoneyCurrency::mxn ? money() : moneyUsd()).format(beyond);
         }
         floatHint->setVisible(!unrecorded.isEmpty());
