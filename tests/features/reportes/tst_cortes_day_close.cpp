@@ -486,6 +486,8 @@ private slots:
         const auto& requests = scene.fixture.platform.requests;
         QVERIFY(!requests.empty());
         QCOMPARE(requests.back().kind, QStringLiteral("sharePdf"));
+        test::savePdfShot(requests.back().bytes,
+                          QStringLiteral("cortes-z-guardado-pdf-%1").arg(window.width()));
         const QStringList lines = test::pdfLines(requests.back().bytes);
         for (const QString& row :
              {QStringLiteral("PESOS Contado $2,070.00 Calculado $2,070.00 Diferencia $0.00 "
