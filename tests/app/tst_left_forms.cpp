@@ -433,28 +433,40 @@ private slots:
         }
     }
 
+    // A count nobody typed follows the drawer whatever else was typed; the leave follows the count less
+    // the withdrawal.
     void theCutsCountFollowsTheDrawerWhereTheUserTypedNone_data() {
-        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("pesosCounted");
+        QTest::addColumn<QString>("pesosLeave");
         QTest::addColumn<QString>("difference");
         QTest::newRow("nothing typed") << ""
                                        << ""
                                        << "711.00"
+                                       << "711.00"
                                        << "$0.00";
-        QTest::newRow("the dollars counted") << "usd"
+        QTest::newRow("the dollars counted") << "usdBlockCountedField"
                                              << "25"
                                              << "711.00"
+                                             << "711.00"
                                              << "$0.00";
-        QTest::newRow("the pesos counted") << "mxn"
+        QTest::newRow("the pesos counted") << "mxnBlockCountedField"
                                            << "700"
                                            << "700"
+                                           << "700.00"
                                            << "-$11.00";
+        QTest::newRow("only the pesos withdrawal") << "mxnBlockWithdrawalField"
+                                                   << "200"
+                                                   << "711.00"
+                                                   << "511.00"
+                                                   << "$0.00";
     }
     void theCutsCountFollowsTheDrawerWhereTheUserTypedNone() {
-        QFETCH(QString, block);
+        QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, pesosCounted);
+        QFETCH(QString, pesosLeave);
         QFETCH(QString, difference);
         FormsScene scene;
         CatalogItem basket = test::articleOfKind(QStringLiteral("a-canasta"),
@@ -475,22 +487,23 @@ private slots:
         typeInto(asked->findChild<QLineEdit*>(QStringLiteral("fundMxnField")), QStringLiteral("300"));
         QVERIFY(test::pressDialogAction(*asked, QStringLiteral("Abrir turno")));
         QTRY_COMPARE(textOf(scene.field(QStringLiteral("mxnBlockCountedField"))), QStringLiteral("300.00"));
-        if (!block.isEmpty())
-            typeInto(scene.field(block + QStringLiteral("BlockCountedField")), typed);
+        if (!field.isEmpty())
+            typeInto(scene.field(field), typed);
         scene.leave();
-        QTRY_COMPARE(cut.isNull(), block.isEmpty());
+        QTRY_COMPARE(cut.isNull(), field.isEmpty());
 
         // A cash sale of $411 at the register, then the cut again.
         sellInCash(scene, QStringLiteral("Canasta"));
         scene.open(Form::cashCut);
-        QCOMPARE(scene.keptNoticeShown(), !block.isEmpty());
+        QCOMPARE(scene.keptNoticeShown(), !field.isEmpty());
         QTRY_COMPARE(textOf(scene.field(QStringLiteral("mxnBlockCountedField"))), pesosCounted);
+        QCOMPARE(textOf(scene.field(QStringLiteral("mxnBlockLeaveField"))), pesosLeave);
         QCOMPARE(qobject_cast<QLabel*>(scene.field(QStringLiteral("mxnBlockCalculated")))->text(),
                  QStringLiteral("$711.00"));
         QCOMPARE(qobject_cast<QLabel*>(scene.field(QStringLiteral("mxnBlockDifference")))->text(),
                  difference);
-        if (block == QStringLiteral("usd"))
-            QCOMPARE(textOf(scene.field(QStringLiteral("usdBlockCountedField"))), typed);
+        if (!field.isEmpty())
+            QCOMPARE(textOf(scene.field(field)), typed);
     }
 
     void aRecipesSectionOpenedOrClosedIsNoChange_data() {

@@ -13,7 +13,6 @@ using test::pdfInfo;
 using test::pdfLines;
 using test::popplerOutput;
 
-
 namespace {
 
 // A store with the business's name and both dollar rates, "now" held at 13 Dec 2026 18:30.
@@ -344,6 +343,50 @@ private slots:
                  qPrintable(shown(lines)));
         QCOMPARE(lines.last(), QStringLiteral("Notas: Faltan $10 de cambio"));
         test::savePdfShot(pdf, QStringLiteral("corte-pdf-demo"));
+    }
+
+    // The day's cut Y (9:00 to 17:45) took $1,000 out. A cut Z prints that apart from what it took
+    // itself, but only when its withdrawal holds it: one saved before the day's count took it in
+    // prints its withdrawal whole.
+    void aDayCloseTellsTheShiftCutsTakingsApart_data() {
+        QTest::addColumn<DateTime>("from");
+        QTest::addColumn<double>("withdrawal");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("absent");
+        const DateTime midnight = DateTime::local(2026, 12, 13);
+        QTest::newRow("holding the cut Y's takings")
+            << midnight << 1250.0
+            << QStringList{"PESOS Contado $1,594.50 Calculado $1,600.00 Diferencia -$5.50 Retiro Z $250.00",
+                           "Retirado en cortes Y $1,000.00 US$0.00", "Debe quedar en gaveta $600.00 US$60.00",
+                           "Retiro al cortar Z $250.00 US$0.00"}
+            << "Retiro al cortar $1,250.00 US$0.00";
+        QTest::newRow("saved before its count held them")
+            << midnight << 0.0 << QStringList{"Retiro al cortar $0.00 US$0.00"} << "Retirado en cortes Y";
+        QTest::newRow("after the cut Y")
+            << DateTime::local(2026, 12, 13, 18, 0) << 1250.0
+            << QStringList{"Retirado en cortes Y $0.00 US$0.00", "Retiro al cortar Z $1,250.00 US$0.00"}
+            << "Retirado en cortes Y $1,000.00 US$0.00";
+    }
+    void aDayCloseTellsTheShiftCutsTakingsApart() {
+        QFETCH(DateTime, from);
+        QFETCH(double, withdrawal);
+        QFETCH(QStringList, present);
+        QFETCH(QString, absent);
+        CutPdfScene scene;
+        const CashCut shift = shiftCut();
+        scene.fixture.put(QStringLiteral("cash_cuts"), shift.id, shift.toMap());
+        scene.fixture.store->reload();
+        CashCut day = shiftCut();
+        day.id = QStringLiteral("cut-2");
+        day.type = CashCutType::z;
+        day.from = from;
+        day.to = day.createdAt = scene.moment;
+        day.mxn.withdrawal = withdrawal;
+
+        const QStringList lines = pdfLines(buildCutPdf(scene.store(), day));
+        for (const QString& line : present)
+            QVERIFY2(lines.contains(line), qPrintable(line + shown(lines)));
+        QVERIFY2(lines.filter(absent).isEmpty(), qPrintable(absent + shown(lines)));
     }
 
     void aPlatformFailureReachesTheCaller() {

@@ -1,5 +1,6 @@
 #include "app/nav_tile.h"
 #include "core/clock.h"
+#include "features/caja/efectivo/cash_amount_field.h"
 #include "features/reportes/cortes/corte_pdf.h"
 #include "features/reportes/cortes/cortes_page.h"
 #include "support/app_scene.h"
@@ -196,8 +197,14 @@ private slots:
         QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockInDrawer")), QStringLiteral("$150.00"));
         QCOMPARE(DayCloseScene::in<QLineEdit>(pesos, QStringLiteral("mxnBlockCountedField"))->text(),
                  QStringLiteral("500.00"));
+        // The withdrawal typed here is what the Z takes itself: the cut Y's 350 is already out.
+        QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockWithdrawalLabel")),
+                 QStringLiteral("Retiro al cortar Z"));
         QCOMPARE(DayCloseScene::in<QLineEdit>(pesos, QStringLiteral("mxnBlockWithdrawalField"))->text(),
-                 QStringLiteral("350.00"));
+                 QStringLiteral("0.00"));
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("totalsMxnWithdrawal")), QStringLiteral("$0.00"));
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("totalsMxnWithdrawalCaption")),
+                 QStringLiteral("Retiro Z"));
         QCOMPARE(DayCloseScene::in<QLineEdit>(pesos, QStringLiteral("mxnBlockLeaveField"))->text(),
                  QStringLiteral("150.00"));
         QCOMPARE(DayCloseScene::text(pesos, QStringLiteral("mxnBlockDifference")), QStringLiteral("$0.00"));
@@ -236,9 +243,117 @@ private slots:
              {QStringLiteral("Fondo inicial $500.00 US$0.00"),
               QStringLiteral("Calculado (en gaveta) $500.00 US$0.00"),
               QStringLiteral("Contado $500.00 US$0.00"), QStringLiteral("Diferencia $0.00 US$0.00"),
-              QStringLiteral("Retiro al cortar $350.00 US$0.00"),
+              QStringLiteral("Retirado en cortes Y $350.00 US$0.00"),
+              QStringLiteral("Debe quedar en gaveta $150.00 US$0.00"),
+              QStringLiteral("Retiro al cortar Z $0.00 US$0.00"),
               QStringLiteral("Dejar / fondo siguiente $150.00 US$0.00")})
             QVERIFY2(lines.contains(row), qPrintable(row + QStringLiteral(" in\n") + lines.join('\n')));
+        QVERIFY(!lines.contains(QStringLiteral("Retiro al cortar $350.00 US$0.00")));
+    }
+
+    // A fund of 500 and a cut Y that took 350 leave 150 in the drawer: the dialog opens on 500 counted
+    // (the 150 and the cut Y's 350). While it is open, 40 more comes into the drawer.
+    void theDialogsCountFollowsTheDrawerWhereNothingWasTyped_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("withdrawal");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("difference");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << ""
+                                 << "540.00"
+                                 << "0.00"
+                                 << "190.00"
+                                 << "$0.00";
+        QTest::newRow("the Z's withdrawal") << "dialog"
+                                            << "Withdrawal"
+                                            << "100"
+                                            << "540.00"
+                                            << "100"
+                                            << "90.00"
+                                            << "$0.00";
+        QTest::newRow("the leave") << "dialog"
+                                   << "Leave"
+                                   << "120"
+                                   << "540.00"
+                                   << "70.00"
+                                   << "120"
+                                   << "$0.00";
+        QTest::newRow("the count") << "dialog"
+                                   << "Counted"
+                                   << "530"
+                                   << "530"
+                                   << "0.00"
+                                   << "180.00"
+                                   << "-$10.00";
+        QTest::newRow("the count, on the page") << "page"
+                                                << "Counted"
+                                                << "160"
+                                                << "510.00"
+                                                << "0.00"
+                                                << "160.00"
+                                                << "-$30.00";
+    }
+    void theDialogsCountFollowsTheDrawerWhereNothingWasTyped() {
+        QFETCH(QString, where);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, counted);
+        QFETCH(QString, withdrawal);
+        QFETCH(QString, leave);
+        QFETCH(QString, difference);
+        DayCloseScene scene;
+        scene.openCutsAs(UserRole::cashier);
+        scene.openShift(QStringLiteral("0"));
+        scene.putFund(QStringLiteral("500"));
+        scene.later(60);
+        scene.cutY(QStringLiteral("500"), QStringLiteral("350"));
+        scene.later(60);
+        if (where == QStringLiteral("page")) {
+            scene.openCutsAs(UserRole::admin);
+            QTRY_COMPARE(scene.pageField(QStringLiteral("mxnBlock"), QStringLiteral("Counted"))->text(),
+                         QStringLiteral("150.00"));
+            DayCloseScene::type(scene.pageField(QStringLiteral("mxnBlock"), field), typed);
+        }
+        ResponsiveDialog* asked = scene.askToCloseDay();
+        QVERIFY(asked);
+        const auto dialogField = [&asked](const QString& which) {
+            return DayCloseScene::in<QLineEdit>(*asked,
+                                                QStringLiteral("mxnBlock") + which + QStringLiteral("Field"));
+        };
+        if (where == QStringLiteral("dialog"))
+            DayCloseScene::type(dialogField(field), typed);
+
+        scene.later(5);
+        scene.store().addCashMove(CashMoveKind::cashIn, MoneyCurrency::mxn, 40, QStringLiteral("Cobro"),
+                                  QString());
+        // The drawer is read a moment after the money came in.
+        scene.later(1);
+        scene.store().reload();
+        QTRY_COMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockCalculated")),
+                     QStringLiteral("$540.00"));
+        QCOMPARE(dialogField(QStringLiteral("Counted"))->text(), counted);
+        QCOMPARE(dialogField(QStringLiteral("Withdrawal"))->text(), withdrawal);
+        QCOMPARE(dialogField(QStringLiteral("Leave"))->text(), leave);
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockInDrawer")), QStringLiteral("$190.00"));
+        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("mxnBlockDifference")), difference);
+        const bool differs = difference != QStringLiteral("$0.00");
+        QCOMPARE(DayCloseScene::shown(*asked, QStringLiteral("closeDayNoteNeeded")), differs);
+
+        if (differs)
+            DayCloseScene::type(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("closeDayNotesField")),
+                                QStringLiteral("Conteo"));
+        DayCloseScene::answer(asked, QStringLiteral("Cerrar día"));
+        QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(2));
+        // The Z keeps the day's arithmetic: its withdrawal holds the cut Y's 350 and what it took itself.
+        const CashCut day = scene.store().lists().cashCuts.front();
+        QCOMPARE(day.type, CashCutType::z);
+        QCOMPARE(day.mxn.counted, readCashAmount(counted));
+        QCOMPARE(day.mxn.withdrawal, 350 + readCashAmount(withdrawal));
+        QCOMPARE(day.mxn.leftover, readCashAmount(leave));
     }
 
     // Two shifts, each closed by a cut Y that took its money out, in pesos and in dollars.
@@ -292,6 +407,102 @@ private slots:
         QCOMPARE(day.mxn.leftover, 150.0);
         QCOMPARE(day.usd.leftover, 5.0);
         QVERIFY(!scene.message().startsWith(QStringLiteral("Registra el motivo")));
+    }
+
+    // A cut Y takes $2,000 / US$20 out, a second shift sells $70, and the day is closed. The saved Z and
+    // its page show the rows the dialog showed, and tell the cut Y's takings from what the Z took: the
+    // day's papers add up to the $2,000 taken.
+    void theSavedDayShowsWhatTheDialogShowed_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+    void theSavedDayShowsWhatTheDialogShowed() {
+        QFETCH(QSize, window);
+        DayCloseScene scene(window);
+        scene.openCutsAs(UserRole::cashier);
+        scene.openShift(QStringLiteral("0"));
+        scene.putFund(QStringLiteral("2000"));
+        scene.putFund(QStringLiteral("20"), true);
+        scene.later(60);
+        scene.cutY(QStringLiteral("2000"), QStringLiteral("2000"), QStringLiteral("20"),
+                   QStringLiteral("20"));
+        const CashCut shiftCut = scene.store().lists().cashCuts.front();
+        scene.later(10);
+        scene.openShift(QStringLiteral("0"));
+        scene.later(30);
+        scene.sellInCash(QStringLiteral("s-1"), 70);
+        scene.later(30);
+        scene.cutY(QStringLiteral("70"), QStringLiteral("0"));
+        scene.later(60);
+
+        ResponsiveDialog* asked = scene.askToCloseDay();
+        QVERIFY(asked);
+        const QStringList rows{QStringLiteral("Calculated"), QStringLiteral("TakenByShiftCuts"),
+                               QStringLiteral("InDrawer"), QStringLiteral("Difference"),
+                               QStringLiteral("WithdrawalLabel")};
+        const auto rowsOf = [&rows](const QWidget& parent) {
+            QStringList shown;
+            for (const QString& block : {QStringLiteral("mxnBlock"), QStringLiteral("usdBlock")}) {
+                for (const QString& row : rows)
+                    shown << DayCloseScene::text(parent, block + row);
+            }
+            return shown;
+        };
+        const QStringList dialogRows = rowsOf(*asked);
+        QCOMPARE(dialogRows,
+                 QStringList({"$2,070.00", "$2,000.00", "$70.00", "$0.00", "Retiro al cortar Z", "US$20.00",
+                              "US$20.00", "US$0.00", "US$0.00", "Retiro al cortar Z"}));
+        DayCloseScene::answer(asked, QStringLiteral("Cerrar día"));
+        QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(3));
+        const CashCut day = scene.store().lists().cashCuts.front();
+        QCOMPARE(day.type, CashCutType::z);
+        QCOMPARE(day.mxn.withdrawal, 2000.0);
+        QCOMPARE(day.mxn.leftover, 70.0);
+
+        // The saved Z, chosen among the past cuts.
+        auto* newest = scene.page().findChild<QWidget*>(QStringLiteral("pastCutRow"));
+        QVERIFY(newest);
+        QTest::mouseClick(newest, Qt::LeftButton);
+        DayCloseScene::settle();
+        QTRY_VERIFY(DayCloseScene::shown(scene.page(), QStringLiteral("backToLiveButton")));
+        const CortesPage& page = scene.page();
+        QCOMPARE(page.shownCut().id, day.id);
+        QCOMPARE(rowsOf(page), dialogRows);
+        QVERIFY(DayCloseScene::shown(page, QStringLiteral("mxnBlockTakenByShiftCuts")));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("mxnBlockCountedText")), QStringLiteral("2070.00"));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("mxnBlockWithdrawalText")), QStringLiteral("0.00"));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("mxnBlockLeaveText")), QStringLiteral("70.00"));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("usdBlockWithdrawalText")), QStringLiteral("0.00"));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("totalsMxnWithdrawalCaption")),
+                 QStringLiteral("Retiro Z"));
+        QCOMPARE(DayCloseScene::text(page, QStringLiteral("totalsMxnWithdrawal")), QStringLiteral("$0.00"));
+        test::saveShots(*scene.app, QStringLiteral("cortes-z-guardado-%1").arg(window.width()));
+
+        // Its page, shared from the title bar.
+        auto* share = scene.app->findChild<QAbstractButton*>(QStringLiteral("appBarPdf"));
+        QVERIFY(share != nullptr && share->isVisible());
+        QTest::mouseClick(share, Qt::LeftButton);
+        const auto& requests = scene.fixture.platform.requests;
+        QVERIFY(!requests.empty());
+        QCOMPARE(requests.back().kind, QStringLiteral("sharePdf"));
+        test::savePdfShot(requests.back().bytes,
+                          QStringLiteral("cortes-z-guardado-pdf-%1").arg(window.width()));
+        const QStringList lines = test::pdfLines(requests.back().bytes);
+        for (const QString& row :
+             {QStringLiteral("PESOS Contado $2,070.00 Calculado $2,070.00 Diferencia $0.00 "
+                             "Retiro Z $0.00"),
+              QStringLiteral("Calculado (en gaveta) $2,070.00 US$20.00"),
+              QStringLiteral("Retirado en cortes Y $2,000.00 US$20.00"),
+              QStringLiteral("Debe quedar en gaveta $70.00 US$0.00"),
+              QStringLiteral("Contado $2,070.00 US$20.00"),
+              QStringLiteral("Retiro al cortar Z $0.00 US$0.00"),
+              QStringLiteral("Dejar / fondo siguiente $70.00 US$0.00")})
+            QVERIFY2(lines.contains(row), qPrintable(row + QStringLiteral(" in\n") + lines.join('\n')));
+        // What the day took is said once across its papers: on the cut Y's own.
+        const QStringList shiftLines = test::pdfLines(buildCutPdf(scene.store(), shiftCut));
+        QVERIFY(shiftLines.contains(QStringLiteral("Retiro al cortar $2,000.00 US$20.00")));
+        QVERIFY(!lines.filter(QStringLiteral("$2,000.00")).join('\n').contains(QStringLiteral("Retiro al")));
     }
 
     // The first day of a business: the shift opens with 300 of change the day never had as a fund. The

@@ -1,5 +1,7 @@
 #include "cortes_scene.h"
+#include "features/caja/efectivo/cash_amount_field.h"
 #include "features/reportes/cortes/corte_pdf.h"
+#include "features/reportes/cortes/cut_texts.h"
 #include "navigation/velto_menu_actions.h"
 #include "support/pdf_probe.h"
 #include "support/screen_shots.h"
@@ -79,12 +81,99 @@ private slots:
         QCOMPARE(scene.field("mxnBlock", "Withdrawal")->text(), QStringLiteral("550.00"));
         QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("250.00"));
 
-        // A new count keeps the withdrawal and moves the leave; the dollar side is left alone.
+        // The leave was typed last: a new count keeps it and moves the withdrawal; the dollar side is
+        // left alone.
         scene.type(scene.field("mxnBlock", "Counted"), QStringLiteral("790,5"));
-        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("240.50"));
+        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("250.00"));
+        QCOMPARE(scene.field("mxnBlock", "Withdrawal")->text(), QStringLiteral("540.50"));
         QCOMPARE(scene.text("mxnBlockDifference"), QStringLiteral("-$9.50"));
         QVERIFY(scene.find<QLabel>("mxnBlockDifference")->property("veltoRole") == QStringLiteral("error"));
         QCOMPARE(scene.field("usdBlock", "Leave")->text(), QStringLiteral("20.00"));
+
+        // The withdrawal typed again: now a new count keeps it and moves the leave.
+        scene.type(scene.field("mxnBlock", "Withdrawal"), QStringLiteral("300"));
+        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("490.50"));
+        scene.type(scene.field("mxnBlock", "Counted"), QStringLiteral("800"));
+        QCOMPARE(scene.field("mxnBlock", "Withdrawal")->text(), QStringLiteral("300"));
+        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), QStringLiteral("500.00"));
+        QCOMPARE(scene.text("totalsMxnWithdrawal"), QStringLiteral("$300.00"));
+    }
+
+    // Jorge types one figure of the pesos, then $90 of cash comes into the drawer. The count follows the
+    // drawer unless it was typed; the leave follows the count less the withdrawal unless it was typed,
+    // and then the withdrawal follows instead. What was typed stays as typed.
+    void aCountNobodyTypedFollowsTheDrawer_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("counted");
+        QTest::addColumn<QString>("withdrawal");
+        QTest::addColumn<QString>("leave");
+        QTest::addColumn<QString>("difference");
+        QTest::newRow("nothing") << ""
+                                 << ""
+                                 << "890.00"
+                                 << "0.00"
+                                 << "890.00"
+                                 << "$0.00";
+        QTest::newRow("the withdrawal") << "Withdrawal"
+                                        << "300"
+                                        << "890.00"
+                                        << "300"
+                                        << "590.00"
+                                        << "$0.00";
+        QTest::newRow("the leave") << "Leave"
+                                   << "500"
+                                   << "890.00"
+                                   << "390.00"
+                                   << "500"
+                                   << "$0.00";
+        QTest::newRow("the count") << "Counted"
+                                   << "810"
+                                   << "810"
+                                   << "0.00"
+                                   << "810.00"
+                                   << "-$80.00";
+    }
+    void aCountNobodyTypedFollowsTheDrawer() {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, counted);
+        QFETCH(QString, withdrawal);
+        QFETCH(QString, leave);
+        QFETCH(QString, difference);
+        CortesScene scene;
+        openOnJorgesShift(scene);
+        if (!field.isEmpty())
+            scene.type(scene.field("mxnBlock", field), typed);
+
+        scene.later(5);
+        scene.store().addCashMove(CashMoveKind::cashIn, MoneyCurrency::mxn, 90, QStringLiteral("Cobro"),
+                                  QString());
+        // The drawer is read a moment after the money came in.
+        scene.later(1);
+        scene.store().reload();
+        QTRY_COMPARE(scene.text("mxnBlockCalculated"), QStringLiteral("$890.00"));
+        QTRY_COMPARE(scene.field("mxnBlock", "Counted")->text(), counted);
+        QCOMPARE(scene.field("mxnBlock", "Withdrawal")->text(), withdrawal);
+        QCOMPARE(scene.field("mxnBlock", "Leave")->text(), leave);
+        QCOMPARE(scene.text("mxnBlockDifference"), difference);
+        QCOMPARE(scene.text("totalsMxnDifference"), difference);
+        QCOMPARE(scene.shown(QStringLiteral("cutNoteNeeded")), difference != QStringLiteral("$0.00"));
+        // The dollars nobody typed still follow their drawer.
+        QCOMPARE(scene.field("usdBlock", "Counted")->text(), QStringLiteral("20.00"));
+
+        // Jorge's own Y closes with what is shown.
+        scene.click(QStringLiteral("cutYButton"));
+        if (difference == QStringLiteral("$0.00")) {
+            QTRY_COMPARE(scene.store().lists().cashCuts.size(), std::size_t(1));
+            const CashCut saved = scene.store().lists().cashCuts.front();
+            QCOMPARE(cashFieldText(saved.mxn.withdrawal), cashFieldText(readCashAmount(withdrawal)));
+            QCOMPARE(cashFieldText(saved.mxn.leftover), cashFieldText(readCashAmount(leave)));
+        } else {
+            QCOMPARE(scene.store().lists().cashCuts.size(), std::size_t(0));
+            QCOMPARE(scene.message(),
+                     QStringLiteral("Registra el motivo de la diferencia antes de cerrar el corte"));
+        }
     }
 
     void theAmountFieldsLetOnlyDigitsAndSeparatorsThrough() {

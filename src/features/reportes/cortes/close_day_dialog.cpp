@@ -10,6 +10,7 @@
 #include "features/reportes/cortes/cut_labels.h"
 #include "features/reportes/cortes/cut_note_need.h"
 #include "features/reportes/cortes/cut_texts.h"
+#include "features/reportes/cortes/shift_cut_takings.h"
 #include "features/reportes/cortes/totals_strip.h"
 #include "widgets/responsive_dialog.h"
 
@@ -27,17 +28,33 @@ constexpr int closeDaySideBySideFrom = 1000;
 constexpr int closeDayWideWidth = 900;
 constexpr int closeDayNarrowWidth = 520;
 
+// What the day's cuts Y took out, in each currency, for the cut Z that would close the day now.
+ShiftCutTakings dayTakings(const VeltoStore& store) {
+    const CashCut day = store.draftCut(CashCutType::z);
+    return {.mxn = store.withdrawnByShiftCuts(MoneyCurrency::mxn, day.from, day.to),
+            .usd = store.withdrawnByShiftCuts(MoneyCurrency::usd, day.from, day.to)};
+}
+
+// One currency of the dialog: its fields and which of them the user typed.
+struct DayCurrency {
+    MoneyCurrency currency;
+    CashFields fields;
+    TypedFigures typed;
+};
+
 // The live cut Z of what is typed in the dialog, redrawn on every edit and every change of the store.
 class CloseDaySheet : public QWidget {
 public:
     CloseDaySheet(const VeltoStore& store, const CloseDayInput& start, const QString& refusal, bool wide)
         : store(store)
-        , pesosFields(fieldsFor(start.count.counted, start.count.withdrawal))
-        , dollarsFields(fieldsFor(start.count.countedUsd, start.count.withdrawalUsd))
+        , pesosDay(
+              dayCurrency(MoneyCurrency::mxn, start.count.counted, start.count.withdrawal, start.typedPesos))
+        , dollarsDay(dayCurrency(MoneyCurrency::usd, start.count.countedUsd, start.count.withdrawalUsd,
+                                 start.typedDollars))
         , cover(cutLabel(QString(), 13, 400, this))
         , totals(new TotalsStrip(this))
-        , pesos(new CurrencyBlock(MoneyCurrency::mxn, pesosFields, this))
-        , dollars(new CurrencyBlock(MoneyCurrency::usd, dollarsFields, this))
+        , pesos(new CurrencyBlock(MoneyCurrency::mxn, pesosDay.fields, this))
+        , dollars(new CurrencyBlock(MoneyCurrency::usd, dollarsDay.fields, this))
         , floatHint(cutLabel(QString(), 12, 400, this))
         , notes(new QLineEdit(start.notes, this))
         , noteNeeded(noteNeededLine(this)) {
@@ -76,13 +93,13 @@ public:
         column->addLayout(blocks);
         reserveDialogWidth(*column, wide ? closeDayWideWidth : closeDayNarrowWidth);
 
-        for (const CashFields& fields : {pesosFields, dollarsFields}) {
-            connect(fields.counted, &QLineEdit::textChanged, this,
-                    [this, fields] { followEdit(fields, false); });
-            connect(fields.withdrawal, &QLineEdit::textChanged, this,
-                    [this, fields] { followEdit(fields, false); });
-            connect(fields.leave, &QLineEdit::textChanged, this,
-                    [this, fields] { followEdit(fields, true); });
+        for (DayCurrency* day : {&pesosDay, &dollarsDay}) {
+            const auto follow = [this, day](QLineEdit* field, CashField which) {
+                connect(field, &QLineEdit::textChanged, this, [this, day, which] { takeEdit(*day, which); });
+            };
+            follow(day->fields.counted, CashField::counted);
+            follow(day->fields.withdrawal, CashField::withdrawal);
+            follow(day->fields.leave, CashField::leave);
         }
         connect(notes, &QLineEdit::textChanged, this, &CloseDaySheet::refresh);
         connect(&store, &VeltoStore::changed, this, &CloseDaySheet::refresh);
@@ -90,49 +107,70 @@ public:
     }
 
     CloseDayInput typed() const {
-        return {.count = {.counted = readCashAmount(pesosFields.counted->text()),
-                          .countedUsd = readCashAmount(dollarsFields.counted->text()),
-                          .withdrawal = readCashAmount(pesosFields.withdrawal->text()),
-                          .withdrawalUsd = readCashAmount(dollarsFields.withdrawal->text())},
+        return {.count = {.counted = readCashAmount(pesosDay.fields.counted->text()),
+                          .countedUsd = readCashAmount(dollarsDay.fields.counted->text()),
+                          .withdrawal = readCashAmount(pesosDay.fields.withdrawal->text()),
+                          .withdrawalUsd = readCashAmount(dollarsDay.fields.withdrawal->text())},
+                .typedPesos = pesosDay.typed,
+                .typedDollars = dollarsDay.typed,
                 .notes = notes->text()};
     }
 
-    QLineEdit* firstField() const { return pesosFields.counted; }
+    QLineEdit* firstField() const { return pesosDay.fields.counted; }
 
 private:
-    CashFields fieldsFor(double counted, double withdrawal) {
+    // The leave is what stays of the count once the cuts Y's takings and the Z's are out.
+    DayCurrency dayCurrency(MoneyCurrency currency, double counted, double withdrawal,
+                            const TypedFigures& typed) {
         const auto field = [this](double amount) {
             auto* made = new QLineEdit(cashFieldText(amount), this);
             acceptCashAmountsOnly(*made);
             return made;
         };
-        return {field(counted), field(withdrawal), field(counted - withdrawal)};
+        const double taken = dayTakings(store).of(currency);
+        return {.currency = currency,
+                .fields = {field(counted), field(withdrawal), field(counted - taken - withdrawal)},
+                .typed = typed};
     }
 
-    void followEdit(const CashFields& fields, bool leaveEdited) {
+    void takeEdit(DayCurrency& day, CashField edited) {
         if (syncing)
             return;
         syncing = true;
-        keepLeaveInStep(fields, leaveEdited);
+        takeTypedField(day.fields, day.typed, edited, dayTakings(store).of(day.currency));
         syncing = false;
         refresh();
     }
 
+    // A count nobody typed follows the drawer as the cut screen counts it, with the cuts Y's takings.
+    void followTheDrawer() {
+        const ShiftCutTakings taken = dayTakings(store);
+        const CashCut drawer = store.draftCut(CashCutType::x);
+        syncing = true;
+        for (const DayCurrency* day : {&pesosDay, &dollarsDay}) {
+            const double takenBefore = taken.of(day->currency);
+            followDrawer(day->fields, day->typed, drawer.side(day->currency).calculated + takenBefore,
+                         takenBefore);
+        }
+        syncing = false;
+    }
+
     void refresh() {
+        followTheDrawer();
         const CloseDayInput input = typed();
-        const CashCut cut = store.draftCut(CashCutType::z, input.count);
+        const CashCut cut = store.draftCut(CashCutType::z, closeDayCount(store, input.count));
         cover->setText(QStringLiteral("Z cubre %1 → ahora.\n%2 · %3 / %4\n\n"
                                       "El siguiente día arranca con lo que quede en caja.")
                            .arg(formatDateTime(cut.from), countText(cut.ticketCount, u"ticket", u"tickets"),
                                 money().format(cut.mxn.salesTotal), moneyUsd().format(cut.usd.salesTotal)));
-        totals->show(cut);
-        static const DenomCounts noCounts;
+        const std::optional<ShiftCutTakings> takings = shiftCutTakingsOf(store, cut);
+        totals->show(cut, takings);
         for (const auto& [block, currency] :
              {std::pair{pesos, MoneyCurrency::mxn}, std::pair{dollars, MoneyCurrency::usd}}) {
-            const CashSide& side = cut.side(currency);
-            block->show(side, cut.cashSessionId.has_value(), cut.purchasesTotal, true, false, noCounts);
-            block->showTakenByShiftCuts(store.withdrawnByShiftCuts(currency, cut.from, cut.to),
-                                        side.calculated);
+            block->show(cut.side(currency),
+                        {.ofShift = cut.cashSessionId.has_value(),
+                         .purchasesTotal = cut.purchasesTotal,
+                         .takenByShiftCuts = takings ? std::optional(takings->of(currency)) : std::nullopt});
         }
         showNoteNeed(*notes, *noteNeeded, cut.hasDifference());
         showFloatHint(cut);
@@ -159,8 +197,8 @@ private:
     }
 
     const VeltoStore& store;
-    CashFields pesosFields;
-    CashFields dollarsFields;
+    DayCurrency pesosDay;
+    DayCurrency dollarsDay;
     QLabel* cover;
     TotalsStrip* totals;
     CurrencyBlock* pesos;
@@ -173,15 +211,24 @@ private:
 
 } // namespace
 
-CloseDayInput closeDayStart(const VeltoStore& store, const CashCount& drawer, const QString& notes) {
-    const CashCut day = store.draftCut(CashCutType::z);
-    const double pesos = store.withdrawnByShiftCuts(MoneyCurrency::mxn, day.from, day.to);
-    const double dollars = store.withdrawnByShiftCuts(MoneyCurrency::usd, day.from, day.to);
-    return {.count = {.counted = roundMoney(drawer.counted + pesos),
-                      .countedUsd = roundMoney(drawer.countedUsd + dollars),
-                      .withdrawal = roundMoney(drawer.withdrawal + pesos),
-                      .withdrawalUsd = roundMoney(drawer.withdrawalUsd + dollars)},
+CloseDayInput closeDayStart(const VeltoStore& store, const CashCount& drawer, const TypedFigures& typedPesos,
+                            const TypedFigures& typedDollars, const QString& notes) {
+    const ShiftCutTakings taken = dayTakings(store);
+    return {.count = {.counted = roundMoney(drawer.counted + taken.mxn),
+                      .countedUsd = roundMoney(drawer.countedUsd + taken.usd),
+                      .withdrawal = drawer.withdrawal,
+                      .withdrawalUsd = drawer.withdrawalUsd},
+            .typedPesos = typedPesos,
+            .typedDollars = typedDollars,
             .notes = notes};
+}
+
+CashCount closeDayCount(const VeltoStore& store, const CashCount& typed) {
+    const ShiftCutTakings taken = dayTakings(store);
+    return {.counted = typed.counted,
+            .countedUsd = typed.countedUsd,
+            .withdrawal = roundMoney(typed.withdrawal + taken.mxn),
+            .withdrawalUsd = roundMoney(typed.withdrawalUsd + taken.usd)};
 }
 
 QCoro::Task<std::optional<CloseDayInput>> askCloseDay(QWidget* parent, const VeltoStore& store,

@@ -1,10 +1,12 @@
 #include "features/reportes/cortes/corte_pdf.h"
 
 #include "core/format.h"
+#include "core/rounding.h"
 #include "data/store/velto_store.h"
 #include "documents/pdf_canvas.h"
 #include "domain/enums/cash_enums.h"
 #include "domain/enums/payment_method.h"
+#include "features/reportes/cortes/shift_cut_takings.h"
 
 #include <functional>
 
@@ -39,17 +41,29 @@ void addCutPdfAmounts(PdfCanvas& canvas, const CashCut& cut, const QString& labe
     addCutPdfRow(canvas, label, money().format(figure(cut.mxn)), moneyUsd().format(figure(cut.usd)), bold);
 }
 
-PdfRow cutPdfTotalsRow(const QString& title, const CashSide& side, const MoneyFormat& format) {
+// What the cut took itself of that currency: a cut Z's withdrawal also holds what the day's cuts Y took,
+// which their own pages already carry.
+double cutPdfTakenAtCut(const CashCut& cut, const std::optional<ShiftCutTakings>& takings,
+                        MoneyCurrency currency) {
+    return takings ? takings->takenAtCut(cut, currency) : cut.side(currency).withdrawal;
+}
+
+PdfRow cutPdfTotalsRow(const CashCut& cut, const std::optional<ShiftCutTakings>& takings,
+                       MoneyCurrency currency) {
+    const CashSide& side = cut.side(currency);
+    const MoneyFormat& format = currency == MoneyCurrency::mxn ? money() : moneyUsd();
     const PdfTextStyle plain{.pointSize = 9};
     const auto cell = [&](const QString& caption, double amount) {
         return PdfCell{caption + QLatin1Char(' ') + format.format(amount), plain};
     };
     return {.grid = {.widths = {cutPdfBoxLabelWidth, 0, 0, 0, 0}, .rowSpacing = 3},
-            .cells = {{title, {.pointSize = 9, .bold = true}},
+            .cells = {{currency == MoneyCurrency::mxn ? QStringLiteral("PESOS") : QStringLiteral("DOLARES"),
+                       {.pointSize = 9, .bold = true}},
                       cell(QStringLiteral("Contado"), side.counted),
                       cell(QStringLiteral("Calculado"), side.calculated),
                       cell(QStringLiteral("Diferencia"), side.difference),
-                      cell(QStringLiteral("Retiro"), side.withdrawal)}};
+                      cell(takings ? QStringLiteral("Retiro Z") : QStringLiteral("Retiro"),
+                           cutPdfTakenAtCut(cut, takings, currency))}};
 }
 
 QString cutPdfTypeNote(CashCutType type) {
@@ -84,7 +98,7 @@ void addCutPdfHeader(PdfCanvas& canvas, const VeltoStore& store, const CashCut& 
                    line);
 }
 
-void addCutPdfTable(PdfCanvas& canvas, const CashCut& cut) {
+void addCutPdfTable(PdfCanvas& canvas, const CashCut& cut, const std::optional<ShiftCutTakings>& takings) {
     const auto rule = [&canvas] { canvas.addRule(cutPdfRuleThickness, Qt::black); };
     const auto paid = [](PaymentMethod method) {
         return [method](const CashSide& side) { return side.payments.value(method); };
@@ -108,9 +122,18 @@ void addCutPdfTable(PdfCanvas& canvas, const CashCut& cut) {
     addCutPdfAmounts(canvas, cut, QStringLiteral("Movimiento del turno"), &CashSide::netMovement);
     rule();
     addCutPdfAmounts(canvas, cut, QStringLiteral("Calculado (en gaveta)"), &CashSide::calculated, true);
+    if (takings) {
+        addCutPdfRow(canvas, QStringLiteral("Retirado en cortes Y"), money().format(takings->mxn),
+                     moneyUsd().format(takings->usd));
+        addCutPdfRow(canvas, QStringLiteral("Debe quedar en gaveta"),
+                     money().format(roundMoney(cut.mxn.calculated - takings->mxn)),
+                     moneyUsd().format(roundMoney(cut.usd.calculated - takings->usd)));
+    }
     addCutPdfAmounts(canvas, cut, QStringLiteral("Contado"), &CashSide::counted);
     addCutPdfAmounts(canvas, cut, QStringLiteral("Diferencia"), &CashSide::difference);
-    addCutPdfAmounts(canvas, cut, QStringLiteral("Retiro al cortar"), &CashSide::withdrawal);
+    addCutPdfRow(canvas, takings ? QStringLiteral("Retiro al cortar Z") : QStringLiteral("Retiro al cortar"),
+                 money().format(cutPdfTakenAtCut(cut, takings, MoneyCurrency::mxn)),
+                 moneyUsd().format(cutPdfTakenAtCut(cut, takings, MoneyCurrency::usd)));
     addCutPdfAmounts(canvas, cut, QStringLiteral("Dejar / fondo siguiente"), &CashSide::leftover, true);
 }
 
@@ -120,11 +143,12 @@ QByteArray buildCutPdf(const VeltoStore& store, const CashCut& cut) {
     PdfCanvas canvas(cutPdfPage, cutPdfMargins);
     addCutPdfHeader(canvas, store, cut);
     canvas.addGap(10);
+    const std::optional<ShiftCutTakings> takings = shiftCutTakingsOf(store, cut);
     canvas.addBox({.borderWidth = 0.5, .borderColor = Qt::black, .padding = cutPdfBoxPadding},
-                  {cutPdfTotalsRow(QStringLiteral("PESOS"), cut.mxn, money()),
-                   cutPdfTotalsRow(QStringLiteral("DOLARES"), cut.usd, moneyUsd())});
+                  {cutPdfTotalsRow(cut, takings, MoneyCurrency::mxn),
+                   cutPdfTotalsRow(cut, takings, MoneyCurrency::usd)});
     canvas.addGap(12);
-    addCutPdfTable(canvas, cut);
+    addCutPdfTable(canvas, cut, takings);
     canvas.addGap(16);
     canvas.addText(cutPdfTypeNote(cut.type), {.pointSize = 8, .color = cutPdfNoteGrey});
     if (cut.notes && !cut.notes->isEmpty())

@@ -62,14 +62,13 @@ CashFields CortesPage::makeFields(MoneyCurrency currency) {
         return made;
     };
     const CashFields fields{field(QString()), field(QStringLiteral("0.00")), field(QStringLiteral("0.00"))};
-    connect(fields.counted, &QLineEdit::textChanged, this,
-            [this, currency] { syncLeave(currency, EditedField::counted); });
-    connect(fields.withdrawal, &QLineEdit::textChanged, this,
-            [this, currency] { syncLeave(currency, EditedField::withdrawal); });
-    connect(fields.leave, &QLineEdit::textChanged, this,
-            [this, currency] { syncLeave(currency, EditedField::leave); });
-    for (QLineEdit* typedIn : {fields.counted, fields.withdrawal, fields.leave})
-        connect(typedIn, &QLineEdit::textEdited, this, [this, currency] { stateOf(currency).typed = true; });
+    const auto follow = [this, currency](QLineEdit* field, CashField which) {
+        connect(field, &QLineEdit::textChanged, this,
+                [this, currency, which] { syncLeave(currency, which); });
+    };
+    follow(fields.counted, CashField::counted);
+    follow(fields.withdrawal, CashField::withdrawal);
+    follow(fields.leave, CashField::leave);
     return fields;
 }
 
@@ -236,28 +235,15 @@ void CortesPage::seedFrom(const CashCut& cut) {
     fillAsPageOf(*this, [this, &cut] {
         syncing = true;
         for (const auto& [state, side] : {std::pair{&mxn, &cut.mxn}, std::pair{&usd, &cut.usd}}) {
-            fillFromDrawer(*state, *side);
+            state->typed = {};
+            state->fields.withdrawal->setText(QStringLiteral("0.00"));
+            velto::followDrawer(state->fields, state->typed, side->calculated);
             state->counts.clear();
             state->byNote = false;
-            state->typed = false;
         }
         syncing = false;
     });
     scheduleRefresh();
-}
-
-bool CortesPage::fillFromDrawer(CurrencyState& state, const CashSide& side) {
-    const QString counted = cashFieldText(side.calculated);
-    bool filled = false;
-    for (const auto& [field, text] : {std::pair{state.fields.counted, counted},
-                                      std::pair{state.fields.withdrawal, QStringLiteral("0.00")},
-                                      std::pair{state.fields.leave, counted}}) {
-        if (field->text() != text) {
-            field->setText(text);
-            filled = true;
-        }
-    }
-    return filled;
 }
 
 bool CortesPage::followDrawer(const CashCut& live) {
@@ -265,7 +251,7 @@ bool CortesPage::followDrawer(const CashCut& live) {
     fillAsPageOf(*this, [this, &live, &followed] {
         syncing = true;
         for (const auto& [state, side] : {std::pair{&mxn, &live.mxn}, std::pair{&usd, &live.usd}}) {
-            if (!state->typed && fillFromDrawer(*state, *side))
+            if (velto::followDrawer(state->fields, state->typed, side->calculated))
                 followed = true;
         }
         syncing = false;
@@ -277,24 +263,24 @@ void CortesPage::seedFromStore() {
     seedFrom(store.draftCut(CashCutType::x));
 }
 
-void CortesPage::syncLeave(MoneyCurrency currency, EditedField source) {
+void CortesPage::syncLeave(MoneyCurrency currency, CashField source) {
     if (syncing)
         return;
     syncing = true;
-    keepLeaveInStep(stateOf(currency).fields, source == EditedField::leave);
+    CurrencyState& state = stateOf(currency);
+    takeTypedField(state.fields, state.typed, source);
     syncing = false;
     scheduleRefresh();
 }
 
 void CortesPage::countDenomination(MoneyCurrency currency, double denomination, int count) {
     CurrencyState& state = stateOf(currency);
-    state.typed = true;
     state.counts[denomination] = count;
     (currency == MoneyCurrency::mxn ? paper->mxnBlock() : paper->usdBlock()).showCounts(state.counts);
     syncing = true;
     state.fields.counted->setText(cashFieldText(denomTotal(currency, state.counts)));
     syncing = false;
-    syncLeave(currency, EditedField::counted);
+    syncLeave(currency, CashField::counted);
 }
 
 void CortesPage::switchByNote(MoneyCurrency currency, bool on) {
@@ -366,7 +352,7 @@ QCoro::Task<> CortesPage::runCut(CashCutType type) {
 // The day is closed with what the dialog shows and the user types there; a refusal asks again with it.
 QCoro::Task<std::optional<CashCut>> CortesPage::closeDay() {
     const QPointer<QWidget> self(this);
-    CloseDayInput input = closeDayStart(store, typedCount(), notes->text());
+    CloseDayInput input = closeDayStart(store, typedCount(), mxn.typed, usd.typed, notes->text());
     QString refusal;
     while (true) {
         const std::optional<CloseDayInput> answer = co_await askCloseDay(this, store, input, refusal);
@@ -374,7 +360,8 @@ QCoro::Task<std::optional<CashCut>> CortesPage::closeDay() {
             co_return std::nullopt;
         input = *answer;
         try {
-            co_return store.performCut(CashCutType::z, input.count, cutNotes(input.notes));
+            co_return store.performCut(CashCutType::z, closeDayCount(store, input.count),
+                                       cutNotes(input.notes));
         } catch (const std::exception& failure) {
             refusal = failureText(failure);
         }

@@ -43,11 +43,8 @@ private:
         CashFields fields;
         bool byNote = false;
         DenomCounts counts;
-        // The user typed or counted a figure: the figures stay as typed instead of following the drawer.
-        bool typed = false;
+        TypedFigures typed;
     };
-    // Which field an edit came from, for keeping withdrawal and leave in step.
-    enum class EditedField { counted, withdrawal, leave };
 
     QWidget* buildColumn();
     CashFields makeFields(MoneyCurrency currency);
@@ -61,14 +58,11 @@ private:
     void refresh();
 
     void seedFrom(const CashCut& cut);
-    // The figures of a currency as the drawer holds now, counted as calculated and nothing withdrawn;
-    // whether a figure changed.
-    bool fillFromDrawer(CurrencyState& state, const CashSide& side);
-    // The currencies the user has not typed follow the live cut's drawer; whether a figure changed.
+    // The figures the user has not typed follow the live cut's drawer; whether a figure changed.
     bool followDrawer(const CashCut& live);
     void seedFromStore();
     void seedAfterFirstFrame();
-    void syncLeave(MoneyCurrency currency, EditedField source);
+    void syncLeave(MoneyCurrency currency, CashField source);
     void countDenomination(MoneyCurrency currency, double denomination, int count);
     void switchByNote(MoneyCurrency currency, bool on);
     void selectPastCut(const CashCut& cut);

@@ -87,7 +87,8 @@ CurrencyBlock::CurrencyBlock(MoneyCurrency currency, const CashFields& fields, Q
     taken = valueRow(QStringLiteral("Retirado en cortes Y"), QStringLiteral("TakenByShiftCuts"), false);
     inDrawer = valueRow(QStringLiteral("Debe quedar en gaveta"), QStringLiteral("InDrawer"), false);
     QLabel* takenCaption = cutLabel(QStringLiteral("Lo que se llevaron los cortes Y del día sigue contando: "
-                                                   "el contado lo incluye."),
+                                                   "el contado lo incluye. Retiro al cortar Z es solo lo "
+                                                   "que se saca al cerrar el día."),
                                     11, 400, this);
     takenCaption->setProperty("veltoRole", QStringLiteral("muted"));
     takenCaption->setWordWrap(true);
@@ -124,6 +125,8 @@ CurrencyBlock::CurrencyBlock(MoneyCurrency currency, const CashFields& fields, Q
     differenceLabel = qobject_cast<QLabel*>(grid->itemAtPosition(differenceRow, 0)->widget());
     withdrawalText =
         editRow(QStringLiteral("Retiro al cortar"), fields.withdrawal, QStringLiteral("Withdrawal"));
+    withdrawalLabel = qobject_cast<QLabel*>(grid->itemAtPosition(nextRow - 1, 0)->widget());
+    withdrawalLabel->setObjectName(objectName() + QStringLiteral("WithdrawalLabel"));
     leaveText = editRow(QStringLiteral("Dejar / fondo siguiente"), fields.leave, QStringLiteral("Leave"));
     QLabel* footnote = cutLabel(
         QStringLiteral(
@@ -193,53 +196,55 @@ void CurrencyBlock::showTakenByShiftCuts(std::optional<double> takenOut, double 
         row->setVisible(takenOut.has_value());
     if (!takenOut)
         return;
-    const MoneyFormat& format = blockFormat(currency);
-    setBlockText(*taken, format.format(*takenOut));
-    setBlockText(*inDrawer, format.format(roundMoney(calculatedDay - *takenOut)));
+    setBlockText(*taken, blockFormat(currency).format(*takenOut));
+    setBlockText(*inDrawer, blockFormat(currency).format(roundMoney(calculatedDay - *takenOut)));
 }
 
-void CurrencyBlock::show(const CashSide& side, bool ofShift, double purchasesTotal, bool live, bool byNote,
-                         const DenomCounts& counts) {
+void CurrencyBlock::show(const CashSide& side, const CurrencyBlockView& view) {
     const MoneyFormat& format = blockFormat(currency);
     setBlockText(*tickets, QString::number(side.ticketCount));
     setBlockText(*sales, format.format(side.salesTotal));
     setBlockText(*transfer, format.format(side.payments.value(PaymentMethod::transfer)));
     setBlockText(*clip, format.format(side.payments.value(PaymentMethod::clip)));
     setBlockText(*openingFloat, format.format(side.openingFloat));
-    const QString caption = fundCaptionOf(side, ofShift, format);
+    const QString caption = fundCaptionOf(side, view.ofShift, format);
     setBlockText(*fundCaption, caption);
     fundCaption->setVisible(!caption.isEmpty());
     setBlockText(*cashSales, format.format(side.payments.value(PaymentMethod::cash)));
     setBlockText(*cashIn, format.format(side.cashIn));
     setBlockText(*cashOut, format.format(side.cashOut));
     if (purchases != nullptr)
-        setBlockText(*purchases, format.format(purchasesTotal));
+        setBlockText(*purchases, format.format(view.purchasesTotal));
     setBlockText(*netMovement, format.format(side.netMovement));
     setBlockText(*calculated, format.format(side.calculated));
+    showTakenByShiftCuts(view.takenByShiftCuts, side.calculated);
+    setBlockText(*withdrawalLabel, view.takenByShiftCuts ? QStringLiteral("Retiro al cortar Z")
+                                                         : QStringLiteral("Retiro al cortar"));
     setBlockText(*difference, format.format(side.difference));
     const QString warning = differsByACent(side.difference) ? QStringLiteral("error") : QString();
     setLabelRole(*difference, warning);
     setLabelRole(*differenceLabel, warning);
 
-    switchRow->setVisible(live && byNoteOffered);
+    switchRow->setVisible(view.live && byNoteOffered);
     {
         const QSignalBlocker quiet(byNoteSwitch);
-        byNoteSwitch->setChecked(byNote);
+        byNoteSwitch->setChecked(view.byNote);
     }
-    const bool padShown = live && byNoteOffered && byNote;
+    const bool padShown = view.live && byNoteOffered && view.byNote;
     pad->setVisible(padShown);
-    if (padShown)
-        pad->setCounts(counts);
+    if (padShown && view.counts != nullptr)
+        pad->setCounts(*view.counts);
     countedLabel->setVisible(!padShown);
-    fields.counted->setVisible(live && !padShown);
-    countedText->setVisible(!live);
-    fields.withdrawal->setVisible(live);
-    withdrawalText->setVisible(!live);
-    fields.leave->setVisible(live);
-    leaveText->setVisible(!live);
-    if (!live) {
+    fields.counted->setVisible(view.live && !padShown);
+    countedText->setVisible(!view.live);
+    fields.withdrawal->setVisible(view.live);
+    withdrawalText->setVisible(!view.live);
+    fields.leave->setVisible(view.live);
+    leaveText->setVisible(!view.live);
+    if (!view.live) {
         setBlockText(*countedText, cashFieldText(side.counted));
-        setBlockText(*withdrawalText, cashFieldText(side.withdrawal));
+        // The cuts Y's takings are shown above; the row holds what this cut took itself.
+        setBlockText(*withdrawalText, cashFieldText(side.withdrawal - view.takenByShiftCuts.value_or(0)));
         setBlockText(*leaveText, cashFieldText(side.leftover));
     }
 }

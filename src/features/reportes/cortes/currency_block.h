@@ -15,6 +15,19 @@ class QLabel;
 
 namespace velto {
 
+// How a currency block shows a side: of the live cut with the typing fields, or of a saved one.
+struct CurrencyBlockView {
+    // A cut made with a shift, whose opening is the shift's float.
+    bool ofShift = false;
+    double purchasesTotal = 0;
+    bool live = true;
+    bool byNote = false;
+    const DenomCounts* counts = nullptr;
+    // What the day's cuts Y took of the currency, for a cut Z: shown under the calculated amount with
+    // what should be left in the drawer, and told apart from what the Z takes itself.
+    std::optional<double> takenByShiftCuts;
+};
+
 // The breakdown of one currency of a cut: sales, the drawer's sum to the calculated amount, and the rows
 // where the cashier types what was counted, what is withdrawn and what is left.
 class CurrencyBlock : public QWidget {
@@ -24,17 +37,12 @@ public:
     // Lays out the screen's fields of the currency; the peso block alone has the purchases row.
     CurrencyBlock(MoneyCurrency currency, const CashFields& fields, QWidget* parent = nullptr);
 
-    // A past cut shows its own counted, withdrawal and leftover instead of the fields; `ofShift` tells a
-    // cut made with a shift, whose opening is the shift's float.
-    void show(const CashSide& side, bool ofShift, double purchasesTotal, bool live, bool byNote,
-              const DenomCounts& counts);
+    // A past cut shows its own counted, withdrawal and leftover instead of the fields.
+    void show(const CashSide& side, const CurrencyBlockView& view);
     // The pad takes a changed count at once, so a quick second press counts from it.
     void showCounts(const DenomCounts& counts);
     // Where the count is typed as one amount only, the block offers no counting by note.
     void offerCountByNote(bool offered);
-    // A cut Z still counts what the day's cuts Y took out of the drawer: it shows under the calculated
-    // amount with what should be left in the drawer; none hides those rows.
-    void showTakenByShiftCuts(std::optional<double> taken, double calculated);
 
 signals:
     void byNoteSwitched(bool on);
@@ -46,6 +54,7 @@ private:
     // A row whose value is the field while live and the cut's own amount in plain text otherwise.
     QLabel* editRow(const QString& label, QLineEdit* field, const QString& name);
     void spanning(QWidget* widget);
+    void showTakenByShiftCuts(std::optional<double> taken, double calculated);
 
     MoneyCurrency currency;
     CashFields fields;
@@ -74,6 +83,7 @@ private:
     QLabel* countedText = nullptr;
     QLabel* differenceLabel = nullptr;
     QLabel* difference = nullptr;
+    QLabel* withdrawalLabel = nullptr;
     QLabel* withdrawalText = nullptr;
     QLabel* leaveText = nullptr;
 };

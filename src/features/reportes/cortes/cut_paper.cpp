@@ -7,12 +7,14 @@
 #include "features/reportes/cortes/cut_labels.h"
 #include "features/reportes/cortes/cut_note_need.h"
 #include "features/reportes/cortes/cut_texts.h"
+#include "features/reportes/cortes/shift_cut_takings.h"
 #include "features/reportes/cortes/totals_strip.h"
 #include "widgets/flow_layout.h"
 
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <tuple>
 
 namespace velto {
 
@@ -142,16 +144,23 @@ void CutPaper::show(const VeltoStore& store, const CashCut& cut, const CutPaperV
                               formatDateTime(cut.to));
     setPaperText(*rates, store.usdRateLabel());
     noFundHint->setVisible(view.live && cut.mxn.carryOver == 0 && cut.mxn.fundAdded == 0);
-    totals->show(cut);
+    const std::optional<ShiftCutTakings> takings = shiftCutTakingsOf(store, cut);
+    totals->show(cut, takings);
     if (view.live)
         moves->show(view.moves);
     else
         moves->setVisible(false);
-    static const DenomCounts noCounts;
-    pesos->show(cut.mxn, cut.cashSessionId.has_value(), cut.purchasesTotal, view.live, view.byNoteMxn,
-                view.countsMxn != nullptr ? *view.countsMxn : noCounts);
-    dollars->show(cut.usd, cut.cashSessionId.has_value(), cut.purchasesTotal, view.live, view.byNoteUsd,
-                  view.countsUsd != nullptr ? *view.countsUsd : noCounts);
+    for (const auto& [block, currency, byNote, counts] :
+         {std::tuple{pesos, MoneyCurrency::mxn, view.byNoteMxn, view.countsMxn},
+          std::tuple{dollars, MoneyCurrency::usd, view.byNoteUsd, view.countsUsd}}) {
+        block->show(cut.side(currency),
+                    {.ofShift = cut.cashSessionId.has_value(),
+                     .purchasesTotal = cut.purchasesTotal,
+                     .live = view.live,
+                     .byNote = byNote,
+                     .counts = counts,
+                     .takenByShiftCuts = takings ? std::optional(takings->of(currency)) : std::nullopt});
+    }
     notesField->setVisible(view.live);
     differs = view.live && cut.hasDifference();
     showNoteNeed();

@@ -21,11 +21,12 @@ const std::array<QString, 4> totalsCaptions{QStringLiteral("Contado"), QStringLi
 const std::array<QString, 4> totalsNames{QStringLiteral("Counted"), QStringLiteral("Calculated"),
                                          QStringLiteral("Difference"), QStringLiteral("Withdrawal")};
 
-void showTotals(const std::array<QLabel*, 4>& values, const CashSide& side, const MoneyFormat& format) {
+void showTotals(const std::array<QLabel*, 4>& values, const CashSide& side, double withdrawal,
+                const MoneyFormat& format) {
     values[0]->setText(format.format(side.counted));
     values[1]->setText(format.format(side.calculated));
     values[2]->setText(format.format(side.difference));
-    values[3]->setText(format.format(side.withdrawal));
+    values[3]->setText(format.format(withdrawal));
     // The strip's warning is a fixed red, unlike the blocks' theme error colour.
     const QString warning = differsByACent(side.difference) ? QStringLiteral("color: #B42318;") : QString();
     if (values[2]->styleSheet() != warning)
@@ -61,6 +62,10 @@ TotalsStrip::LineValues TotalsStrip::addLine(const QString& label, const QString
         stack->setSpacing(0);
         QLabel* caption = cutLabel(totalsCaptions[cell], 10, 600, holder);
         caption->setProperty("veltoRole", QStringLiteral("muted"));
+        if (cell == values.size() - 1) {
+            caption->setObjectName(namePrefix + QStringLiteral("WithdrawalCaption"));
+            withdrawalCaptions.push_back(caption);
+        }
         values[cell] = cutLabel(QString(), 13, 800, holder);
         values[cell]->setObjectName(namePrefix + totalsNames[cell]);
         stack->addWidget(caption);
@@ -70,9 +75,17 @@ TotalsStrip::LineValues TotalsStrip::addLine(const QString& label, const QString
     return values;
 }
 
-void TotalsStrip::show(const CashCut& cut) {
-    showTotals(mxnValues, cut.mxn, money());
-    showTotals(usdValues, cut.usd, moneyUsd());
+void TotalsStrip::show(const CashCut& cut, const std::optional<ShiftCutTakings>& takings) {
+    const auto withdrawal = [&](MoneyCurrency currency) {
+        return takings ? takings->takenAtCut(cut, currency) : cut.side(currency).withdrawal;
+    };
+    showTotals(mxnValues, cut.mxn, withdrawal(MoneyCurrency::mxn), money());
+    showTotals(usdValues, cut.usd, withdrawal(MoneyCurrency::usd), moneyUsd());
+    const QString caption = takings ? QStringLiteral("Retiro Z") : totalsCaptions.back();
+    for (QLabel* withdrawalCaption : withdrawalCaptions) {
+        if (withdrawalCaption->text() != caption)
+            withdrawalCaption->setText(caption);
+    }
 }
 
 void TotalsStrip::paintEvent(QPaintEvent* event) {

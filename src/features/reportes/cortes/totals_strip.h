@@ -1,9 +1,12 @@
 #pragma once
 
 #include "domain/models/cash/cash_cut.h"
+#include "features/reportes/cortes/shift_cut_takings.h"
 
 #include <QFrame>
 #include <array>
+#include <optional>
+#include <vector>
 
 class QLabel;
 
@@ -16,7 +19,8 @@ class TotalsStrip : public QFrame {
 public:
     explicit TotalsStrip(QWidget* parent = nullptr);
 
-    void show(const CashCut& cut);
+    // A cut Z with the day's cuts Y's takings shows as its withdrawal what it took itself.
+    void show(const CashCut& cut, const std::optional<ShiftCutTakings>& takings);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -27,6 +31,7 @@ private:
 
     LineValues addLine(const QString& label, const QString& namePrefix, int row);
 
+    std::vector<QLabel*> withdrawalCaptions;
     LineValues mxnValues{};
     LineValues usdValues{};
 };
