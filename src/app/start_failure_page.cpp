@@ -25,17 +25,24 @@ StartFailurePage::StartFailurePage(const StartFailure& failure, QWidget* parent)
     column->addWidget(new VeltoLogo(56, 240, this), 0, Qt::AlignHCenter);
     column->addSpacing(8);
 
-    QLabel* title = sectionTitle(failure.title, this);
+    // The texts wrap in a box of their own width, high enough for their lines.
+    auto* texts = new QWidget(this);
+    texts->setFixedWidth(failureTextWidth);
+    auto* textColumn = new QVBoxLayout(texts);
+    textColumn->setContentsMargins(0, 0, 0, 0);
+    textColumn->setSpacing(10);
+    QLabel* title = sectionTitle(failure.title, texts);
     title->setObjectName(QStringLiteral("veltoStartError"));
     title->setStyleSheet(QStringLiteral("font-size: 20px;"));
-    QLabel* advice = mutedNote(failure.advice, this);
+    QLabel* advice = mutedNote(failure.advice, texts);
     advice->setObjectName(QStringLiteral("veltoStartAdvice"));
     for (QLabel* text : {title, advice}) {
         text->setAlignment(Qt::AlignHCenter);
         text->setWordWrap(true);
-        text->setMaximumWidth(failureTextWidth);
-        column->addWidget(text, 0, Qt::AlignHCenter);
+        textColumn->addWidget(text);
     }
+    texts->setMinimumHeight(textColumn->heightForWidth(failureTextWidth));
+    column->addWidget(texts, 0, Qt::AlignHCenter);
 
     column->addSpacing(8);
     auto* close = new QPushButton(QStringLiteral("Cerrar"), this);
