@@ -1,8 +1,8 @@
 #include "app/app_startup.h"
 
 #include "app/keychain_wait_notice.h"
+#include "app/start_failure_page.h"
 #include "app/velto_app.h"
-#include "core/errors.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/velto_brand.h"
 
@@ -37,18 +37,6 @@ QWidget* progressPage(KeychainWait& keychain, QWidget* parent) {
     return page;
 }
 
-QString failureMessage(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const quarnel::Error& error) {
-        return error.message();
-    } catch (const std::exception& error) {
-        return QString::fromUtf8(error.what());
-    } catch (...) {
-        return QStringLiteral("No se pudo iniciar Velto por un error inesperado.");
-    }
-}
-
 } // namespace
 
 AppStartup::AppStartup(Platform& platform, StoreOptions options, QWidget* parent)
@@ -77,7 +65,7 @@ QCoro::Task<> AppStartup::start() {
         co_await veltoStore->readSignInSecrets();
     } catch (...) {
         if (alive)
-            showFailure(failureMessage(std::current_exception()));
+            showFailure(std::current_exception());
         co_return;
     }
     if (alive.isNull())
@@ -102,7 +90,7 @@ void AppStartup::openInBackground() {
         try {
             opened = opening->result();
         } catch (...) {
-            showFailure(failureMessage(std::current_exception()));
+            showFailure(std::current_exception());
             return;
         }
         finishOpen(std::move(opened));
@@ -112,16 +100,16 @@ void AppStartup::openInBackground() {
 
 QCoro::Task<> AppStartup::finishOpen(std::shared_ptr<quarnel::Database> opened) {
     const QPointer<AppStartup> alive(this);
-    std::optional<QString> failure;
+    std::exception_ptr failure;
     try {
         co_await veltoStore->openForSignIn(std::move(opened));
     } catch (...) {
-        failure = failureMessage(std::current_exception());
+        failure = std::current_exception();
     }
     if (alive.isNull())
         co_return;
     if (failure) {
-        showFailure(*failure);
+        showFailure(failure);
         co_return;
     }
     showApp();
@@ -163,7 +151,7 @@ void AppStartup::loadNextShare() {
             if (!veltoStore->loadAfterSignInStep())
                 loadNextShare();
         } catch (...) {
-            showFailure(failureMessage(std::current_exception()));
+            showFailure(std::current_exception());
         }
     });
 }
@@ -191,14 +179,10 @@ void AppStartup::showApp() {
     QTimer::singleShot(firstPaintPatienceMs, this, &AppStartup::notePainted);
 }
 
-void AppStartup::showFailure(const QString& message) {
+void AppStartup::showFailure(const std::exception_ptr& failure) {
     root = nullptr;
-    auto* page = new QLabel(message, this);
-    page->setObjectName(QStringLiteral("veltoStartError"));
-    page->setAlignment(Qt::AlignCenter);
-    page->setWordWrap(true);
-    page->setMargin(24);
-    replaceContent(page);
+    replaceContent(new StartFailurePage(startFailureOf(failure), this));
+    content->setFocus();
 }
 
 void AppStartup::replaceContent(QWidget* next) {

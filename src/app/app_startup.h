@@ -17,7 +17,7 @@ class VeltoThemeController;
 // What the window shows from the first moment: a progress indicator while the keychain keeps the start
 // waiting (saying so, with a retry), then the application, whose sign-in paints before the other lists
 // load a share at a time; a database opened in the background opens after that first paint. A failed
-// start shows its message instead.
+// start says instead what happened and what to do.
 class AppStartup : public QWidget {
     Q_OBJECT
 
@@ -48,7 +48,7 @@ private:
     void beginLoad();
     void loadNextShare();
     void showApp();
-    void showFailure(const QString& message);
+    void showFailure(const std::exception_ptr& failure);
     void replaceContent(QWidget* content);
 
     std::unique_ptr<VeltoStore> veltoStore;

@@ -1,32 +1,17 @@
 #include "app/start_guard.h"
 
-#include "core/errors.h"
+#include "app/start_failure_page.h"
 
-#include <QLabel>
 #include <QMainWindow>
 
 namespace velto {
-
-namespace {
-void showError(QMainWindow& window, const QString& message) {
-    auto* page = new QLabel(message, &window);
-    page->setObjectName(QStringLiteral("veltoStartError"));
-    page->setAlignment(Qt::AlignCenter);
-    page->setWordWrap(true);
-    window.setCentralWidget(page);
-}
-} // namespace
 
 bool startShowingErrors(QMainWindow& window, const std::function<void()>& start) {
     try {
         start();
         return true;
-    } catch (const quarnel::Error& error) {
-        showError(window, error.message());
-    } catch (const std::exception& error) {
-        showError(window, QString::fromUtf8(error.what()));
     } catch (...) {
-        showError(window, QStringLiteral("No se pudo iniciar Velto por un error inesperado."));
+        window.setCentralWidget(new StartFailurePage(startFailureOf(std::current_exception()), &window));
     }
     return false;
 }

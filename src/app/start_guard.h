@@ -6,8 +6,8 @@ class QMainWindow;
 
 namespace velto {
 
-// Runs `start` and keeps every exception on this side of the library: its message (the user's text
-// for our own errors) becomes the window's central page. True when `start` returned normally.
+// Runs `start` and keeps every exception on this side of the library: the window's central page then
+// says what happened and what to do. True when `start` returned normally.
 bool startShowingErrors(QMainWindow& window, const std::function<void()>& start);
 
 } // namespace velto

@@ -2,10 +2,13 @@
 #include "app/velto_app.h"
 #include "app/velto_shell.h"
 #include "core/errors.h"
+#include "quarnel/api/database_factory.h"
 #include "support/cloud_stand_in.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
+#include "support/temp_dir.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -243,6 +246,62 @@ private slots:
         QCOMPARE(message->text(), QStringLiteral("No se pudo abrir la base de datos"));
         QVERIFY(message->isVisible());
         QVERIFY(startup.app() == nullptr);
+    }
+
+    // The database's refusals are said in the user's words, with what to do and a way to close.
+    void aFailedOpenSaysWhatHappenedAndWhatToDo_data() {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("another open holds the file") << "held"
+                                                     << "Velto ya está abierto en este negocio";
+        QTest::newRow("the folder is a file") << "no folder"
+                                              << "No se pudieron abrir los datos de este negocio";
+        QTest::newRow("a line that cannot be read") << "unreadable"
+                                                    << "No se pudieron leer los datos de este negocio";
+    }
+    void aFailedOpenSaysWhatHappenedAndWhatToDo() {
+        QFETCH(QString, failure);
+        QFETCH(QString, title);
+        const test::TempDir folder;
+        QString path = folder.filePath(QStringLiteral("velto.db"));
+        std::shared_ptr<quarnel::Database> holder;
+        if (failure == QStringLiteral("held")) {
+            holder = quarnel::DatabaseFactory().openDatabase(path);
+        } else if (failure == QStringLiteral("no folder")) {
+            QFile file(folder.filePath(QStringLiteral("Documentos")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            path = folder.filePath(QStringLiteral("Documentos/velto.db"));
+        }
+        test::StoreFixture fixture;
+        StoreOptions options = fixture.options();
+        options.openDatabase = [path, failure]() -> std::shared_ptr<quarnel::Database> {
+            if (failure == QStringLiteral("unreadable"))
+                throw FormatError(QStringLiteral("Invalid UTF-8 in line 3 of '%1'").arg(path));
+            return quarnel::DatabaseFactory().openDatabase(path);
+        };
+        AppStartup startup(fixture.platform, options);
+        startup.resize(1000, 700);
+        startup.show();
+        QTRY_VERIFY(startup.findChild<QLabel*>(QStringLiteral("veltoStartError")) != nullptr);
+        QVERIFY(startup.app() == nullptr);
+        const QString shown = startup.findChild<QLabel*>(QStringLiteral("veltoStartError"))->text();
+        const QString advice = startup.findChild<QLabel*>(QStringLiteral("veltoStartAdvice"))->text();
+        QCOMPARE(shown, title);
+        QVERIFY(!advice.isEmpty());
+        for (const QString& text : {shown, advice})
+            QVERIFY2(!text.contains(QStringLiteral("Database")) && !text.contains(path), qPrintable(text));
+        if (failure == QStringLiteral("held")) {
+            test::saveShots(startup, QStringLiteral("start-already-open-wide"));
+            startup.resize(800, 600);
+            test::saveShots(startup, QStringLiteral("start-already-open-narrow"));
+        }
+
+        // Enter on the page presses "Cerrar", which closes the window.
+        auto* close = startup.findChild<QPushButton*>(QStringLiteral("veltoStartClose"));
+        QCOMPARE(close->text(), QStringLiteral("Cerrar"));
+        QCOMPARE(startup.focusWidget(), close);
+        QTest::keyClick(close, Qt::Key_Return);
+        QVERIFY(!startup.isVisible());
     }
 };
 

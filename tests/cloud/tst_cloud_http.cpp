@@ -110,15 +110,13 @@ private slots:
         QCOMPARE(fixture.cloud.received().size(), std::size_t{1});
     }
 
-    void noServerIsATransportError() {
+    // The user reads what to do, not the network's words for a refused socket or an unknown host.
+    void noServerIsATransportErrorSaidInSpanish() {
         QNetworkAccessManager network;
-        quint16 closedPort = 0;
-        {
-            const test::CloudStandIn gone;
-            closedPort = static_cast<quint16>(gone.origin().port());
-        }
-        const CloudHttp http(network, QUrl(QStringLiteral("http://127.0.0.1:%1").arg(closedPort)));
-        QVERIFY(test::errorOf<CloudTransportError>(http.send({.path = QStringLiteral("/v1/fx/dof")})));
+        const CloudHttp http(network, test::closedCloudOrigin());
+        QCOMPARE(test::errorOf<CloudTransportError>(http.send({.path = QStringLiteral("/v1/fx/dof")})),
+                 std::optional(QStringLiteral("No se pudo conectar con la nube. Revisa tu conexión a "
+                                              "internet e inténtalo de nuevo.")));
     }
 };
 

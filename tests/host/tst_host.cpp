@@ -5,8 +5,11 @@
 #include "window_geometry.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -110,6 +113,45 @@ private slots:
         QVERIFY2(ended, said.constData());
         QVERIFY2(host.exitStatus() == QProcess::NormalExit, said.constData());
         QVERIFY2(host.exitCode() == 0, said.constData());
+    }
+
+    // A second start on the business that a running Velto holds says so in Spanish, and closes.
+    void aSecondStartOnTheSameBusinessSaysItIsOpenAlready() {
+        const velto::test::TempDir business;
+        QProcessEnvironment env = offscreen();
+        env.insert(QStringLiteral("HOME"), business.path());
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.start(binary(QStringLiteral("velto")), {});
+        QVERIFY(first.waitForStarted());
+        // The file has lines once its first open holds it, and it holds it while it runs.
+        const QFileInfo file(business.filePath(QStringLiteral("Documents/velto.db")));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file.filePath()).size() > 0, 60000);
+
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", business.path().toUtf8());
+        AppLoader loader(QStringLiteral(VELTO_BIN_DIR));
+        const AppLoader::Result loaded = loader.load();
+        QVERIFY2(loaded.entry != nullptr, qPrintable(loaded.error));
+        QMainWindow window;
+        velto::test::RecordingPlatform platform;
+        QVERIFY(loaded.entry(&window, &platform));
+        window.show();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QLabel*>(QStringLiteral("veltoStartError")) != nullptr,
+                                 30000);
+        qputenv("HOME", ownHome);
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("veltoStartError"))->text(),
+                 QStringLiteral("Velto ya está abierto en este negocio"));
+        const QString advice = window.findChild<QLabel*>(QStringLiteral("veltoStartAdvice"))->text();
+        QVERIFY2(advice.contains(QStringLiteral("Vuelve a esa ventana")), qPrintable(advice));
+        QVERIFY(window.findChild<QWidget*>(QStringLiteral("veltoRoot")) == nullptr);
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("veltoStartClose")), Qt::LeftButton);
+        QVERIFY(!window.isVisible());
+
+        // The first one kept its business and runs on.
+        QCOMPARE(first.state(), QProcess::Running);
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
     }
 
     void entryRefusesMissingWindowOrPlatform() {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 
@@ -25,8 +26,14 @@ private slots:
         QTest::newRow("our error") << std::function<void()>([] {
             throw StateError(QStringLiteral("Sin base"));
         }) << "Sin base";
+        QTest::newRow("the database's own error") << std::function<void()>([] {
+            throw quarnel::DatabaseException(
+                quarnel::DatabaseError::inUse,
+                QStringLiteral("Database /x/velto.db is in use by another process"));
+        }) << "Velto ya está abierto en este negocio";
         QTest::newRow("standard exception")
-            << std::function<void()>([] { throw std::runtime_error("disco lleno"); }) << "disco lleno";
+            << std::function<void()>([] { throw std::runtime_error("disk full"); })
+            << "No se pudo iniciar Velto por un error inesperado.";
         QTest::newRow("anything else")
             << std::function<void()>([] { throw 7; }) << "No se pudo iniciar Velto por un error inesperado.";
     }
@@ -35,9 +42,13 @@ private slots:
         QFETCH(QString, shown);
         QMainWindow window;
         QVERIFY(!startShowingErrors(window, start));
-        const auto* page = qobject_cast<QLabel*>(window.centralWidget());
-        QVERIFY(page != nullptr);
-        QCOMPARE(page->text(), shown);
+        const auto* title = window.centralWidget()->findChild<QLabel*>(QStringLiteral("veltoStartError"));
+        QVERIFY(title != nullptr);
+        QCOMPARE(title->text(), shown);
+        const auto* advice = window.centralWidget()->findChild<QLabel*>(QStringLiteral("veltoStartAdvice"));
+        QVERIFY(advice != nullptr && !advice->text().isEmpty());
+        QVERIFY(window.centralWidget()->findChild<QPushButton*>(QStringLiteral("veltoStartClose")) !=
+                nullptr);
     }
 
     void startThatWorksKeepsItsView() {

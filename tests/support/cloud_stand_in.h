@@ -147,6 +147,12 @@ private:
     quarnel::Map dofAnswer;
 };
 
+// An origin on 127.0.0.1 where nothing listens: the port of a stand-in that has gone.
+inline QUrl closedCloudOrigin() {
+    const CloudStandIn gone;
+    return gone.origin();
+}
+
 } // namespace velto::test
 
 Q_DECLARE_METATYPE(velto::test::CannedAnswer)

@@ -3,11 +3,14 @@
 #include "quarnel/json_text.h"
 
 #include <QCoro/QCoroNetworkReply>
+#include <QLoggingCategory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
 #include <QTimer>
 #include <QUrlQuery>
+
+Q_LOGGING_CATEGORY(cloudHttpLog, "velto.cloud")
 
 namespace velto::cloud {
 
@@ -85,8 +88,12 @@ QCoro::Task<CloudAnswer> CloudHttp::send(CloudRequest request) const {
         throw CloudTransportError(QStringLiteral("La nube no respondió a tiempo"));
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw CloudTransportError(reply->errorString());
+    if (!status.isValid()) {
+        // The network's own text names hosts and sockets in the toolkit's words: for the log only.
+        qCWarning(cloudHttpLog) << "No answer from" << reply->url().toDisplayString() << ":"
+                                << reply->errorString();
+        throw CloudTransportError(cloudUnreachableText);
+    }
     co_return CloudAnswer{.status = status.toInt(),
                           .body = reply->readAll(),
                           .contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray()};

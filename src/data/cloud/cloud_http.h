@@ -42,11 +42,16 @@ struct CloudAnswer {
     QString bodyText() const;
 };
 
-// Raised when no answer came: no connection, name resolution, a socket error or the time-out.
+// Raised when no answer came: no connection, name resolution, a socket error or the time-out. Its
+// message is the user's; what the network said goes to the log.
 class CloudTransportError : public quarnel::Error {
 public:
     using Error::Error;
 };
+
+// What the user reads when the cloud could not be reached at all.
+inline const QString cloudUnreachableText =
+    QStringLiteral("No se pudo conectar con la nube. Revisa tu conexión a internet e inténtalo de nuevo.");
 
 // Sends requests to the cloud origin over the application's one network manager.
 class CloudHttp {

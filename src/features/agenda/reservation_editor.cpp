@@ -49,6 +49,8 @@ QCoro::Task<> showReservationEditor(QWidget& context, VeltoStore& store, Reserva
     QObject::disconnect(save, &QPushButton::clicked, dialog.data(), nullptr);
     const QString newId = newUuid();
     QObject::connect(save, &QPushButton::clicked, dialog.data(), [&store, form, dialog, newId] {
+        if (!form->settleCustomer())
+            return;
         Appointment appointment = form->draft().built(newId);
         try {
             store.saveAppointment(appointment);

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -152,7 +153,11 @@ void ReservationForm::buildPeopleFields() {
         values.customerId = id.isValid() ? std::optional(id.toString()) : std::nullopt;
         changed();
     });
-    connect(customer->lineEdit(), &QLineEdit::editingFinished, this, &ReservationForm::settleCustomerText);
+    customerRefusal = refusalNote(QStringLiteral("reservationCustomerRefusal"), this);
+    columnOf(this)->addWidget(customerRefusal);
+    connect(customer->lineEdit(), &QLineEdit::editingFinished, this, &ReservationForm::settleCustomer);
+    connect(customer, &QComboBox::editTextChanged, customerRefusal, &QWidget::hide);
+    customer->installEventFilter(this);
 
     const GiroConfig& vocab = store.vocab();
     staff = addChoice(QStringLiteral("reservationStaff"), vocab.staffSingular);
@@ -280,16 +285,33 @@ void ReservationForm::takeSuggestion(const QString& itemId) {
     changed();
 }
 
-void ReservationForm::settleCustomerText() {
+bool ReservationForm::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in "Cliente" takes the name typed; it must not book the appointment too.
+    if (watched == customer && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            settleCustomer();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool ReservationForm::settleCustomer() {
     const int current = customer->currentIndex();
-    const QString typed = customer->currentText();
-    if (customer->itemText(current) == typed)
-        return;
-    const int match = customer->findText(typed, Qt::MatchFixedString);
-    if (match >= 0)
-        customer->setCurrentIndex(match);
-    else
-        customer->setEditText(customer->itemText(current));
+    const QString typed = customer->currentText().trimmed();
+    if (current >= 0 && customer->itemText(current) == customer->currentText())
+        return true;
+    // A blank field books without a customer; a name of the list, in any case, is that customer.
+    const int match = typed.isEmpty() ? 0 : customer->findText(typed, Qt::MatchFixedString);
+    if (match < 0) {
+        // The text names nobody: it stays as typed for the user to mend, and nothing is booked meanwhile.
+        velto::showRefusal(*customerRefusal, QStringLiteral("Elige un cliente de la lista"));
+        return false;
+    }
+    customer->setCurrentIndex(match);
+    customer->setEditText(customer->itemText(match));
+    return true;
 }
 
 void ReservationForm::showDuration() {

@@ -32,6 +32,12 @@ public:
     void setSaveAction(QPushButton* action);
     // A refused save's message, shown under the clash line until the next change.
     void showRefusal(const QString& text);
+    // Whether "Cliente" names the customer the booking is for: a typed name of the list (any case) is
+    // chosen, a blank field is "Sin cliente"; any other text is refused beside the field.
+    bool settleCustomer();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildServiceFields();
@@ -41,7 +47,6 @@ private:
     QComboBox* addChoice(const QString& objectName, const QString& caption);
     void refillSuggestions(const QString& typed);
     void takeSuggestion(const QString& itemId);
-    void settleCustomerText();
     void showDuration();
     QCoro::Task<> pickStart();
     // Any change of a value: the refusal goes and the rest is redrawn.
@@ -59,6 +64,7 @@ private:
     QWidget* extrasBox = nullptr;
     FlowLayout* extrasFlow = nullptr;
     QComboBox* customer = nullptr;
+    QLabel* customerRefusal = nullptr;
     QComboBox* staff = nullptr;
     QComboBox* place = nullptr;
     QLineEdit* duration = nullptr;

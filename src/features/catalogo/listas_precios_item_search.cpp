@@ -2,6 +2,7 @@
 
 #include "features/catalogo/listas_precios_rules.h"
 #include "theme/material_icons.h"
+#include "widgets/completion_pick.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -30,11 +31,9 @@ ListasPreciosItemSearch::ListasPreciosItemSearch(const VeltoStore& store, QWidge
     completer->popup()->setObjectName(QStringLiteral("priceListItemSuggestions"));
     setCompleter(completer);
     connect(this, &QLineEdit::textEdited, this, &ListasPreciosItemSearch::refill);
-    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                if (index.isValid())
-                    picked = index.data(suggestedItemIdRole).toString();
-            });
+    onCompletionPicked(*completer, [this](const QModelIndex& index) {
+        picked = index.data(suggestedItemIdRole).toString();
+    });
     // However the completer puts a suggestion's text in the field (a click, the arrows, Enter), the item
     // whose text the field shows is the one picked.
     connect(this, &QLineEdit::textChanged, this, &ListasPreciosItemSearch::pickShown);

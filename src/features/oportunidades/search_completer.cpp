@@ -1,5 +1,7 @@
 #include "features/oportunidades/search_completer.h"
 
+#include "widgets/completion_pick.h"
+
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QLineEdit>
@@ -24,13 +26,12 @@ void attachSearchCompleter(QLineEdit& field, QStandardItemModel& model,
                          else
                              completer->popup()->hide();
                      });
-    QObject::connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), &field,
-                     [&field, pick](const QModelIndex& index) {
-                         const QString id = index.data(searchIdRole).toString();
-                         // The completer writes the option's text into the field after this signal.
-                         QTimer::singleShot(0, &field, [&field] { field.clear(); });
-                         pick(id);
-                     });
+    onCompletionPicked(*completer, [&field, pick = std::move(pick)](const QModelIndex& index) {
+        const QString id = index.data(searchIdRole).toString();
+        // The completer writes the option's text into the field after this signal.
+        QTimer::singleShot(0, &field, [&field] { field.clear(); });
+        pick(id);
+    });
 }
 
 } // namespace velto

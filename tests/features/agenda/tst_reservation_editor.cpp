@@ -451,6 +451,74 @@ private slots:
         QVERIFY(!saved->opportunityId);
     }
 
+    // "Cliente" takes a customer of the list, typed or picked; a text that names none is refused beside
+    // the field and the booking waits, with everything else as entered.
+    void aTypedCustomerIsTakenOnlyWhenItIsOneOfTheList_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byEnter");
+        QTest::addColumn<QString>("booked"); // the customer's id, "" for none
+        QTest::newRow("a name without its accent") << "Ana Lopez" << false << "";
+        QTest::newRow("a name not in the list, then Enter") << "Nadie Conocido" << true << "";
+        QTest::newRow("a name in other case, with blanks") << "  marta GIL " << false << "c-marta";
+        QTest::newRow("a name typed, then Enter") << "Marta Gil" << true << "c-marta";
+        QTest::newRow("blank") << "" << false << "";
+    }
+    void aTypedCustomerIsTakenOnlyWhenItIsOneOfTheList() {
+        QFETCH(QString, typed);
+        QFETCH(bool, byEnter);
+        QFETCH(QString, booked);
+        AgendaScene scene;
+        putSalon(scene);
+        scene.put(test::client("c-ana", "Ana López"));
+        scene.put(test::client("c-marta", "Marta Gil"));
+        ScopedIdSource ids([] { return QStringLiteral("new-1"); });
+        OpenEditor editor(scene, editing(test::booking("a1", onDay(6, 10), 45, "s-ana", "p-1")));
+        editor.choose("reservationCustomer", "Rosa Peña");
+        QTest::keyClicks(editor.field<QLineEdit>("reservationNotes"), "Trae foto");
+        QLineEdit* customer = editor.choice("reservationCustomer")->lineEdit();
+        QTest::mouseClick(customer, Qt::LeftButton);
+        customer->selectAll();
+        QTest::keyClick(customer, Qt::Key_Backspace);
+        QTest::keyClicks(customer, typed);
+        if (byEnter)
+            QTest::keyClick(customer, Qt::Key_Return);
+        else
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+        QCoreApplication::processEvents();
+
+        const bool known = !booked.isEmpty() || typed.trimmed().isEmpty();
+        auto* refusal = editor.field<QLabel>("reservationCustomerRefusal");
+        if (!known) {
+            QVERIFY(editor.dialog->isVisible());
+            QVERIFY(refusal->isVisibleTo(editor.dialog));
+            QCOMPARE(refusal->text(), QStringLiteral("Elige un cliente de la lista"));
+            QCOMPARE(customer->text(), typed);
+            QCOMPARE(editor.field<QLineEdit>("reservationNotes")->text(), QStringLiteral("Trae foto"));
+            QCOMPARE(scene.stored("a1")->customerId, std::nullopt);
+            if (QTest::currentDataTag() == QByteArrayLiteral("a name without its accent"))
+                test::saveShots(*editor.dialog, QStringLiteral("reservation-editor-unknown-customer"));
+            // Typing again takes the refusal away; picking from the list books that customer.
+            QTest::keyClick(customer, Qt::Key_Backspace);
+            QVERIFY(!refusal->isVisibleTo(editor.dialog));
+            editor.choose("reservationCustomer", "Ana López");
+            QCOMPARE(customer->text(), QStringLiteral("Ana López"));
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+            QVERIFY(editor.closes());
+            QCOMPARE(scene.stored("a1")->customerId, std::optional<QString>("c-ana"));
+            return;
+        }
+        if (byEnter) {
+            // Enter takes the name as the list writes it; "Guardar" books.
+            QVERIFY(!refusal->isVisibleTo(editor.dialog));
+            QCOMPARE(customer->text(), QStringLiteral("Marta Gil"));
+            QTest::mouseClick(editor.save(), Qt::LeftButton);
+        }
+        QVERIFY(editor.closes());
+        QCOMPARE(scene.stored("a1")->customerId,
+                 booked.isEmpty() ? std::nullopt : std::optional<QString>(booked));
+        QCOMPARE(scene.stored("a1")->notes, std::optional<QString>("Trae foto"));
+    }
+
     void anEditKeepsWhatTheDialogDoesNotShow() {
         AgendaScene scene;
         putSalon(scene);

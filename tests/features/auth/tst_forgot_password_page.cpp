@@ -197,6 +197,27 @@ private slots:
         QVERIFY(scene.field("ownerEmail")->isEnabled());
     }
 
+    // With the cloud out of reach the error line says what to do, not the network's words.
+    void withoutTheCloudTheErrorLineSaysWhatToDo() {
+        LoginScene scene;
+        for (const AppUser& user : staffWithOwner())
+            scene.cloud.fixture.put(QStringLiteral("users"), user.id, user.toMap());
+        scene.cloud.fixture.cloudOrigin = test::closedCloudOrigin();
+        scene.cloud.fixture.start();
+        QVERIFY(scene.show());
+        QVERIFY(openRecovery(scene));
+
+        scene.type("ownerEmail", ownerEmail);
+        scene.click("recoveryMain");
+        QTRY_VERIFY(scene.shown("recoveryError"));
+        QCOMPARE(scene.text("recoveryError"),
+                 QStringLiteral("No se pudo conectar con la nube. Revisa tu conexión a internet e inténtalo "
+                                "de nuevo."));
+        QCOMPARE(scene.text("recoveryTitle"), QStringLiteral("Recupera al administrador"));
+        QVERIFY(scene.button("recoveryMain")->isEnabled());
+        test::saveShots(scene.window, "recovery-no-network");
+    }
+
     void theCodeStepChecksItsInputBeforeSending_data() {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("password");

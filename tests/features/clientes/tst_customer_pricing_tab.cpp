@@ -180,6 +180,48 @@ private slots:
         QCOMPARE(scene.shownRules().front(), QStringLiteral("Café de olla | ") + label);
     }
 
+    // Focus leaves the search for the amount and the button between the two: each save still stores.
+    void exceptionsForTwoArticlesInARowAreBothStored_data() {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("the button") << false;
+        QTest::newRow("Enter in the amount") << true;
+    }
+    void exceptionsForTwoArticlesInARowAreBothStored() {
+        QFETCH(bool, byEnter);
+        PricingScene scene;
+        QVERIFY(QTest::qWaitForWindowActive(scene.app.get()));
+        auto* amount = scene.named<QLineEdit>("ruleAmount");
+        const auto typeAndSave = [&](const QString& typed) {
+            QTest::mouseClick(amount, Qt::LeftButton);
+            QTest::keyClicks(amount, typed);
+            if (byEnter) {
+                QTest::keyClick(amount, Qt::Key_Return);
+                QCoreApplication::processEvents();
+            } else {
+                scene.save();
+            }
+        };
+        QVERIFY(scene.pick(QStringLiteral("olla")));
+        scene.chooseKind(CustomerPriceRuleKind::fixedPrice);
+        typeAndSave(QStringLiteral("400"));
+        QCOMPARE(scene.count(), QStringLiteral("1"));
+
+        QVERIFY(scene.pick(QStringLiteral("pan")));
+        scene.chooseKind(CustomerPriceRuleKind::discountPercent);
+        typeAndSave(QStringLiteral("12,5"));
+        QCOMPARE(scene.shownRules(), QStringList({QStringLiteral("Café de olla | Precio fijo $400.00"),
+                                                  QStringLiteral("Pan dulce | 13% de descuento")}));
+        QCOMPARE(scene.count(), QStringLiteral("2"));
+
+        // And again for the first article, now by a fixed price in dollars.
+        QVERIFY(scene.pick(QStringLiteral("olla")));
+        scene.chooseKind(CustomerPriceRuleKind::fixedPrice);
+        scene.chooseCurrency(MoneyCurrency::usd);
+        typeAndSave(QStringLiteral("20"));
+        QCOMPARE(scene.shownRules(), QStringList({QStringLiteral("Pan dulce | 13% de descuento"),
+                                                  QStringLiteral("Café de olla | Precio fijo US$20.00")}));
+    }
+
     void aSecondExceptionForAnArticleReplacesItAtTheEnd() {
         PricingScene scene({1366, 768}, {discountRule("i-cafe", 5), discountRule("i-pan", 10)});
         QCOMPARE(scene.count(), QStringLiteral("2"));

@@ -3,6 +3,7 @@
 #include "support/grouped_test.h"
 #include "support/screen_shots.h"
 
+#include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCompleter>
 #include <QLineEdit>
@@ -34,6 +35,29 @@ struct ProductsScene : OpportunityScene {
         QCompleter* completer = search->completer();
         emit completer->activated(completer->completionModel()->index(0, 0));
         QCoreApplication::processEvents();
+    }
+    // Types into the search as a user does and takes the first option from its popup, by a click on it
+    // or by the arrow and Enter.
+    [[nodiscard]] bool takeFromPopup(const QString& typed, bool byKeyboard) {
+        QLineEdit* search = card().itemSearch();
+        // The window a user clicks in is active again once a popup or a dialog has closed.
+        search->activateWindow();
+        if (!QTest::qWaitForWindowActive(search->window()))
+            return false;
+        QTest::mouseClick(search, Qt::LeftButton);
+        QTest::keyClicks(search, typed);
+        QAbstractItemView* popup = search->completer()->popup();
+        if (!QTest::qWaitFor([popup] { return popup->isVisible(); }))
+            return false;
+        if (byKeyboard) {
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+        } else {
+            const QRect option = popup->visualRect(popup->model()->index(0, 0));
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, option.center());
+        }
+        QCoreApplication::processEvents();
+        return true;
     }
     void chooseCurrency(MoneyCurrency currency) {
         auto* button = card().findChild<QAbstractButton*>(
@@ -144,6 +168,40 @@ private slots:
         QTEST(scene.line(0).qty, "newQty");
         QTEST(scene.line(0).unitPrice, "newPrice");
         QCOMPARE(scene.line(0).listedUnitPrice, std::optional(150.0));
+    }
+
+    // The line's dialog takes the focus from the search; what is picked afterwards is still added.
+    void articlesAreAddedAfterALinesDialog_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("applied, then a click") << "Aplicar" << false;
+        QTest::newRow("applied, then Enter") << "Aplicar" << true;
+        QTest::newRow("cancelled, then a click") << "Cancelar" << false;
+    }
+    void articlesAreAddedAfterALinesDialog() {
+        QFETCH(QString, answer);
+        QFETCH(bool, byKeyboard);
+        ProductsScene scene;
+        scene.addItem(pricedArticle("i-corte", "Corte de cabello", 120));
+        QVERIFY(scene.takeFromPopup(QStringLiteral("camisa"), byKeyboard));
+        QVERIFY(scene.takeFromPopup(QStringLiteral("licencia"), byKeyboard));
+        QCOMPARE(scene.page->lines().size(), 2u);
+
+        QTest::mouseClick(scene.card().findChild<QAbstractButton*>(QStringLiteral("lineEdit")),
+                          Qt::LeftButton);
+        ResponsiveDialog* dialog = scene.dialog(QStringLiteral("lineEditDialog"));
+        QVERIFY(dialog != nullptr);
+        OpportunityScene::press(*dialog, answer);
+        QTRY_VERIFY(!dialog->isVisible());
+
+        QVERIFY(scene.takeFromPopup(QStringLiteral("Cort"), byKeyboard));
+        QCOMPARE(scene.page->lines().size(), 3u);
+        QCOMPARE(scene.line(2).name, QStringLiteral("Corte de cabello"));
+        QTRY_VERIFY(scene.card().itemSearch()->text().isEmpty());
+        // And once more, the same article: its line counts two.
+        QVERIFY(scene.takeFromPopup(QStringLiteral("Cort"), byKeyboard));
+        QCOMPARE(scene.page->lines().size(), 3u);
+        QCOMPARE(scene.line(2).qty, 2.0);
     }
 
     // The editor closed while a line's dialog is open takes the dialog with it.

@@ -2,6 +2,7 @@
 
 #include "features/clientes/detalle/price_rules.h"
 #include "theme/material_icons.h"
+#include "widgets/completion_pick.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -31,11 +32,8 @@ PriceRuleItemSearch::PriceRuleItemSearch(const VeltoStore& store, QWidget* paren
     completer->popup()->setStyleSheet(QStringLiteral("QListView::item { padding: 6px 10px; }"));
     setCompleter(completer);
     connect(this, &QLineEdit::textEdited, this, &PriceRuleItemSearch::refill);
-    connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
-            [this](const QModelIndex& index) {
-                if (index.isValid())
-                    picked = index.data(ruleItemIdRole).toString();
-            });
+    onCompletionPicked(*completer,
+                       [this](const QModelIndex& index) { picked = index.data(ruleItemIdRole).toString(); });
 }
 
 void PriceRuleItemSearch::refill(const QString& text) {
