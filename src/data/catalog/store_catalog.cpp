@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/ids.h"
+#include "data/catalog/held_stock.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
@@ -47,12 +48,6 @@ double openingQty(const ItemSaveExtras& extras) {
     return qty + double(extras.initialSerials.size());
 }
 
-// Whether any place holds some of the article, or owes some.
-bool holdsStock(const std::vector<StockBalance>& balances, const QString& itemId) {
-    return std::ranges::any_of(
-        balances, [&](const StockBalance& balance) { return balance.itemId == itemId && balance.qty != 0; });
-}
-
 } // namespace
 
 void VeltoStore::saveItem(const CatalogItem& item, const ItemSaveExtras& given) {
@@ -69,28 +64,20 @@ void VeltoStore::saveItem(const CatalogItem& item, const ItemSaveExtras& given) 
     if (extras.initialStock > 0 && (item.stockMode == StockMode::lot || item.stockMode == StockMode::serial))
         throw StateError(QStringLiteral("Un artículo por lote o serie empieza con sus lotes o series, no con "
                                         "una cantidad suelta."));
-    // Turned to lots or serials, stock already held would be stock no lot or serial holds.
-    if (const CatalogItem* stored = itemById(item.id);
-        stored && stored->stockMode != item.stockMode &&
-        (item.stockMode == StockMode::lot || item.stockMode == StockMode::serial) &&
-        holdsStock(current.lists.stockBalances, item.id))
-        throw StateError(QStringLiteral("%1 tiene existencias: para controlarlo por lote o serie, déjalo "
-                                        "primero en cero con un ajuste en Almacén.")
-                             .arg(item.name));
+    // Stock held under one mode would be counted by no other: lots and serials would appear or vanish
+    // beside the balances. The mode changes, either way, only once the article holds nothing.
+    if (const CatalogItem* stored = itemById(item.id); stored && stored->stockMode != item.stockMode) {
+        if (const QStringList held = heldStockTexts(current.lists, *stored); !held.isEmpty())
+            throw StateError(QStringLiteral("%1 tiene existencias: para cambiar su control de inventario, "
+                                            "déjalo primero en cero con ajustes en Almacén (%2).")
+                                 .arg(stored->name, held.join(QStringLiteral("; "))));
+    }
     if (extras.hasInitialStock()) {
         ensureDefaultWarehouse();
         place = requirePosLocation();
         placeAt(extras.initialLots, *place);
         placeAt(extras.initialSerials, *place);
-        StockMovement opening =
-            manualMovement(item, StockMovementType::opening, 0, InventoryAdjustReason::opening, savedAt);
-        opening.warehouseId = place->warehouseId;
-        opening.warehouseName = warehouseById(place->warehouseId)->name;
-        if (const auto location = defaultLocationFor(place->warehouseId)) {
-            opening.locationId = location->id;
-            opening.locationName = location->pathLabel();
-        }
-        openings = openingMovements(opening, extras);
+        openings = openingMovements(openingMovement(item, *place, 0, savedAt), extras);
     }
     // The article, its list prices, its initial stock and their events stand or fall together.
     writeStockChange([&](quarnel::Transaction& txn) {

@@ -40,8 +40,7 @@ QuoteLine quoteLineOf(const CatalogItem& item) {
 } // namespace
 
 void VeltoStore::seedDemo() {
-    for (const CatalogItem& item : demo::catalogItems())
-        stores.items.record(item.id).put(db(), item.toMap());
+    writeDemoArticles(demo::catalogItems());
     ensureDemoCustomers();
     reload();
     writeDemoAppointment();

@@ -38,15 +38,11 @@ void VeltoStore::ensureDemoCustomers() {
 }
 
 void VeltoStore::ensureExtraCatalog() {
-    bool wrote = false;
-    for (const CatalogItem& item : demo::topUpItems()) {
-        if (demo::lastWithSku(current.lists.items, item.sku))
-            continue;
-        stores.items.record(item.id).put(db(), item.toMap());
-        wrote = true;
-    }
-    if (wrote)
-        reload();
+    std::vector<CatalogItem> missing = demo::topUpItems();
+    std::erase_if(missing, [this](const CatalogItem& item) {
+        return demo::lastWithSku(current.lists.items, item.sku) != nullptr;
+    });
+    writeDemoArticles(missing);
 }
 
 void VeltoStore::ensurePackAndPromos() {

@@ -49,7 +49,34 @@ std::vector<StockSerial> arrivingSerials(const CatalogItem& item, const Inventor
     return arrivals.serials();
 }
 
+// What a lot's or serial's write-off takes from the place's balance: only what the lots or unsold serials
+// left there would no longer cover. Lots or serials held beyond the balance (stock a change of mode left
+// uncounted) leave without it, so a business can settle them; where both agree, the balance drops by
+// the whole write-off.
+double balanceShareOf(double writtenOff, double balance, double trackedHere) {
+    return roundMoney(std::min(writtenOff, std::max(0.0, balance - (trackedHere - writtenOff))));
+}
+
 } // namespace
+
+double VeltoStore::trackedAtPlace(const CatalogItem& item, const StockPlace& place) const {
+    double held = 0;
+    if (item.stockMode == StockMode::lot) {
+        for (const std::size_t position : stockIndex.lotsOf(item.id)) {
+            const StockLot& lot = current.lists.stockLots[position];
+            if (lot.qty > 0 && liesAt(lot.warehouseId, lot.locationId, place))
+                held += lot.qty;
+        }
+    }
+    if (item.stockMode == StockMode::serial) {
+        for (const std::size_t position : stockIndex.serialsOf(item.id)) {
+            const StockSerial& serial = current.lists.stockSerials[position];
+            if (!serial.sold && liesAt(serial.warehouseId, serial.locationId, place))
+                held += 1;
+        }
+    }
+    return held;
+}
 
 StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const InventoryAdjustment& adjustment) {
     const double qty = adjustment.qty;
@@ -119,7 +146,10 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
             ? arrivingSerials(item, adjustment, current.lists.stockSerials, place)
             : std::vector<StockSerial>();
     const double balance = stockAtLocation(item.id, place.locationId, place.warehouseId);
-    if (roundMoney(balance + qty) < negativeTolerance && !adjustment.allowNegative)
+    const bool writesOffTracked = (lot && qty < 0) || writesOffSerial;
+    const double balanceDelta =
+        writesOffTracked ? -balanceShareOf(-qty, balance, trackedAtPlace(item, place)) : qty;
+    if (roundMoney(balance + balanceDelta) < negativeTolerance && !adjustment.allowNegative)
         throw StateError(QStringLiteral("No hay suficiente existencia en esa bodega/ubicación."));
 
     StockMovement movement =
@@ -150,7 +180,7 @@ StockMovement VeltoStore::adjustInventory(const CatalogItem& item, const Invento
         }
         for (const StockSerial& made : arrived)
             stores.stockSerials.record(made.id).put(txn, made.toMap());
-        applyBalanceDeltaInTxn(txn, item.id, place, qty, adjustment.allowNegative);
+        applyBalanceDeltaInTxn(txn, item.id, place, balanceDelta, adjustment.allowNegative);
         putStockMovementInTxn(txn, movement);
     });
     reload();

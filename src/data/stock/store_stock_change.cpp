@@ -53,6 +53,20 @@ StockMovement VeltoStore::manualMovement(const CatalogItem& item, StockMovementT
     return movement;
 }
 
+StockMovement VeltoStore::openingMovement(const CatalogItem& item, const StockPlace& place, double qty,
+                                          const DateTime& at) const {
+    StockMovement opening =
+        manualMovement(item, StockMovementType::opening, qty, InventoryAdjustReason::opening, at);
+    opening.warehouseId = place.warehouseId;
+    if (const auto warehouse = warehouseById(place.warehouseId))
+        opening.warehouseName = warehouse->name;
+    if (const auto location = defaultLocationFor(place.warehouseId)) {
+        opening.locationId = location->id;
+        opening.locationName = location->pathLabel();
+    }
+    return opening;
+}
+
 StockPlace VeltoStore::defaultPlaceOf(const QString& warehouseId) const {
     const auto location = defaultLocationFor(warehouseId);
     return {.locationId = location ? location->id : QString(), .warehouseId = warehouseId};

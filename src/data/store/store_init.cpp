@@ -101,7 +101,10 @@ void VeltoStore::loadAfterSignIn() {
     const bool cleanStart =
         SettingValue(stores.settings.record(QStringLiteral("catalog_clean_start")).get(db())).text() ==
         QStringLiteral("1");
-    const bool demo = options.seedDemoData;
+    // The demonstration business is made once: what the owner deletes of it stays deleted.
+    const QString demoMade = QStringLiteral("demo_data_made");
+    const bool demo =
+        options.seedDemoData && !SettingValue(stores.settings.record(demoMade).get(db())).text();
     if (demo && !cleanStart)
         ensureAgendaRoster();
     reload();
@@ -113,6 +116,8 @@ void VeltoStore::loadAfterSignIn() {
         if (demo)
             ensurePackAndPromos();
     }
+    if (demo)
+        putSetting(demoMade, QStringLiteral("1"));
     businessLoadedOnce = true;
     emit businessLoaded();
     syncInBackground();

@@ -1140,8 +1140,13 @@ private:
     // A manual movement of the article by the signed-in user, at that time.
     StockMovement manualMovement(const CatalogItem& item, StockMovementType type, double qty,
                                  InventoryAdjustReason reason, const DateTime& at) const;
+    // The opening movement of an article's initial stock at the place, by the signed-in user.
+    StockMovement openingMovement(const CatalogItem& item, const StockPlace& place, double qty,
+                                  const DateTime& at) const;
     // A warehouse at its default location, "" when it has no active one.
     StockPlace defaultPlaceOf(const QString& warehouseId) const;
+    // What the article's lots with quantity, or its unsold serials, hold at the place.
+    double trackedAtPlace(const CatalogItem& item, const StockPlace& place) const;
     // The article's first serial whose id or printed number is the code.
     std::optional<StockSerial> serialByCode(const QString& itemId, const QString& code) const;
 
@@ -1213,10 +1218,12 @@ private:
     // records of those names, the last of equal names winning (store_agenda_roster.cpp).
     void linkLegacyAppointments();
 
-    // The demonstration business of a first start and its top-ups at later starts (store_demo_*.cpp).
-    // Its records go straight into their stores and queue no event: they stay on this installation,
-    // and start-up has nobody signed in. A top-up adds what is missing and never rewrites a record.
+    // The demonstration business, made once: at the first start, or the first after a reset, which tops
+    // up what the reset left out (store_demo_*.cpp). Its records go straight into their stores and queue
+    // no event: they stay on this installation, and start-up has nobody signed in. A top-up adds what is
+    // missing and never rewrites a record.
     void seedDemo();
+    void writeDemoArticles(const std::vector<CatalogItem>& items);
     void writeDemoAppointment();
     void ensureAgendaRoster();
     void ensureDemoCustomers();

@@ -187,15 +187,93 @@ private slots:
             QVERIFY2(demo.contents(demoStores[i]) == before[size_t(i)], qPrintable(demoStores[i]));
     }
 
-    void anEmptiedCatalogueIsSeededAgain() {
+    void whatTheOwnerDeletesStaysDeleted_data() {
+        QTest::addColumn<bool>("clean");
+        QTest::addColumn<QString>("storeName");
+        QTest::addColumn<QString>("sku");
+        QTest::newRow("the bundle") << false << "items"
+                                    << "PACK1";
+        QTest::newRow("the whole catalogue") << false << "items"
+                                             << "";
+        QTest::newRow("the promotion") << false << "promos"
+                                       << "";
+        QTest::newRow("the staff") << false << "staff"
+                                   << "";
+        QTest::newRow("the places") << false << "places"
+                                    << "";
+        QTest::newRow("the customers") << false << "customers"
+                                       << "";
+        QTest::newRow("the quote") << false << "quotes"
+                                   << "";
+        QTest::newRow("the articles topped up after a reset") << true << "items"
+                                                              << "";
+        QTest::newRow("the customers topped up after a reset") << true << "customers"
+                                                               << "";
+    }
+
+    void whatTheOwnerDeletesStaysDeleted() {
+        QFETCH(bool, clean);
+        QFETCH(QString, storeName);
+        QFETCH(QString, sku);
         DemoStart demo;
-        demo.start();
-        demo.fixture.storeRef("items").deleteRecords(*demo.fixture.data.db);
-        const TestStore& store = demo.start();
-        QCOMPARE(sortedSkus(store.lists().items), sorted(firstSeedSkus));
-        QCOMPARE(store.lists().appointments.size(), size_t(2));
-        QCOMPARE(store.lists().quotes.size(), size_t(1));
-        QCOMPARE(store.lists().customers.size(), size_t(3));
+        if (clean)
+            demo.markCleanStart();
+        const TestStore& first = demo.start();
+        const quarnel::StoreRef store = demo.fixture.storeRef(storeName);
+        if (sku.isEmpty()) {
+            QVERIFY(!demo.contents(storeName).empty());
+            store.deleteRecords(*demo.fixture.data.db);
+        } else {
+            store.record(withSku(first.lists().items, sku)->id).deleteRecord(*demo.fixture.data.db);
+        }
+        std::vector<std::vector<std::pair<quarnel::Value, quarnel::Map>>> before;
+        for (const QString& name : demoStores)
+            before.push_back(demo.contents(name));
+
+        const TestStore& again = demo.start();
+
+        for (qsizetype i = 0; i < demoStores.size(); ++i)
+            QVERIFY2(demo.contents(demoStores[i]) == before[size_t(i)], qPrintable(demoStores[i]));
+        if (!sku.isEmpty())
+            QVERIFY(!withSku(again.lists().items, sku));
+    }
+
+    // Goods of every kind, topped up after a reset too, hold their starting stock as a balance at the point
+    // of sale with its opening movement: the till sells them whatever kind the business is switched to.
+    void everyDemoGoodStartsWithABalance_data() {
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("first start") << false;
+        QTest::newRow("after a reset") << true;
+    }
+
+    void everyDemoGoodStartsWithABalance() {
+        QFETCH(bool, clean);
+        DemoStart demo;
+        if (clean)
+            demo.markCleanStart();
+        TestStore& store = demo.start();
+        const StoreLists& lists = store.lists();
+        qsizetype goods = 0;
+        for (const CatalogItem& item : lists.items) {
+            if (item.kind != ItemKind::product)
+                continue;
+            ++goods;
+            QVERIFY2(item.stock > 0, qPrintable(item.sku));
+            QCOMPARE(store.stockAtLocation(item.id, QStringLiteral("loc_main"), QStringLiteral("wh_main")),
+                     item.stock);
+            QCOMPARE(store.posAvailableStock(item), item.stock);
+            MovementQuery ofGood;
+            ofGood.itemId = item.id;
+            const std::vector<StockMovement> movements = store.stockMovements(ofGood);
+            QCOMPARE(movements.size(), std::size_t(1));
+            QCOMPARE(movements.front().type, StockMovementType::opening);
+            QCOMPARE(movements.front().qty, item.stock);
+            QCOMPARE(movements.front().warehouseId, std::optional<QString>("wh_main"));
+        }
+        QCOMPARE(goods, clean ? qsizetype(19) : qsizetype(27));
+        const CatalogItem* jamaica = withSku(lists.items, "AGUAJ");
+        QCOMPARE(jamaica->giro, std::optional(BusinessKind::restaurant));
+        QCOMPARE(store.posAvailableStock(*jamaica), 25.0);
     }
 
     void aCleanStartBringsBackOnlyCustomersAndArticles() {

@@ -180,8 +180,26 @@ private slots:
                    turned.stockMode = StockMode::serial;
                    store.saveItem(turned);
                })
-            << "Arroz tiene existencias: para controlarlo por lote o serie, déjalo primero en cero con un "
-               "ajuste en Almacén."
+            << "Arroz tiene existencias: para cambiar su control de inventario, déjalo primero en cero con "
+               "ajustes en Almacén (Bodega principal: 3)."
+            << qsizetype(3);
+        QTest::newRow("a serial article with serials turned to normal")
+            << Operation([](TestStore& store) {
+                   CatalogItem turned = *store.itemById("i-ser");
+                   turned.stockMode = StockMode::normal;
+                   store.saveItem(turned);
+               })
+            << "Tele tiene existencias: para cambiar su control de inventario, déjalo primero en cero con "
+               "ajustes en Almacén (Bodega principal: 2 (series A-1, A-2); Sucursal: 1 (serie B-1))."
+            << qsizetype(3);
+        QTest::newRow("a lot article with lots turned to normal")
+            << Operation([](TestStore& store) {
+                   CatalogItem turned = *store.itemById("i-lot");
+                   turned.stockMode = StockMode::normal;
+                   store.saveItem(turned);
+               })
+            << "Jarabe tiene existencias: para cambiar su control de inventario, déjalo primero en cero con "
+               "ajustes en Almacén (Bodega principal: 5 (lote L1))."
             << qsizetype(3);
         QTest::newRow("another device's batch taking from a lot and a serial")
             << Operation([](TestStore& store) {

@@ -1,3 +1,4 @@
+#include "data/stock/inventory_adjustment.h"
 #include "editor_scene.h"
 #include "support/memory_files.h"
 #include "support/screen_shots.h"
@@ -312,6 +313,50 @@ private slots:
         QVERIFY(scene.error().isEmpty());
         QCOMPARE(scene.store().itemById(scene.state().id)->stock, 7.0);
         QCOMPARE(scene.store().lotsOf(scene.state().id).size(), std::size_t(2));
+    }
+
+    // The stock mode changes, either way, only once Almacén has brought the article to zero.
+    void theStockModeChangesOnlyOnceTheArticleHoldsNothing_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("lots to normal")
+            << int(StockMode::lot) << int(StockMode::normal) << "Bodega principal: 6 (lote L1)";
+        QTest::newRow("normal to serials")
+            << int(StockMode::normal) << int(StockMode::serial) << "Bodega principal: 6";
+        QTest::newRow("normal to lots")
+            << int(StockMode::normal) << int(StockMode::lot) << "Bodega principal: 6";
+    }
+
+    void theStockModeChangesOnlyOnceTheArticleHoldsNothing() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, held);
+        EditorScene scene;
+        test::TestStore& store = scene.store();
+        store.saveItem(editorProduct("y", "Yogur natural", StockMode(from)));
+        const bool lots = StockMode(from) == StockMode::lot;
+        store.adjustInventory(*store.itemById("y"),
+                              {.warehouseId = "wh_main", .qty = 6, .newLotCode = lots ? "L1" : QString()});
+
+        scene.open(*store.itemById("y"));
+        scene.choose(QStringLiteral("editorStockMode"), to);
+        scene.click(QStringLiteral("editorSave"));
+        QCOMPARE(scene.error(),
+                 QStringLiteral("Yogur natural tiene existencias: para cambiar su control de "
+                                "inventario, déjalo primero en cero con ajustes en Almacén (%1).")
+                     .arg(held));
+        QCOMPARE(store.itemById("y")->stockMode, StockMode(from));
+
+        const std::optional<QString> lotId =
+            lots ? std::optional(store.lotsOf("y").front().id) : std::nullopt;
+        store.adjustInventory(*store.itemById("y"), {.warehouseId = "wh_main", .qty = -6, .lotId = lotId});
+        scene.open(*store.itemById("y"));
+        scene.choose(QStringLiteral("editorStockMode"), to);
+        scene.click(QStringLiteral("editorSave"));
+        QVERIFY(scene.error().isEmpty());
+        QCOMPARE(store.itemById("y")->stockMode, StockMode(to));
+        QCOMPARE(store.availableStock(*store.itemById("y")), 0.0);
     }
 
     void screenshots_data() {

@@ -284,6 +284,68 @@ private slots:
                  QStringLiteral("Total: %1 · En bodega: %1").arg(stored.size()));
     }
 
+    // Lots or serials a change of mode left with no balance under them are written off here: the balance
+    // does not block it, and the two figures read zero again.
+    void lotsAndSerialsNoBalanceHoldsAreWrittenOff_data() {
+        QTest::addColumn<StockMode>("mode");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("held");
+        QTest::newRow("a lot") << StockMode::lot << "jar"
+                               << "7";
+        QTest::newRow("a serial") << StockMode::serial << "tele"
+                                  << "1";
+    }
+
+    void lotsAndSerialsNoBalanceHoldsAreWrittenOff() {
+        QFETCH(StockMode, mode);
+        QFETCH(QString, search);
+        QFETCH(QString, held);
+        WmsScene scene;
+        const bool lots = mode == StockMode::lot;
+        CatalogItem item = lots ? lotArticle() : test::articleOfKind("i-ser", "Tele");
+        item.stockMode = mode;
+        scene.put(item);
+        scene.put("stock_balances", test::balanceOf(item.id, 0));
+        if (lots)
+            scene.put("stock_lots", lotAtMain("L-1", 7, 30));
+        else
+            scene.put("stock_serials", StockSerial{.id = "s-1",
+                                                   .itemId = "i-ser",
+                                                   .serial = "S-1",
+                                                   .warehouseId = QStringLiteral("wh_main"),
+                                                   .locationId = QStringLiteral("loc_main")});
+        QVERIFY(scene.start());
+        AdjustTab* tab = scene.adjust();
+        auto* article = scene.find<QLineEdit>("adjustArticle");
+        article->setFocus();
+        QTest::keyClicks(article, search);
+        QAbstractItemView* popup = tab->findChild<QCompleter*>()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        auto* totals = scene.find<QLabel>("adjustTotals");
+        QTRY_COMPARE(totals->text(), QStringLiteral("Total: %1 · En bodega: 0").arg(held));
+
+        WmsScene::type(scene.find<QLineEdit>("adjustQty"), "-" + held);
+        if (lots) {
+            auto* lot = scene.find<QComboBox>("adjustLot");
+            lot->setFocus();
+            QTest::keyClick(lot, Qt::Key_Down);
+            QCOMPARE(lot->currentText(), QStringLiteral("L-1 · 7 · cad. 2026-04-01"));
+        } else {
+            WmsScene::type(scene.find<QLineEdit>("adjustSerial"), "S-1");
+        }
+        scene.click("recordAdjustment");
+
+        QTRY_COMPARE(scene.message(), QStringLiteral("Ajuste registrado."));
+        QCOMPARE(totals->text(), QStringLiteral("Total: 0 · En bodega: 0"));
+        QCOMPARE(scene.store().availableStock(*scene.store().itemById(item.id)), 0.0);
+        QCOMPARE(scene.store().stockAtLocation(item.id, std::nullopt, "wh_main"), 0.0);
+        MovementQuery ofArticle;
+        ofArticle.itemId = item.id;
+        QCOMPARE(scene.store().stockMovements(ofArticle).size(), std::size_t(1));
+    }
+
     void theNegativeSwitchIsAnAdministratorsAndFollowsTheSign_data() {
         QTest::addColumn<UserRole>("role");
         QTest::addColumn<bool>("enabled");
