@@ -604,6 +604,8 @@ private slots:
         QCOMPARE(question->windowTitle(),
                  held ? QStringLiteral("La ") + charged + QStringLiteral(" está en espera")
                       : QStringLiteral("El ticket abierto ya cobra la ") + charged);
+        if (held && charging.chargesTheAppointment && !made.chargesTheAppointment)
+            test::saveShots(*question, QStringLiteral("caja-appointment-finds-its-opportunity"));
         QVERIFY(ReplacementScene::press(*question, held ? QStringLiteral("Abrir cuenta")
                                                         : QStringLiteral("Ir al ticket")));
         QTRY_COMPARE(store.state().section, VeltoSection::caja);
