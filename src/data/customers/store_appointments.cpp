@@ -1,4 +1,5 @@
 #include "core/clock.h"
+#include "core/record_ids.h"
 #include "data/store/velto_store.h"
 
 namespace velto {
@@ -78,20 +79,44 @@ void VeltoStore::chargeAppointment(const Appointment& appointment) {
     emit changed();
 }
 
+const SalesOpportunity* VeltoStore::opportunityChargedWith(const Appointment& appointment) const {
+    const SalesOpportunity* opportunity = firstWithId(current.lists.opportunities, appointment.opportunityId);
+    return opportunity != nullptr && !opportunity->lines.empty() ? opportunity : nullptr;
+}
+
+void VeltoStore::addAppointmentToTicket(const Appointment& appointment) {
+    OpenTicket& ticket = current.ticket;
+    if (ticket.ticketAppointment && ticket.ticketAppointment->id == appointment.id)
+        return;
+    if (ticket.ticketAppointment)
+        throw StateError(QStringLiteral("El ticket abierto ya cobra otra cita"));
+    const SalesOpportunity* opportunity = opportunityChargedWith(appointment);
+    if (opportunity == nullptr || idOf(ticket.ticketOpportunity) != std::optional(opportunity->id))
+        throw StateError(QStringLiteral("El ticket abierto no cobra la oportunidad de la cita"));
+    const SalesOpportunity charged = *opportunity;
+    fillTicketWholly([&] {
+        ticket.ticketAppointment = appointment;
+        addExtrasBeyondOpportunity(appointment, charged);
+    });
+    emit changed();
+}
+
+void VeltoStore::addExtrasBeyondOpportunity(const Appointment& appointment,
+                                            const SalesOpportunity& opportunity) {
+    for (const QString& extraId : appointment.extraServiceIds) {
+        if (std::ranges::find(opportunity.lines, extraId, &QuoteLine::itemId) != opportunity.lines.end())
+            continue;
+        if (const CatalogItem* extra = itemById(extraId))
+            addToCart(*extra);
+    }
+}
+
 void VeltoStore::loadAppointmentIntoTicket(const Appointment& appointment) {
-    const auto& opportunities = current.lists.opportunities;
-    const auto linked = std::ranges::find(opportunities, appointment.opportunityId,
-                                          [](const SalesOpportunity& o) { return std::optional(o.id); });
-    if (appointment.opportunityId && linked != opportunities.end() && !linked->lines.empty()) {
+    if (const SalesOpportunity* linked = opportunityChargedWith(appointment)) {
         const SalesOpportunity opportunity = *linked;
         chargeOpportunity(opportunity);
         current.ticket.ticketAppointment = appointment;
-        for (const QString& extraId : appointment.extraServiceIds) {
-            if (std::ranges::find(opportunity.lines, extraId, &QuoteLine::itemId) != opportunity.lines.end())
-                continue;
-            if (const CatalogItem* extra = itemById(extraId))
-                addToCart(*extra);
-        }
+        addExtrasBeyondOpportunity(appointment, opportunity);
         return;
     }
     emptyTicketFor(appointment.customerId);

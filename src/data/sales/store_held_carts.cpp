@@ -24,6 +24,25 @@ void agree(std::vector<CartLine>& cart, const HeldCartLine& held) {
     line->priceSource = held.agreed->source;
 }
 
+// "La serie SP-002 de Secadora pro ya se vendió"; a serial no longer stored goes by its id.
+QString goneSerialNote(const std::vector<StockSerial>& serials, const QString& serialId,
+                       const QString& itemName) {
+    const auto found = std::ranges::find(serials, serialId, &StockSerial::id);
+    const bool sold = found != serials.end() && found->sold;
+    return QStringLiteral("La serie %1 de %2 %3")
+        .arg(found != serials.end() ? found->serial : serialId, itemName,
+             sold ? QStringLiteral("ya se vendió") : QStringLiteral("ya no está disponible"));
+}
+
+// What a resumed held cart came back without, in one message; none when nothing.
+std::optional<QString> leftOutMessage(const QStringList& leftOut) {
+    if (leftOut.isEmpty())
+        return std::nullopt;
+    return leftOut.join(QStringLiteral("; ")) + (leftOut.size() == 1
+                                                     ? QStringLiteral(": quedó fuera del ticket.")
+                                                     : QStringLiteral(": quedaron fuera del ticket."));
+}
+
 } // namespace
 
 // Held carts stay on this device: they queue no event for the others.
@@ -54,13 +73,14 @@ HeldCart VeltoStore::suspendCart(bool kioskOrder, const std::optional<QString>& 
     return held;
 }
 
-void VeltoStore::resumeHeldCart(const QString& heldCartId) {
+std::optional<QString> VeltoStore::resumeHeldCart(const QString& heldCartId) {
     const auto& heldCarts = current.lists.heldCarts;
     const auto found = std::ranges::find(heldCarts, heldCartId, &HeldCart::id);
     if (found == heldCarts.end())
         throw StateError(QStringLiteral("Cuenta no encontrada"));
     const HeldCart held = *found;
-    OpenTicket resumed = ticketFromHeldCart(held);
+    QStringList leftOut;
+    OpenTicket resumed = ticketFromHeldCart(held, leftOut);
 
     std::optional<HeldCart> parked;
     if (!current.ticket.cart.empty()) {
@@ -77,6 +97,7 @@ void VeltoStore::resumeHeldCart(const QString& heldCartId) {
     reload();
     current.section = VeltoSection::caja;
     emit changed();
+    return leftOutMessage(leftOut);
 }
 
 void VeltoStore::discardHeldCart(const QString& heldCartId) {
@@ -113,7 +134,7 @@ HeldCart VeltoStore::heldCartOf(const OpenTicket& ticket, const QString& label,
     return held;
 }
 
-OpenTicket VeltoStore::ticketFromHeldCart(const HeldCart& held) {
+OpenTicket VeltoStore::ticketFromHeldCart(const HeldCart& held, QStringList& leftOut) {
     // The ticket operations build on the open ticket, so the held cart is put together there with
     // nobody told, and the open ticket is put back whatever happens.
     const QSignalBlocker quiet(this);
@@ -123,17 +144,28 @@ OpenTicket VeltoStore::ticketFromHeldCart(const HeldCart& held) {
         ticket.linkedAt = held.linkedAt;
         linkTicket(ticket, held.appointmentId, held.quoteId, held.opportunityId,
                    QStringLiteral(" Descarta esta cuenta para no cobrarla dos veces."));
+        std::vector<HeldCartLine> back;
         for (const HeldCartLine& line : held.lines) {
             const std::optional<CatalogItem> item = heldLineItem(held, line);
-            if (!item)
+            if (!item) {
+                leftOut.append(goneArticleNote(line));
                 continue;
-            addToCart(*item, line.qty, line.lotId,
-                      line.serialIds.isEmpty() ? std::nullopt : std::optional<QStringList>(line.serialIds));
+            }
+            const std::optional<HeldCartLine> kept = heldLineStillHere(line, *item, leftOut);
+            if (!kept)
+                continue;
+            addToCart(*item, kept->qty, kept->lotId,
+                      kept->serialIds.isEmpty() ? std::nullopt : std::optional<QStringList>(kept->serialIds));
+            back.push_back(*kept);
         }
+        // A ticket with none of its lines would still charge its appointment, quote or opportunity.
+        if (back.empty() && !leftOut.isEmpty())
+            throw StateError(leftOut.join(QStringLiteral("; ")) +
+                             QStringLiteral(": a esta cuenta no le queda nada que cobrar. Descártala."));
         const Customer* customer = customerById(held.customerId);
         selectTicketCustomer(customer ? std::optional<Customer>(*customer) : std::nullopt);
         // After the customer's prices: what was agreed stays.
-        for (const HeldCartLine& line : held.lines) {
+        for (const HeldCartLine& line : back) {
             if (line.agreed)
                 agree(ticket.cart, line);
         }
@@ -162,10 +194,34 @@ std::optional<CatalogItem> VeltoStore::heldLineItem(const HeldCart& held, const 
     }
     if (article && article->active)
         return *article;
-    // An agreed line is not dropped without a word; other articles removed or retired since are.
-    if (line.agreed)
-        throw StateError(line.agreed->name + QStringLiteral(" ya no está disponible"));
     return std::nullopt;
+}
+
+QString VeltoStore::goneArticleNote(const HeldCartLine& line) const {
+    if (line.agreed)
+        return line.agreed->name + QStringLiteral(" ya no está disponible");
+    if (const CatalogItem* article = itemById(line.itemId))
+        return article->name + QStringLiteral(" ya no está disponible");
+    return QStringLiteral("Un artículo borrado del catálogo");
+}
+
+std::optional<HeldCartLine> VeltoStore::heldLineStillHere(const HeldCartLine& line, const CatalogItem& item,
+                                                          QStringList& leftOut) const {
+    if (line.serialIds.isEmpty())
+        return line;
+    const QStringList here = idsOf(serialsOf(item.id));
+    HeldCartLine kept = line;
+    kept.serialIds.clear();
+    for (const QString& serialId : line.serialIds) {
+        if (here.contains(serialId))
+            kept.serialIds.append(serialId);
+        else
+            leftOut.append(goneSerialNote(current.lists.stockSerials, serialId, item.name));
+    }
+    if (kept.serialIds.isEmpty())
+        return std::nullopt;
+    kept.qty = double(kept.serialIds.size());
+    return kept;
 }
 
 } // namespace velto

@@ -171,8 +171,12 @@ void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const Catalog
     const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
     std::vector<StockSerial>& serials = current.lists.stockSerials;
     qsizetype marked = 0;
+    // Named when they leave the line short: the cashier sees which unit to take off.
+    QStringList soldMeanwhile;
     for (const QString& id : ids) {
         const auto record = std::ranges::find(serials, id, &StockSerial::id);
+        if (record != serials.end() && record->sold && record->itemId == item.id)
+            soldMeanwhile.append(record->serial);
         if (record == serials.end() || record->sold || record->itemId != item.id)
             continue;
         if (!liesAt(record->warehouseId, record->locationId, place))
@@ -184,8 +188,14 @@ void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const Catalog
         revisions.touch(stores.stockSerials.name(), record->id);
         ++marked;
     }
-    if (marked < wanted)
-        throw StateError(QStringLiteral("Faltan series de ") + item.name);
+    if (marked >= wanted)
+        return;
+    const QString missing = QStringLiteral("Faltan series de ") + item.name;
+    if (soldMeanwhile.isEmpty())
+        throw StateError(missing);
+    throw StateError(missing + (soldMeanwhile.size() == 1 ? QStringLiteral(": la serie %1 ya se vendió")
+                                                          : QStringLiteral(": las series %1 ya se vendieron"))
+                                   .arg(soldMeanwhile.join(QStringLiteral(", "))));
 }
 
 std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,

@@ -456,6 +456,10 @@ public:
     // Opens the till with a ticket of the opportunity's lines at its prices, for its customer. A line
     // whose article is gone or short leaves the ticket as it was.
     void chargeOpportunity(const SalesOpportunity& opportunity);
+    // The open ticket, which charges the opportunity, takes its lines as they are now in place of those
+    // it brought before, at the prices agreed; the lines the cashier added stay. A refused line leaves
+    // the ticket as it was; a ticket that does not charge the opportunity is left alone.
+    void takeOpportunityLines(const SalesOpportunity& opportunity);
     // Administrators only (store_customer_conflicts.cpp). The conflicts the customer queue holds and
     // those the cloud lists, one per conflict id with the queue's data first; newest first. Without a
     // device session only the queue's.
@@ -516,6 +520,12 @@ public:
     // appointment of an opportunity with lines brings those lines instead of its service. A refused
     // line leaves the ticket as it was.
     void chargeAppointment(const Appointment& appointment);
+    // The opportunity whose lines a charge of the appointment brings, if any. Valid until the next change.
+    const SalesOpportunity* opportunityChargedWith(const Appointment& appointment) const;
+    // The open ticket, which charges the appointment's opportunity, charges the appointment as well: it
+    // takes the appointment and the extras the opportunity's lines leave out. A refused extra leaves the
+    // ticket as it was; a ticket that charges another appointment is refused.
+    void addAppointmentToTicket(const Appointment& appointment);
 
     // --- Users, sign-in and administrator authorisation (store_sign_in.cpp, store_users.cpp,
     //     store_user_cloud.cpp).
@@ -596,8 +606,10 @@ public:
     // Without a label: "Pedido K-<number>", the customer's name, or "Cuenta <n>". Returns it as stored.
     HeldCart suspendCart(bool kioskOrder = false, const std::optional<QString>& label = std::nullopt);
     // Opens a held cart as the ticket, priced again at today's prices, and parks the ticket that was
-    // open. All or nothing: a refusal leaves both the open ticket and the held cart as they were.
-    void resumeHeldCart(const QString& heldCartId);
+    // open. All or nothing: a refusal leaves both the open ticket and the held cart as they were. A line
+    // whose article is gone or put away, or whose serial was sold or moved meanwhile, is left out (the
+    // serials still here stay); the answer names each, none when every line came back.
+    std::optional<QString> resumeHeldCart(const QString& heldCartId);
     void discardHeldCart(const QString& heldCartId);
 
     // --- Sales queries and ticket text (store_sales_queries.cpp, store_ticket_text.cpp).
@@ -897,6 +909,10 @@ private:
     // The appointment's services, or its opportunity's lines and the other extras, on the ticket
     // (store_appointments.cpp).
     void loadAppointmentIntoTicket(const Appointment& appointment);
+    // The opportunity's lines added to the open ticket at the prices agreed (store_charge_opportunity.cpp).
+    void addOpportunityLines(const SalesOpportunity& opportunity);
+    // The appointment's extras that the opportunity's lines do not bring, added to the open ticket.
+    void addExtrasBeyondOpportunity(const Appointment& appointment, const SalesOpportunity& opportunity);
     // The article's price for the ticket's customer in the ticket's currency.
     ResolvedPrice ticketPrice(const CatalogItem& item) const;
     CartLine pricedCartLine(const CatalogItem& item, double qty, const std::optional<QString>& lotId,
@@ -943,10 +959,16 @@ private:
     HeldCart heldCartOf(const OpenTicket& ticket, const QString& label,
                         std::optional<qint64> kioskFolio) const;
     // The held cart rebuilt as a ticket, priced again but for its agreed prices; the open ticket is
-    // left as it is.
-    OpenTicket ticketFromHeldCart(const HeldCart& held);
+    // left as it is. What could not come back is named in `leftOut`.
+    OpenTicket ticketFromHeldCart(const HeldCart& held, QStringList& leftOut);
     // The article a held line puts back on the ticket; none for a line left out.
     std::optional<CatalogItem> heldLineItem(const HeldCart& held, const HeldCartLine& line) const;
+    // "Facial ya no está disponible", for a held line whose article cannot come back.
+    QString goneArticleNote(const HeldCartLine& line) const;
+    // The held line as it comes back with that article: without the serials no longer at the till, each
+    // named in `leftOut`; none when it keeps no serial of those it had.
+    std::optional<HeldCartLine> heldLineStillHere(const HeldCartLine& line, const CatalogItem& item,
+                                                  QStringList& leftOut) const;
 
     // What a ticket charges besides its lines (store_ticket_links.cpp).
     // Puts on the ticket the appointment, quote and opportunity with those ids as they are now: one

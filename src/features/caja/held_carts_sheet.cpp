@@ -169,7 +169,8 @@ QCoro::Task<> showHeldCartsSheet(QWidget& context, VeltoStore& store) {
     if (chosen->isEmpty())
         co_return;
     try {
-        store.resumeHeldCart(*chosen);
+        if (const std::optional<QString> leftOut = store.resumeHeldCart(*chosen))
+            showMessage(screen, *leftOut);
     } catch (const std::exception& failure) {
         showMessage(screen, failureText(failure));
     }

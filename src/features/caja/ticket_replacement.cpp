@@ -5,6 +5,7 @@
 #include "data/store/velto_store.h"
 #include "domain/units/quantity_format.h"
 #include "widgets/guarded_action.h"
+#include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 #include "widgets/still_shown.h"
 
@@ -31,30 +32,35 @@ QString openTicketTitle(const std::vector<CartLine>& cart) {
         .arg(count, forQuantity(count, u"artículo", u"artículos"));
 }
 
-// Whether the id of the record's kind, among a ticket's or a held cart's three, is the record's.
-bool chargesRecord(const ChargedRecord& record, const std::optional<QString>& appointmentId,
-                   const std::optional<QString>& quoteId, const std::optional<QString>& opportunityId) {
-    switch (record.kind) {
-    case ChargedRecord::Kind::appointment:
-        return appointmentId == record.id;
-    case ChargedRecord::Kind::quote:
-        return quoteId == record.id;
-    case ChargedRecord::Kind::opportunity:
-        break;
+// How the questions name what a ticket's or a held cart's three ids charge of the record; none when
+// they charge nothing of it.
+std::optional<QString> sharedCharge(const ChargedRecord& record, const std::optional<QString>& appointmentId,
+                                    const std::optional<QString>& quoteId,
+                                    const std::optional<QString>& opportunityId) {
+    const std::optional<QString>& own = record.kind == ChargedRecord::Kind::appointment ? appointmentId
+                                        : record.kind == ChargedRecord::Kind::quote     ? quoteId
+                                                                                        : opportunityId;
+    if (own == record.id)
+        return record.name;
+    if (record.opportunityId && opportunityId == record.opportunityId)
+        return record.opportunityName;
+    return std::nullopt;
+}
+
+std::optional<QString> ticketCharges(const OpenTicket& ticket, const ChargedRecord& record) {
+    return sharedCharge(record, idOf(ticket.ticketAppointment), idOf(ticket.ticketQuote),
+                        idOf(ticket.ticketOpportunity));
+}
+
+// The first held cart that charges something of the record, with how the questions name it.
+std::optional<std::pair<HeldCart, QString>> heldCartCharging(const std::vector<HeldCart>& heldCarts,
+                                                             const ChargedRecord& record) {
+    for (const HeldCart& held : heldCarts) {
+        if (const std::optional<QString> name =
+                sharedCharge(record, held.appointmentId, held.quoteId, held.opportunityId))
+            return std::pair{held, *name};
     }
-    return opportunityId == record.id;
-}
-
-bool ticketCharges(const OpenTicket& ticket, const ChargedRecord& record) {
-    return chargesRecord(record, idOf(ticket.ticketAppointment), idOf(ticket.ticketQuote),
-                         idOf(ticket.ticketOpportunity));
-}
-
-const HeldCart* heldCartCharging(const std::vector<HeldCart>& heldCarts, const ChargedRecord& record) {
-    const auto found = std::ranges::find_if(heldCarts, [&record](const HeldCart& held) {
-        return chargesRecord(record, held.appointmentId, held.quoteId, held.opportunityId);
-    });
-    return found == heldCarts.end() ? nullptr : &*found;
+    return std::nullopt;
 }
 
 // The question with its text; the caller adds the answers.
@@ -112,10 +118,10 @@ QCoro::Task<bool> askToReplaceTicket(QWidget& context, VeltoStore& store) {
 
 // The open ticket already charges the record: holding it and loading the record again would make two
 // tickets for one charge, so the cashier goes on with it or replaces it.
-QCoro::Task<ChargeWay> askAboutTheTicketCharging(QWidget& context, const ChargedRecord& record) {
+QCoro::Task<ChargeWay> askAboutTheTicketCharging(QWidget& context, QString charged) {
     const QPointer<QWidget> screen(&context);
     const QPointer<ResponsiveDialog> dialog =
-        question(context, QStringLiteral("El ticket abierto ya cobra la ") + record.name,
+        question(context, QStringLiteral("El ticket abierto ya cobra la ") + charged,
                  QStringLiteral("Sigue con ese ticket, o reemplázalo para cargarla de nuevo: sus artículos "
                                 "se quitan del ticket."));
     dialog->addAction(QStringLiteral("Cancelar"), keepAnswer);
@@ -128,8 +134,8 @@ QCoro::Task<ChargeWay> askAboutTheTicketCharging(QWidget& context, const Charged
 }
 
 // A held cart already charges the record: it is opened rather than a second ticket made for it.
-QCoro::Task<ChargeWay> askAboutTheHeldCart(QWidget& context, VeltoStore& store, const ChargedRecord& record,
-                                           HeldCart held) {
+QCoro::Task<ChargeWay> askAboutTheHeldCart(QWidget& context, VeltoStore& store, HeldCart held,
+                                           QString charged) {
     const QPointer<QWidget> screen(&context);
     QString text = QStringLiteral("La cuenta «%1» la tiene apartada: ábrela para cobrarla. Para cargarla de "
                                   "nuevo, descarta antes esa cuenta.")
@@ -137,13 +143,17 @@ QCoro::Task<ChargeWay> askAboutTheHeldCart(QWidget& context, VeltoStore& store, 
     if (!store.state().ticket.cart.empty())
         text += QStringLiteral(" El ticket abierto se aparta al abrirla.");
     const QPointer<ResponsiveDialog> dialog =
-        question(context, QStringLiteral("La ") + record.name + QStringLiteral(" está en espera"), text);
+        question(context, QStringLiteral("La ") + charged + QStringLiteral(" está en espera"), text);
     dialog->addAction(QStringLiteral("Cancelar"), keepAnswer);
     QPushButton* open = dialog->addAction(QStringLiteral("Abrir cuenta"), goOnAnswer, true);
     const std::optional<int> answer = co_await answerOf(dialog, open);
     if (!stillShown(screen) || !answer || *answer == keepAnswer)
         co_return ChargeWay::cancelled;
-    const bool opened = runGuarded(*screen, [&store, &held] { store.resumeHeldCart(held.id); });
+    std::optional<QString> leftOut;
+    const bool opened =
+        runGuarded(*screen, [&store, &held, &leftOut] { leftOut = store.resumeHeldCart(held.id); });
+    if (leftOut)
+        showMessage(screen, *leftOut);
     co_return opened ? ChargeWay::onTicket : ChargeWay::cancelled;
 }
 
@@ -151,24 +161,34 @@ QCoro::Task<ChargeWay> askAboutTheHeldCart(QWidget& context, VeltoStore& store, 
 
 ChargedRecord ChargedRecord::of(const VeltoStore& store, const Appointment& appointment) {
     const Customer* customer = store.customerById(appointment.customerId);
-    return {Kind::appointment, appointment.id,
-            customer != nullptr ? QStringLiteral("cita de ") + customer->name : QStringLiteral("cita")};
+    ChargedRecord record{Kind::appointment, appointment.id,
+                         customer != nullptr ? QStringLiteral("cita de ") + customer->name
+                                             : QStringLiteral("cita"),
+                         std::nullopt, QString()};
+    if (const SalesOpportunity* opportunity = store.opportunityChargedWith(appointment)) {
+        const ChargedRecord brought = of(*opportunity);
+        record.opportunityId = brought.id;
+        record.opportunityName = brought.name;
+    }
+    return record;
 }
 
 ChargedRecord ChargedRecord::of(const Quote& quote) {
-    return {Kind::quote, quote.id, QStringLiteral("cotización «%1»").arg(quote.title)};
+    return {Kind::quote, quote.id, QStringLiteral("cotización «%1»").arg(quote.title), std::nullopt,
+            QString()};
 }
 
 ChargedRecord ChargedRecord::of(const SalesOpportunity& opportunity) {
-    return {Kind::opportunity, opportunity.id, QStringLiteral("oportunidad «%1»").arg(opportunity.title)};
+    return {Kind::opportunity, opportunity.id, QStringLiteral("oportunidad «%1»").arg(opportunity.title),
+            std::nullopt, QString()};
 }
 
 QCoro::Task<ChargeWay> makeWayToCharge(QWidget& context, VeltoStore& store, ChargedRecord record) {
     const OpenTicket& ticket = store.state().ticket;
-    if (!ticket.cart.empty() && ticketCharges(ticket, record))
-        co_return co_await askAboutTheTicketCharging(context, record);
-    if (const HeldCart* held = heldCartCharging(store.lists().heldCarts, record))
-        co_return co_await askAboutTheHeldCart(context, store, record, *held);
+    if (const std::optional<QString> charged = ticketCharges(ticket, record); charged && !ticket.cart.empty())
+        co_return co_await askAboutTheTicketCharging(context, *charged);
+    if (auto held = heldCartCharging(store.lists().heldCarts, record))
+        co_return co_await askAboutTheHeldCart(context, store, std::move(held->first), held->second);
     const bool madeWay = co_await askToReplaceTicket(context, store);
     co_return madeWay ? ChargeWay::loadAnew : ChargeWay::cancelled;
 }

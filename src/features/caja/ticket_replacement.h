@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -19,6 +20,10 @@ struct ChargedRecord {
     QString id;
     // How the questions name it, without its article: "cita de Ana Ruiz", "cotización «Boda»".
     QString name;
+    // An appointment booked out of an opportunity charges that opportunity's lines: a ticket that
+    // charges the opportunity charges the appointment too. Named as `name` is.
+    std::optional<QString> opportunityId;
+    QString opportunityName;
 
     static ChargedRecord of(const VeltoStore& store, const Appointment& appointment);
     static ChargedRecord of(const Quote& quote);
@@ -36,7 +41,8 @@ enum class ChargeWay {
 };
 
 // Before a charge fills the open ticket with the record, settles what is on the ticket. A ticket that
-// already charges the record is kept or replaced; a held cart that charges it is opened; other lines
+// already charges the record (or the opportunity an appointment brings) is kept or replaced; a held
+// cart that charges it is opened; other lines
 // are held among the held carts as the register's "Suspender" holds them, or replaced. An empty
 // ticket makes way without a question. Cancelled also when holding or opening failed (the refusal is
 // shown) or `context` went away meanwhile.

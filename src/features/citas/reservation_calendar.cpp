@@ -288,16 +288,18 @@ QCoro::Task<> ReservationCalendar::charge(Appointment appointment) {
     const ChargeWay way = co_await makeWayToCharge(*this, store, ChargedRecord::of(store, appointment));
     if (way == ChargeWay::cancelled || !stillShown(shown))
         co_return;
-    if (way == ChargeWay::loadAnew) {
-        const std::optional<Appointment> stored = storedAppointment(store, appointment.id);
-        if (!stored)
-            co_return;
-        try {
+    const std::optional<Appointment> stored = storedAppointment(store, appointment.id);
+    if (way == ChargeWay::loadAnew && !stored)
+        co_return;
+    try {
+        // The ticket it goes to may charge only the opportunity the appointment was booked out of.
+        if (way == ChargeWay::loadAnew)
             store.chargeAppointment(*stored);
-        } catch (const std::exception& failure) {
-            showMessage(this, failureText(failure));
-            co_return;
-        }
+        else if (stored)
+            store.addAppointmentToTicket(*stored);
+    } catch (const std::exception& failure) {
+        showMessage(this, failureText(failure));
+        co_return;
     }
     if (store.state().section != VeltoSection::caja)
         store.setSection(VeltoSection::caja);

@@ -412,14 +412,13 @@ QCoro::Task<> OpportunityEditorPage::save(bool sendToCash) {
     }
     if (!stillShown(screen))
         co_return;
-    if (sendToCash && way == ChargeWay::onTicket) {
-        store.setSection(VeltoSection::caja);
-        showTill();
-        co_return;
-    }
     if (sendToCash) {
         try {
-            store.chargeOpportunity(*record);
+            // The ticket that already charges it takes the lines just saved, not those it brought before.
+            if (way == ChargeWay::onTicket)
+                store.takeOpportunityLines(*record);
+            else
+                store.chargeOpportunity(*record);
         } catch (const std::exception& failure) {
             if (screen == nullptr)
                 co_return;
@@ -428,6 +427,7 @@ QCoro::Task<> OpportunityEditorPage::save(bool sendToCash) {
             showMessage(this, storeMessageAlone(failureText(failure)));
             co_return;
         }
+        store.setSection(VeltoSection::caja);
         showTill();
         co_return;
     }

@@ -133,6 +133,78 @@ private slots:
         QCOMPARE(ticket.ticketAppointment->id, QStringLiteral("a1"));
         QCOMPARE(store.state().section, VeltoSection::caja);
     }
+
+    // The ticket that already charges Lucía's deal of two clavos at 5 takes what is sent to it after,
+    // keeping the martillo the cashier added; a refusal leaves it as it was.
+    void aTicketChargingTheDealTakesWhatIsSentToItAfter_data() {
+        QTest::addColumn<QString>("sent");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<double>("total");
+        QTest::newRow("the deal's lines edited since")
+            << "edited deal"
+            << "" << QStringList{"martillo", "clavo"} << 10.0 + 3 * 6;
+        QTest::newRow("the deal's lines edited with one out of stock")
+            << "edited deal out of stock"
+            << "Sin existencias de Pija" << QStringList{"clavo", "martillo"} << 10.0 + 2 * 5;
+        QTest::newRow("another deal") << "another deal"
+                                      << "" << QStringList{"clavo", "martillo"} << 10.0 + 2 * 5;
+        QTest::newRow("an appointment of the deal")
+            << "appointment"
+            << "" << QStringList{"clavo", "martillo", "pija"} << 2 * 10.0 + 2 * 5;
+        QTest::newRow("an appointment of the deal whose extra is out of stock")
+            << "appointment out of stock"
+            << "Sin existencias de Pija" << QStringList{"clavo", "martillo"} << 10.0 + 2 * 5;
+        QTest::newRow("an appointment of another deal")
+            << "appointment of another deal"
+            << "El ticket abierto no cobra la oportunidad de la cita" << QStringList{"clavo", "martillo"}
+            << 10.0 + 2 * 5;
+    }
+    void aTicketChargingTheDealTakesWhatIsSentToItAfter() {
+        QFETCH(QString, sent);
+        QFETCH(QString, refused);
+        QFETCH(QStringList, items);
+        QFETCH(double, total);
+        HandoverScene scene;
+        SalesOpportunity deal = HandoverScene::deal();
+        deal.lines = {handoverLine("clavo", "Clavo", 2, 5)};
+        scene.fixture.put("sales_opportunities", deal.id, deal.toMap());
+        SalesOpportunity other = deal;
+        other.id = "op2";
+        scene.fixture.put("sales_opportunities", other.id, other.toMap());
+        if (!sent.endsWith(u"out of stock"))
+            scene.stockAtPos("pija", 5);
+        TestStore& store = scene.start();
+        store.chargeOpportunity(deal);
+        store.addToCart(scene.item("martillo"));
+
+        SalesOpportunity edited = deal;
+        edited.lines = {handoverLine("clavo", "Clavo", 3, 6)};
+        if (sent == u"edited deal out of stock")
+            edited.lines.push_back(handoverLine("pija", "Pija", 1, 3));
+        Appointment booking = handoverBooking();
+        booking.opportunityId = sent == u"appointment of another deal" ? "op2" : "op1";
+        booking.extraServiceIds = {"clavo", "pija"};
+        const QString refusedNow = refusal([&] {
+            if (sent.startsWith(u"edited deal"))
+                store.takeOpportunityLines(edited);
+            else if (sent == u"another deal")
+                store.takeOpportunityLines(other);
+            else
+                store.addAppointmentToTicket(booking);
+        });
+
+        QCOMPARE(refusedNow, refused);
+        const OpenTicket& ticket = store.state().ticket;
+        QStringList onTicket;
+        for (const CartLine& line : ticket.cart)
+            onTicket << line.item.id;
+        QCOMPARE(onTicket, items);
+        QCOMPARE(store.cartTotal(), total);
+        QCOMPARE(ticket.ticketOpportunity->lines.front().qty,
+                 refused.isEmpty() && sent == u"edited deal" ? 3.0 : 2.0);
+        QCOMPARE(ticket.ticketAppointment.has_value(), refused.isEmpty() && sent == u"appointment");
+    }
 };
 
 VELTO_TEST(TicketHandoverTest)

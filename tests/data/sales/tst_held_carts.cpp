@@ -438,10 +438,85 @@ private slots:
         scene.put(held);
         TestStore& store = scene.start();
 
-        store.resumeHeldCart(held.id);
+        QCOMPARE(store.resumeHeldCart(held.id),
+                 std::optional<QString>(
+                     "Un artículo borrado del catálogo; Retirado ya no está disponible: quedaron "
+                     "fuera del ticket."));
         QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("b", 2)});
         QVERIFY(!scene.ticket().ticketCustomer);
         QCOMPARE(scene.ticket().loyaltyRedeem, qint64(4));
+    }
+
+    void aSerialGoneSinceIsLeftOutByItsNumber_data() {
+        QTest::addColumn<QStringList>("heldSerials");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<QStringList>("back");
+        QTest::addColumn<QString>("leftOut");
+        const QString sold =
+            QStringLiteral("La serie SN-s1 de Taladro ya se vendió: quedó fuera del ticket.");
+        QTest::newRow("its one serial sold") << QStringList{"s1"} << "sold" << QStringList{} << sold;
+        QTest::newRow("one of its two serials sold")
+            << QStringList{"s1", "s2"} << "sold" << QStringList{"s2"} << sold;
+        QTest::newRow("its serial moved to another warehouse")
+            << QStringList{"s1"} << "moved" << QStringList{}
+            << "La serie SN-s1 de Taladro ya no está disponible: quedó fuera del ticket.";
+        QTest::newRow("its serial deleted")
+            << QStringList{"s1", "s2"} << "deleted" << QStringList{"s2"}
+            << "La serie s1 de Taladro ya no está disponible: quedó fuera del "
+               "ticket.";
+    }
+    void aSerialGoneSinceIsLeftOutByItsNumber() {
+        QFETCH(QStringList, heldSerials);
+        QFETCH(QString, gone);
+        QFETCH(QStringList, back);
+        QFETCH(QString, leftOut);
+        HeldScene scene;
+        scene.stockAtPos("s", 2);
+        scene.put(heldCart(QStringLiteral("h1"), {heldLine("a", 1), heldLine("s", double(heldSerials.size()),
+                                                                             std::nullopt, heldSerials)}));
+        if (gone == u"deleted") {
+            scene.fixture.storeRef(QStringLiteral("stock_serials"))
+                .record(QStringLiteral("s1"))
+                .deleteRecord(*scene.fixture.data.db);
+        } else {
+            StockSerial away{.id = "s1", .itemId = "s", .serial = "SN-s1"};
+            away.sold = gone == u"sold";
+            away.warehouseId = gone == u"moved" ? std::optional<QString>("wh_other") : std::nullopt;
+            scene.fixture.put("stock_serials", away.id, away.toMap());
+        }
+        TestStore& store = scene.start();
+
+        std::optional<QString> told;
+        QCOMPARE(refusal([&] { told = store.resumeHeldCart(QStringLiteral("h1")); }), QString());
+        QCOMPARE(told, std::optional(leftOut));
+        std::vector<HeldCartLine> expected{heldLine("a", 1)};
+        if (!back.isEmpty())
+            expected.push_back(heldLine("s", double(back.size()), std::nullopt, back));
+        QCOMPARE(linesOf(scene.ticket()), expected);
+        QVERIFY(scene.heldCarts().empty());
+        // What came back is charged as it shows.
+        Sale sale;
+        QCOMPARE(refusal([&] { sale = store.checkout(PaymentMethod::cash, {LinkedScene::cashOf(1000)}); }),
+                 QString());
+        QCOMPARE(sale.total, 100.0 + 300 * double(back.size()));
+    }
+
+    void aHeldCartLeftWithNothingIsRefusedByName() {
+        HeldScene scene;
+        StockSerial sold{.id = "s1", .itemId = "s", .serial = "SN-s1"};
+        sold.sold = true;
+        scene.fixture.put("stock_serials", sold.id, sold.toMap());
+        const HeldCart held =
+            heldCart(QStringLiteral("h1"), {heldLine("s", 1, std::nullopt, {"s1"}), heldLine("gone", 1)});
+        scene.put(held);
+        TestStore& store = scene.start();
+        store.addToCart(scene.item("b"), 2);
+
+        QCOMPARE(refusal([&] { store.resumeHeldCart(held.id); }),
+                 QStringLiteral("La serie SN-s1 de Taladro ya se vendió; Un artículo borrado del catálogo: a "
+                                "esta cuenta no le queda nada que cobrar. Descártala."));
+        QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("b", 2)});
+        QCOMPARE(scene.fixture.get("held_carts", held.id), std::optional(held.toMap()));
     }
 
     void aParkedChargeComesBackWithWhatItChargesAndItsAgreedPrices_data() {
@@ -618,26 +693,46 @@ private slots:
         QVERIFY(!scene.fixture.get("appointments", "ap-1"));
     }
 
+    void anAgreedLineWhoseArticleIsGoneIsNotDroppedWithoutAWord_data() {
+        QTest::addColumn<bool>("purged");
+        QTest::newRow("retired") << false;
+        QTest::newRow("purged") << true;
+    }
     void anAgreedLineWhoseArticleIsGoneIsNotDroppedWithoutAWord() {
+        QFETCH(bool, purged);
         LinkedScene scene;
         TestStore& store = scene.start();
         scene.load(Charge::opportunity);
+        // The customer takes a nail besides the opportunity's screws.
+        store.addToCart(scene.item("a"), 1);
         const HeldCart deal = store.suspendCart();
         scene.load(Charge::quote);
         const HeldCart quote = store.suspendCart();
-        CatalogItem retiredScrew = article("b", "Tornillo", 50);
-        retiredScrew.active = false;
-        scene.put(retiredScrew);
+        if (purged) {
+            scene.fixture.storeRef(QStringLiteral("items"))
+                .record(QStringLiteral("b"))
+                .deleteRecord(*scene.fixture.data.db);
+        } else {
+            CatalogItem retiredScrew = article("b", "Tornillo", 50);
+            retiredScrew.active = false;
+            scene.put(retiredScrew);
+        }
+        store.reload();
+
+        // The rest of the opportunity's ticket opens, saying which line stayed out.
+        QCOMPARE(store.resumeHeldCart(deal.id),
+                 std::optional<QString>("Tornillo ya no está disponible: quedó fuera del ticket."));
+        QCOMPARE(linesOf(scene.ticket()), std::vector{heldLine("a", 1)});
+        QVERIFY(holdsCharge(scene.ticket(), Charge::opportunity));
+        QCOMPARE(scene.storedHeldCarts(), std::size_t(1));
+        store.clearCart();
+
         scene.fixture.storeRef(QStringLiteral("items"))
             .record(QStringLiteral("a"))
             .deleteRecord(*scene.fixture.data.db);
         store.reload();
-
-        QCOMPARE(refusal([&] { store.resumeHeldCart(deal.id); }),
-                 QStringLiteral("Tornillo ya no está disponible"));
-        QCOMPARE(scene.storedHeldCarts(), std::size_t(2));
         // The quote's line goes back as the quote put it, as charging the quote again would.
-        store.resumeHeldCart(quote.id);
+        QVERIFY(!store.resumeHeldCart(quote.id));
         QCOMPARE(scene.ticket().cart.size(), std::size_t(1));
         QCOMPARE(scene.ticket().cart.front().item.name, QStringLiteral("Clavo de obra"));
         QCOMPARE(priceOf(scene.ticket(), "a"), 70.0);

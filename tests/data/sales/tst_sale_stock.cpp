@@ -378,8 +378,9 @@ private slots:
         QTest::newRow("a sold one is skipped while enough are marked")
             << QStringList{"ser-S2", "ser-S1", "ser-none"} << 1.0 << "" << QStringList{"ser-S1 s-1", already}
             << "S2";
-        QTest::newRow("a sold one leaves too few") << QStringList{"ser-S2", "ser-S1"} << 2.0
-                                                   << "Faltan series de Tele" << QStringList{already} << "";
+        QTest::newRow("a sold one leaves too few")
+            << QStringList{"ser-S2", "ser-S1"} << 2.0 << "Faltan series de Tele: la serie S2 ya se vendió"
+            << QStringList{already} << "";
         QTest::newRow("automatic, too few free")
             << QStringList{} << 3.0 << "Faltan series de Tele" << QStringList{already} << "";
         QTest::newRow("another article's serial")

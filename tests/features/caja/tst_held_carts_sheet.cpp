@@ -237,6 +237,43 @@ private slots:
         QCOMPARE(scene.held().front().lines.front().qty, 5.0);
     }
 
+    // Two dryers held on their own serials; one is sold meanwhile on another device, and the rice's
+    // article is put away. The rest opens and the message names what stayed out.
+    void aHeldTicketOpensWithoutWhatIsGoneAndNamesIt() {
+        HeldScene scene;
+        scene.put(goods("i-dryer", "Secadora pro", StockMode::serial, 900));
+        scene.stockAtPos("i-dryer", 2);
+        scene.serial("d1", "i-dryer");
+        scene.serial("d2", "i-dryer");
+        scene.store().reload();
+        for (const QString& serialId : {QStringLiteral("d1"), QStringLiteral("d2")})
+            scene.store().addToCart(*scene.store().itemById(QStringLiteral("i-dryer")), 1, std::nullopt,
+                                    QStringList{serialId});
+        scene.add("i-rice", 2);
+        scene.add("i-beans", 1);
+        scene.store().suspendCart();
+        StockSerial sold{.id = "d1", .itemId = "i-dryer", .serial = "SN-d1"};
+        sold.sold = true;
+        scene.fixture.put("stock_serials", sold.id, sold.toMap());
+        CatalogItem rice = *scene.store().itemById(QStringLiteral("i-rice"));
+        rice.active = false;
+        scene.put(rice);
+        scene.store().reload();
+
+        ResponsiveDialog* sheet = scene.openSheet();
+        QVERIFY(sheet != nullptr);
+        HeldScene::clickPart(*sheet, 0, Part::open);
+        QTRY_COMPARE(scene.message(),
+                     QStringLiteral("La serie SN-d1 de Secadora pro ya se vendió; Arroz ya no está "
+                                    "disponible: quedaron fuera del ticket."));
+        QCOMPARE(scene.cart().size(), 2u);
+        QCOMPARE(scene.cart().front().item.id, QStringLiteral("i-dryer"));
+        QCOMPARE(scene.cart().front().serialIds, QStringList{"d2"});
+        QCOMPARE(scene.cart().back().item.id, QStringLiteral("i-beans"));
+        QVERIFY(scene.held().empty());
+        test::saveShots(*scene.app, QStringLiteral("caja-held-ticket-left-out"));
+    }
+
     void aKioskOrderIsAttendedFromTheKeyboard() {
         HeldScene scene;
         scene.park(1);

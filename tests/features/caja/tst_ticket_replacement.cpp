@@ -24,6 +24,7 @@
 #include "widgets/responsive_dialog.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
@@ -82,6 +83,15 @@ struct ReplacementScene : test::AppScene {
         QCoreApplication::processEvents();
     }
 
+    // Ana's appointment is booked out of her opportunity: charging it charges the opportunity's lines.
+    void bookTheAppointmentOutOfTheOpportunity() {
+        const auto& all = store().lists().appointments;
+        Appointment visit = *std::ranges::find(all, QStringLiteral("a-1"), &Appointment::id);
+        visit.opportunityId = QStringLiteral("op-1");
+        fixture.put(QStringLiteral("appointments"), visit.id, visit.toMap());
+        store().reload();
+        QCoreApplication::processEvents();
+    }
     // The ticket the cashier is putting together, for that customer.
     void serve(double cokes, const QString& customerId) {
         if (cokes > 0)
@@ -148,13 +158,18 @@ bool chargeTheAppointment(ReplacementScene& scene) {
     return preview != nullptr && ReplacementScene::press(*preview, QStringLiteral("Cobrar"));
 }
 
-// "Pasar a caja" on the editor the follow-up board opens for the opportunity.
-bool passTheBoardsOpportunity(ReplacementScene& scene) {
+// The editor the follow-up board opens for the opportunity; none when it does not open.
+OpportunityEditorPage* openTheBoardsOpportunity(ReplacementScene& scene) {
     scene.push(makeSeguimientosPage(scene.store()));
     auto* board = scene.top()->findChild<OpportunityBoard*>();
     if (board == nullptr || !scene.click(board->cardOf(QStringLiteral("op-1"))))
-        return false;
-    auto* editor = qobject_cast<OpportunityEditorPage*>(scene.top());
+        return nullptr;
+    return qobject_cast<OpportunityEditorPage*>(scene.top());
+}
+
+// "Pasar a caja" on the editor the follow-up board opens for the opportunity.
+bool passTheBoardsOpportunity(ReplacementScene& scene) {
+    OpportunityEditorPage* editor = openTheBoardsOpportunity(scene);
     return editor != nullptr && scene.click(editor->chargeAction());
 }
 
@@ -258,6 +273,19 @@ const std::array<ReplacingEntry, 4> replacingEntries{{
      chargeTheQuote},
 }};
 
+// The entries that charge Ana's opportunity once her appointment is booked out of it.
+struct OpportunityEntry {
+    const char* name;
+    bool (*start)(ReplacementScene&);
+    bool chargesTheAppointment;
+};
+
+const std::array<OpportunityEntry, 3> opportunityEntries{{
+    {"appointment", chargeTheAppointment, true},
+    {"follow-up board", passTheBoardsOpportunity, false},
+    {"register's picker", pickTheOpportunityAtTheTill, false},
+}};
+
 // Whether the stored appointment, quote or opportunity of the entry was charged by that sale.
 bool chargedBy(const test::TestStore& store, const ReplacingEntry& entry, const Sale& sale) {
     const QString name = QString::fromLatin1(entry.name);
@@ -276,6 +304,12 @@ bool chargedBy(const test::TestStore& store, const ReplacingEntry& entry, const 
     const auto& all = store.lists().opportunities;
     const auto deal = std::ranges::find(all, QStringLiteral("op-1"), &SalesOpportunity::id);
     return !sale.appointmentId && deal != all.end() && deal->stage == OpportunityStage::won;
+}
+
+std::optional<Appointment> storedAppointmentNamed(const test::TestStore& store, const QString& id) {
+    const auto& all = store.lists().appointments;
+    const auto found = std::ranges::find(all, id, &Appointment::id);
+    return found == all.end() ? std::nullopt : std::optional(*found);
 }
 
 QStringList ticketItems(const OpenTicket& ticket) {
@@ -521,6 +555,129 @@ private slots:
         QVERIFY(chargeTheTicket(scene));
         QTRY_COMPARE(store.lists().sales.size(), 1u);
         QVERIFY(chargedBy(store, replacing, store.lists().sales.front()));
+    }
+
+    void everyEntryFindsTheTicketOfTheOpportunityAnAppointmentBrings_data() {
+        QTest::addColumn<int>("maker");
+        QTest::addColumn<int>("charger");
+        QTest::addColumn<bool>("held");
+        for (int maker = 0; maker < int(opportunityEntries.size()); ++maker) {
+            for (int charger = 0; charger < int(opportunityEntries.size()); ++charger) {
+                for (const bool held : {false, true})
+                    QTest::addRow("ticket of the %s, charged from the %s, %s", opportunityEntries[maker].name,
+                                  opportunityEntries[charger].name, held ? "held" : "open")
+                        << maker << charger << held;
+            }
+        }
+    }
+    void everyEntryFindsTheTicketOfTheOpportunityAnAppointmentBrings() {
+        QFETCH(int, maker);
+        QFETCH(int, charger);
+        QFETCH(bool, held);
+        const OpportunityEntry& made = opportunityEntries[maker];
+        const OpportunityEntry& charging = opportunityEntries[charger];
+        ReplacementScene scene;
+        scene.bookTheAppointmentOutOfTheOpportunity();
+        test::TestStore& store = scene.store();
+        const OpenTicket& ticket = store.state().ticket;
+        scene.serve(0, QStringLiteral("c-ana"));
+        QVERIFY(made.start(scene));
+        QStringList served{QStringLiteral("i-pastel")};
+        if (made.chargesTheAppointment)
+            served << QStringLiteral("i-pan");
+        QTRY_COMPARE(ticketItems(ticket), served);
+        store.addToCart(*store.itemById(QStringLiteral("i-coca")), 1);
+        served << QStringLiteral("i-coca");
+        if (held) {
+            QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
+            QVERIFY(ticket.cart.empty());
+            scene.serve(0, QStringLiteral("c-ana"));
+        }
+        store.setSection(VeltoSection::home);
+
+        QVERIFY(charging.start(scene));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        const QString charged = made.chargesTheAppointment && charging.chargesTheAppointment
+                                    ? QStringLiteral("cita de Ana Ruiz")
+                                    : QStringLiteral("oportunidad «Uniformes»");
+        QCOMPARE(question->windowTitle(),
+                 held ? QStringLiteral("La ") + charged + QStringLiteral(" está en espera")
+                      : QStringLiteral("El ticket abierto ya cobra la ") + charged);
+        if (held && charging.chargesTheAppointment && !made.chargesTheAppointment)
+            test::saveShots(*question, QStringLiteral("caja-appointment-finds-its-opportunity"));
+        QVERIFY(ReplacementScene::press(*question, held ? QStringLiteral("Abrir cuenta")
+                                                        : QStringLiteral("Ir al ticket")));
+        QTRY_COMPARE(store.state().section, VeltoSection::caja);
+        // The appointment charged over the opportunity's ticket brings the extras its lines leave out.
+        if (charging.chargesTheAppointment && !made.chargesTheAppointment)
+            served << QStringLiteral("i-pan");
+        QTRY_COMPARE(ticketItems(ticket), served);
+        QVERIFY(store.lists().heldCarts.empty());
+
+        QVERIFY(chargeTheTicket(scene));
+        QTRY_COMPARE(store.lists().sales.size(), 1u);
+        const Sale sale = store.lists().sales.front();
+        QCOMPARE(sale.total, 1700.0 + 20 * (served.size() - 1));
+        const bool appointmentCharged = made.chargesTheAppointment || charging.chargesTheAppointment;
+        QCOMPARE(sale.appointmentId,
+                 appointmentCharged ? std::optional<QString>(QStringLiteral("a-1")) : std::nullopt);
+        const auto& deals = store.lists().opportunities;
+        const auto deal = std::ranges::find(deals, QStringLiteral("op-1"), &SalesOpportunity::id);
+        QVERIFY(deal != deals.end());
+        QCOMPARE(deal->stage, OpportunityStage::won);
+        const std::optional<Appointment> visit = storedAppointmentNamed(store, QStringLiteral("a-1"));
+        QVERIFY(visit);
+        QCOMPARE(visit->status, appointmentCharged ? AppointmentStatus::charged : AppointmentStatus::booked);
+    }
+
+    void anOpportunityEditedSinceItsTicketWasMadeIsChargedAsSaved_data() {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("open") << false;
+        QTest::newRow("held") << true;
+    }
+    void anOpportunityEditedSinceItsTicketWasMadeIsChargedAsSaved() {
+        QFETCH(bool, held);
+        ReplacementScene scene;
+        test::TestStore& store = scene.store();
+        const OpenTicket& ticket = store.state().ticket;
+        QVERIFY(passTheBoardsOpportunity(scene));
+        QTRY_COMPARE(ticketItems(ticket), QStringList{"i-pastel"});
+        store.addToCart(*store.itemById(QStringLiteral("i-coca")), 1);
+        if (held)
+            QVERIFY(scene.click(shown<QAbstractButton>(scene, QStringLiteral("suspendTicket"))));
+
+        // Back on the board, the cake's line is agreed at 900 a piece, three of them.
+        OpportunityEditorPage* editor = openTheBoardsOpportunity(scene);
+        QVERIFY(editor != nullptr);
+        QVERIFY(scene.click(editor->findChild<QAbstractButton*>(QStringLiteral("lineEdit"))));
+        ResponsiveDialog* line = scene.dialog(QStringLiteral("lineEditDialog"));
+        QVERIFY(line != nullptr);
+        auto* qty = line->findChild<QLineEdit*>(QStringLiteral("lineQty"));
+        auto* price = line->findChild<QLineEdit*>(QStringLiteral("linePrice"));
+        qty->selectAll();
+        QTest::keyClicks(qty, QStringLiteral("3"));
+        price->selectAll();
+        QTest::keyClicks(price, QStringLiteral("900"));
+        QVERIFY(ReplacementScene::press(*line, QStringLiteral("Aplicar")));
+        QVERIFY(scene.click(editor->chargeAction()));
+        ResponsiveDialog* question = scene.dialog(replacementQuestion);
+        QVERIFY(question != nullptr);
+        QVERIFY(ReplacementScene::press(*question, held ? QStringLiteral("Abrir cuenta")
+                                                        : QStringLiteral("Ir al ticket")));
+
+        QTRY_COMPARE(store.state().section, VeltoSection::caja);
+        QTRY_COMPARE(ticketItems(ticket), (QStringList{"i-coca", "i-pastel"}));
+        QCOMPARE(ticket.cart.back().qty, 3.0);
+        QCOMPARE(ticket.cart.back().price, 900.0);
+        QCOMPARE(store.cartTotal(), 2720.0);
+        QVERIFY(chargeTheTicket(scene));
+        QTRY_COMPARE(store.lists().sales.size(), 1u);
+        QCOMPARE(store.lists().sales.front().total, 2720.0);
+        const auto& deals = store.lists().opportunities;
+        const auto deal = std::ranges::find(deals, QStringLiteral("op-1"), &SalesOpportunity::id);
+        QCOMPARE(deal->stage, OpportunityStage::won);
+        QCOMPARE(deal->total(), 2700.0);
     }
 
     // The salon's day as the tester found it: the Facial's customer waits while Ana's appointment is
