@@ -85,7 +85,9 @@ void SideNav::rebuild() {
 
     auto* column = qobject_cast<QVBoxLayout*>(layout());
     column->setSpacing(4);
-    column->setContentsMargins(8, 12, 8, 12);
+    // Folded, the rows take nearly the whole rail, so their first words show whole.
+    const int side = expanded ? 8 : 4;
+    column->setContentsMargins(side, 12, side, 12);
     column->addWidget(header());
     column->addWidget(businessTile());
 

@@ -140,6 +140,31 @@ private slots:
         QVERIFY(scene.sideNav().isExpanded());
     }
 
+    void theFoldedMenuShowsEveryWordWholeAndApart_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("folded at 1366") << QList<int>{1366};
+        QTest::newRow("then 800") << QList<int>{1366, 800};
+        QTest::newRow("then 1366 again") << QList<int>{1366, 800, 1366};
+    }
+
+    void theFoldedMenuShowsEveryWordWholeAndApart() {
+        QFETCH(QList<int>, widths);
+        ShellScene scene(UserRole::admin, widths.front());
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        for (const int width : widths)
+            scene.resize(width);
+        QVERIFY(!scene.sideNav().isExpanded());
+        const QList<NavTile*> tiles = scene.sideNav().findChildren<NavTile*>();
+        QVERIFY(tiles.size() > 8);
+        for (const NavTile* tile : tiles)
+            QCOMPARE(tile->drawnLabel(), tile->shownText());
+        const auto* business = scene.sideNav().findChild<QToolButton*>(QStringLiteral("businessTile"));
+        for (const QLabel* part : business->findChildren<QLabel*>())
+            QVERIFY2(business->rect().contains(part->geometry()), qPrintable(part->text()));
+        const auto* list = scene.sideNav().findChild<QWidget*>(QStringLiteral("sideNavScroll"));
+        QVERIFY(business->geometry().bottom() < list->geometry().top());
+    }
+
     // Folding the menu rebuilds its rows: the focus stays on the row it was on instead of passing on to
     // the next control of the window.
     void foldingTheMenuKeepsTheFocusOnItsRow() {
