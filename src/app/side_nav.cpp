@@ -90,6 +90,11 @@ void SideNav::rebuild() {
     column->setContentsMargins(side, 12, side, 12);
     column->addWidget(header());
     column->addWidget(businessTile());
+    // The rows scroll under a line: a row cut at the top of the list never reads as part of the tile above.
+    auto* listEdge = new QFrame(this);
+    listEdge->setObjectName(QStringLiteral("sideNavListEdge"));
+    listEdge->setProperty("veltoRole", QStringLiteral("divider"));
+    column->addWidget(listEdge);
 
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sideNavScroll"));
