@@ -10,6 +10,7 @@
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
+#include "support/text_room.h"
 #include "support/ticket_scene.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
@@ -163,6 +164,17 @@ private slots:
             QVERIFY2(business->rect().contains(part->geometry()), qPrintable(part->text()));
         const auto* list = scene.sideNav().findChild<QWidget*>(QStringLiteral("sideNavScroll"));
         QVERIFY(business->geometry().bottom() < list->geometry().top());
+    }
+
+    void aLongBusinessNameTakesTwoLinesOfTheMenuAtMost() {
+        ShellScene scene(UserRole::admin, 1366);
+        scene.store().setBusinessName(
+            QStringLiteral("Estética y Barbería Hermanos Gutiérrez de la Fuente Sucursal Centro Histórico"));
+        QVERIFY(scene.sideNav().isExpanded());
+        auto* name = scene.sideNav().findChild<QLabel*>(QStringLiteral("businessName"));
+        QTRY_VERIFY2(test::showsItsTextWhole(*name), qPrintable(name->text()));
+        QCOMPARE(name->text().count(u'\n'), 1);
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
     }
 
     // Folding the menu rebuilds its rows: the focus stays on the row it was on instead of passing on to
