@@ -12,6 +12,8 @@ namespace velto {
 namespace {
 constexpr int tileGlyphSize = 22;
 constexpr int radius = 14;
+constexpr int collapsedLabelSize = 10;
+constexpr int smallestCollapsedLabelSize = 8;
 } // namespace
 
 NavTile::NavTile(QString icon, const QString& label, bool expanded, QWidget* parent)
@@ -53,6 +55,29 @@ void NavTile::keyPressEvent(QKeyEvent* event) {
     QAbstractButton::keyPressEvent(event);
 }
 
+NavTile::LabelLine NavTile::labelLine() const {
+    QFont text = font();
+    text.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
+    if (expanded) {
+        text.setPixelSize(13);
+        const int left = 14 + tileGlyphSize + 11;
+        const QRect line(left, 0, width() - left - 12, height());
+        return {text, line, QFontMetrics(text).elidedText(label, Qt::ElideRight, line.width())};
+    }
+    // The rail is narrow: a long first word ("Seguimientos") is set smaller before it is cut.
+    const QRect line(0, 8 + tileGlyphSize + 3, width(), 14);
+    const QString word = shownText();
+    text.setPixelSize(collapsedLabelSize);
+    while (text.pixelSize() > smallestCollapsedLabelSize &&
+           QFontMetrics(text).horizontalAdvance(word) > line.width())
+        text.setPixelSize(text.pixelSize() - 1);
+    return {text, line, QFontMetrics(text).elidedText(word, Qt::ElideRight, line.width())};
+}
+
+QString NavTile::drawnLabel() const {
+    return labelLine().text;
+}
+
 void NavTile::paintEvent(QPaintEvent*) {
     const VeltoTheme& theme = VeltoTheme::of(this);
     const QColor ink = selected ? theme.colors.primary : withOpacity(theme.colors.onSurface, 0.75);
@@ -65,29 +90,14 @@ void NavTile::paintEvent(QPaintEvent*) {
         painter.fillPath(shape, selected ? withOpacity(theme.colors.primary, 0.14)
                                          : withOpacity(theme.colors.onSurface, 0.08));
     }
-    QFont text = font();
     painter.setPen(ink);
-    if (expanded) {
-        const QRect glyph(14, (height() - tileGlyphSize) / 2, tileGlyphSize, tileGlyphSize);
-        painter.setFont(materialIconFont(tileGlyphSize));
-        painter.drawText(glyph, Qt::AlignCenter, icon);
-        text.setPixelSize(13);
-        text.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
-        painter.setFont(text);
-        const QRect line(glyph.right() + 12, 0, width() - glyph.right() - 24, height());
-        painter.drawText(line, Qt::AlignVCenter | Qt::AlignLeft,
-                         QFontMetrics(text).elidedText(label, Qt::ElideRight, line.width()));
-        return;
-    }
-    const QRect glyph((width() - tileGlyphSize) / 2, 8, tileGlyphSize, tileGlyphSize);
+    const QRect glyph = expanded ? QRect(14, (height() - tileGlyphSize) / 2, tileGlyphSize, tileGlyphSize)
+                                 : QRect((width() - tileGlyphSize) / 2, 8, tileGlyphSize, tileGlyphSize);
     painter.setFont(materialIconFont(tileGlyphSize));
     painter.drawText(glyph, Qt::AlignCenter, icon);
-    text.setPixelSize(10);
-    text.setWeight(selected ? QFont::ExtraBold : QFont::DemiBold);
-    painter.setFont(text);
-    const QRect line(2, glyph.bottom() + 4, width() - 4, 14);
-    painter.drawText(line, Qt::AlignCenter,
-                     QFontMetrics(text).elidedText(shownText(), Qt::ElideRight, line.width()));
+    const LabelLine line = labelLine();
+    painter.setFont(line.font);
+    painter.drawText(line.rect, expanded ? Qt::AlignVCenter | Qt::AlignLeft : Qt::AlignCenter, line.text);
 }
 
 } // namespace velto

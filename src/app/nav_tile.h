@@ -17,6 +17,9 @@ public:
     void setLabel(const QString& label);
     // What the row shows as its text: the whole label, or its first word when collapsed.
     QString shownText() const;
+    // That text as the row draws it: set smaller to fit the collapsed rail, cut with an ellipsis when
+    // it still does not fit.
+    QString drawnLabel() const;
 
     QSize sizeHint() const override;
 
@@ -25,6 +28,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct LabelLine {
+        QFont font;
+        QRect rect;
+        QString text;
+    };
+    LabelLine labelLine() const;
+
     QString icon;
     QString label;
     bool expanded;

@@ -9,6 +9,7 @@
 #include "theme/velto_theme_controller.h"
 #include "widgets/guarded_action.h"
 #include "widgets/icon_button.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/velto_brand.h"
 
 #include <QApplication>
@@ -85,9 +86,16 @@ void SideNav::rebuild() {
 
     auto* column = qobject_cast<QVBoxLayout*>(layout());
     column->setSpacing(4);
-    column->setContentsMargins(8, 12, 8, 12);
+    // Folded, the rows take nearly the whole rail, so their first words show whole.
+    const int side = expanded ? 8 : 4;
+    column->setContentsMargins(side, 12, side, 12);
     column->addWidget(header());
     column->addWidget(businessTile());
+    // The rows scroll under a line: a row cut at the top of the list never reads as part of the tile above.
+    auto* listEdge = new QFrame(this);
+    listEdge->setObjectName(QStringLiteral("sideNavListEdge"));
+    listEdge->setProperty("veltoRole", QStringLiteral("divider"));
+    column->addWidget(listEdge);
 
     scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("sideNavScroll"));
@@ -169,6 +177,8 @@ QWidget* SideNav::businessTile() {
     tile->setCursor(Qt::PointingHandCursor);
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(tile);
+    // The tile is as tall as what it shows needs: a name on two lines is never cut.
+    row->setSizeConstraint(QLayout::SetMinimumSize);
     row->setContentsMargins(10, 6, 10, 6);
     auto* glyph = new QLabel(QStringLiteral("storefront"), tile);
     glyph->setFont(materialIconFont(22));
@@ -176,23 +186,20 @@ QWidget* SideNav::businessTile() {
     row->addWidget(glyph, 0, expanded ? Qt::AlignVCenter : Qt::AlignHCenter);
     if (expanded) {
         auto* texts = new QVBoxLayout;
-        businessName = new QLabel(tile);
+        businessName = new ElidedLabel(tile, 2);
         businessName->setObjectName(QStringLiteral("businessName"));
-        businessName->setWordWrap(true);
         businessName->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 12px;"));
         auto* subtitle = new QLabel(QStringLiteral("Datos del negocio"), tile);
         subtitle->setProperty("veltoRole", QStringLiteral("muted"));
         texts->addWidget(businessName);
         texts->addWidget(subtitle);
         row->addLayout(texts, 1);
-        tile->setMinimumHeight(56);
     } else {
         businessName = nullptr;
         auto* word = new QLabel(QStringLiteral("Negocio"), tile);
         word->setStyleSheet(QStringLiteral("font-size: 10px; font-weight: 600;"));
         row->setDirection(QBoxLayout::TopToBottom);
         row->addWidget(word, 0, Qt::AlignHCenter);
-        tile->setMinimumHeight(56);
     }
     connect(tile, &QToolButton::clicked, this, [this] { openBusinessData(store, *this); });
     return tile;
@@ -323,11 +330,8 @@ void SideNav::refresh() {
     }
     if (preparesSwitch != nullptr)
         preparesSwitch->setOn(store.settings().preparesProducts);
-    if (businessName != nullptr) {
-        const QFontMetrics metrics(businessName->font());
-        businessName->setText(
-            metrics.elidedText(store.settings().businessName, Qt::ElideRight, 2 * (expandedWidth - 80)));
-    }
+    if (businessName != nullptr)
+        businessName->setFullText(store.settings().businessName);
     if (userName != nullptr)
         userName->setText(store.state().currentUser ? store.state().currentUser->name : QString());
     if (themeButton != nullptr) {

@@ -13,6 +13,7 @@ class QVBoxLayout;
 
 namespace velto {
 
+class ElidedLabel;
 class IconButton;
 class NavTile;
 class SwitchRow;
@@ -66,7 +67,7 @@ private:
     QString builtStructure;
     std::map<VeltoMenuItemId, NavTile*> menuTiles;
     SwitchRow* preparesSwitch = nullptr;
-    QLabel* businessName = nullptr;
+    ElidedLabel* businessName = nullptr;
     QLabel* userName = nullptr;
     IconButton* themeButton = nullptr;
 };

@@ -11,28 +11,30 @@ namespace velto {
 
 namespace {
 
-bool isValueField(const QObject* object) {
-    return qobject_cast<const QComboBox*>(object) != nullptr ||
-           qobject_cast<const QAbstractSpinBox*>(object) != nullptr;
+// The wheel goes to the nearest area around the field that can scroll: the page the user is scrolling.
+void scrollPageOf(const QWidget& field, QEvent& wheel) {
+    for (QWidget* outer = field.parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(outer);
+        if (area != nullptr && area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum()) {
+            QCoreApplication::sendEvent(area->verticalScrollBar(), &wheel);
+            return;
+        }
+    }
 }
 
 } // namespace
 
 bool WheelGuard::eventFilter(QObject* watched, QEvent* event) {
-    if (!isValueField(watched))
+    const bool isList = qobject_cast<const QComboBox*>(watched) != nullptr;
+    if (!isList && qobject_cast<const QAbstractSpinBox*>(watched) == nullptr)
         return false;
     auto* field = static_cast<QWidget*>(watched);
     // The toolkit would otherwise focus such a field on the first turn of the wheel over it.
     if (event->type() == QEvent::Polish && field->focusPolicy() == Qt::WheelFocus)
         field->setFocusPolicy(Qt::StrongFocus);
-    if (event->type() != QEvent::Wheel || field->hasFocus())
+    if (event->type() != QEvent::Wheel || (!isList && field->hasFocus()))
         return false;
-    for (QWidget* outer = field->parentWidget(); outer != nullptr; outer = outer->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(outer)) {
-            QCoreApplication::sendEvent(area->verticalScrollBar(), event);
-            break;
-        }
-    }
+    scrollPageOf(*field, *event);
     return true;
 }
 

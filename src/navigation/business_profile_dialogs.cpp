@@ -3,6 +3,7 @@
 #include "data/store/velto_store.h"
 #include "domain/enums/business_kind_labels.h"
 #include "theme/velto_theme.h"
+#include "widgets/buttons/laid_out_button.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/responsive_dialog.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // One kind of business as a row of the sheet: its label in bold over its description.
 QPushButton* kindRow(BusinessKind kind, bool current, QWidget* parent) {
-    auto* row = new QPushButton(parent);
+    auto* row = new LaidOutButton(parent);
     row->setObjectName(QStringLiteral("businessKindRow-%1").arg(businessKindNames.name(kind)));
     row->setProperty("veltoRole", QStringLiteral("text"));
     row->setProperty("selected", current);
@@ -39,7 +40,6 @@ QPushButton* kindRow(BusinessKind kind, bool current, QWidget* parent) {
     line->addLayout(texts, 1);
     if (current)
         line->addWidget(new IconGlyph(QStringLiteral("check"), 20, primaryTone, row));
-    row->setMinimumHeight(row->layout()->sizeHint().height());
     return row;
 }
 
@@ -66,6 +66,8 @@ QCoro::Task<> renameBusiness(QWidget& context, VeltoStore& store) {
 
 QCoro::Task<> pickBusinessKind(QWidget& context, VeltoStore& store) {
     auto* body = new QWidget;
+    // Wide enough for most descriptions on one line, as the home page's sheet for the same choice.
+    body->setMinimumWidth(420);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -90,6 +92,7 @@ QCoro::Task<> pickBusinessKind(QWidget& context, VeltoStore& store) {
         if (current)
             currentRow = row;
     }
+    column->addStretch(1);
     QCoro::Task<std::optional<int>> asking = dialog->ask();
     if (currentRow != nullptr)
         currentRow->setFocus();

@@ -147,13 +147,15 @@ private:
 } // namespace
 
 int floatingCover(const QWidget& area) {
-    const QWidget* window = area.window();
-    const QRect over = rectIn(area, *window);
+    return floatingCover(*area.window(), rectIn(area, *area.window()));
+}
+
+int floatingCover(const QWidget& window, const QRect& over) {
     int highest = over.bottom() + 1;
-    for (const QWidget* floating : window->findChildren<QWidget*>()) {
+    for (const QWidget* floating : window.findChildren<QWidget*>()) {
         if (!isFloating(*floating) || !floating->isVisible())
             continue;
-        if (const QRect taken = rectIn(*floating, *window); taken.intersects(over))
+        if (const QRect taken = rectIn(*floating, window); taken.intersects(over))
             highest = std::min(highest, taken.top());
     }
     return highest > over.bottom() ? 0 : over.bottom() + 1 - highest + coverGap;

@@ -23,6 +23,8 @@ inline bool isFloating(const QWidget& widget) {
 // How far up from the bottom edge of `area` the floating widgets shown over it reach, with a gap above
 // the highest of them; 0 when nothing floats over it.
 int floatingCover(const QWidget& area);
+// The same for `over`, a rectangle in the coordinates of `window`.
+int floatingCover(const QWidget& window, const QRect& over);
 
 // Calls `apply` with the floating cover of `area` once it shows and whenever the cover changes: as `area`
 // changes size or shows again, and as a floating widget of its window moves, shows or hides.

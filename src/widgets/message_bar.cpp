@@ -1,6 +1,7 @@
 #include "widgets/message_bar.h"
 
 #include "theme/velto_theme.h"
+#include "widgets/floating_cover.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -66,7 +67,11 @@ void MessageBar::showNext() {
 void MessageBar::place() {
     const int width = std::min(widestBar, host.width() - 2 * barSideMargin);
     const int height = heightForWidth(width) > 0 ? heightForWidth(width) : sizeHint().height();
-    setGeometry((host.width() - width) / 2, host.height() - height - barBottomMargin, width, height);
+    const QRect bar((host.width() - width) / 2, host.height() - height - barBottomMargin, width, height);
+    // A floating button under the bar stays in sight and within reach: the bar rises above it.
+    const QWidget& window = *host.window();
+    setGeometry(
+        bar.translated(0, -floatingCover(window, QRect(host.mapTo(&window, bar.topLeft()), bar.size()))));
 }
 
 bool MessageBar::eventFilter(QObject* watched, QEvent* event) {

@@ -10,6 +10,7 @@
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
+#include "support/text_room.h"
 #include "support/ticket_scene.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/page_navigator.h"
@@ -138,6 +139,42 @@ private slots:
         QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
         scene.resize(800);
         QVERIFY(scene.sideNav().isExpanded());
+    }
+
+    void theFoldedMenuShowsEveryWordWholeAndApart_data() {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("folded at 1366") << QList<int>{1366};
+        QTest::newRow("then 800") << QList<int>{1366, 800};
+        QTest::newRow("then 1366 again") << QList<int>{1366, 800, 1366};
+    }
+
+    void theFoldedMenuShowsEveryWordWholeAndApart() {
+        QFETCH(QList<int>, widths);
+        ShellScene scene(UserRole::admin, widths.front());
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("navToggle")), Qt::LeftButton);
+        for (const int width : widths)
+            scene.resize(width);
+        QVERIFY(!scene.sideNav().isExpanded());
+        const QList<NavTile*> tiles = scene.sideNav().findChildren<NavTile*>();
+        QVERIFY(tiles.size() > 8);
+        for (const NavTile* tile : tiles)
+            QCOMPARE(tile->drawnLabel(), tile->shownText());
+        const auto* business = scene.sideNav().findChild<QToolButton*>(QStringLiteral("businessTile"));
+        for (const QLabel* part : business->findChildren<QLabel*>())
+            QVERIFY2(business->rect().contains(part->geometry()), qPrintable(part->text()));
+        const auto* list = scene.sideNav().findChild<QWidget*>(QStringLiteral("sideNavScroll"));
+        QVERIFY(business->geometry().bottom() < list->geometry().top());
+    }
+
+    void aLongBusinessNameTakesTwoLinesOfTheMenuAtMost() {
+        ShellScene scene(UserRole::admin, 1366);
+        scene.store().setBusinessName(
+            QStringLiteral("Estética y Barbería Hermanos Gutiérrez de la Fuente Sucursal Centro Histórico"));
+        QVERIFY(scene.sideNav().isExpanded());
+        auto* name = scene.sideNav().findChild<QLabel*>(QStringLiteral("businessName"));
+        QTRY_VERIFY2(test::showsItsTextWhole(*name), qPrintable(name->text()));
+        QCOMPARE(name->text().count(u'\n'), 1);
+        QVERIFY(name->text().endsWith(QChar(0x2026)));
     }
 
     // Folding the menu rebuilds its rows: the focus stays on the row it was on instead of passing on to

@@ -73,15 +73,25 @@ private slots:
         QVERIFY(form.area.verticalScrollBar()->value() > 400);
     }
 
-    void aFocusedFieldTakesTheWheel() {
+    void aFocusedFieldTakesTheWheelUnlessItIsAClosedList_data() {
+        QTest::addColumn<bool>("list");
+        QTest::addColumn<bool>("turns");
+        QTest::newRow("drop-down") << true << false;
+        QTest::newRow("number") << false << true;
+    }
+
+    void aFocusedFieldTakesTheWheelUnlessItIsAClosedList() {
+        QFETCH(bool, list);
+        QFETCH(bool, turns);
         WheelForm form;
         QVERIFY(QTest::qWaitForWindowExposed(&form.area));
         form.area.activateWindow();
-        form.combo->setFocus();
-        QTRY_VERIFY(form.combo->hasFocus());
-        turnWheelDown(form.combo);
-        QCOMPARE(form.combo->currentIndex(), 1);
-        QCOMPARE(form.area.verticalScrollBar()->value(), 400);
+        QWidget* field = list ? static_cast<QWidget*>(form.combo) : form.spin;
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        turnWheelDown(field);
+        QCOMPARE(form.combo->currentIndex() != 0 || form.spin->value() != 5, turns);
+        QCOMPARE(form.area.verticalScrollBar()->value() > 400, !turns);
     }
 };
 

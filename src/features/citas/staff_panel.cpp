@@ -114,14 +114,13 @@ StaffPanel::StaffPanel(const VeltoStore& store, ReservationCalendarState& state,
 
     rowLayout->setContentsMargins(0, 0, 0, 0);
     rowLayout->setSpacing(2);
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("staffRows"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(rows);
 
-    auto* column = new QVBoxLayout(this);
+    // The panel scrolls as one list: in a short window or sheet the picker keeps its whole height
+    // instead of sliding under the search field.
+    auto* content = new QWidget;
+    // As wide as the panel, never more: the picker and the buttons fit the panel's width.
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(content);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(8);
     column->addWidget(book);
@@ -130,7 +129,17 @@ StaffPanel::StaffPanel(const VeltoStore& store, ReservationCalendarState& state,
     column->addSpacing(2);
     column->addWidget(caption);
     column->addLayout(allOrNone);
-    column->addWidget(scroll, 1);
+    column->addWidget(rows);
+    column->addStretch(1);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("staffPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    auto* whole = new QVBoxLayout(this);
+    whole->setContentsMargins(0, 0, 0, 0);
+    whole->addWidget(scroll);
     refresh();
 }
 

@@ -7,6 +7,7 @@
 #include "theme/material_icons.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/labels/text_labels.h"
 #include "widgets/message_bar.h"
 #include "widgets/postal_code_field.h"
@@ -61,7 +62,8 @@ QWidget* NegocioPage::buildForm() {
 
     avatar = new RoundAvatar(56, form);
     avatar->setObjectName(QStringLiteral("negocioAvatar"));
-    headerName = new QLabel(form);
+    // A long name wraps onto a second line and ends with "…" rather than being cut mid-letter.
+    headerName = new ElidedLabel(form, 2);
     headerName->setObjectName(QStringLiteral("negocioHeaderName"));
     headerName->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 700;"));
     headerKind = businessCaption(QString(), form);
@@ -175,7 +177,7 @@ void NegocioPage::fillFields() {
 void NegocioPage::refresh() {
     const StoreSettings& settings = store.settings();
     avatar->showInitialOf(settings.businessName);
-    headerName->setText(settings.businessName);
+    headerName->setFullText(settings.businessName);
     headerKind->setText(businessKindLabel(settings.businessKind));
     deviceId->setText(settings.deviceId);
     const std::optional<AppUser>& user = store.state().currentUser;

@@ -9,6 +9,7 @@ class QPushButton;
 
 namespace velto {
 
+class ElidedLabel;
 class RoundAvatar;
 class VeltoStore;
 
@@ -29,7 +30,7 @@ private:
 
     VeltoStore& store;
     RoundAvatar* avatar = nullptr;
-    QLabel* headerName = nullptr;
+    ElidedLabel* headerName = nullptr;
     QLabel* headerKind = nullptr;
     QLineEdit* tradeName = nullptr;
     QComboBox* kind = nullptr;

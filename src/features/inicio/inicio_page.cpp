@@ -14,6 +14,7 @@
 #include "theme/velto_theme.h"
 #include "widgets/flow_layout.h"
 #include "widgets/guarded_action.h"
+#include "widgets/labels/elided_label.h"
 #include "widgets/page_navigator.h"
 #include "widgets/scroll_page.h"
 #include "widgets/shown_refresh.h"
@@ -85,7 +86,8 @@ QWidget* InicioPage::buildHeader() {
     greeting = new QLabel(header);
     greeting->setObjectName(QStringLiteral("greeting"));
     greeting->setFont(weighted(greeting->font(), 24, QFont::ExtraBold, -0.6));
-    businessName = new QLabel(header);
+    // A long name wraps onto a second line and ends with "…" rather than being cut mid-letter.
+    businessName = new ElidedLabel(header, 2);
     businessName->setObjectName(QStringLiteral("businessName"));
     businessName->setProperty("veltoRole", QStringLiteral("muted"));
     QFont nameFont = businessName->font();
@@ -203,7 +205,7 @@ void InicioPage::refresh() {
 void InicioPage::refreshHeader() {
     const auto& user = store.state().currentUser;
     greeting->setText(QStringLiteral("Hola, ") + (user ? firstWordOf(user->name) : QString()));
-    businessName->setText(store.settings().businessName);
+    businessName->setFullText(store.settings().businessName);
     kindChip->setText(businessKindLabel(store.settings().businessKind));
     kindChip->setEnabled(isSignedInAdmin(store));
     const QStringList& homeChips = store.vocab().homeChips;

@@ -14,6 +14,7 @@ class QLineEdit;
 namespace velto {
 
 class ChipButton;
+class ElidedLabel;
 class MetricTile;
 class RecentSales;
 class SearchHitList;
@@ -64,7 +65,7 @@ private:
     VeltoStore& store;
     int tileColumns = 0;
     QLabel* greeting;
-    QLabel* businessName;
+    ElidedLabel* businessName;
     ChipButton* kindChip;
     std::array<QLabel*, 4> kindChips{};
     QLineEdit* search;

@@ -4,6 +4,7 @@
 #include "domain/production/recipe_components.h"
 #include "theme/material_icons.h"
 #include "theme/velto_theme.h"
+#include "widgets/labels/elided_label.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -54,7 +55,7 @@ IngredientRow::IngredientRow(VeltoStore& store, QWidget* parent)
     , kind(new QLabel)
     , qty(new QLineEdit)
     , unit(new QComboBox)
-    , availability(new QLabel)
+    , availability(new ElidedLabel(nullptr, 2))
     , cost(new QLabel)
     , remove(new QToolButton)
     , grid(new QGridLayout(this)) {
@@ -67,11 +68,14 @@ IngredientRow::IngredientRow(VeltoStore& store, QWidget* parent)
     completer->setWidget(search);
     completer->popup()->setMaximumSize(popupWidth, popupHeight);
     completer->popup()->setObjectName(QStringLiteral("ingredientSuggestions"));
-    connect(search, &QLineEdit::textEdited, this, &IngredientRow::suggest);
+    connect(search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        typing = true;
+        suggest(text);
+    });
     connect(completer, qOverload<const QModelIndex&>(&QCompleter::activated), this,
             [this](const QModelIndex& index) {
                 if (index.row() < std::ssize(suggestions))
-                    emit picked(suggestions.at(static_cast<std::size_t>(index.row())));
+                    pick(suggestions.at(static_cast<std::size_t>(index.row())));
             });
     // Enter takes the highlighted suggestion, the first unless another was chosen.
     connect(search, &QLineEdit::returnPressed, this, [this] {
@@ -79,7 +83,7 @@ IngredientRow::IngredientRow(VeltoStore& store, QWidget* parent)
             return;
         const QModelIndex current = completer->popup()->currentIndex();
         const int row = current.isValid() ? current.row() : 0;
-        emit picked(suggestions.at(static_cast<std::size_t>(row)));
+        pick(suggestions.at(static_cast<std::size_t>(row)));
     });
     kind->setObjectName(QStringLiteral("ingredientKind"));
     kind->setProperty("veltoRole", QStringLiteral("muted"));
@@ -94,8 +98,6 @@ IngredientRow::IngredientRow(VeltoStore& store, QWidget* parent)
         emit unitChosen(code.isEmpty() ? QStringLiteral("pza") : code);
     });
     availability->setObjectName(QStringLiteral("ingredientAvailability"));
-    availability->setWordWrap(true);
-    availability->setMaximumHeight(2 * availability->fontMetrics().lineSpacing() + 2);
     cost->setObjectName(QStringLiteral("ingredientCost"));
     cost->setStyleSheet(QStringLiteral("font-weight: 600;"));
     remove->setObjectName(QStringLiteral("ingredientRemove"));
@@ -147,7 +149,8 @@ void IngredientRow::arrange(bool wide) {
 void IngredientRow::display(const DraftLine& line, const IngredientFigures& figures,
                             const std::optional<QString>& productId) {
     excludedId = productId;
-    if (!search->hasFocus()) {
+    // What the user is typing stays until a pick or until the field is left.
+    if (!typing || !search->hasFocus()) {
         const QSignalBlocker quiet(search);
         search->setText(line.item ? pickedText(*line.item) : QString());
     }
@@ -168,11 +171,18 @@ void IngredientRow::display(const DraftLine& line, const IngredientFigures& figu
         const int shown = static_cast<int>(figures.unitCodes.indexOf(line.unit));
         unit->setCurrentIndex(shown >= 0 ? shown : 0);
     }
-    availability->setText(line.item ? figures.availability : QStringLiteral("—"));
-    availability->setToolTip(figures.availability);
+    availability->setFullText(line.item ? figures.availability : QStringLiteral("—"));
     availability->setStyleSheet(QStringLiteral("color: %1;").arg(figures.availabilityColour.name()));
     availability->setVisible(wideForm || line.item.has_value());
     cost->setText(figures.cost);
+}
+
+void IngredientRow::pick(const CatalogItem& item) {
+    typing = false;
+    completer->popup()->hide();
+    const QSignalBlocker quiet(search);
+    search->setText(pickedText(item));
+    emit picked(item);
 }
 
 void IngredientRow::suggest(const QString& text) {

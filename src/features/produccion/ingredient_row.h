@@ -15,6 +15,7 @@ class QToolButton;
 
 namespace velto {
 
+class ElidedLabel;
 class VeltoStore;
 
 // What a line row shows beside its inputs, worked out by the editor from the store.
@@ -49,19 +50,23 @@ signals:
     void removeRequested();
 
 private:
+    // Shows the item as "<name> (<sku>)" and hands it to the editor.
+    void pick(const CatalogItem& item);
     void suggest(const QString& text);
 
     VeltoStore& store;
     std::optional<QString> excludedId;
     std::vector<CatalogItem> suggestions;
     bool wideForm = true;
+    // The search holds text the user typed since the last pick.
+    bool typing = false;
     QLineEdit* search;
     QStandardItemModel* suggestionRows;
     QCompleter* completer;
     QLabel* kind;
     QLineEdit* qty;
     QComboBox* unit;
-    QLabel* availability;
+    ElidedLabel* availability;
     QLabel* cost;
     QToolButton* remove;
     QGridLayout* grid;

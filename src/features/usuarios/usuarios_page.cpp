@@ -6,7 +6,7 @@
 #include "features/usuarios/user_card.h"
 #include "features/usuarios/user_editor.h"
 #include "features/usuarios/user_publication.h"
-#include "theme/material_icons.h"
+#include "widgets/buttons/floating_button.h"
 #include "widgets/failure_text.h"
 #include "widgets/icon_button.h"
 #include "widgets/message_bar.h"
@@ -25,8 +25,6 @@ namespace velto {
 
 namespace {
 
-constexpr int addButtonInset = 16;
-
 enum PublishAnswer { cancelPublishing, confirmPublishing };
 
 } // namespace
@@ -38,17 +36,14 @@ UsuariosPage::UsuariosPage(VeltoStore& store, QWidget* parent)
           new IconButton(QStringLiteral("cloud_upload"), QStringLiteral("Publicar usuarios al negocio")))
     , directory(new DirectoryCard)
     , cards(new QVBoxLayout)
-    , addButton(new QPushButton(materialIcon(QStringLiteral("person_add"), Qt::white),
-                                QStringLiteral("Usuario"), this)) {
+    , addButton(new FloatingButton(QStringLiteral("person_add"), QStringLiteral("Usuario"), this)) {
     setObjectName(QStringLiteral("usuariosPage"));
     publishButton->setObjectName(QStringLiteral("publishUsers"));
     connect(publishButton, &QToolButton::clicked, this, [this] { publishUsers(); });
     connect(directory, &DirectoryCard::publishRequested, this, [this] { publishUsers(); });
     addButton->setObjectName(QStringLiteral("addUser"));
-    addButton->setProperty("veltoRole", QStringLiteral("filled"));
     addButton->setIconSize(QSize(20, 20));
     addButton->setAutoDefault(false);
-    addButton->installEventFilter(this);
     connect(addButton, &QPushButton::clicked, this, [this] { editUser(std::nullopt); });
 
     auto* actions = new QHBoxLayout;
@@ -79,30 +74,9 @@ UsuariosPage::UsuariosPage(VeltoStore& store, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(actions);
     layout->addWidget(scroll, 1);
-    addButton->raise();
 
     connect(&store, &VeltoStore::changed, this, refreshWhenShown(*this, [this] { refresh(); }));
     refresh();
-}
-
-void UsuariosPage::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    placeAddButton();
-}
-
-bool UsuariosPage::eventFilter(QObject* watched, QEvent* event) {
-    // A new style sheet gives the floating button another size, known once it is polished again.
-    if (watched == addButton && event->type() == QEvent::StyleChange)
-        QMetaObject::invokeMethod(this, &UsuariosPage::placeAddButton, Qt::QueuedConnection);
-    return QWidget::eventFilter(watched, event);
-}
-
-void UsuariosPage::placeAddButton() {
-    // Its size comes from the style sheet, which applies once it is polished.
-    addButton->ensurePolished();
-    addButton->resize(addButton->sizeHint());
-    addButton->move(width() - addButton->width() - addButtonInset,
-                    height() - addButton->height() - addButtonInset);
 }
 
 bool UsuariosPage::signedInAdmin() const {
@@ -129,7 +103,6 @@ void UsuariosPage::refresh() {
     else
         directory->showLocal(static_cast<qsizetype>(store.localUsersReadyToPublish().size()));
     rebuildCards(admin);
-    placeAddButton();
 }
 
 void UsuariosPage::rebuildCards(bool admin) {

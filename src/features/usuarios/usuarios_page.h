@@ -6,12 +6,12 @@
 #include <QWidget>
 #include <optional>
 
-class QPushButton;
 class QVBoxLayout;
 
 namespace velto {
 
 class DirectoryCard;
+class FloatingButton;
 class IconButton;
 class VeltoStore;
 
@@ -24,10 +24,6 @@ class UsuariosPage : public QWidget {
 public:
     explicit UsuariosPage(VeltoStore& store, QWidget* parent = nullptr);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // Follows the store: the mode, the admin's controls and the list.
     void refresh();
@@ -37,13 +33,12 @@ private:
     void chooseUser(const QString& userId);
     QCoro::Task<> editUser(std::optional<AppUser> existing);
     QCoro::Task<> publishUsers();
-    void placeAddButton();
 
     VeltoStore& store;
     IconButton* publishButton;
     DirectoryCard* directory;
     QVBoxLayout* cards;
-    QPushButton* addButton;
+    FloatingButton* addButton;
 };
 
 } // namespace velto

@@ -29,6 +29,13 @@ bool FloatingButton::eventFilter(QObject* watched, QEvent* event) {
     return QPushButton::eventFilter(watched, event);
 }
 
+void FloatingButton::changeEvent(QEvent* event) {
+    QPushButton::changeEvent(event);
+    // A new style sheet gives the button another size, known once it is polished again.
+    if (event->type() == QEvent::StyleChange)
+        QMetaObject::invokeMethod(this, &FloatingButton::place, Qt::QueuedConnection);
+}
+
 void FloatingButton::showEvent(QShowEvent* event) {
     QPushButton::showEvent(event);
     place();

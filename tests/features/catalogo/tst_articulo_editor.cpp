@@ -1,3 +1,4 @@
+#include "app/wheel_guard.h"
 #include "data/stock/inventory_adjustment.h"
 #include "editor_scene.h"
 #include "support/memory_files.h"
@@ -8,6 +9,9 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace velto;
@@ -160,6 +164,34 @@ private slots:
         QCOMPARE(saved->inventoryClass, InventoryClass::finishedGood);
         QCOMPARE(saved->inventoryUnit, QStringLiteral("kg"));
         QCOMPARE(saved->unitFactors.size(), std::size_t(1));
+    }
+
+    void theWheelOverTheChosenClassScrollsTheEditorAndKeepsTheClass() {
+        // The application's guard, as the program installs it.
+        WheelGuard guard;
+        qApp->installEventFilter(&guard);
+        EditorScene scene;
+        CatalogItem item = editorProduct("h1", "Harina", StockMode::normal);
+        item.inventoryClass = InventoryClass::rawMaterial;
+        scene.open(item, {800, 600});
+        auto* classes = scene.find<QComboBox>(QStringLiteral("editorInventoryClass"));
+        scene.page->activateWindow();
+        QTest::mouseClick(classes, Qt::LeftButton);
+        QTRY_VERIFY(classes->view()->isVisible());
+        QTest::keyClick(classes->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!classes->view()->isVisible());
+        QTRY_VERIFY(classes->hasFocus());
+        auto* page = scene.page->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        const int before = page->verticalScrollBar()->value();
+        const QPointF centre = QPointF(classes->rect().center());
+        for (int turn = 0; turn < 3; ++turn) {
+            QWheelEvent wheel(centre, classes->mapToGlobal(centre), {}, {0, -120}, Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(classes, &wheel);
+        }
+        QCOMPARE(classes->currentData().toInt(), int(InventoryClass::rawMaterial));
+        QCOMPARE(scene.state().inventoryClass, InventoryClass::rawMaterial);
+        QVERIFY(page->verticalScrollBar()->value() > before);
     }
 
     void theBaseUnitIsAnAdministratorsChoice() {

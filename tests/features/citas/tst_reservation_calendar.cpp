@@ -329,6 +329,42 @@ private slots:
         }
     }
 
+    void theSheetsMonthPickerShowsItsSixthWeekClearOfTheSearch_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("650x600") << QSize(650, 600);
+    }
+
+    void theSheetsMonthPickerShowsItsSixthWeekClearOfTheSearch() {
+        QFETCH(QSize, window);
+        CitasScene scene(window);
+        fillSalon(scene);
+        scene.open();
+        scene.click(QStringLiteral("calendarTeam"));
+        auto* sheet = scene.app->findChild<AdaptiveSheet*>(QStringLiteral("staffPanelSheet"));
+        QVERIFY(sheet != nullptr);
+        QVERIFY(QTest::qWaitFor([sheet] { return sheet->isVisible(); }, 1000));
+        auto* picker = sheet->findChild<QCalendarWidget*>(QStringLiteral("panelPicker"));
+        // May 2027 runs into a sixth week: Monday 31 starts it.
+        picker->setCurrentPage(2027, 5);
+        auto* days = picker->findChild<QTableView*>();
+        const QModelIndex lastMonday = days->model()->index(6, 0);
+        QCOMPARE(lastMonday.data().toString(), QStringLiteral("31"));
+        QTRY_VERIFY(days->visualRect(lastMonday).isValid());
+        const auto inSheet = [sheet](const QWidget* widget, const QRect& rect) {
+            return QRect(widget->mapTo(sheet, rect.topLeft()), rect.size());
+        };
+        const QRect cell = inSheet(days->viewport(), days->visualRect(lastMonday));
+        QVERIFY(inSheet(days->viewport(), days->viewport()->rect()).contains(cell));
+        QVERIFY(inSheet(picker, picker->rect()).contains(cell));
+        auto* search = sheet->findChild<QLineEdit*>(QStringLiteral("staffSearch"));
+        QVERIFY(!inSheet(search, search->rect()).intersects(inSheet(picker, picker->rect())));
+        test::saveShots(*sheet, QStringLiteral("citas-panel-%1").arg(window.width()));
+        QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(lastMonday).center());
+        QTRY_COMPARE(scene.calendar().state().selectedDate, QDate(2027, 5, 31));
+        sheet->dismiss();
+    }
+
     void theNowLinePassesUnderTheBlocks_data() {
         QTest::addColumn<bool>("booked");
         QTest::newRow("a free noon shows the line") << false;

@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(scene.editor()->taxRegime(), QStringLiteral("616"));
         regime->setFocus();
         QCoreApplication::sendEvent(regime, &wheel);
-        QVERIFY(regime->currentData().toString() != QStringLiteral("616"));
+        QCOMPARE(regime->currentData().toString(), QStringLiteral("616"));
+        QCOMPARE(scene.editor()->taxRegime(), QStringLiteral("616"));
     }
 
     void aRegimeOutsideTheCatalogueShows616AndSavesItsOwnCode() {

@@ -3,6 +3,7 @@
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
+#include "support/text_room.h"
 #include "widgets/message_bar.h"
 #include "widgets/round_avatar.h"
 
@@ -175,6 +176,25 @@ private slots:
         QCOMPARE(scene.find<QLabel>("negocioHeaderKind")->text(), QStringLiteral("Taller / refacciones"));
         // The field keeps what was typed.
         QCOMPARE(scene.field("negocioTradeName")->text(), QStringLiteral("  Taller Ruiz "));
+    }
+
+    void aLongNameWrapsInTheHeaderAndEndsWithAnEllipsis_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1366") << 1366;
+    }
+
+    void aLongNameWrapsInTheHeaderAndEndsWithAnEllipsis() {
+        QFETCH(int, width);
+        const QString name =
+            QStringLiteral("Estética y Barbería Hermanos Gutiérrez de la Fuente Sucursal Centro Histórico ")
+                .repeated(5);
+        NegocioScene scene(UserRole::admin, [&name](test::TestStore& store) { store.setBusinessName(name); });
+        scene.window.resize(width, 700);
+        auto* shown = scene.find<QLabel>("negocioHeaderName");
+        QTRY_VERIFY2(test::showsItsTextWhole(*shown), qPrintable(shown->text()));
+        QVERIFY(shown->text().contains(u'\n'));
+        QVERIFY(shown->text().endsWith(QChar(0x2026)));
     }
 
     void typedFieldsSurviveAStoreNotification() {

@@ -1,6 +1,7 @@
 #include "home_scene.h"
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
+#include "support/text_room.h"
 #include "widgets/page_navigator.h"
 #include "widgets/tiles/metric_tile.h"
 
@@ -41,6 +42,27 @@ private slots:
         QCOMPARE(scene.text("greeting"), greeting);
         QCOMPARE(scene.text("businessName"), QStringLiteral("Abarrotes Sol"));
         QCOMPARE(scene.find<QPushButton>("businessKindChip")->text(), QStringLiteral("Tienda / abarrotes"));
+    }
+
+    void aLongBusinessNameWrapsAndEndsWithAnEllipsis_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1366") << 1366;
+    }
+
+    void aLongBusinessNameWrapsAndEndsWithAnEllipsis() {
+        QFETCH(int, width);
+        const QString name =
+            QStringLiteral("Estética y Barbería Hermanos Gutiérrez de la Fuente Sucursal Centro Histórico ")
+                .repeated(5);
+        HomeScene scene;
+        scene.fixture.putSetting("business_name", name);
+        scene.start(UserRole::admin, width);
+        auto* shown = scene.page().findChild<QLabel*>(QStringLiteral("businessName"));
+        QTRY_VERIFY2(test::showsItsTextWhole(*shown), qPrintable(shown->text()));
+        QVERIFY(shown->text().contains(u'\n'));
+        QVERIFY(shown->text().endsWith(QChar(0x2026)));
+        QCOMPARE(shown->toolTip(), name);
     }
 
     void theTilesTakeFourColumnsFrom900Pixels_data() {

@@ -4,6 +4,7 @@
 #include "features/mas/menu_rows.h"
 #include "navigation/device_dialogs.h"
 #include "support/app_scene.h"
+#include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
 #include "widgets/message_bar.h"
@@ -11,8 +12,10 @@
 #include "widgets/responsive_dialog.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace velto;
@@ -122,6 +125,34 @@ private slots:
                      std::optional<quarnel::Value>(choice));
         QCOMPARE(businessKindNames.name(scene.store().settings().businessKind), choice);
         QTRY_COMPARE(scene.row(Id::tipoEmpresa)->subtitle(), label);
+    }
+
+    void theKindSheetShowsEachRowWholeAndApart_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("800") << 800;
+        QTest::newRow("1366") << 1366;
+    }
+
+    void theKindSheetShowsEachRowWholeAndApart() {
+        QFETCH(int, width);
+        MasActionsScene scene;
+        scene.resize(width);
+        ResponsiveDialog* sheet = scene.open(Id::tipoEmpresa, QStringLiteral("businessKindSheet"));
+        QVERIFY(sheet != nullptr);
+        const QList<QPushButton*> rows =
+            sheet->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^businessKindRow-")));
+        QCOMPARE(rows.size(), 8);
+        QTRY_VERIFY(rows.front()->height() > 0);
+        test::saveShots(*sheet, QStringLiteral("tipo-empresa-%1").arg(width));
+        for (const QPushButton* row : rows) {
+            for (const QLabel* text : row->findChildren<QLabel*>()) {
+                QVERIFY2(row->rect().contains(text->geometry()), qPrintable(text->text()));
+                QVERIFY2(text->height() >= text->heightForWidth(text->width()), qPrintable(text->text()));
+            }
+            for (const QPushButton* other : rows)
+                QVERIFY(other == row || !other->geometry().intersects(row->geometry()));
+        }
+        sheet->reject();
     }
 
     void dismissingTheKindSheetChangesNothing() {

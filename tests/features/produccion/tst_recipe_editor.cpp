@@ -4,6 +4,7 @@
 #include "support/domain_metatypes.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
+#include "support/text_room.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 #include "widgets/responsive_dialog.h"
@@ -246,6 +247,82 @@ private slots:
         search->clear();
         QTest::keyClicks(search, "pastel");
         QCOMPARE(popup->model()->rowCount(), 0);
+    }
+
+    void aPickedIngredientShowsItsNameAndSku_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("byClick");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Enter") << "har" << false << "Harina (SKU-harina)";
+        QTest::newRow("click on the suggestion") << "hue" << true << "Huevo (SKU-huevo)";
+    }
+
+    void aPickedIngredientShowsItsNameAndSku() {
+        QFETCH(QString, typed);
+        QFETCH(bool, byClick);
+        QFETCH(QString, shown);
+        RecipeEditorScene scene;
+        QVERIFY(scene.start(QStringLiteral("pastel")));
+        scene.page->addLine();
+        QLineEdit* search = scene.row(0)->findChild<QLineEdit*>("ingredientSearch");
+        search->setFocus();
+        QTest::keyClicks(search, typed);
+        QAbstractItemView* popup = scene.row(0)->findChild<QCompleter*>()->popup();
+        QTRY_VERIFY(popup->isVisible());
+        if (byClick) {
+            const QRect first = popup->visualRect(popup->model()->index(0, 0));
+            QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, first.center());
+        } else {
+            QTest::keyClick(search, Qt::Key_Return);
+        }
+        QTRY_VERIFY(!popup->isVisible());
+        QCOMPARE(search->text(), shown);
+        QVERIFY(scene.page->draftLines().front().item.has_value());
+        // A later change of the line keeps what the field shows.
+        scene.typeQty(0, "2");
+        QCOMPARE(search->text(), shown);
+    }
+
+    void aCancelledDuplicateShowsTheIngredientTheLineKeeps() {
+        RecipeEditorScene scene;
+        QVERIFY(scene.start(QStringLiteral("pastel")));
+        scene.page->addLine();
+        scene.page->addLine();
+        scene.pick(0, "huevo");
+        scene.pick(1, "harina");
+        QLineEdit* search = scene.row(1)->findChild<QLineEdit*>("ingredientSearch");
+        search->setFocus();
+        search->selectAll();
+        QTest::keyClicks(search, "huevo");
+        QTest::keyClick(search, Qt::Key_Return);
+        ResponsiveDialog* dialog = scene.dialog("duplicateIngredientDialog");
+        QVERIFY(dialog);
+        RecipeEditorScene::press(dialog, "Cancelar");
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(scene.page->draftLines().at(1).item->id, QStringLiteral("harina"));
+        QTRY_COMPARE(search->text(), QStringLiteral("Harina (SKU-harina)"));
+    }
+
+    void theAvailabilityShowsTwoWholeLinesAtMost_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide row") << 1000;
+        QTest::newRow("narrow card") << 800;
+    }
+
+    void theAvailabilityShowsTwoWholeLinesAtMost() {
+        QFETCH(int, width);
+        RecipeEditorScene scene;
+        QVERIFY(scene.start(QStringLiteral("pastel"), width));
+        scene.page->addLine();
+        scene.pick(0, "harina");
+        auto* availability = scene.row(0)->findChild<QLabel*>("ingredientAvailability");
+        QTRY_VERIFY(availability->isVisible());
+        const QString whole = availability->toolTip();
+        QVERIFY(whole.startsWith(QStringLiteral("Disponible: ")));
+        QVERIFY2(test::showsItsTextWhole(*availability), qPrintable(availability->text()));
+        const QStringList lines = availability->text().split(u'\n');
+        QVERIFY(lines.size() <= 2);
+        QVERIFY(availability->text().endsWith(QChar(0x2026)) || lines.join(u' ') == whole);
     }
 
     void aDuplicateIsMergedIntoTheExistingRow() {

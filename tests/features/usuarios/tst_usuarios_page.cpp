@@ -169,6 +169,31 @@ private slots:
         QVERIFY(scene.card(caro->id));
     }
 
+    void theMessageOfANewUserLeavesTheButtonInSight_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("700x600") << QSize(700, 600);
+        QTest::newRow("800x600") << QSize(800, 600);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+
+    void theMessageOfANewUserLeavesTheButtonInSight() {
+        QFETCH(QSize, size);
+        AdminScene scene;
+        QVERIFY(scene.show(size));
+        UserEditor* editor = scene.openEditor();
+        QVERIFY(editor);
+        UsersScene::type(editor, "userEditorName", "Caro Ruiz");
+        UsersScene::type(editor, "userEditorUsername", "caro");
+        UsersScene::type(editor, "userEditorPassword", "12345678");
+        QTest::keyClick(editor->findChild<QLineEdit*>("userEditorPassword"), Qt::Key_Return);
+        QTRY_COMPARE(scene.message(), QStringLiteral("Usuario creado"));
+        const auto* add = scene.find<QPushButton>(QStringLiteral("addUser"));
+        QVERIFY(add->isVisible());
+        const QRect button(add->mapTo(&scene.window, QPoint(0, 0)), add->size());
+        QVERIFY(!scene.bar->geometry().intersects(button));
+        QVERIFY(scene.window.rect().contains(scene.bar->geometry()));
+    }
+
     void anEmptyPasswordKeepsTheStoredOneAndRaisesTheVersion() {
         AdminScene scene;
         AppUser beto = scene.stored("u-beto");

@@ -37,7 +37,7 @@ struct UsersScene {
     }
     void signInAs(const QString& id) { store().setCurrentUser(stored(id)); }
 
-    [[nodiscard]] bool show() {
+    [[nodiscard]] bool show(QSize size = {900, 720}) {
         auto* layout = new QVBoxLayout(&window);
         layout->setContentsMargins(0, 0, 0, 0);
         auto* navigator = new PageNavigator(&window);
@@ -45,7 +45,7 @@ struct UsersScene {
         page = new UsuariosPage(store(), navigator);
         navigator->setBase(page);
         bar = new MessageBar(window);
-        window.resize(900, 720);
+        window.resize(size);
         window.show();
         window.activateWindow();
         return QTest::qWaitForWindowActive(&window);
