@@ -1,6 +1,7 @@
 #include "data/cloud/velto_sync_api.h"
 #include "quarnel/json_text.h"
 #include "support/cloud_fixture.h"
+#include "support/map_fixtures.h"
 #include "support/value_metatypes.h"
 
 #include <QtTest>
@@ -159,6 +160,50 @@ private slots:
         QCOMPARE(hasMore, (QList<bool>{true, true, false}));
         QCOMPARE(fixture.cloud.receivedOn(u"/v1/sync/pull").back().queryValue(u"since"),
                  std::optional(QStringLiteral("c200")));
+    }
+
+    void whatADevicePushesReachesTheOtherDevicesOfItsBusinessOnly() {
+        CloudFixture fixture;
+        // A device named for its business is served before it ever pushes.
+        fixture.cloud.enrolDevice("tok-otro-2", "b2");
+        const VeltoSyncApi api(fixture.http());
+        const auto pushAs = [&](const QString& token, const std::vector<Map>& events) {
+            return summary(QCoro::waitFor(api.push(events, token)));
+        };
+        const auto pulledIds = [&](const QString& token, const QString& cursor) {
+            const Map page = QCoro::waitFor(api.pull(token, cursor));
+            QStringList ids;
+            for (const Value& pulled : page.value(u"changes").toList())
+                ids.append(pulled.toMap().value(u"id").toText());
+            return std::pair{ids, page.value(u"cursor").toText()};
+        };
+        const Map first = outboxRecord("e1", "catalog.saved", "k1");
+        QCOMPARE(pushAs("tok-1", {first, outboxRecord("e2", "quote.saved", "k2")}),
+                 QStringLiteral("e1=accepted;e2=accepted"));
+        QCOMPARE(pushAs("tok-2", {outboxRecord("e3", "catalog.saved", "k3"),
+                                  outboxRecord("e1", "catalog.saved", "k1")}),
+                 QStringLiteral("e1=duplicate;e3=accepted"));
+        QCOMPARE(
+            pushAs("tok-otro", {test::with(outboxRecord("e4", "catalog.saved", "k4"), "businessId", "b2")}),
+            QStringLiteral("e4=accepted"));
+        QCOMPARE(test::errorOf<VeltoSyncException>(api.push(
+                     {test::with(outboxRecord("e5", "catalog.saved", "k5"), "businessId", "b2")}, "tok-1")),
+                 std::optional<QString>("El dispositivo es de otro negocio"));
+
+        QCOMPARE(pulledIds("tok-2", {}), (std::pair{QStringList{"e1", "e2"}, QStringLiteral("c4")}));
+        QCOMPARE(pulledIds("tok-1", {}), (std::pair{QStringList{"e3"}, QStringLiteral("c4")}));
+        QCOMPARE(pulledIds("tok-otro", {}), (std::pair{QStringList(), QStringLiteral("c4")}));
+        QCOMPARE(pulledIds("tok-otro-2", {}), (std::pair{QStringList{"e4"}, QStringLiteral("c4")}));
+        QCOMPARE(QCoro::waitFor(api.pull("tok-2", {})).value(u"changes").toList().at(0),
+                 Value(Map{{"id", "e1"},
+                           {"type", "catalog.saved"},
+                           {"entityId", "e1"},
+                           {"payload", first.value(u"payload")},
+                           {"createdAt", first.value(u"createdAt")}}));
+
+        QCOMPARE(pushAs("tok-2", {outboxRecord("e6", "catalog.saved", "k6")}), QStringLiteral("e6=accepted"));
+        QCOMPARE(pulledIds("tok-1", "c4"), (std::pair{QStringList{"e6"}, QStringLiteral("c5")}));
+        QCOMPARE(pulledIds("tok-2", "c4"), (std::pair{QStringList(), QStringLiteral("c5")}));
     }
 
     void publishingSendsTheUsersAndReturnsTheDirectoryAnswer() {

@@ -60,7 +60,11 @@ public:
     // "conflict", with the conflict id when one is given.
     void conflictOnEventId(const QString& eventId, std::optional<QString> conflictId = std::nullopt);
     void conflictOnType(const QString& type, std::optional<QString> conflictId = std::nullopt);
-    // The events other devices pushed, served by the pull in this order.
+    // A device is known by its session token and belongs to one business: the one named here, else
+    // that of the events of its first push. The events a device pushes are kept for its business and
+    // served, in arrival order, to the business's other devices.
+    void enrolDevice(const QString& token, const QString& businessId);
+    // Changes of a device the stand-in does not know, served to every device after what came before.
     void addPullChanges(const quarnel::List& changes);
     // The events this stand-in accepted from pushes, in arrival order.
     const std::vector<quarnel::Map>& acceptedEvents() const { return accepted; }
@@ -104,8 +108,16 @@ private:
     };
 
     CannedAnswer answer(const ReceivedRequest& request);
+    // One change as the pull serves it; from a loaded change there is no business nor device.
+    struct LoggedChange {
+        std::optional<QString> businessId;
+        QString pushedBy;      // the device's token
+        quarnel::Value change; // a loaded one may be anything
+    };
+
     CannedAnswer push(const ReceivedRequest& request);
     CannedAnswer pull(const ReceivedRequest& request) const;
+    bool servesTo(const LoggedChange& logged, const QString& token) const;
     CannedAnswer publishUsers(const ReceivedRequest& request);
     CannedAnswer pullCustomers(const ReceivedRequest& request) const;
     CannedAnswer pushCustomers(const ReceivedRequest& request);
@@ -127,7 +139,8 @@ private:
     QHash<QString, std::optional<QString>> conflictEventIds;
     QHash<QString, std::optional<QString>> conflictTypes;
     QSet<QString> seenIdempotencyKeys;
-    quarnel::List pullChanges;
+    QHash<QString, QString> deviceBusinesses; // business id by device token
+    std::vector<LoggedChange> changeLog;      // a pull cursor is a position in it
     std::vector<quarnel::Map> accepted;
 
     QHash<QString, quarnel::Map> users;

@@ -16,17 +16,53 @@ void CloudStandIn::conflictOnType(const QString& type, std::optional<QString> co
     conflictTypes.insert(type, std::move(conflictId));
 }
 
-void CloudStandIn::addPullChanges(const List& changes) {
-    for (const Value& change : changes)
-        pullChanges.append(change);
+void CloudStandIn::enrolDevice(const QString& token, const QString& businessId) {
+    deviceBusinesses.insert(token, businessId);
 }
 
-// Conflicts come first as told; otherwise an idempotency key seen before is a duplicate.
+void CloudStandIn::addPullChanges(const List& changes) {
+    for (const Value& change : changes)
+        changeLog.push_back({.businessId = std::nullopt, .pushedBy = {}, .change = change});
+}
+
+namespace stand_in {
+
+// The session token of the calling device; the request has passed the Bearer check.
+QString deviceTokenOf(const ReceivedRequest& request) {
+    return QString::fromUtf8(request.header("authorization").value_or(QByteArray()).mid(7));
+}
+
+// A pushed event as the other devices pull it.
+Map pulledChangeOf(const Map& event) {
+    Map change;
+    for (const QStringView key : {u"id", u"type", u"entityId", u"payload", u"createdAt"})
+        change.insert(key.toString(), event.value(key));
+    return change;
+}
+
+} // namespace stand_in
+
+// Conflicts come first as told; otherwise an idempotency key seen before is a duplicate. A device
+// pushes for its own business only.
 CannedAnswer CloudStandIn::push(const ReceivedRequest& request) {
     const Map body = request.json();
     const List* events = body.value(u"events").listIf();
     if (!events)
         return stand_in::refusal(400, QStringLiteral("Solicitud inválida"));
+    const QString token = stand_in::deviceTokenOf(request);
+    std::optional<QString> business =
+        deviceBusinesses.contains(token) ? std::optional(deviceBusinesses.value(token)) : std::nullopt;
+    for (const Value& element : *events) {
+        const QString eventBusiness =
+            element.isMap() ? text(element.toMap().value(u"businessId")) : QString();
+        if (!business)
+            business = eventBusiness;
+        if (eventBusiness != *business)
+            return stand_in::refusal(403, QStringLiteral("El dispositivo es de otro negocio"));
+    }
+    if (business && !business->isEmpty())
+        deviceBusinesses.insert(token, *business);
+
     List results;
     for (const Value& element : *events) {
         const Map* event = element.mapIf();
@@ -53,6 +89,8 @@ CannedAnswer CloudStandIn::push(const ReceivedRequest& request) {
             if (!seen) {
                 seenIdempotencyKeys.insert(key);
                 accepted.push_back(*event);
+                changeLog.push_back(
+                    {.businessId = business, .pushedBy = token, .change = stand_in::pulledChangeOf(*event)});
             }
         }
         results.append(result);
@@ -60,9 +98,20 @@ CannedAnswer CloudStandIn::push(const ReceivedRequest& request) {
     return stand_in::json(Map{{QStringLiteral("results"), results}});
 }
 
+// A device is served its business's changes that other devices pushed, and the loaded ones.
+bool CloudStandIn::servesTo(const LoggedChange& logged, const QString& token) const {
+    if (!logged.businessId)
+        return true;
+    return logged.pushedBy != token && deviceBusinesses.contains(token) &&
+           deviceBusinesses.value(token) == *logged.businessId;
+}
+
+// The cursor is the position in the log after the last change looked at, so a device's own changes
+// and those of other businesses are passed over without being served.
 CannedAnswer CloudStandIn::pull(const ReceivedRequest& request) const {
-    const auto start = stand_in::cursorPosition(request.queryValue(u"since").value_or(QStringLiteral("c0")),
-                                                pullChanges.size());
+    const qsizetype logSize = qsizetype(changeLog.size());
+    const auto start =
+        stand_in::cursorPosition(request.queryValue(u"since").value_or(QStringLiteral("c0")), logSize);
     if (!start)
         return stand_in::refusal(400, QStringLiteral("Cursor desconocido"));
     bool ok = true;
@@ -70,13 +119,20 @@ CannedAnswer CloudStandIn::pull(const ReceivedRequest& request) const {
         request.queryValue(u"limit") ? request.queryValue(u"limit")->toLongLong(&ok) : 100;
     if (!ok || limit < 1)
         return stand_in::refusal(400, QStringLiteral("Límite inválido"));
-    const qsizetype end = std::min(*start + limit, pullChanges.size());
+    const QString token = stand_in::deviceTokenOf(request);
+    const auto served = [&](qsizetype index) { return servesTo(changeLog[std::size_t(index)], token); };
     List page;
-    for (qsizetype index = *start; index < end; ++index)
-        page.append(pullChanges.at(index));
+    qsizetype end = *start;
+    for (; end < logSize && page.size() < limit; ++end) {
+        if (served(end))
+            page.append(changeLog[std::size_t(end)].change);
+    }
+    bool hasMore = false;
+    for (qsizetype index = end; index < logSize && !hasMore; ++index)
+        hasMore = served(index);
     return stand_in::json(Map{{QStringLiteral("changes"), page},
                               {QStringLiteral("cursor"), stand_in::cursorAt(end)},
-                              {QStringLiteral("hasMore"), end < pullChanges.size()}});
+                              {QStringLiteral("hasMore"), hasMore}});
 }
 
 // A user new to the directory is published with its version; one already there "exists".

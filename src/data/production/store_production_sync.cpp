@@ -121,6 +121,16 @@ void VeltoStore::applyProductionSyncPayload(const QString& batchId, const quarne
     }
 }
 
+// Stored ahead of its batch, or while the batch is set aside, the movement would count as already
+// written when the batch is applied, and the batch would then move no stock.
+bool VeltoStore::awaitsItsBatch(const quarnel::Map& movement) const {
+    const std::optional<QString> batchId = textOf(movement.value(u"productionBatchId"));
+    if (!batchId || batchId->isEmpty())
+        return false;
+    const std::optional<quarnel::Map> batch = stores.productionBatches.record(*batchId).get(db());
+    return !batch || productionStatusOf(*batch) != ProductionBatchStatus::applied;
+}
+
 void VeltoStore::setProductionAside(const QString& batchId, const quarnel::Map& payload,
                                     const InventoryConflict& conflict) {
     stores.productionBatches.record(batchId).put(

@@ -55,6 +55,14 @@ void VeltoStore::putArrivalsInTxn(quarnel::Transaction& txn, const TrackedArriva
         stores.stockSerials.record(serial.id).put(txn, serial.toMap());
 }
 
+// The other devices take the received articles' stock, lots and serials as the receipt left them.
+void VeltoStore::enqueueReceivedStock(const Purchase& purchase) {
+    QStringList received;
+    for (const PurchaseLine& line : purchase.lines)
+        received.append(line.itemId);
+    enqueueInventorySnapshots(received);
+}
+
 void VeltoStore::savePurchase(const Purchase& purchase, const LineTracking& tracking) {
     if (!current.currentUser)
         throw StateError(QStringLiteral("Inicia sesión para registrar la recepción."));
@@ -109,6 +117,7 @@ void VeltoStore::savePurchase(const Purchase& purchase, const LineTracking& trac
                        QStringLiteral("purchase.created"));
     });
     reload();
+    enqueueReceivedStock(purchase);
 }
 
 } // namespace velto

@@ -169,6 +169,7 @@ Purchase VeltoStore::receiveAgainstOrder(const PurchaseOrder& order, const Order
                        QStringLiteral("purchase.created"));
     });
     reload();
+    enqueueReceivedStock(purchase);
     return purchase;
 }
 

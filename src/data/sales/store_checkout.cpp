@@ -52,8 +52,9 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     sale.dofRate = current.rates.dofRate;
     sale.totalMxn = totalMxn;
 
+    QStringList moved;
     try {
-        db().transaction([&](quarnel::Transaction& txn) { writeSale(txn, sale, charged, rate); });
+        db().transaction([&](quarnel::Transaction& txn) { moved = writeSale(txn, sale, charged, rate); });
     } catch (...) {
         // Lots and serials taken in memory go back to what is stored.
         reload();
@@ -63,11 +64,13 @@ Sale VeltoStore::checkout(PaymentMethod primaryMethod, const std::vector<SalePay
     current.settings.lastTicketNo = sale.ticketNo;
     current.ticket = OpenTicket{};
     reload();
-    trySyncOutbox();
+    // The other devices take the articles' stock as the sale left it; this also pushes the sale.
+    enqueueInventorySnapshots(moved);
     return sale;
 }
 
-void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate) {
+QStringList VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket,
+                                  double rate) {
     saleMovementsWritten.clear();
     putSetting(txn, QStringLiteral("last_ticket_no"), QString::number(sale.ticketNo));
     for (const CartLine& line : ticket.cart)
@@ -75,8 +78,9 @@ void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTick
     const quarnel::Map map = sale.toMap();
     stores.sales.record(sale.id).put(txn, map);
     putOutboxInTxn(txn, sale.createdAt, sale.id, sale.id, map, QStringLiteral("sale.created"));
-    queueSaleMovements(txn, sale);
+    QStringList moved = queueSaleMovements(txn, sale);
     writeSaleRelations(txn, sale, ticket);
+    return moved;
 }
 
 SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,
@@ -104,13 +108,17 @@ SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation>
 }
 
 // The movements the sale's lines wrote, in key order; the movement store is not searched.
-void VeltoStore::queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) {
+QStringList VeltoStore::queueSaleMovements(quarnel::Transaction& txn, const Sale& sale) {
     std::vector<StockMovement> movements = std::exchange(saleMovementsWritten, {});
     std::erase_if(movements, [&](const StockMovement& movement) { return movement.saleId != sale.id; });
     std::ranges::sort(movements, {}, &StockMovement::id);
-    for (const StockMovement& movement : movements)
+    QStringList moved;
+    for (const StockMovement& movement : movements) {
         putOutboxInTxn(txn, sale.createdAt, movement.id, movement.id, movement.toMap(),
                        QStringLiteral("stock_movement.saved"));
+        moved.append(movement.itemId);
+    }
+    return moved;
 }
 
 } // namespace velto

@@ -112,11 +112,22 @@ quarnel::Map VeltoStore::inventorySnapshot(const CatalogItem& item) const {
 }
 
 void VeltoStore::enqueueInventorySnapshot(const QString& itemId) {
-    const CatalogItem* item = itemById(itemId);
-    if (!item)
-        return;
-    enqueueSyncEvent(itemId, QStringLiteral("inventory-%1-%2").arg(itemId, uniqueMicros()),
-                     inventorySnapshot(*item), QStringLiteral("inventory.saved"));
+    enqueueInventorySnapshots({itemId});
+}
+
+// The stock states of the articles as the store now holds them go out as one change.
+void VeltoStore::enqueueInventorySnapshots(QStringList itemIds) {
+    itemIds.removeDuplicates();
+    const DateTime at = now();
+    db().transaction([&](quarnel::Transaction& txn) {
+        for (const QString& itemId : itemIds) {
+            const CatalogItem* item = itemById(itemId);
+            if (item && item->tracksStock())
+                putOutboxInTxn(txn, at, itemId, QStringLiteral("inventory-%1-%2").arg(itemId, uniqueMicros()),
+                               inventorySnapshot(*item), QStringLiteral("inventory.saved"));
+        }
+    });
+    trySyncOutbox();
 }
 
 void VeltoStore::saveLot(const StockLot& lot) {

@@ -5,8 +5,12 @@
 namespace velto {
 
 QString UniqueMicros::next(const DateTime& at) {
+    return QString::number(nextNumber(at));
+}
+
+qint64 UniqueMicros::nextNumber(const DateTime& at) {
     last = std::max(at.microsecondsSinceEpoch(), last + 1);
-    return QString::number(last);
+    return last;
 }
 
 } // namespace velto

@@ -11,6 +11,7 @@ namespace velto {
 class UniqueMicros {
 public:
     QString next(const DateTime& at);
+    qint64 nextNumber(const DateTime& at);
 
 private:
     qint64 last = 0;

@@ -825,6 +825,7 @@ protected:
     // The article's lots, serials and balances as another device replaces them with.
     quarnel::Map inventorySnapshot(const CatalogItem& item) const;
     void enqueueInventorySnapshot(const QString& itemId);
+    void enqueueInventorySnapshots(QStringList itemIds);
     // The current time in microseconds, later than any it gave before: two movements of one
     // operation never share an id.
     QString uniqueMicros();
@@ -942,8 +943,9 @@ private:
     double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;
     SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
     // The ticket's lines and what it charges besides them, as `ticket` holds them.
-    void writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate);
-    void queueSaleMovements(quarnel::Transaction& txn, const Sale& sale);
+    // Both give the articles whose stock the sale moved.
+    QStringList writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate);
+    QStringList queueSaleMovements(quarnel::Transaction& txn, const Sale& sale);
     // What a sale changes beside its own records, in its transaction so that none of it is lost
     // or applied twice: the buyer's points, the charged appointment, quote and opportunity.
     void writeSaleRelations(quarnel::Transaction& txn, const Sale& sale, const OpenTicket& ticket);
@@ -1225,6 +1227,8 @@ private:
                                   const StockPlace& place, const DateTime& at) const;
     // Writes the lots and serials a receipt brings.
     void putArrivalsInTxn(quarnel::Transaction& txn, const TrackedArrivals& arrivals);
+    // After the receipt: queues its articles' stock states for the other devices.
+    void enqueueReceivedStock(const Purchase& purchase);
     // The receiving place: the warehouse asked for, at the location asked for or its default one.
     std::pair<Warehouse, std::optional<WarehouseLocation>> receivingPlace(const OrderReceipt& receipt) const;
     // The orders stored under those ids, in that order; a missing one is left out.
@@ -1290,6 +1294,8 @@ private:
     // Production batches of other devices (store_production_sync.cpp): each applied, kept as this
     // device's own, set aside as a conflict or taken as a decision made elsewhere.
     void applyProductionSyncPayload(const QString& batchId, const quarnel::Map& payload);
+    // A movement of a batch that is not applied here: it enters the ledger only with its batch.
+    bool awaitsItsBatch(const quarnel::Map& movement) const;
     // Stores the batch as pending and, unless one is open already, its conflict with its event.
     void setProductionAside(const QString& batchId, const quarnel::Map& payload,
                             const InventoryConflict& conflict);
@@ -1334,6 +1340,8 @@ private:
     bool signInReadied = false;
     bool businessLoadedOnce = false;
     UniqueMicros movementClock;
+    // Only orders the outbox's writes, so writers that are otherwise const may queue events.
+    mutable UniqueMicros outboxClock;
     std::shared_ptr<quarnel::Database> database;
     std::unique_ptr<StoreServices> domainServices;
     QNetworkAccessManager network;

@@ -131,6 +131,8 @@ bool VeltoStore::applyRemoteSaleDeletion(const RemoteChange& change) {
 // A movement is history: a local one is never overwritten; a differing remote copy is kept beside it.
 bool VeltoStore::applyRemoteStockMovement(const RemoteChange& change) {
     readRemote<StockMovement>(change.payload);
+    if (awaitsItsBatch(change.payload))
+        return true;
     const quarnel::RecordRef local = stores.stockMovements.record(change.entityId);
     const std::optional<quarnel::Map> stored = local.get(db());
     if (!stored) {

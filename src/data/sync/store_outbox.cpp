@@ -18,7 +18,8 @@ void VeltoStore::putOutboxInTxn(quarnel::Transaction& txn, const DateTime& creat
                           .type = type,
                           .entityId = entityId,
                           .payload = payload,
-                          .createdAt = createdAt};
+                          .createdAt = createdAt,
+                          .sequence = outboxClock.nextNumber(now())};
     stores.outbox.record(eventId).put(txn, event.toMap());
 }
 

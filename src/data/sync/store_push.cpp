@@ -19,13 +19,15 @@ bool isUserEvent(const quarnel::Map& record) {
     return textOf(record.value(u"type")).value_or(QString()).startsWith(QLatin1String("user."));
 }
 
-// The oldest pending events that are not blocked by a conflict. Blocked events are passed over before
+// The oldest pending events that are not blocked by a conflict, those of one moment in the order they
+// were written. Blocked events are passed over before
 // the batch is counted, so however many of them pile up they never keep newer events from going out.
 std::vector<quarnel::RecordSnapshot> pendingEvents(const quarnel::Database& database,
                                                    const quarnel::StoreRef& outbox) {
     quarnel::Finder pending;
     pending.filter = quarnel::Filter::notEquals(QStringLiteral("done"), true);
-    pending.sortOrders = {{.field = QStringLiteral("createdAt"), .ascending = true}};
+    pending.sortOrders = {{.field = QStringLiteral("createdAt"), .ascending = true},
+                          {.field = QStringLiteral("sequence"), .ascending = true}};
     std::vector<quarnel::RecordSnapshot> sendable;
     for (quarnel::RecordSnapshot& snapshot : outbox.find(database, pending)) {
         if (qsizetype(sendable.size()) == pushBatchSize)

@@ -33,7 +33,8 @@ quarnel::Map SyncEvent::toMap() const {
                         {QStringLiteral("createdAt"), sortableUtcText(createdAt)},
                         {QStringLiteral("schemaVersion"), schemaVersion},
                         {QStringLiteral("idempotencyKey"), idempotencyKey()},
-                        {QStringLiteral("done"), done}};
+                        {QStringLiteral("done"), done},
+                        {QStringLiteral("sequence"), sequence}};
 }
 
 namespace eventIds {

@@ -18,6 +18,9 @@ struct SyncEvent {
     DateTime createdAt;
     qint64 schemaVersion = 1;
     bool done = false;
+    // Rises with every event written, so events of one moment (a batch and its movements) go out in
+    // the order they were written.
+    qint64 sequence = 0;
 
     // "{businessId}:{type}:{entityId}:{id}:v{schemaVersion}": the cloud answers "duplicate" for a key
     // it has already taken.

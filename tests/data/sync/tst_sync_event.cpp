@@ -18,8 +18,9 @@ private slots:
                               .payload = quarnel::Map{{QStringLiteral("id"), QStringLiteral("i1")}},
                               .createdAt = test::syncMoment.toLocal()};
         const quarnel::Map map = event.toMap();
-        QCOMPARE(map.keys(), (std::vector<QString>{"id", "businessId", "type", "entityId", "payload",
-                                                   "createdAt", "schemaVersion", "idempotencyKey", "done"}));
+        QCOMPARE(map.keys(),
+                 (std::vector<QString>{"id", "businessId", "type", "entityId", "payload", "createdAt",
+                                       "schemaVersion", "idempotencyKey", "done", "sequence"}));
         QCOMPARE(map.value(u"idempotencyKey"),
                  quarnel::Value(QStringLiteral("b1:catalog.saved:i1:catalog-i1-7:v1")));
         QCOMPARE(map.value(u"createdAt"), quarnel::Value(QStringLiteral("2025-12-06T05:46:40.123456Z")));

@@ -83,6 +83,20 @@ private slots:
         QCOMPARE(scene.record(oldestFirst.front()).value(u"done"), quarnel::Value(true));
     }
 
+    void eventsOfOneMomentGoOutInTheOrderTheyWereWritten() {
+        PushScene scene;
+        scene.start();
+        // A batch's events share its moment; their ids sort the other way round.
+        const QStringList written{"production-prd_1", "mv_b", "mv_a", "inventory-harina-1-harina"};
+        for (const QString& id : written)
+            scene.queue(id, 0);
+        scene.queue("catalog-earlier", -1);
+        scene.signInDevice();
+
+        QCOMPARE(scene.push(), 5);
+        QCOMPARE(scene.sentIds(0), QStringList{"catalog-earlier"} + written);
+    }
+
     void eventsBlockedByAConflictDoNotHoldBackTheRest() {
         PushScene scene;
         scene.start();
