@@ -79,8 +79,7 @@ void VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTick
     writeSaleRelations(txn, sale, ticket);
 }
 
-SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,
-                                double rate) const {
+SaleLine VeltoStore::saleLineOf(const CartLine& line, SaleConsumption taken, double rate) const {
     // The article as the catalogue holds it now; the ticket's copy when it has gone.
     const CatalogItem* listed = itemById(line.item.id);
     const CatalogItem& item = listed ? *listed : line.item;
@@ -92,14 +91,16 @@ SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation>
     sold.listedUnitPrice = line.price;
     sold.listedCurrency = line.priceCurrency;
     sold.priceSource = line.priceSource;
-    sold.lotId = allocations.empty() ? line.lotId : std::optional(allocations.front().lotId);
+    const auto firstLot =
+        std::ranges::find_if(taken.pieces, [](const LotAllocation& piece) { return !piece.lotId.isEmpty(); });
+    sold.lotId = firstLot == taken.pieces.end() ? line.lotId : std::optional(firstLot->lotId);
     sold.cfdiProductServiceCode = item.cfdiProductServiceCode;
     sold.cfdiUnitCode = item.cfdiUnitCode;
     sold.cfdiUnitName = item.cfdiUnitName;
     sold.cfdiTaxObject = item.cfdiTaxObject;
     sold.cfdiIvaRate = item.cfdiIvaRate;
-    sold.serialIds = line.serialIds;
-    sold.lotAllocations = std::move(allocations);
+    sold.serialIds = std::move(taken.serialIds);
+    sold.lotAllocations = std::move(taken.pieces);
     return sold;
 }
 

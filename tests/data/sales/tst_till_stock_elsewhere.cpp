@@ -5,6 +5,7 @@
 
 using namespace velto;
 using test::refusal;
+using test::TestStore;
 using test::TicketScene;
 
 namespace {
