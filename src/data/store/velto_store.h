@@ -263,7 +263,9 @@ public:
     // warehouse, where every record counts at the till.
     std::vector<PlacedStock> stockAwayFromPos(const CatalogItem& item) const;
     // A refusal at the till: `lead` and the article's name ("Sin existencias de Coca-Cola"), then how
-    // many there are here and where the rest lies ("...: hay 6 aquí y 3 en Bodega 2").
+    // many there are here and where the rest lies ("...: hay 6 aquí y 3 en Bodega 2"); for a dish made
+    // to order, how many more whole dishes the ticket can still take here ("...: se pueden agregar 3 más
+    // aquí"); at the kiosk, no figure unless the article shows its stock there.
     QString tillStockRefusal(const QString& lead, const CatalogItem& item) const;
     // The balance at one place; a missing location means the warehouse's default one.
     double stockAtLocation(const QString& itemId, const std::optional<QString>& locationId,
