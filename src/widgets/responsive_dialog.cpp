@@ -5,6 +5,7 @@
 #include "widgets/dim/window_dim.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/settlement.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ ResponsiveDialog::ResponsiveDialog(QWidget* parent, QString title, QWidget* body
     , title(std::move(title))
     , iconName(std::move(iconName))
     , body(body)
+    , refusal(refusalNote(QStringLiteral("responsiveDialogRefusal"), this))
     , scrollable(scrollable) {
     // Both forms are drawn by the dialog itself: the rounded card or the page over the window.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -151,8 +153,15 @@ QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
     co_return result;
 }
 
+void ResponsiveDialog::showRefusal(const QString& text) {
+    velto::showRefusal(*refusal, text);
+    refit();
+}
+
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     chosen.reset();
+    refusal->clear();
+    refusal->hide();
     QWidget* const window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     if (window != watchedWindow) {
         if (watchedWindow != nullptr)
@@ -278,6 +287,7 @@ QWidget* ResponsiveDialog::buildCentred() {
     } else {
         column->addWidget(body, 1);
     }
+    column->addWidget(refusal);
     if (!actions.empty())
         column->addWidget(buildActionRow(card, 0));
     return card;
@@ -315,6 +325,7 @@ QWidget* ResponsiveDialog::buildPage() {
     auto* bodyColumn = new QVBoxLayout(bodyBox);
     bodyColumn->setContentsMargins(16, 16, 16, 16);
     bodyColumn->addWidget(body);
+    bodyColumn->addWidget(refusal);
     column->addWidget(bodyBox);
     if (!actions.empty())
         column->addWidget(buildActionRow(content, 12));
