@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -154,7 +155,14 @@ QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
 }
 
 void ResponsiveDialog::showRefusal(const QString& text) {
-    velto::showRefusal(*refusal, text);
+    // What one action raises reads together, a message a line; the next action's replace them.
+    static constexpr char raisedThisTurn[] = "veltoRaisedThisTurn";
+    const bool adding = refusal->property(raisedThisTurn).toBool() && refusal->isVisibleTo(this);
+    if (!adding) {
+        refusal->setProperty(raisedThisTurn, true);
+        QTimer::singleShot(0, refusal, [note = refusal] { note->setProperty(raisedThisTurn, false); });
+    }
+    velto::showRefusal(*refusal, adding ? refusal->text() + u'\n' + text : text);
     refit();
 }
 

@@ -30,4 +30,10 @@ inline QString dialogRefusal(const ResponsiveDialog& dialog) {
     return shownNote(dialog, QStringLiteral("responsiveDialogRefusal"));
 }
 
+// What a dialog tells within itself after an action, "" when it tells nothing.
+inline QString dialogMessage(const QWidget& dialog) {
+    const QString shown = shownNote(dialog, QStringLiteral("responsiveDialogRefusal"));
+    return shown == QStringLiteral("hidden") ? QString() : shown;
+}
+
 } // namespace velto::test

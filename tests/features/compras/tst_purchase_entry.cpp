@@ -64,7 +64,9 @@ PurchaseEntryDialog* openEntryFromTheList(ComprasScene& scene) {
     return dialog;
 }
 
+// A user types after what the previous tap raised has been shown: a turn of the event loop apart.
 void retype(QLineEdit* field, const QString& text) {
+    QCoreApplication::processEvents();
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
@@ -306,7 +308,7 @@ private slots:
         QCOMPARE(scene.message(), QString());
         QCOMPARE(dialog->quantityInput()->text(), QStringLiteral("3"));
         QCOMPARE(dialog->product()->id, QStringLiteral("y1"));
-        test::saveShots(*scene.app->window(), QStringLiteral("entrada-rechazo-%1").arg(window.width()));
+        test::saveShots(*dialog, QStringLiteral("entrada-rechazo-%1").arg(window.width()));
     }
 
     void aSerialArticleEntersWithItsSerials() {
