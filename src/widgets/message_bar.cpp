@@ -2,6 +2,7 @@
 
 #include "theme/velto_theme.h"
 #include "widgets/floating_cover.h"
+#include "widgets/responsive_dialog.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -94,6 +95,11 @@ MessageBar* MessageBar::of(const QWidget* widget) {
 void showMessage(const QWidget* screen, const QString& text, std::chrono::milliseconds duration) {
     if (screen == nullptr || !screen->isVisible())
         return;
+    // The window's bar lies under an open dialog: a dialog says it within itself.
+    if (auto* dialog = qobject_cast<ResponsiveDialog*>(screen->window())) {
+        dialog->showRefusal(text);
+        return;
+    }
     if (MessageBar* bar = MessageBar::of(screen))
         bar->post(text, duration);
 }

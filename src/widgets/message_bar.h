@@ -48,7 +48,8 @@ private:
     std::deque<Message> waiting;
 };
 
-// Shows the message in the bar of the screen's window, only while the screen is still shown.
+// Shows the message in the bar of the screen's window, only while the screen is still shown; a screen
+// inside a dialog shows it within that dialog, whose window the bar lies under.
 void showMessage(const QWidget* screen, const QString& text,
                  std::chrono::milliseconds duration = MessageBar::defaultDuration);
 

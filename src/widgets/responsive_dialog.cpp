@@ -5,6 +5,7 @@
 #include "widgets/dim/window_dim.h"
 #include "widgets/flow_layout.h"
 #include "widgets/icon_glyph.h"
+#include "widgets/labels/text_labels.h"
 #include "widgets/settlement.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -97,6 +99,7 @@ ResponsiveDialog::ResponsiveDialog(QWidget* parent, QString title, QWidget* body
     , title(std::move(title))
     , iconName(std::move(iconName))
     , body(body)
+    , refusal(refusalNote(QStringLiteral("responsiveDialogRefusal"), this))
     , scrollable(scrollable) {
     // Both forms are drawn by the dialog itself: the rounded card or the page over the window.
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
@@ -151,8 +154,22 @@ QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
     co_return result;
 }
 
+void ResponsiveDialog::showRefusal(const QString& text) {
+    // What one action raises reads together, a message a line; the next action's replace them.
+    static constexpr char raisedThisTurn[] = "veltoRaisedThisTurn";
+    const bool adding = refusal->property(raisedThisTurn).toBool() && refusal->isVisibleTo(this);
+    if (!adding) {
+        refusal->setProperty(raisedThisTurn, true);
+        QTimer::singleShot(0, refusal, [note = refusal] { note->setProperty(raisedThisTurn, false); });
+    }
+    velto::showRefusal(*refusal, adding ? refusal->text() + u'\n' + text : text);
+    refit();
+}
+
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     chosen.reset();
+    refusal->clear();
+    refusal->hide();
     QWidget* const window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
     if (window != watchedWindow) {
         if (watchedWindow != nullptr)
@@ -278,6 +295,7 @@ QWidget* ResponsiveDialog::buildCentred() {
     } else {
         column->addWidget(body, 1);
     }
+    column->addWidget(refusal);
     if (!actions.empty())
         column->addWidget(buildActionRow(card, 0));
     return card;
@@ -315,6 +333,7 @@ QWidget* ResponsiveDialog::buildPage() {
     auto* bodyColumn = new QVBoxLayout(bodyBox);
     bodyColumn->setContentsMargins(16, 16, 16, 16);
     bodyColumn->addWidget(body);
+    bodyColumn->addWidget(refusal);
     column->addWidget(bodyBox);
     if (!actions.empty())
         column->addWidget(buildActionRow(content, 12));

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QBoxLayout;
+class QLabel;
 class QPushButton;
 class QToolButton;
 
@@ -48,6 +49,9 @@ public:
     // Takes again the size its content asks for at once; it also does so by itself once the content's
     // layouts have settled after a change.
     void refit();
+    // Shows a refusal inside the dialog, whole, above its actions and beside what was typed; it stays
+    // until the next one or until the dialog shows again. showMessage() from within the dialog ends here.
+    void showRefusal(const QString& text);
     // A question that must be answered shows no "Cerrar" in its page form; set before it shows.
     void setCloseButtonShown(bool shown) { closeButtonShown = shown; }
 
@@ -78,6 +82,7 @@ private:
     QString title;
     std::optional<QString> iconName;
     QWidget* body;
+    QLabel* refusal;
     bool scrollable;
     std::vector<QPushButton*> actions;
     Qt::Alignment actionsAlignment = Qt::AlignRight;

@@ -1,4 +1,6 @@
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
+#include "widgets/message_bar.h"
 #include "widgets/responsive_dialog.h"
 
 #include <QLabel>
@@ -435,6 +437,44 @@ private slots:
             QCOMPARE(buttons[line]->geometry().top(), buttons[line - 1]->geometry().bottom() + 1 + 8);
         }
         QCOMPARE(row->height(), buttons.back()->geometry().bottom() + 1 + 12);
+    }
+
+    // The window's message bar lies under the dialog: a message from inside it shows within it, whole,
+    // with what was typed still there, until the dialog shows again.
+    void aMessageFromInsideShowsWithinTheDialog_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<int>("windowHeight");
+        QTest::newRow("centred") << 1366 << 768;
+        QTest::newRow("page") << 600 << 800;
+    }
+
+    void aMessageFromInsideShowsWithinTheDialog() {
+        QFETCH(int, windowWidth);
+        QFETCH(int, windowHeight);
+        DialogScene scene(windowWidth, windowHeight);
+        auto* bar = new velto::MessageBar(scene.window);
+        scene.dialog->addAction(QStringLiteral("Cancelar"), 0);
+        scene.dialog->addAction(QStringLiteral("Guardar"), 1, true);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        QTest::keyClicks(scene.field, QStringLiteral("Refresco"));
+        const QString refusal = QStringLiteral("Debes capturar 2 series para Taladro de banco con percutor y "
+                                               "velocidad variable.");
+        QCOMPARE(velto::test::dialogRefusal(*scene.dialog), QStringLiteral("hidden"));
+
+        velto::showMessage(scene.field, refusal);
+
+        QTRY_COMPARE(velto::test::dialogRefusal(*scene.dialog), refusal);
+        QCOMPARE(bar->currentText(), QString());
+        QCOMPARE(scene.field->text(), QStringLiteral("Refresco"));
+        QVERIFY(scene.window.geometry().contains(scene.dialog->geometry()));
+        velto::test::saveShots(*scene.dialog,
+                               QStringLiteral("responsive_dialog_refusal_%1").arg(windowWidth));
+
+        scene.dialog->reject();
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        QCOMPARE(velto::test::dialogRefusal(*scene.dialog), QStringLiteral("hidden"));
     }
 
     void deletedWhileAskingGivesNoAnswer() {

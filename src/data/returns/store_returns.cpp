@@ -136,8 +136,12 @@ std::vector<SaleLine> VeltoStore::returnLinesFor(const Sale& source,
         SaleLine back = line;
         back.sourceLineIndex = *index;
         back.lotAllocations = allocationsToReturn(returns, line, sold, *index, returned);
-        back.lotId = !back.lotAllocations.empty() ? std::optional(back.lotAllocations.front().lotId)
-                                                  : (line.lotId ? line.lotId : sold.lotId);
+        const auto firstLot = std::ranges::find_if(
+            back.lotAllocations, [](const LotAllocation& piece) { return !piece.lotId.isEmpty(); });
+        back.lotId = firstLot != back.lotAllocations.end() ? std::optional(firstLot->lotId)
+                                                           : (line.lotId ? line.lotId : sold.lotId);
+        if (back.recordsArticlePieces())
+            back.serialIds = serialsOfPieces(back, sold, returnedSerials);
         built.push_back(std::move(back));
     }
     return built;
@@ -148,19 +152,16 @@ std::vector<LotAllocation> VeltoStore::allocationsToReturn(const TicketReturns& 
                                                            qsizetype index,
                                                            const ReturnedQty& returned) const {
     const CatalogItem* item = itemById(requested.itemId);
-    const bool madeToOrder = item && item->sellFulfillment == SellFulfillmentMode::makeToOrder;
-    if (!item || (item->stockMode != StockMode::lot && !madeToOrder))
+    const bool composed =
+        line.recordsArticlePieces() || (item && (item->kind == ItemKind::bundle ||
+                                                 item->sellFulfillment == SellFulfillmentMode::makeToOrder));
+    if (!composed && (!item || item->stockMode != StockMode::lot))
         return requested.lotAllocations;
     const std::vector<LotAllocation> remaining = returns.remainingLotAllocations(line, index);
-    if (madeToOrder) {
-        // The ingredients' allocations form one pool, taken back in proportion to the quantity.
+    if (composed) {
         const auto found = returned.find(index);
         const double left = line.qty - (found != returned.end() ? found->second : 0.0);
-        double pool = 0;
-        for (const LotAllocation& allocation : remaining)
-            pool += allocation.qty;
-        const double share = left > 0 ? roundMoney(pool * (requested.qty / left)) : 0.0;
-        return takeAllocationsLifo(remaining, share);
+        return piecesInShare(remaining, left > 0 ? std::min(1.0, requested.qty / left) : 0.0);
     }
     if (!remaining.empty())
         return takeAllocationsLifo(remaining, requested.qty);
@@ -171,6 +172,51 @@ std::vector<LotAllocation> VeltoStore::allocationsToReturn(const TicketReturns& 
     whole.lotId = *lotId;
     whole.qty = requested.qty;
     return {whole};
+}
+
+std::vector<LotAllocation> VeltoStore::piecesInShare(const std::vector<LotAllocation>& pieces,
+                                                     double share) const {
+    // Articles are never mixed: each gives back its own share, the newest pieces first.
+    const auto articleOf = [this](const LotAllocation& piece) {
+        const CatalogItem* article = pieceArticle(piece);
+        return article ? article->id : piece.itemId.value_or(piece.lotId);
+    };
+    std::vector<QString> articles;
+    for (const LotAllocation& piece : pieces) {
+        const QString id = articleOf(piece);
+        if (std::ranges::find(articles, id) == articles.end())
+            articles.push_back(id);
+    }
+    std::vector<LotAllocation> taken;
+    for (const QString& id : articles) {
+        std::vector<LotAllocation> ofArticle;
+        double held = 0;
+        for (const LotAllocation& piece : pieces) {
+            if (articleOf(piece) != id)
+                continue;
+            ofArticle.push_back(piece);
+            held += piece.qty;
+        }
+        std::ranges::move(takeAllocationsLifo(ofArticle, roundQuantity(held * share)),
+                          std::back_inserter(taken));
+    }
+    return taken;
+}
+
+QStringList VeltoStore::serialsOfPieces(const SaleLine& back, const SaleLine& sold,
+                                        const QSet<QString>& returnedSerials) const {
+    QStringList left;
+    for (const QString& id : sold.serialIds) {
+        if (!returnedSerials.contains(id))
+            left.append(id);
+    }
+    QStringList serials;
+    for (const LotAllocation& piece : back.lotAllocations) {
+        const CatalogItem* article = pieceArticle(piece);
+        if (article && article->stockMode == StockMode::serial)
+            serials += takeSerialsOf(left, article->id, std::llround(piece.qty));
+    }
+    return serials;
 }
 
 void VeltoStore::takeBackReturnPoints(const Sale& source, double refundMxn) {

@@ -83,8 +83,7 @@ QStringList VeltoStore::writeSale(quarnel::Transaction& txn, Sale& sale, const O
     return moved;
 }
 
-SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations,
-                                double rate) const {
+SaleLine VeltoStore::saleLineOf(const CartLine& line, SaleConsumption taken, double rate) const {
     // The article as the catalogue holds it now; the ticket's copy when it has gone.
     const CatalogItem* listed = itemById(line.item.id);
     const CatalogItem& item = listed ? *listed : line.item;
@@ -96,14 +95,16 @@ SaleLine VeltoStore::saleLineOf(const CartLine& line, std::vector<LotAllocation>
     sold.listedUnitPrice = line.price;
     sold.listedCurrency = line.priceCurrency;
     sold.priceSource = line.priceSource;
-    sold.lotId = allocations.empty() ? line.lotId : std::optional(allocations.front().lotId);
+    const auto firstLot =
+        std::ranges::find_if(taken.pieces, [](const LotAllocation& piece) { return !piece.lotId.isEmpty(); });
+    sold.lotId = firstLot == taken.pieces.end() ? line.lotId : std::optional(firstLot->lotId);
     sold.cfdiProductServiceCode = item.cfdiProductServiceCode;
     sold.cfdiUnitCode = item.cfdiUnitCode;
     sold.cfdiUnitName = item.cfdiUnitName;
     sold.cfdiTaxObject = item.cfdiTaxObject;
     sold.cfdiIvaRate = item.cfdiIvaRate;
-    sold.serialIds = line.serialIds;
-    sold.lotAllocations = std::move(allocations);
+    sold.serialIds = std::move(taken.serialIds);
+    sold.lotAllocations = std::move(taken.pieces);
     return sold;
 }
 

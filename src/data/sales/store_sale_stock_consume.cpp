@@ -29,51 +29,65 @@ std::vector<std::pair<StockPlace, double>> quantityByPlace(const std::vector<Lot
     return places;
 }
 
+// What a bundle's part or a dish's ingredient without lots took, naming its article.
+LotAllocation articlePiece(const CatalogItem& article, double qty, const StockPlace& place) {
+    return {.lotId = QString(),
+            .lotCode = std::nullopt,
+            .qty = qty,
+            .warehouseId = place.warehouseId,
+            .locationId = place.locationId,
+            .itemId = article.id};
+}
+
 QString madeToOrderConsumptionNotes(const CatalogItem& item) {
     return QStringLiteral("Consumo al vender %1 (make-to-order)").arg(item.name);
 }
 
 } // namespace
 
-std::vector<LotAllocation> VeltoStore::consumeStock(const CartLine& line, const QString& saleId,
-                                                    quarnel::Transaction& txn) {
+SaleConsumption VeltoStore::consumeStock(const CartLine& line, const QString& saleId,
+                                         quarnel::Transaction& txn) {
     ItemPath path;
-    return consumeStockOnPath(line, saleId, txn, path);
+    SaleConsumption taken;
+    consumeStockOnPath(line, saleId, txn, path, taken);
+    return taken;
 }
 
-std::vector<LotAllocation> VeltoStore::consumeStockOnPath(const CartLine& line, const QString& saleId,
-                                                          quarnel::Transaction& txn, ItemPath& path) {
+void VeltoStore::consumeStockOnPath(const CartLine& line, const QString& saleId, quarnel::Transaction& txn,
+                                    ItemPath& path, SaleConsumption& taken) {
     const CatalogItem& carried = line.item;
     if (carried.kind == ItemKind::service || carried.sellFulfillment == SellFulfillmentMode::serviceNoStock)
-        return {};
+        return;
     if (carried.kind == ItemKind::bundle) {
         // A bundle that contains itself can never be put together.
         if (std::ranges::find(path, carried.id) != path.end())
             throw StateError(QStringLiteral("Sin existencias de ") + carried.name);
         path.push_back(carried.id);
-        std::vector<LotAllocation> allocations;
         for (const BundlePart& part : carried.bundleParts) {
-            const CatalogItem* article = itemById(part.itemId);
-            if (!article)
-                continue;
-            std::ranges::move(consumeStockOnPath(CartLine(*article, part.qty * line.qty), saleId, txn, path),
-                              std::back_inserter(allocations));
+            if (const CatalogItem* article = itemById(part.itemId))
+                consumeStockOnPath(CartLine(*article, part.qty * line.qty), saleId, txn, path, taken);
         }
         path.pop_back();
-        return allocations;
+        return;
     }
     const CatalogItem* item = itemById(carried.id);
     if (!item)
-        return {};
-    if (item->sellFulfillment == SellFulfillmentMode::makeToOrder)
-        return consumeRecipeAtSale(txn, *item, saleId, line.qty);
+        return;
+    if (item->sellFulfillment == SellFulfillmentMode::makeToOrder) {
+        std::ranges::move(consumeRecipeAtSale(txn, *item, saleId, line.qty),
+                          std::back_inserter(taken.pieces));
+        return;
+    }
     if (!item->tracksStock())
-        return {};
+        return;
 
+    // A part of a bundle names its article on what it records; the line's own article needs no name.
+    const bool part = !path.empty();
     const StockPlace pos = requirePosLocation();
     if (item->stockMode == StockMode::lot) {
         const std::vector<LotAllocation> allocations =
-            consumeLotsInClient(txn, *item, pos.locationId, pos.warehouseId, line.qty, line.lotId);
+            consumeLotsInClient(txn, *item, pos.locationId, pos.warehouseId, line.qty, line.lotId,
+                                part ? std::optional(item->id) : std::nullopt);
         for (const auto& [at, qty] : quantityByPlace(allocations, pos))
             applyBalanceDelta(item->id, at.locationId, at.warehouseId, -qty, writeThrough(txn));
         for (const LotAllocation& allocation : allocations) {
@@ -85,20 +99,24 @@ std::vector<LotAllocation> VeltoStore::consumeStockOnPath(const CartLine& line, 
             movement.lotCode = allocation.lotCode;
             writeStockMovement(movement, txn);
         }
-        return allocations;
+        std::ranges::copy(allocations, std::back_inserter(taken.pieces));
+        return;
     }
 
     const bool serial = item->stockMode == StockMode::serial;
-    if (serial)
-        consumeSerialsInClient(txn, *item, pos.locationId, saleId, line.serialIds, line.qty, pos.warehouseId);
+    const QStringList serialIds = serial ? consumeSerialsInClient(txn, *item, pos.locationId, saleId,
+                                                                  line.serialIds, line.qty, pos.warehouseId)
+                                         : QStringList();
     applyBalanceDelta(item->id, pos.locationId, pos.warehouseId, -line.qty, writeThrough(txn));
     StockMovement movement = saleStockMovement({QStringLiteral("mv-sale"), saleId, item->id},
                                                StockMovementType::sale, *item, -line.qty, saleId, pos);
     movement.lotId = line.lotId;
     if (serial)
-        nameFirstSerial(movement, line.serialIds, current.lists.stockSerials);
+        nameFirstSerial(movement, serialIds, current.lists.stockSerials);
     writeStockMovement(movement, txn);
-    return {};
+    taken.serialIds += serialIds;
+    if (part)
+        taken.pieces.push_back(articlePiece(*item, line.qty, pos));
 }
 
 std::vector<LotAllocation>
@@ -156,10 +174,10 @@ VeltoStore::consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& it
     return allocations;
 }
 
-void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
-                                        const QString& locationId, const QString& saleId,
-                                        const QStringList& serialIds, double qty,
-                                        const QString& warehouseId) {
+QStringList VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
+                                               const QString& locationId, const QString& saleId,
+                                               const QStringList& serialIds, double qty,
+                                               const QString& warehouseId) {
     const auto wanted = static_cast<qsizetype>(std::round(qty));
     QStringList ids = serialIds;
     if (ids.isEmpty()) {
@@ -170,7 +188,7 @@ void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const Catalog
     }
     const StockPlace place{.locationId = locationId, .warehouseId = warehouseId};
     std::vector<StockSerial>& serials = current.lists.stockSerials;
-    qsizetype marked = 0;
+    QStringList marked;
     // Named when they leave the line short: the cashier sees which unit to take off.
     QStringList soldMeanwhile;
     for (const QString& id : ids) {
@@ -186,10 +204,10 @@ void VeltoStore::consumeSerialsInClient(quarnel::Transaction& txn, const Catalog
         record->saleId = saleId;
         stores.stockSerials.record(record->id).put(txn, record->toMap());
         revisions.touch(stores.stockSerials.name(), record->id);
-        ++marked;
+        marked.append(record->id);
     }
-    if (marked >= wanted)
-        return;
+    if (marked.size() >= wanted)
+        return marked;
     const QString missing = QStringLiteral("Faltan series de ") + item.name;
     if (soldMeanwhile.isEmpty())
         throw StateError(missing);
@@ -205,7 +223,7 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
         throw StateError(
             QStringLiteral("%1 se prepara al vender pero no tiene receta activa.").arg(item.name));
     const StockPlace pos = requirePosLocation();
-    std::vector<LotAllocation> allocations;
+    std::vector<LotAllocation> pieces;
     for (const RecipeLine& line : recipe->lines) {
         const CatalogItem* ingredient = itemById(line.itemId);
         if (!ingredient || !ingredient->tracksStock())
@@ -228,6 +246,7 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
                                   StockMovementType::productionConsume, *ingredient, -need, saleId, pos);
             movement.notes = madeToOrderConsumptionNotes(item);
             writeStockMovement(movement, txn);
+            pieces.push_back(articlePiece(*ingredient, need, pos));
             continue;
         }
         for (const LotAllocation& allocation : consumeLotsInClient(
@@ -242,10 +261,10 @@ std::vector<LotAllocation> VeltoStore::consumeRecipeAtSale(quarnel::Transaction&
             movement.lotCode = allocation.lotCode;
             movement.notes = madeToOrderConsumptionNotes(item);
             writeStockMovement(movement, txn);
-            allocations.push_back(allocation);
+            pieces.push_back(allocation);
         }
     }
-    return allocations;
+    return pieces;
 }
 
 } // namespace velto

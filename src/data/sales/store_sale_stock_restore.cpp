@@ -11,37 +11,8 @@ namespace velto {
 
 namespace {
 
-QString madeToOrderReversalNotes(const CatalogItem& item) {
-    return QStringLiteral("Reversa make-to-order ") + item.name;
-}
-
-// Takes from the pool, in order, the allocations of the article (its lot is the article's, or the
-// allocation names it) until the quantity is covered; what is taken leaves the pool, so two parts of
-// one article, or a partial return, never put back more than was sold.
-std::vector<LotAllocation> claimAllocations(std::vector<LotAllocation>& pool,
-                                            const std::vector<StockLot>& lots, const QString& itemId,
-                                            double qty) {
-    const auto ofArticle = [&](const LotAllocation& allocation) {
-        if (allocation.itemId == itemId)
-            return true;
-        const auto lot = std::ranges::find(lots, allocation.lotId, &StockLot::id);
-        return lot != lots.end() && lot->itemId == itemId;
-    };
-    std::vector<LotAllocation> claimed;
-    double rest = qty;
-    for (LotAllocation& allocation : pool) {
-        if (rest <= 0)
-            break;
-        const double take = std::min(rest, allocation.qty);
-        if (!(take > 0) || !ofArticle(allocation))
-            continue;
-        LotAllocation piece = allocation;
-        piece.qty = take;
-        claimed.push_back(piece);
-        allocation.qty = roundMoney(allocation.qty - take);
-        rest = roundMoney(rest - take);
-    }
-    return claimed;
+QString madeToOrderReversalNotes(const QString& dishName) {
+    return QStringLiteral("Reversa make-to-order ") + dishName;
 }
 
 } // namespace
@@ -49,27 +20,15 @@ std::vector<LotAllocation> claimAllocations(std::vector<LotAllocation>& pool,
 void VeltoStore::restoreStock(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
                               const QString& saleId) {
     rereadStockListsOnReload();
-    std::vector<LotAllocation> bundleAllocations = line.lotAllocations;
-    ItemPath path;
-    restoreStockOnPath(line, txn, type, saleId, bundleAllocations, path);
-}
-
-void VeltoStore::restoreStockOnPath(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
-                                    const QString& saleId, std::vector<LotAllocation>& bundleAllocations,
-                                    ItemPath& path) {
     const CatalogItem* item = itemById(line.itemId);
+    if (line.recordsArticlePieces() ||
+        (item &&
+         (item->kind == ItemKind::bundle || item->sellFulfillment == SellFulfillmentMode::makeToOrder))) {
+        restoreRecordedPieces(line, txn, type, saleId);
+        return;
+    }
     if (!item || item->kind == ItemKind::service ||
-        item->sellFulfillment == SellFulfillmentMode::serviceNoStock)
-        return;
-    if (item->kind == ItemKind::bundle) {
-        restoreBundleParts(*item, line.qty, txn, type, saleId, bundleAllocations, path);
-        return;
-    }
-    if (item->sellFulfillment == SellFulfillmentMode::makeToOrder) {
-        restoreRecipeAtSale(txn, *item, line.lotAllocations, type, saleId, line.qty);
-        return;
-    }
-    if (!item->tracksStock())
+        item->sellFulfillment == SellFulfillmentMode::serviceNoStock || !item->tracksStock())
         return;
 
     const StockPlace pos = requirePosLocation();
@@ -116,25 +75,63 @@ void VeltoStore::restoreStockOnPath(const SaleLine& line, quarnel::Transaction& 
     writeStockMovement(movement, txn);
 }
 
-void VeltoStore::restoreBundleParts(const CatalogItem& bundle, double qty, quarnel::Transaction& txn,
-                                    StockMovementType type, const QString& saleId,
-                                    std::vector<LotAllocation>& bundleAllocations, ItemPath& path) {
-    // Nothing was ever taken through a bundle that contains itself.
-    if (std::ranges::find(path, bundle.id) != path.end())
-        return;
-    path.push_back(bundle.id);
-    for (const BundlePart& part : bundle.bundleParts) {
-        const CatalogItem* article = itemById(part.itemId);
-        SaleLine partLine;
-        partLine.itemId = part.itemId;
-        partLine.name = article ? article->name : QString();
-        partLine.qty = part.qty * qty;
-        if (article && article->stockMode == StockMode::lot)
-            partLine.lotAllocations =
-                claimAllocations(bundleAllocations, current.lists.stockLots, article->id, partLine.qty);
-        restoreStockOnPath(partLine, txn, type, saleId, bundleAllocations, path);
+void VeltoStore::restoreRecordedPieces(const SaleLine& line, quarnel::Transaction& txn,
+                                       StockMovementType type, const QString& saleId) {
+    const StockPlace pos = requirePosLocation();
+    const CatalogItem* sold = itemById(line.itemId);
+    const bool madeToOrder = sold && sold->sellFulfillment == SellFulfillmentMode::makeToOrder;
+    const QString prefix = madeToOrder ? QStringLiteral("mv-mto-restore")
+                                       : QStringLiteral("mv-") + stockMovementTypeNames.name(type);
+    QStringList serialsLeft = line.serialIds;
+    for (const LotAllocation& piece : line.lotAllocations) {
+        const CatalogItem* article = pieceArticle(piece);
+        if (!article || !article->tracksStock())
+            continue;
+        const StockPlace at = placeOf(piece, pos);
+        QStringList serialIds;
+        if (article->stockMode == StockMode::serial) {
+            serialIds = takeSerialsOf(serialsLeft, article->id, std::llround(piece.qty));
+            restoreSerialsInClient(txn, *article, serialIds);
+        }
+        if (!piece.lotId.isEmpty())
+            restoreLotsInClient(txn, piece.lotId, piece.qty);
+        applyBalanceDelta(article->id, at.locationId, at.warehouseId, piece.qty, writeThrough(txn));
+        QStringList idParts{prefix, saleId, article->id};
+        if (!piece.lotId.isEmpty())
+            idParts.append(piece.lotId);
+        StockMovement movement = saleStockMovement(idParts, type, *article, piece.qty, saleId, at);
+        if (!piece.lotId.isEmpty()) {
+            movement.lotId = piece.lotId;
+            movement.lotCode = piece.lotCode;
+        }
+        nameFirstSerial(movement, serialIds, current.lists.stockSerials);
+        if (madeToOrder)
+            movement.notes = madeToOrderReversalNotes(sold->name);
+        writeStockMovement(movement, txn);
     }
-    path.pop_back();
+}
+
+QStringList VeltoStore::takeSerialsOf(QStringList& left, const QString& itemId, qsizetype count) const {
+    const std::vector<StockSerial>& serials = current.lists.stockSerials;
+    QStringList taken;
+    for (auto at = left.begin(); at != left.end() && taken.size() < count;) {
+        const auto record = std::ranges::find(serials, *at, &StockSerial::id);
+        if (record != serials.end() && record->itemId == itemId) {
+            taken.append(*at);
+            at = left.erase(at);
+        } else {
+            ++at;
+        }
+    }
+    return taken;
+}
+
+const CatalogItem* VeltoStore::pieceArticle(const LotAllocation& piece) const {
+    if (piece.itemId && !piece.itemId->isEmpty())
+        return itemById(*piece.itemId);
+    const std::vector<StockLot>& lots = current.lists.stockLots;
+    const auto lot = std::ranges::find(lots, piece.lotId, &StockLot::id);
+    return lot != lots.end() ? itemById(lot->itemId) : nullptr;
 }
 
 void VeltoStore::restoreSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
@@ -165,52 +162,6 @@ void VeltoStore::restoreLotsInClient(quarnel::Transaction& txn, const QString& l
         return;
     lot->qty = roundMoney(lot->qty + qty);
     stores.stockLots.record(lot->id).put(txn, lot->toMap());
-}
-
-void VeltoStore::restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
-                                     const std::vector<LotAllocation>& allocations, StockMovementType type,
-                                     const QString& saleId, double qty) {
-    const StockPlace pos = requirePosLocation();
-    const QString prefix = QStringLiteral("mv-mto-restore");
-    bool recorded = false;
-    for (const LotAllocation& allocation : allocations) {
-        if (!allocation.itemId || allocation.itemId->isEmpty())
-            continue;
-        recorded = true;
-        const CatalogItem* ingredient = itemById(*allocation.itemId);
-        if (!ingredient || !ingredient->tracksStock())
-            continue;
-        const StockPlace at = placeOf(allocation, pos);
-        if (ingredient->stockMode == StockMode::lot)
-            restoreLotsInClient(txn, allocation.lotId, allocation.qty);
-        applyBalanceDelta(ingredient->id, at.locationId, at.warehouseId, allocation.qty, writeThrough(txn));
-        StockMovement movement = saleStockMovement({prefix, saleId, ingredient->id, allocation.lotId}, type,
-                                                   *ingredient, allocation.qty, saleId, at);
-        movement.lotId = allocation.lotId;
-        movement.lotCode = allocation.lotCode;
-        movement.notes = madeToOrderReversalNotes(item);
-        writeStockMovement(movement, txn);
-    }
-
-    const Recipe* recipe = activeRecipeFor(item.id);
-    if (!recipe || !(recipe->expectedYield > 0))
-        return;
-    for (const RecipeLine& line : recipe->lines) {
-        const CatalogItem* ingredient = itemById(line.itemId);
-        if (!ingredient || !ingredient->tracksStock())
-            continue;
-        // Lot ingredients come back through the allocations the sale recorded; the others left none.
-        if (recorded && ingredient->stockMode == StockMode::lot)
-            continue;
-        const double need = ingredientNeed(*ingredient, line, *recipe, qty);
-        if (!(need > 0))
-            continue;
-        applyBalanceDelta(ingredient->id, pos.locationId, pos.warehouseId, need, writeThrough(txn));
-        StockMovement movement =
-            saleStockMovement({prefix, saleId, ingredient->id}, type, *ingredient, need, saleId, pos);
-        movement.notes = madeToOrderReversalNotes(item);
-        writeStockMovement(movement, txn);
-    }
 }
 
 } // namespace velto

@@ -22,6 +22,7 @@
 #include "data/purchasing/order_receipt.h"
 #include "data/purchasing/purchase_order_filter.h"
 #include "data/returns/return_matching.h"
+#include "data/returns/sale_consumption.h"
 #include "data/stock/inventory_adjustment.h"
 #include "data/stock/ledger_write.h"
 #include "data/stock/movement_query.h"
@@ -262,7 +263,9 @@ public:
     // warehouse, where every record counts at the till.
     std::vector<PlacedStock> stockAwayFromPos(const CatalogItem& item) const;
     // A refusal at the till: `lead` and the article's name ("Sin existencias de Coca-Cola"), then how
-    // many there are here and where the rest lies ("...: hay 6 aquí y 3 en Bodega 2").
+    // many there are here and where the rest lies ("...: hay 6 aquí y 3 en Bodega 2"); for a dish made
+    // to order, how many more whole dishes the ticket can still take here ("...: se pueden agregar 3 más
+    // aquí"); at the kiosk, no figure unless the article shows its stock there.
     QString tillStockRefusal(const QString& lead, const CatalogItem& item) const;
     // The balance at one place; a missing location means the warehouse's default one.
     double stockAtLocation(const QString& itemId, const std::optional<QString>& locationId,
@@ -841,9 +844,8 @@ protected:
 
     // The stock effects of a sale and their reversal (store_sale_stock_*.cpp): written only through the
     // caller's transaction, at the point-of-sale place; they queue no event and do not reload.
-    // Takes the line's stock out; the lots it drew from, in order.
-    std::vector<LotAllocation> consumeStock(const CartLine& line, const QString& saleId,
-                                            quarnel::Transaction& txn);
+    // Takes the line's stock out; what it took, in order.
+    SaleConsumption consumeStock(const CartLine& line, const QString& saleId, quarnel::Transaction& txn);
     // Puts a sold line's stock back with a movement of that type (saleVoid or saleReturn).
     void restoreStock(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
                       const QString& saleId);
@@ -926,11 +928,18 @@ private:
     void repriceCart();
     // Returns (store_returns.cpp).
     std::vector<SaleLine> returnLinesFor(const Sale& source, const std::vector<SaleLine>& requested) const;
-    // The allocations a return line puts back: its own, or for lot and made-to-order articles what
-    // the source line still holds, the newest first.
+    // The allocations a return line puts back: its own, or for lot articles what the source line
+    // still holds, the newest first; for a bundle or a dish made to order, of each article the source
+    // line still holds its share in the quantity returned.
     std::vector<LotAllocation> allocationsToReturn(const TicketReturns& returns, const SaleLine& requested,
                                                    const SaleLine& line, qsizetype index,
                                                    const ReturnedQty& returned) const;
+    // Of each article among the pieces, `share` of what it holds, the newest pieces first.
+    std::vector<LotAllocation> piecesInShare(const std::vector<LotAllocation>& pieces, double share) const;
+    // The serials a return of a bundle's pieces gives back: of each serial article, as many of the sold
+    // line's serials not yet returned as its pieces count.
+    QStringList serialsOfPieces(const SaleLine& back, const SaleLine& sold,
+                                const QSet<QString>& returnedSerials) const;
     void takeBackReturnPoints(const Sale& source, double refundMxn);
 
     // Checkout (store_checkout.cpp, store_checkout_checks.cpp).
@@ -941,7 +950,7 @@ private:
     void assertCartCanSell() const;
     // The exchange rate a sale records: the rate when dollars are involved anywhere, else 1.
     double saleExchangeRate(const std::vector<SalePayment>& payments, double rate) const;
-    SaleLine saleLineOf(const CartLine& line, std::vector<LotAllocation> allocations, double rate) const;
+    SaleLine saleLineOf(const CartLine& line, SaleConsumption taken, double rate) const;
     // The ticket's lines and what it charges besides them, as `ticket` holds them.
     // Both give the articles whose stock the sale moved.
     QStringList writeSale(quarnel::Transaction& txn, Sale& sale, const OpenTicket& ticket, double rate);
@@ -1107,20 +1116,23 @@ private:
     // Stock effects of a sale (store_sale_stock_consume.cpp, store_sale_stock_restore.cpp).
     // Everything goes through the caller's transaction at the point-of-sale place; lots and serials
     // change in memory as they go, so a later line of the same ticket sees what an earlier one left.
-    // The path holds the bundles being taken apart further up, so a bundle that contains itself ends.
-    std::vector<LotAllocation> consumeStockOnPath(const CartLine& line, const QString& saleId,
-                                                  quarnel::Transaction& txn, ItemPath& path);
+    // The path holds the bundles being taken apart further up, so a bundle that contains itself ends;
+    // what a bundle's parts take is recorded piece by piece, each naming its article.
+    void consumeStockOnPath(const CartLine& line, const QString& saleId, quarnel::Transaction& txn,
+                            ItemPath& path, SaleConsumption& taken);
     // Takes the chosen lot, or else the lots at the place by expiry, undated last.
     std::vector<LotAllocation>
     consumeLotsInClient(quarnel::Transaction& txn, const CatalogItem& item, const QString& locationId,
                         const QString& warehouseId, double qty,
                         const std::optional<QString>& lotId = std::nullopt,
                         const std::optional<QString>& itemIdForAllocation = std::nullopt);
-    // Without serials listed, the first unsold ones at the point-of-sale place are taken.
-    void consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item, const QString& locationId,
-                                const QString& saleId, const QStringList& serialIds, double qty,
-                                const QString& warehouseId);
-    // The ingredients of the active recipe for `qty` of the article; their lot allocations.
+    // Without serials listed, the first unsold ones at the point-of-sale place are taken; the ones
+    // marked sold.
+    QStringList consumeSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
+                                       const QString& locationId, const QString& saleId,
+                                       const QStringList& serialIds, double qty, const QString& warehouseId);
+    // The ingredients of the active recipe for `qty` of the article; every piece taken, each naming its
+    // ingredient.
     std::vector<LotAllocation> consumeRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
                                                    const QString& saleId, double qty);
     // Shared by both (store_sale_stock_movement.cpp).
@@ -1138,20 +1150,17 @@ private:
     // The lists changed in memory ahead of the caller's commit are read again by the next reload,
     // even when that commit fails.
     void rereadStockListsOnReload();
-    // `bundleAllocations`: what the bundle line being put back recorded and its lot parts have not
-    // yet claimed.
-    void restoreStockOnPath(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
-                            const QString& saleId, std::vector<LotAllocation>& bundleAllocations,
-                            ItemPath& path);
-    void restoreBundleParts(const CatalogItem& bundle, double qty, quarnel::Transaction& txn,
-                            StockMovementType type, const QString& saleId,
-                            std::vector<LotAllocation>& bundleAllocations, ItemPath& path);
+    // Puts back, piece by piece, what a bundle or a dish made to order recorded at its sale, whatever
+    // its composition or recipe is now.
+    void restoreRecordedPieces(const SaleLine& line, quarnel::Transaction& txn, StockMovementType type,
+                               const QString& saleId);
+    // The article a recorded piece took: the one it names, or its lot's.
+    const CatalogItem* pieceArticle(const LotAllocation& piece) const;
+    // Takes out of `left` its first `count` serials of the article.
+    QStringList takeSerialsOf(QStringList& left, const QString& itemId, qsizetype count) const;
     void restoreSerialsInClient(quarnel::Transaction& txn, const CatalogItem& item,
                                 const QStringList& serialIds);
     void restoreLotsInClient(quarnel::Transaction& txn, const QString& lotId, double qty);
-    void restoreRecipeAtSale(quarnel::Transaction& txn, const CatalogItem& item,
-                             const std::vector<LotAllocation>& allocations, StockMovementType type,
-                             const QString& saleId, double qty);
 
     // Transfers, adjustments and counts (store_stock_change.cpp).
     // Runs the writes of one stock operation as one change and starts the push; when they fail, the

@@ -77,14 +77,7 @@ PurchaseEntryDialog::PurchaseEntryDialog(QWidget* parent, VeltoStore& store)
     , store(store)
     , products(purchasableArticles(store)) {
     setObjectName(QStringLiteral("purchaseEntry"));
-    QWidget* body = findChild<QWidget*>();
-    for (QWidget* child : findChildren<QWidget*>()) {
-        if (child->layout() != nullptr && qobject_cast<QVBoxLayout*>(child->layout()) != nullptr &&
-            child->objectName().isEmpty() && child->parentWidget() != nullptr) {
-            body = child;
-            break;
-        }
-    }
+    auto* const body = findChild<QWidget*>(QStringLiteral("entryBody"));
     auto* column = qobject_cast<QVBoxLayout*>(body->layout());
 
     supplierRows = new QStandardItemModel(this);

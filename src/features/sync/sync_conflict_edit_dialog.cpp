@@ -4,7 +4,6 @@
 #include "widgets/responsive_dialog.h"
 #include "widgets/responsive_form_row.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -61,11 +60,6 @@ QCoro::Task<std::optional<quarnel::Map>> editConflictResolution(QWidget& context
     column->addWidget(contact);
     column->addWidget(captionedField(QStringLiteral("RFC"), rfc, body));
     column->addWidget(captionedField(QStringLiteral("Notas"), notes, body));
-    auto* refusal = new QLabel(body);
-    refusal->setObjectName(QStringLiteral("resolutionRefusal"));
-    refusal->setProperty("veltoRole", QStringLiteral("error"));
-    refusal->hide();
-    column->addWidget(refusal);
 
     const QPointer<ResponsiveDialog> dialog =
         new ResponsiveDialog(&context, QStringLiteral("Editar resolución"), body, std::nullopt, true);
@@ -75,10 +69,9 @@ QCoro::Task<std::optional<quarnel::Map>> editConflictResolution(QWidget& context
     // A customer needs a name: the dialog stays open until one is written.
     bool applied = false;
     QObject::disconnect(applyButton, &QPushButton::clicked, dialog.data(), nullptr);
-    QObject::connect(applyButton, &QPushButton::clicked, dialog.data(), [&applied, dialog, name, refusal] {
+    QObject::connect(applyButton, &QPushButton::clicked, dialog.data(), [&applied, dialog, name] {
         if (name->text().trimmed().isEmpty()) {
-            refusal->setText(QStringLiteral("Escribe el nombre del cliente"));
-            refusal->show();
+            dialog->showRefusal(QStringLiteral("Escribe el nombre del cliente"));
             name->setFocus();
             return;
         }

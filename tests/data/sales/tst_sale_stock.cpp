@@ -207,12 +207,12 @@ CartLine lineOf(const TestStore& store, const QString& itemId, double qty,
     return CartLine(*store.itemById(itemId), qty, lotId, serialIds);
 }
 
-std::vector<LotAllocation> consume(StoreFixture& fixture, const CartLine& line) {
-    std::vector<LotAllocation> allocations;
+SaleConsumption consume(StoreFixture& fixture, const CartLine& line) {
+    SaleConsumption taken;
     inTransaction(fixture, [&](TestStore& store, quarnel::Transaction& txn) {
-        allocations = store.consumeStock(line, saleId, txn);
+        taken = store.consumeStock(line, saleId, txn);
     });
-    return allocations;
+    return taken;
 }
 
 SaleLine saleLine(const QString& itemId, double qty, const std::vector<LotAllocation>& allocations = {},
@@ -244,12 +244,13 @@ LotAllocation allocation(const QString& lotId, double qty, const QString& wareho
             .itemId = itemId};
 }
 
-// "lot-A 3 @wh_main/loc_main", with " for huevo" when the allocation names an ingredient.
+// "lot-A 3 @wh_main/loc_main", with " for huevo" when the allocation names an article; "- 1500 ..."
+// for a piece without lot.
 QStringList describedAllocations(const std::vector<LotAllocation>& allocations) {
     QStringList texts;
     for (const LotAllocation& a : allocations)
         texts.append(QStringLiteral("%1 %2 @%3/%4%5")
-                         .arg(a.lotId)
+                         .arg(a.lotId.isEmpty() ? QStringLiteral("-") : a.lotId)
                          .arg(a.qty)
                          .arg(a.warehouseId.value_or("-"), a.locationId.value_or("-"),
                               a.itemId ? " for " + *a.itemId : QString()));
@@ -343,7 +344,9 @@ private slots:
         const CatalogItem deleted("deleted", "DEL", "Borrado", ItemKind::product, 1, BusinessKind::retail);
         const CatalogItem& item = itemId == "deleted" ? deleted : *store.itemById(itemId);
 
-        QVERIFY(consume(fixture, CartLine(item, 2)).empty());
+        const SaleConsumption taken = consume(fixture, CartLine(item, 2));
+        QVERIFY(taken.pieces.empty());
+        QVERIFY(taken.serialIds.isEmpty());
         QCOMPARE(stockRevisions(fixture), before);
     }
 
@@ -352,7 +355,7 @@ private slots:
         StoreFixture fixture;
         TestStore& store = startShop(fixture);
 
-        QVERIFY(consume(fixture, lineOf(store, "clavo", 4)).empty());
+        QVERIFY(consume(fixture, lineOf(store, "clavo", 4)).pieces.empty());
         QCOMPARE(storedBalance(fixture, "clavo"), 6.0);
         QCOMPARE(store.itemById("clavo")->stock, 6.0);
         QCOMPARE(storedMovements(fixture).size(), std::size_t(1));
@@ -371,13 +374,13 @@ private slots:
         QTest::newRow("listed") << QStringList{"ser-S1"} << 1.0 << "" << QStringList{"ser-S1 s-1", already}
                                 << "S1";
         QTest::newRow("automatic, at the point of sale in serial order")
-            << QStringList{} << 2.0 << "" << QStringList{"ser-S1 s-1", already, "ser-S3 s-1"} << "";
+            << QStringList{} << 2.0 << "" << QStringList{"ser-S1 s-1", already, "ser-S3 s-1"} << "S1";
         QTest::newRow("every listed one, even beyond the quantity")
             << QStringList{"ser-S3", "ser-S1"} << 1.0 << ""
             << QStringList{"ser-S1 s-1", already, "ser-S3 s-1"} << "S3";
         QTest::newRow("a sold one is skipped while enough are marked")
             << QStringList{"ser-S2", "ser-S1", "ser-none"} << 1.0 << "" << QStringList{"ser-S1 s-1", already}
-            << "S2";
+            << "S1";
         QTest::newRow("a sold one leaves too few")
             << QStringList{"ser-S2", "ser-S1"} << 2.0 << "Faltan series de Tele: la serie S2 ya se vendió"
             << QStringList{already} << "";
@@ -401,15 +404,26 @@ private slots:
         TestStore& store =
             startShop(fixture, [](const ShopWriter& shop) { shop.serial("H", "huevo", false); });
 
-        QCOMPARE(refusal([&] { consume(fixture, lineOf(store, "tele", qty, std::nullopt, listed)); }), error);
+        SaleConsumption taken;
+        QCOMPARE(refusal([&] { taken = consume(fixture, lineOf(store, "tele", qty, std::nullopt, listed)); }),
+                 error);
         QCOMPARE(soldSerials(fixture), sold);
+        // The line records the serials it marked, the ones a void gives back.
+        QStringList marked;
+        for (const QString& entry : sold) {
+            if (entry.endsWith(" s-1"))
+                marked.append(entry.section(u' ', 0, 0));
+        }
+        QStringList recorded = taken.serialIds;
+        recorded.sort();
+        QCOMPARE(recorded, marked);
         QCOMPARE(storedBalance(fixture, "tele"), error.isEmpty() ? 3 - qty : 3.0);
         const auto movements = storedMovements(fixture);
         QCOMPARE(movements.size(), std::size_t(error.isEmpty() ? 1 : 0));
         if (!error.isEmpty())
             return;
         QCOMPARE(movements[0].serial.value_or(""), movementSerial);
-        QCOMPARE(movements[0].serialId.value_or(""), listed.value(0));
+        QCOMPARE(movements[0].serialId.value_or(""), "ser-" + movementSerial);
     }
 
     void aLotLineDrawsItsLots_data() {
@@ -447,8 +461,9 @@ private slots:
         TestStore& store = startShop(fixture);
         const double balanceBefore = storedBalance(fixture, itemId);
 
-        const auto taken = consume(
-            fixture, lineOf(store, itemId, qty, lotId.isEmpty() ? std::nullopt : std::optional(lotId)));
+        const auto taken = consume(fixture, lineOf(store, itemId, qty,
+                                                   lotId.isEmpty() ? std::nullopt : std::optional(lotId)))
+                               .pieces;
 
         QCOMPARE(describedAllocations(taken), allocations);
         QStringList lots;
@@ -513,15 +528,16 @@ private slots:
         StoreFixture fixture;
         TestStore& store = startShop(fixture);
 
-        // Kit: 2 clavos, 1 queso and a part deleted from the catalogue.
-        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "kit", 3))),
-                 QStringList{"lot-A 3 @wh_main/loc_main"});
+        // Kit: 2 clavos, 1 queso and a part deleted from the catalogue; each piece names its article.
+        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "kit", 3)).pieces),
+                 (QStringList{"- 6 @wh_main/loc_main for clavo", "lot-A 3 @wh_main/loc_main for queso"}));
         QCOMPARE(storedBalance(fixture, "clavo"), 4.0);
         QCOMPARE(storedBalance(fixture, "queso"), 9.0);
 
         // Combo: 1 leche, then a kit inside it.
-        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "combo", 1))),
-                 (QStringList{"lot-L2 1 @wh_main/loc_main", "lot-B 1 @wh_main/loc_main"}));
+        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "combo", 1)).pieces),
+                 (QStringList{"lot-L2 1 @wh_main/loc_main for leche", "- 2 @wh_main/loc_main for clavo",
+                              "lot-B 1 @wh_main/loc_main for queso"}));
         QCOMPARE(storedBalance(fixture, "clavo"), 2.0);
         QCOMPARE(storedBalance(fixture, "leche"), 10.0);
         QCOMPARE(storedBalance(fixture, "queso"), 8.0);
@@ -542,8 +558,9 @@ private slots:
         TestStore& store = startShop(fixture);
 
         // Yield 2, 1 kg of flour kept in grams and 2 eggs per batch, sold 3 times.
-        QCOMPARE(describedAllocations(consume(fixture, lineOf(store, "pastel", 3))),
-                 QStringList{"lot-H1 3 @wh_main/loc_main for huevo"});
+        QCOMPARE(
+            describedAllocations(consume(fixture, lineOf(store, "pastel", 3)).pieces),
+            (QStringList{"- 1500 @wh_main/loc_main for harina", "lot-H1 3 @wh_main/loc_main for huevo"}));
         QCOMPARE(storedBalance(fixture, "harina"), 500.0);
         QCOMPARE(storedBalance(fixture, "huevo"), 11.0);
         QCOMPARE(storedLot(fixture, "lot-H1"), 1.0);
@@ -636,10 +653,14 @@ private slots:
                                                                   .qty = -1,
                                                                   .serialId = "ser-S1",
                                                                   .serial = "S1"};
-        QTest::newRow("sale of serials taken automatically")
-            << consuming("tele", 2)
-            << StockMovement{
-                   .id = "mv-sale-s-1-tele-", .type = sale, .itemId = "tele", .itemName = "Tele", .qty = -2};
+        QTest::newRow("sale of serials taken automatically") << consuming("tele", 2)
+                                                             << StockMovement{.id = "mv-sale-s-1-tele-",
+                                                                              .type = sale,
+                                                                              .itemId = "tele",
+                                                                              .itemName = "Tele",
+                                                                              .qty = -2,
+                                                                              .serialId = "ser-S1",
+                                                                              .serial = "S1"};
         QTest::newRow("sale from a lot") << consuming("queso", 2)
                                          << StockMovement{.id = "mv-sale-s-1-queso-lot-A-",
                                                           .type = sale,
@@ -709,8 +730,8 @@ private slots:
                              .lotId = "lot-H1",
                              .lotCode = "H1",
                              .notes = mtoRestoreNotes};
-        QTest::newRow("void of an ingredient by the current recipe")
-            << restoring(saleLine("pastel", 3), saleVoid)
+        QTest::newRow("void of a recorded ingredient without lot")
+            << restoring(saleLine("pastel", 3, {allocation("", 1500, mainWh, mainLoc, "harina")}), saleVoid)
             << StockMovement{.id = "mv-mto-restore-s-1-harina-",
                              .type = saleVoid,
                              .itemId = "harina",
@@ -791,7 +812,7 @@ private slots:
         QCOMPARE(soldSerials(fixture), QStringList{"ser-S2 s-0"});
         QCOMPARE(storedBalance(fixture, "tele"), 3.0);
 
-        const auto allocations = consume(fixture, lineOf(store, "queso", 5));
+        const auto allocations = consume(fixture, lineOf(store, "queso", 5)).pieces;
         restore(fixture, saleLine("queso", 5, allocations));
         QCOMPARE(storedLot(fixture, "lot-A"), 3.0);
         QCOMPARE(storedLot(fixture, "lot-B"), 4.0);
@@ -888,12 +909,13 @@ private slots:
         QVERIFY(stockPicture(store) == picture);
     }
 
-    void aMadeToOrderLineWithoutAllocationsComesBackByTheCurrentRecipe() {
+    void aMadeToOrderLineComesBackAsItWasTakenWhateverTheRecipeIsNow() {
         const ScopedNow fixed(fixedNow);
         StoreFixture fixture;
         TestStore& store = startShop(fixture);
-        consume(fixture, lineOf(store, "pastel", 2));
+        const SaleConsumption taken = consume(fixture, lineOf(store, "pastel", 2));
         QCOMPARE(storedBalance(fixture, "harina"), 1000.0);
+        QCOMPARE(storedLot(fixture, "lot-H1"), 2.0);
 
         // Version 2: 2 kg of flour per batch of 2, no eggs.
         const ShopWriter shop{fixture};
@@ -901,15 +923,12 @@ private slots:
         shop.recipe("pastel", 2, {{.itemId = "harina", .name = "Harina", .qty = 2, .unit = "kg"}}, 2);
         store.reload();
 
-        restore(fixture, saleLine("pastel", 2));
-        QCOMPARE(storedBalance(fixture, "harina"), 3000.0);
-        // Lots of the ingredients are never touched without allocations.
-        QCOMPARE(storedBalance(fixture, "huevo"), 12.0);
-        QCOMPARE(storedLot(fixture, "lot-H1"), 2.0);
+        restore(fixture, saleLine("pastel", 2, taken.pieces));
+        QCOMPARE(storedBalance(fixture, "harina"), 2000.0);
+        QCOMPARE(storedBalance(fixture, "huevo"), 14.0);
+        QCOMPARE(storedLot(fixture, "lot-H1"), 4.0);
 
-        // Without an active recipe nothing comes back.
-        shop.recipe("pastel", 2, {}, 2, false);
-        store.reload();
+        // A line that recorded nothing invents nothing, whatever its recipe says.
         const QList<qint64> before = stockRevisions(fixture);
         restore(fixture, saleLine("pastel", 2));
         QCOMPARE(stockRevisions(fixture), before);
@@ -921,64 +940,73 @@ private slots:
         const ScopedNow fixed(fixedNow);
         StoreFixture fixture;
         TestStore& store = startShop(fixture);
-        const auto allocations = consume(fixture, lineOf(store, "pastel", 3));
+        const auto allocations = consume(fixture, lineOf(store, "pastel", 3)).pieces;
 
         restore(fixture, saleLine("pastel", 3, allocations));
         QCOMPARE(storedLot(fixture, "lot-H1"), 4.0);
         QCOMPARE(storedBalance(fixture, "huevo"), 14.0);
-        // Flour left no allocation; without the current recipe a void would lose it.
+        // Flour has no lot: its recorded piece brings it back.
         QCOMPARE(storedBalance(fixture, "harina"), 2000.0);
         QCOMPARE(storedMovements(fixture, "huevo").size(), std::size_t(2));
         QCOMPARE(storedMovements(fixture, "harina").size(), std::size_t(2));
     }
 
-    void aBundleGivesBackItsLotPartsFromItsAllocations_data() {
+    void aBundleGivesBackWhatItsPartsTookWhateverItHoldsNow_data() {
         QTest::addColumn<QString>("bundleId");
         QTest::addColumn<double>("sold");
-        QTest::addColumn<double>("returned");
-        QTest::addColumn<QStringList>("lotsAfter");
-        QTest::addColumn<double>("clavoAfter");
-        QTest::newRow("whole kit") << "kit" << 3.0 << 3.0 << QStringList{"lot-A 3", "lot-B 4", "lot-L2 2"}
-                                   << 10.0;
-        QTest::newRow("part of the kits: only its share")
-            << "kit" << 3.0 << 1.0 << QStringList{"lot-A 1", "lot-B 4", "lot-L2 2"} << 6.0;
-        QTest::newRow("a kit inside a combo")
-            << "combo" << 2.0 << 2.0 << QStringList{"lot-A 3", "lot-B 4", "lot-L2 2"} << 10.0;
-        QTest::newRow("one article in two parts, each gives back its own")
-            << "doble" << 2.0 << 2.0 << QStringList{"lot-A 3", "lot-B 4", "lot-L2 2"} << 10.0;
+        QTest::newRow("a kit") << "kit" << 3.0;
+        QTest::newRow("a kit inside a combo") << "combo" << 2.0;
+        QTest::newRow("one article in two parts, each gives back its own") << "doble" << 2.0;
     }
 
-    void aBundleGivesBackItsLotPartsFromItsAllocations() {
+    void aBundleGivesBackWhatItsPartsTookWhateverItHoldsNow() {
         QFETCH(QString, bundleId);
         QFETCH(double, sold);
-        QFETCH(double, returned);
-        QFETCH(QStringList, lotsAfter);
-        QFETCH(double, clavoAfter);
         const ScopedNow fixed(fixedNow);
         StoreFixture fixture;
         TestStore& store = startShop(fixture);
-        const auto allocations = consume(fixture, lineOf(store, bundleId, sold));
+        const SaleConsumption taken = consume(fixture, lineOf(store, bundleId, sold));
+        const ShopWriter shop{fixture};
+        for (const QString bundle : {"kit", "combo", "doble"})
+            shop.bundle(bundle, bundle, {{"clavo", 5}});
+        store.reload();
 
-        restore(fixture, saleLine(bundleId, returned, allocations), StockMovementType::saleReturn);
+        restore(fixture, saleLine(bundleId, sold, taken.pieces), StockMovementType::saleReturn);
 
         QCOMPARE((QStringList{"lot-A " + QString::number(storedLot(fixture, "lot-A")),
                               "lot-B " + QString::number(storedLot(fixture, "lot-B")),
                               "lot-L2 " + QString::number(storedLot(fixture, "lot-L2"))}),
-                 lotsAfter);
-        QCOMPARE(storedBalance(fixture, "clavo"), clavoAfter);
+                 (QStringList{"lot-A 3", "lot-B 4", "lot-L2 2"}));
+        QCOMPARE(storedBalance(fixture, "clavo"), 10.0);
+        QCOMPARE(storedBalance(fixture, "leche"), 11.0);
         double lotsAtTill = 0;
         for (const QString lot : {"lot-A", "lot-B", "lot-C"})
             lotsAtTill += storedLot(fixture, lot);
         QCOMPARE(storedBalance(fixture, "queso"), lotsAtTill);
     }
 
-    void aBundleWithoutRecordedLotsCannotGiveThemBack() {
+    void aBundleGivesBackTheSerialsItsPartsTook() {
+        const ScopedNow fixed(fixedNow);
+        StoreFixture fixture;
+        TestStore& store = startShop(fixture, [](const ShopWriter& shop) {
+            shop.bundle("pack", "Pack", {{"tele", 2}});
+        });
+        const SaleConsumption taken = consume(fixture, lineOf(store, "pack", 1));
+        QCOMPARE(taken.serialIds, (QStringList{"ser-S1", "ser-S3"}));
+        QCOMPARE(storedBalance(fixture, "tele"), 1.0);
+
+        restore(fixture, saleLine("pack", 1, taken.pieces, taken.serialIds));
+        QCOMPARE(soldSerials(fixture), QStringList{"ser-S2 s-0"});
+        QCOMPARE(storedBalance(fixture, "tele"), 3.0);
+    }
+
+    void aBundleThatRecordedNothingInventsNothing() {
         const ScopedNow fixed(fixedNow);
         StoreFixture fixture;
         startShop(fixture);
-        QCOMPARE(refusal([&] { restore(fixture, saleLine("kit", 1)); }),
-                 "No hay asignación de lote para devolver Queso.");
-        QCOMPARE(storedBalance(fixture, "clavo"), 10.0);
+        const QList<qint64> before = stockRevisions(fixture);
+        restore(fixture, saleLine("kit", 1));
+        QCOMPARE(stockRevisions(fixture), before);
     }
 
     // --- All or nothing.

@@ -5,6 +5,7 @@
 
 using namespace velto;
 using test::refusal;
+using test::TestStore;
 using test::TicketScene;
 
 namespace {
@@ -75,6 +76,23 @@ struct SpreadScene : TicketScene {
     }
 };
 
+// "Taco pastor" made to order from 2 tortillas each; 49 tortillas at the till make 24.5 tacos.
+void putTacoPastor(const TicketScene& scene, bool stockShownInKiosk = false) {
+    scene.put(test::article("tortilla", "Tortilla"));
+    scene.stockAtPos("tortilla", 49);
+    CatalogItem taco = test::article("taco", "Taco pastor");
+    taco.sellFulfillment = SellFulfillmentMode::makeToOrder;
+    taco.showStockInKiosk = stockShownInKiosk;
+    scene.put(taco);
+    const Recipe recipe{.id = "rec-taco",
+                        .finishedItemId = "taco",
+                        .version = 1,
+                        .active = true,
+                        .expectedYield = 1,
+                        .lines = {{.itemId = "tortilla", .name = "Tortilla", .qty = 2, .unit = "pza"}}};
+    scene.fixture.put("recipes", recipe.id, recipe.toMap());
+}
+
 std::vector<SalePayment> paidInCash(double amount) {
     SalePayment cash;
     cash.method = PaymentMethod::cash;
@@ -136,6 +154,59 @@ private slots:
         QCOMPARE(scene.soldUnits(), here);
         QCOMPARE(store.posAvailableStock(scene.item("coca")), 0.0);
         QCOMPARE(store.availableStock(scene.item("coca")), back + second + third);
+    }
+
+    // A dish made to order is refused with how many more whole dishes the ticket can still take here.
+    void aDishMadeToOrderIsRefusedWithTheWholeDishesStillPossible_data() {
+        QTest::addColumn<double>("held");
+        QTest::addColumn<double>("added");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an empty ticket")
+            << 0.0 << 25.0 << "Sin existencias de Taco pastor: se pueden agregar 24 más aquí";
+        QTest::newRow("one more fits")
+            << 23.0 << 2.0 << "Sin existencias de Taco pastor: se puede agregar 1 más aquí";
+        QTest::newRow("none fits") << 24.0 << 1.0 << "Sin existencias de Taco pastor";
+    }
+    void aDishMadeToOrderIsRefusedWithTheWholeDishesStillPossible() {
+        QFETCH(double, held);
+        QFETCH(double, added);
+        QFETCH(QString, shown);
+        TicketScene scene;
+        putTacoPastor(scene);
+        TestStore& store = scene.start();
+        if (held > 0)
+            store.addToCart(scene.item("taco"), held);
+
+        QCOMPARE(refusal([&] { store.addToCart(scene.item("taco"), added); }), shown);
+        QCOMPARE(scene.cart().size(), held > 0 ? 1u : 0u);
+    }
+
+    // A customer at the kiosk reads only that it is sold out, unless the article shows its stock there.
+    void theKioskShowsAStockFigureOnlyWhereTheArticleShowsIt_data() {
+        QTest::addColumn<QString>("itemId");
+        QTest::addColumn<bool>("stockShown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("an article hiding its stock") << "coca" << false << "Sin existencias de Coca-Cola";
+        QTest::newRow("an article showing its stock")
+            << "coca" << true << "Sin existencias de Coca-Cola: hay 6 aquí y 3 en Bodega 2";
+        QTest::newRow("a dish hiding its stock") << "taco" << false << "Sin existencias de Taco pastor";
+        QTest::newRow("a dish showing its stock")
+            << "taco" << true << "Sin existencias de Taco pastor: se pueden agregar 24 más aquí";
+    }
+    void theKioskShowsAStockFigureOnlyWhereTheArticleShowsIt() {
+        QFETCH(QString, itemId);
+        QFETCH(bool, stockShown);
+        QFETCH(QString, shown);
+        SpreadScene scene(StockMode::normal, {.here = 6, .second = 3});
+        CatalogItem coca = test::article("coca", "Coca-Cola");
+        coca.showStockInKiosk = stockShown;
+        scene.put(coca);
+        putTacoPastor(scene, stockShown);
+        TestStore& store = scene.start();
+        store.signIn(UserRole::kiosk);
+
+        QCOMPARE(refusal([&] { store.addToCart(scene.item(itemId), 25); }), shown);
+        QVERIFY(scene.cart().empty());
     }
 
     // Stock sold elsewhere while the ticket waited: the charge is refused the same way.

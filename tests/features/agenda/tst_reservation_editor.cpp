@@ -1,6 +1,7 @@
 #include "core/ids.h"
 #include "features/agenda/reservation_editor.h"
 #include "reservation_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "support/value_metatypes.h"
@@ -605,8 +606,8 @@ private slots:
         QVERIFY(editor.dialog->isVisible());
         QVERIFY(!editor.task.isReady());
         auto* refusal = editor.field<QLabel>("reservationRefusal");
-        QVERIFY(refusal->isVisibleTo(editor.dialog));
-        QCOMPARE(refusal->text(), QStringLiteral("Estilista Ana ya tiene cita a esa hora"));
+        QCOMPARE(test::shownNote(*editor.dialog, "reservationRefusal"),
+                 QStringLiteral("Estilista Ana ya tiene cita a esa hora"));
         QVERIFY(!refusal->text().contains("Bad state"));
         QCOMPARE(editor.duration()->text(), QStringLiteral("2000"));
         QCOMPARE(editor.field<QLineEdit>("reservationNotes")->text(), QStringLiteral("Novia"));

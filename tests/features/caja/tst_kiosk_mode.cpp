@@ -1,5 +1,6 @@
 #include "caja_scene.h"
 #include "features/caja/ticket_pane.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 #include "widgets/page_navigator.h"
 
@@ -62,8 +63,8 @@ struct KioskScene : CajaScene {
         press(exit, "Desbloquear");
     }
     QString exitError(ResponsiveDialog& exit) {
-        const auto* error = exit.findChild<QLabel*>(QStringLiteral("kioskExitError"));
-        return error->isVisible() ? error->text() : QString();
+        const QString shown = test::shownNote(exit, QStringLiteral("kioskExitError"));
+        return shown == QStringLiteral("hidden") ? QString() : shown;
     }
 };
 
@@ -120,6 +121,47 @@ private slots:
         const CatalogTile tile = scene.page().gridModel().tileAt(0);
         QVERIFY(!tile.stockLine);
         QVERIFY(!tile.equivalentPrice);
+    }
+
+    // A dish made to order that runs out tells the customer only that it is sold out, unless the
+    // article shows its stock in the kiosk; then how many more still fit.
+    void aSoldOutDishTellsTheCustomerNoStockFigure_data() {
+        QTest::addColumn<bool>("stockShown");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("stock hidden") << false << "Sin existencias de Taco pastor";
+        QTest::newRow("stock shown") << true << "Sin existencias de Taco pastor: se puede agregar 1 más aquí";
+    }
+
+    void aSoldOutDishTellsTheCustomerNoStockFigure() {
+        QFETCH(bool, stockShown);
+        QFETCH(QString, shown);
+        KioskScene scene;
+        scene.put(goods("i-tortilla", "Tortilla", StockMode::normal));
+        scene.stockAtPos("i-tortilla", 7);
+        CatalogItem taco = goods("i-taco", "Taco pastor", StockMode::normal);
+        taco.sellFulfillment = SellFulfillmentMode::makeToOrder;
+        taco.showStockInKiosk = stockShown;
+        scene.put(taco);
+        const Recipe recipe{.id = "rec-taco",
+                            .finishedItemId = "i-taco",
+                            .version = 1,
+                            .active = true,
+                            .expectedYield = 1,
+                            .lines = {{.itemId = "i-tortilla", .name = "Tortilla", .qty = 2, .unit = "pza"}}};
+        scene.fixture.put("recipes", recipe.id, recipe.toMap());
+        scene.store().reload();
+        // 7 tortillas make 3 tacos; two are ordered, then the customer asks for 2 more at once.
+        scene.tapTile("Taco pastor");
+        scene.tapTile("Taco pastor");
+        QTRY_COMPARE(scene.store().state().ticket.cart.size(), std::size_t(1));
+
+        QCOMPARE(test::refusal([&] { scene.store().addToCart(*scene.store().itemById("i-taco"), 2); }),
+                 shown);
+        scene.tapTile("Taco pastor");
+        QTRY_COMPARE(scene.store().state().ticket.cart.front().qty, 3.0);
+        scene.tapTile("Taco pastor");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Sin existencias de Taco pastor"));
+        QCOMPARE(scene.store().state().ticket.cart.front().qty, 3.0);
     }
 
     void ordersTakeConsecutiveFoliosAcrossARestart() {

@@ -4,6 +4,7 @@
 #include "features/compras/compras_page.h"
 #include "features/compras/purchase_entry_dialog.h"
 #include "features/reportes/stock_report_rows.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 #include "widgets/pickers/date_picker_dialog.h"
 
@@ -63,7 +64,9 @@ PurchaseEntryDialog* openEntryFromTheList(ComprasScene& scene) {
     return dialog;
 }
 
+// A user types after what the previous tap raised has been shown: a turn of the event loop apart.
 void retype(QLineEdit* field, const QString& text) {
+    QCoreApplication::processEvents();
     QTest::mouseClick(field, Qt::LeftButton);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, text);
@@ -191,7 +194,7 @@ private slots:
         QVERIFY(refusal.startsWith(QStringLiteral("No hay factor de conversión de ")) ||
                 refusal.startsWith(QStringLiteral("No se puede convertir ")));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QTRY_COMPARE(scene.message(), refusal);
+        QTRY_COMPARE(test::dialogRefusal(*dialog), refusal);
         QVERIFY(scene.store().lists().purchases.empty());
     }
 
@@ -209,8 +212,8 @@ private slots:
         dialog->quantityInput()->setText(QStringLiteral("1,5"));
         dialog->costInput()->setText(QStringLiteral("-1"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(scene.message(), QStringLiteral("El costo no puede ser negativo."));
-        QVERIFY(dialog->isVisible());
+        QCOMPARE(test::dialogRefusal(*dialog), QStringLiteral("El costo no puede ser negativo."));
+        QCOMPARE(dialog->costInput()->text(), QStringLiteral("-1"));
         dialog->costInput()->setText(QStringLiteral("10"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
         QTRY_COMPARE(scene.store().lists().purchases.size(), size_t(1));
@@ -253,12 +256,13 @@ private slots:
 
         // Neither without its code nor without its expiry: the dialog stays with what was typed.
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(scene.message(), QStringLiteral("Captura el lote de Yogurt natural."));
+        QCOMPARE(test::dialogRefusal(*dialog), QStringLiteral("Captura el lote de Yogurt natural."));
+        test::saveShots(*dialog, QStringLiteral("entrada-lote-rechazada"));
         retype(tracking->lotCodeInput(), QStringLiteral("L-B1"));
-        scene.app->messages().hideCurrent();
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(scene.message(), QStringLiteral("Captura la caducidad del lote de Yogurt natural."));
-        QVERIFY(dialog->isVisible());
+        QCOMPARE(test::dialogRefusal(*dialog),
+                 QStringLiteral("Captura la caducidad del lote de Yogurt natural."));
+        QCOMPARE(scene.message(), QString());
         QCOMPARE(dialog->quantityInput()->text(), QStringLiteral("5"));
         QVERIFY(scene.store().lists().purchases.empty());
 
@@ -281,6 +285,32 @@ private slots:
         QCOMPARE(stockFigures(scene.store(), "y1"), QList<double>({24, 24, 24, 24, 24}));
     }
 
+    // The refusal reads whole inside the dialog, beside what was typed, on a wide and on a small window.
+    void aRefusalReadsWholeBesideWhatWasTyped_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::newRow("800x600") << QSize(800, 600);
+    }
+
+    void aRefusalReadsWholeBesideWhatWasTyped() {
+        QFETCH(QSize, window);
+        const ScopedNow clock(entryNow);
+        ComprasScene scene(UserRole::admin, window);
+        scene.put(yogurt());
+        PurchaseEntryDialog* dialog = openEntryFromTheList(scene);
+        QVERIFY(dialog != nullptr);
+        typeProduct(*dialog, QStringLiteral("Yog"));
+        retype(dialog->quantityInput(), QStringLiteral("3"));
+
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+
+        QCOMPARE(test::dialogRefusal(*dialog), QStringLiteral("Captura el lote de Yogurt natural."));
+        QCOMPARE(scene.message(), QString());
+        QCOMPARE(dialog->quantityInput()->text(), QStringLiteral("3"));
+        QCOMPARE(dialog->product()->id, QStringLiteral("y1"));
+        test::saveShots(*dialog, QStringLiteral("entrada-rechazo-%1").arg(window.width()));
+    }
+
     void aSerialArticleEntersWithItsSerials() {
         const ScopedNow clock(entryNow);
         ComprasScene scene;
@@ -296,7 +326,9 @@ private slots:
         QCOMPARE(tracking->serialsHintLabel()->text(), QStringLiteral("1 de 2 series"));
         test::saveShots(*dialog, QStringLiteral("entrada-series"));
         QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
-        QCOMPARE(scene.message(), QStringLiteral("Debes capturar 2 series para Taladro."));
+        QCOMPARE(test::dialogRefusal(*dialog), QStringLiteral("Debes capturar 2 series para Taladro."));
+        QCOMPARE(tracking->serialsInputField()->toPlainText(), QStringLiteral("T-100"));
+        QCOMPARE(scene.message(), QString());
         QVERIFY(scene.store().lists().purchases.empty());
 
         QTest::keyClick(tracking->serialsInputField(), Qt::Key_Return);

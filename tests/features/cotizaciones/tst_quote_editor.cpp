@@ -1,6 +1,7 @@
 #include "features/cotizaciones/article_picker.h"
 #include "features/cotizaciones/quote_editor.h"
 #include "quotes_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -207,7 +208,7 @@ private slots:
         QTest::mouseClick(editor->findChild<QPushButton*>("quoteCurrency1"), Qt::LeftButton);
         QCOMPARE(editorOf(editor).quote().currency, MoneyCurrency::mxn);
         QCOMPARE(lineTexts(*editor), QStringList{"Sofá | $1,500.00 x 1 = $1,500.00"});
-        QCOMPARE(editor->findChild<QLabel*>("quoteEditorError")->text(),
+        QCOMPARE(test::shownNote(*editor, "quoteEditorError"),
                  QStringLiteral("Falta el tipo de cambio del dólar"));
     }
 
@@ -221,7 +222,7 @@ private slots:
         title->setText(QStringLiteral("   "));
         QuotesScene::press(*editor, QStringLiteral("Guardar"));
         QVERIFY(editor->isVisible());
-        QCOMPARE(editor->findChild<QLabel*>("quoteEditorError")->text(),
+        QCOMPARE(test::shownNote(*editor, "quoteEditorError"),
                  QStringLiteral("Escribe el título de la cotización"));
         QVERIFY(scene.store().lists().quotes.empty());
         QCOMPARE(lineTexts(*editor).size(), 1);

@@ -1,6 +1,7 @@
 #include "features/facturas/invoice_actions.h"
 #include "features/facturas/invoice_sheet.h"
 #include "invoice_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/domain_metatypes.h"
 #include "support/failing_platform.h"
 #include "support/screen_shots.h"
@@ -203,7 +204,8 @@ private slots:
         OpenActionSheet open(scene, invoice, failing);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, button.toLatin1().constData());
-        QCOMPARE(scene.bar.currentText(), message);
+        QCOMPARE(test::dialogMessage(*open.sheet), message);
+        QCOMPARE(scene.bar.currentText(), QString());
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());
     }
@@ -219,14 +221,17 @@ private slots:
         OpenActionSheet open(scene, invoice);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceStampButton");
-        QCOMPARE(scene.bar.currentText(), findings.join('\n'));
-        QCOMPARE(scene.bar.queuedCount(), qsizetype(1));
-        scene.bar.hideCurrent();
-        // The store's reasons: the same findings but the missing stamping service, then the receptor's.
+        // Both messages of the attempt read together in the sheet, which stays open over the bar: the
+        // findings, then the store's reasons (the same findings but the missing stamping service, then
+        // the receptor's).
+        const QString shown = test::dialogMessage(*open.sheet);
+        const QString all = findings.join('\n');
+        QVERIFY2(shown.startsWith(all + '\n'), qPrintable(shown));
+        const QString reasons = shown.mid(all.size() + 1);
         findings.removeLast();
-        QVERIFY2(scene.bar.currentText().startsWith(findings.join('\n') + '\n'),
-                 qPrintable(scene.bar.currentText()));
-        QVERIFY(!scene.bar.currentText().contains(QStringLiteral("Facturación electrónica no configurada")));
+        QVERIFY2(reasons.startsWith(findings.join('\n') + '\n'), qPrintable(reasons));
+        QVERIFY(!reasons.contains(QStringLiteral("Facturación electrónica no configurada")));
+        QCOMPARE(scene.bar.currentText(), QString());
         QCOMPARE(line(*open.sheet, "invoiceStateLine"), QStringLiteral("Sin UUID SAT · Documento interno"));
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());
@@ -248,8 +253,8 @@ private slots:
         OpenActionSheet open(scene, orphan);
         QVERIFY(open.sheet != nullptr);
         click(*open.sheet, "invoiceStampButton");
-        QCOMPARE(scene.bar.currentText(), QStringLiteral("Ticket no encontrado"));
-        QCOMPARE(scene.bar.queuedCount(), qsizetype(0));
+        QCOMPARE(test::dialogMessage(*open.sheet), QStringLiteral("Ticket no encontrado"));
+        QCOMPARE(scene.bar.currentText(), QString());
         QCOMPARE(scene.store().invoiceById(orphan.id)->status, InvoiceStatus::draft);
         QVERIFY(open.close());
     }

@@ -2,6 +2,7 @@
 #include "features/facturas/invoice_receptor.h"
 #include "features/facturas/invoice_sheet.h"
 #include "invoice_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 
 #include <QComboBox>
@@ -362,8 +363,7 @@ private slots:
         auto* const beside = form->findChild<QLabel*>(QStringLiteral("receptorRfcRefusal"));
         auto* const under = form->findChild<QLabel*>(QStringLiteral("invoiceRequestRefusal"));
         QLabel* const shown = besideRfc ? beside : under;
-        QVERIFY(shown->isVisible());
-        QCOMPARE(shown->text(), refusal);
+        QCOMPARE(test::shownNote(*form, shown->objectName()), refusal);
         QVERIFY(!(besideRfc ? under : beside)->isVisible());
         if (besideRfc) {
             // Right under the RFC, above the next field.

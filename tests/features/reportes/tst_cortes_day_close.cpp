@@ -4,6 +4,7 @@
 #include "features/reportes/cortes/corte_pdf.h"
 #include "features/reportes/cortes/cortes_page.h"
 #include "support/app_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/pdf_probe.h"
 #include "support/screen_shots.h"
 #include "widgets/message_bar.h"
@@ -579,7 +580,7 @@ private slots:
         QCOMPARE(scene.store().lists().cashCuts.size(), std::size_t(1));
         asked = scene.dialog(QStringLiteral("closeDayDialog"));
         QVERIFY(asked);
-        QCOMPARE(DayCloseScene::text(*asked, QStringLiteral("closeDayRefusal")),
+        QCOMPARE(test::shownNote(*asked, QStringLiteral("closeDayRefusal")),
                  QStringLiteral("Registra el motivo de la diferencia antes de cerrar el corte"));
         QCOMPARE(DayCloseScene::in<QLineEdit>(*asked, QStringLiteral("mxnBlockCountedField"))->text(),
                  QStringLiteral("480.00"));

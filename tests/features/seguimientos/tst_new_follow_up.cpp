@@ -1,4 +1,5 @@
 #include "seguimientos_scene.h"
+#include "support/dialog_refusal.h"
 #include "support/grouped_test.h"
 #include "support/picker_clicks.h"
 #include "support/screen_shots.h"
@@ -150,8 +151,7 @@ private slots:
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->customerBox()->currentText(), customer);
         QCOMPARE(dialog->taskField()->text(), task);
-        QVERIFY(dialog->missingNote()->isVisible());
-        QCOMPARE(dialog->missingNote()->text(), missing);
+        QCOMPARE(test::shownNote(*dialog, QStringLiteral("followUpMissing")), missing);
         test::saveShots(*scene.app, QStringLiteral("seguimientos-recordatorio-falta"));
 
         // What is missing, once given, saves the reminder.

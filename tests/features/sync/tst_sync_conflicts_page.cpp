@@ -4,6 +4,7 @@
 #include "navigation/velto_menu_actions.h"
 #include "support/business_records.h"
 #include "support/cloud_stand_in.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 #include "support/store_fixtures.h"
 #include "theme/velto_theme_controller.h"
@@ -295,8 +296,8 @@ private slots:
         QTest::keyClick(name, Qt::Key_Return);
         QCoreApplication::processEvents();
         QVERIFY(dialog->isVisible());
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("resolutionRefusal"))->text(),
-                 QStringLiteral("Escribe el nombre del cliente"));
+        QCOMPARE(test::dialogRefusal(*dialog), QStringLiteral("Escribe el nombre del cliente"));
+        QCOMPARE(name->text(), QStringLiteral("   "));
         QVERIFY(scene.cloud.receivedOn(resolvePath("k1")).empty());
 
         QTest::keyClick(dialog, Qt::Key_Escape);

@@ -1,4 +1,5 @@
 #include "features/tickets/ticket_actions.h"
+#include "support/dialog_refusal.h"
 #include "support/domain_metatypes.h"
 #include "support/failing_platform.h"
 #include "support/screen_shots.h"
@@ -192,7 +193,9 @@ private slots:
         QCOMPARE(prints[0].texts, QStringList{"Ticket 12"});
         QVERIFY(prints[0].bytes.startsWith("%PDF"));
         QCOMPARE(scene.scene.sale(sale.id).ticketPrintStatus, TicketPrintStatus::skipped);
-        QCOMPARE(scene.scene.bar.currentText(), message);
+        // The sheet stays open: it tells within itself, over the window's bar.
+        QCOMPARE(test::dialogMessage(*open.sheet), message);
+        QCOMPARE(scene.scene.bar.currentText(), QString());
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());
     }
@@ -235,7 +238,9 @@ private slots:
 
         open.sheet->findChild<QPushButton*>(buttonName)->click();
 
-        QCOMPARE(scene.scene.bar.currentText(), message);
+        // The sheet stays open: it tells within itself, over the window's bar.
+        QCOMPARE(test::dialogMessage(*open.sheet), message);
+        QCOMPARE(scene.scene.bar.currentText(), QString());
         QVERIFY(open.sheet->isVisible());
         QVERIFY(open.close());
     }

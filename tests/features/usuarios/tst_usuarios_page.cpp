@@ -1,4 +1,5 @@
 #include "features/usuarios/directory_card.h"
+#include "support/dialog_refusal.h"
 #include "support/screen_shots.h"
 #include "users_scene.h"
 
@@ -133,14 +134,12 @@ private slots:
         UsersScene::type(editor, "userEditorPassword", password);
         UsersScene::press(editor, "Guardar");
 
-        auto* shown = editor->findChild<QLabel*>("userEditorError");
         QVERIFY(editor->isVisible());
-        QVERIFY(shown->isVisible());
-        QCOMPARE(shown->text(), error);
+        QCOMPARE(test::shownNote(*editor, "userEditorError"), error);
         QCOMPARE(scene.store().lists().users.size(), std::size_t(2));
         // Typing clears the error.
         QTest::keyClicks(editor->findChild<QLineEdit*>("userEditorName"), "a");
-        QVERIFY(!shown->isVisible());
+        QCOMPARE(test::shownNote(*editor, "userEditorError"), QStringLiteral("hidden"));
         UsersScene::press(editor, "Cerrar");
         QTRY_VERIFY(!editor->isVisible());
         QCOMPARE(scene.store().lists().users.size(), std::size_t(2));

@@ -50,7 +50,8 @@ SaleLine SaleLine::fromMap(const Map& map) {
         line.serialIds = textRenderings(*serials);
     line.lotAllocations = mapElementsOf<LotAllocation>(r.raw(u"lotAllocations"));
     std::erase_if(line.lotAllocations, [](const LotAllocation& allocation) {
-        return allocation.lotId.isEmpty() || !(allocation.qty > 0);
+        return (allocation.lotId.isEmpty() && allocation.itemId.value_or(QString()).isEmpty()) ||
+               !(allocation.qty > 0);
     });
     return line;
 }
@@ -74,6 +75,12 @@ Map SaleLine::toMap() const {
         .add(QStringLiteral("serialIds"), textList(serialIds))
         .add(QStringLiteral("lotAllocations"), mapsOf(lotAllocations))
         .take();
+}
+
+bool SaleLine::recordsArticlePieces() const {
+    return std::ranges::any_of(lotAllocations, [this](const LotAllocation& piece) {
+        return piece.itemId && !piece.itemId->isEmpty() && *piece.itemId != itemId;
+    });
 }
 
 } // namespace velto

@@ -8,10 +8,11 @@
 
 namespace velto {
 
-// The part of a line's quantity taken from one lot; kept so a void or a return restores the same lots.
+// The part of a line's quantity taken from one lot, or for a bundle or a dish made to order one article
+// it took (with its lot, if any); kept so a void or a return restores exactly what was taken.
 class LotAllocation {
 public:
-    QString lotId; // "" when the stored map has none
+    QString lotId; // "" when no lot was taken
     std::optional<QString> lotCode;
     double qty = 0;
     std::optional<QString> warehouseId;
@@ -46,10 +47,14 @@ public:
     QStringList serialIds;
     std::vector<LotAllocation> lotAllocations;
 
-    // Malformed serial lists and allocations read as empty; allocations without a lot or without
-    // quantity are dropped.
+    // Malformed serial lists and allocations read as empty; allocations naming neither a lot nor an
+    // article, or without quantity, are dropped.
     static SaleLine fromMap(const quarnel::Map& map);
     quarnel::Map toMap() const;
+
+    // Whether it recorded what a bundle's parts or a dish's ingredients took, pieces naming other
+    // articles than its own.
+    bool recordsArticlePieces() const;
 
     bool operator==(const SaleLine&) const = default;
 };
