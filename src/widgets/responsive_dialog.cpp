@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -151,6 +152,19 @@ QCoro::Task<std::optional<int>> ResponsiveDialog::ask() {
     co_return result;
 }
 
+void ResponsiveDialog::open() {
+    // A window blocked under a modal dialog takes no press at all: a press there only took the focus
+    // away from the dialog, and Escape with it.
+    setResult(0);
+    show();
+}
+
+void ResponsiveDialog::pressedOutside() {
+    const QList<QDialog*> asked = findChildren<QDialog*>();
+    if (std::ranges::none_of(asked, &QWidget::isVisible))
+        reject();
+}
+
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     chosen.reset();
     QWidget* const window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
@@ -164,6 +178,7 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
     if (window != nullptr && backdrop == nullptr) {
         backdrop = WindowDim::over(*window);
         backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
+        connect(backdrop, &WindowDim::pressed, this, &ResponsiveDialog::pressedOutside);
     }
     QDialog::showEvent(event);
     arrange();
