@@ -141,6 +141,11 @@ void SideNav::rebuild() {
         again->setFocus(Qt::OtherFocusReason);
 }
 
+void SideNav::scrollToTop() {
+    if (scroll != nullptr)
+        scroll->verticalScrollBar()->setValue(0);
+}
+
 QWidget* SideNav::header() {
     auto* box = new QWidget(this);
     if (expanded) {

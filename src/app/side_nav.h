@@ -37,6 +37,8 @@ public:
     bool isExpanded() const { return expanded; }
     // Labels, selection, business and user names as the store holds them now.
     void refresh();
+    // Shows the list from its first row, as a new session starts.
+    void scrollToTop();
 
 signals:
     void toggleRequested();

@@ -3,9 +3,12 @@
 #include "app/repaint_together.h"
 #include "app/velto_shell.h"
 #include "theme/velto_theme_controller.h"
+#include "widgets/button_enter_key.h"
+#include "widgets/double_click_guard.h"
 #include "widgets/message_bar.h"
 #include "widgets/page_navigator.h"
 
+#include <QApplication>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -23,6 +26,9 @@ VeltoApp::VeltoApp(VeltoStore& store, VeltoThemeController& theme, QWidget* pare
     setObjectName(QStringLiteral("veltoRoot"));
     setAttribute(Qt::WA_StyledBackground);
     pages->setBase(shellView);
+    // They go with the root view, which takes them off the application with it.
+    qApp->installEventFilter(new DoubleClickGuard(this));
+    qApp->installEventFilter(new ButtonEnterKey(this));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(pages);

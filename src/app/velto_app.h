@@ -12,7 +12,9 @@ class VeltoStore;
 class VeltoThemeController;
 
 // The root view: the shell with the pages pushed over it and the message bar over everything, drawn
-// in the theme of the controller, which it follows with a short cross-fade.
+// in the theme of the controller, which it follows with a short cross-fade. While it lives, the second
+// press of a double click never reaches what the first click put under the pointer, and Enter presses
+// the focused button.
 class VeltoApp : public QWidget {
     Q_OBJECT
 

@@ -86,7 +86,7 @@ void VeltoShell::arrange() {
     const std::optional<AppUser>& user = store.state().currentUser;
     if (!user) {
         if (shown != Mode::signIn)
-            forgetTypedInput();
+            endSession();
         dropSections();
         if (signIn.isNull())
             signIn = makeSignInPage(store, this);
@@ -94,6 +94,7 @@ void VeltoShell::arrange() {
         showOnly(signIn);
         return;
     }
+    const bool sessionStarts = shown == Mode::signIn;
     delete signIn;
     if (user->role == UserRole::kiosk) {
         dropSections();
@@ -105,6 +106,9 @@ void VeltoShell::arrange() {
     }
     delete kiosk;
     showSections(windowWidth() >= wideFrom);
+    // Where the last user left the menu is no concern of the next one.
+    if (sessionStarts)
+        sideNav->scrollToTop();
 }
 
 void VeltoShell::showOnly(QWidget* page) {
@@ -164,10 +168,10 @@ void VeltoShell::dropSections() {
     pages.clear();
 }
 
-void VeltoShell::forgetTypedInput() {
-    // What the user left typed belongs to the user who signed out.
+void VeltoShell::endSession() {
+    // What the user left typed, and the pages the user left open, belong to the user who signed out.
     if (PageNavigator* navigator = PageNavigator::of(this))
-        navigator->forgetTypedInput();
+        navigator->endSession();
 }
 
 void VeltoShell::toggleSideNav() {

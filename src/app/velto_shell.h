@@ -49,7 +49,7 @@ private:
     void showSections(bool wide);
     void keepPagesOf(const std::vector<VeltoSection>& sections);
     void dropSections();
-    void forgetTypedInput();
+    void endSession();
     void toggleSideNav();
     bool keyboardCoversWindow() const;
     int windowWidth() const;

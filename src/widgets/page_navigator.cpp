@@ -72,6 +72,7 @@ void PushedPage::showTitle() {
 
 void PushedPage::addBarAction(QWidget* action) {
     barRow->addWidget(action);
+    barActions.push_back(action);
 }
 
 void PushedPage::dismiss() {
@@ -122,6 +123,14 @@ void PushedPage::finish() {
     stopKeeping();
     emit dismissed();
     deleteLater();
+}
+
+void PushedPage::takeNoMoreInput() {
+    page->setEnabled(false);
+    for (const QPointer<QWidget>& action : barActions) {
+        if (action != nullptr)
+            action->setEnabled(false);
+    }
 }
 
 void PushedPage::drop(const QString& why) {
@@ -255,6 +264,14 @@ void PageNavigator::forgetTypedInput() {
     for (int index = 0; index < stack->count(); ++index) {
         if (auto* page = qobject_cast<PushedPage*>(stack->widget(index)))
             page->stopKeeping();
+    }
+}
+
+void PageNavigator::endSession() {
+    forgetTypedInput();
+    for (int index = 0; index < stack->count(); ++index) {
+        if (auto* page = qobject_cast<PushedPage*>(stack->widget(index)))
+            page->takeNoMoreInput();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QStackedLayout>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 class QLabel;
 
@@ -42,6 +43,8 @@ public:
     void fillAsPage(const std::function<void()>& fill);
     // The page's work is done (saved, or given up by the user): it goes, whatever its fields hold.
     void finish();
+    // The session the page was opened in has ended: it still shows, but only going back is left.
+    void takeNoMoreInput();
     // Takes the page away whatever its fields hold and tells the user why: what it edits is gone.
     void drop(const QString& why);
 
@@ -68,6 +71,7 @@ private:
     QString givenTitle;
     QLabel* heading;
     QHBoxLayout* barRow = nullptr;
+    std::vector<QPointer<QWidget>> barActions;
     QString key;
     TypedInput* typed = nullptr;
     QWidget* keptNotice = nullptr;
@@ -112,6 +116,9 @@ public:
     // Forgets what was typed (the user signed out): the kept pages go, and the pages shown are no
     // longer kept when they are left.
     void forgetTypedInput();
+    // The user signed out: what was typed is forgotten, and the pages shown take no more input, so
+    // nothing is done on them while nobody is signed in.
+    void endSession();
 
     // The navigator the widget lies in; nullptr when none.
     static PageNavigator* of(const QWidget* widget);

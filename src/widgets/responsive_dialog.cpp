@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace velto {
 
@@ -166,6 +167,19 @@ void ResponsiveDialog::showRefusal(const QString& text) {
     refit();
 }
 
+void ResponsiveDialog::open() {
+    // A window blocked under a modal dialog takes no press at all: a press there only took the focus
+    // away from the dialog, and Escape with it.
+    setResult(0);
+    show();
+}
+
+void ResponsiveDialog::pressedOutside() {
+    const QList<QDialog*> asked = findChildren<QDialog*>();
+    if (std::ranges::none_of(asked, &QWidget::isVisible))
+        reject();
+}
+
 void ResponsiveDialog::showEvent(QShowEvent* event) {
     chosen.reset();
     refusal->clear();
@@ -181,6 +195,7 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
     if (window != nullptr && backdrop == nullptr) {
         backdrop = WindowDim::over(*window);
         backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
+        connect(backdrop, &WindowDim::pressed, this, &ResponsiveDialog::pressedOutside);
     }
     QDialog::showEvent(event);
     arrange();

@@ -22,7 +22,7 @@ enum DialogAnswer { dialogCancelled, dialogConfirmed };
 
 // The dialog every screen asks through. On a window from 700 px wide it is a centred dialog; below it
 // is a page over the whole window. Each action closes it with its own answer; closing it any other way
-// ("Cerrar", Escape, the window's close) gives no answer, which callers take as cancel.
+// ("Cerrar", Escape, a tap outside, the window's close) gives no answer, which callers take as cancel.
 class ResponsiveDialog : public QDialog {
     Q_OBJECT
 
@@ -39,6 +39,10 @@ public:
     QPushButton* addAction(const QString& text, int answer, bool primary = false);
     // Where the actions sit in their row; at the end (Qt::AlignRight) unless told otherwise.
     void setActionsAlignment(Qt::Alignment alignment);
+
+    // Shows it without blocking its window: the dim over the window takes every press outside the
+    // dialog and cancels it, as a tap outside is a cancel.
+    void open() override;
 
     // The answer of the last showing; none when it was closed without an action.
     std::optional<int> answer() const { return chosen; }
@@ -78,6 +82,8 @@ private:
     // Icons carry their colour, so a change of theme draws them again.
     void refreshCloseIcon();
     void releaseBackdrop();
+    // A press on the dim, outside the dialog: cancels it unless a question asked from it is still open.
+    void pressedOutside();
 
     QString title;
     std::optional<QString> iconName;

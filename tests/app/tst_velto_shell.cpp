@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -175,6 +177,32 @@ private slots:
         QTRY_VERIFY2(test::showsItsTextWhole(*name), qPrintable(name->text()));
         QCOMPARE(name->text().count(u'\n'), 1);
         QVERIFY(name->text().endsWith(QChar(0x2026)));
+    }
+
+    // Where the last user left the side menu is no concern of the next one: it starts at its top.
+    void eachSignInStartsTheSideMenuAtItsTop() {
+        ShellScene scene(UserRole::admin, 800);
+        scene.app->resize(800, 600);
+        QScrollBar* bar =
+            scene.sideNav().findChild<QScrollArea*>(QStringLiteral("sideNavScroll"))->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+
+        QTest::mouseClick(scene.shell().findChild<QToolButton*>(QStringLiteral("lockButton")),
+                          Qt::LeftButton);
+        QCOMPARE(scene.shell().mode(), Mode::signIn);
+        scene.store().signIn(UserRole::cashier);
+        emit scene.store().changed();
+        QCOMPARE(scene.shell().mode(), Mode::wide);
+
+        const auto* menu = scene.sideNav().findChild<QScrollArea*>(QStringLiteral("sideNavScroll"));
+        // The rows the cashier's menu was made with are laid out in the window.
+        QTRY_VERIFY(menu->viewport()->height() > 2 * scene.tile(VeltoSection::home)->height());
+        for (const VeltoSection section : {VeltoSection::home, VeltoSection::caja, VeltoSection::clientes}) {
+            const NavTile* row = scene.tile(section);
+            QVERIFY(menu->viewport()->rect().contains(
+                QRect(row->mapTo(menu->viewport(), QPoint()), row->size())));
+        }
     }
 
     // Folding the menu rebuilds its rows: the focus stays on the row it was on instead of passing on to

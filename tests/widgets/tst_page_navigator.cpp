@@ -162,6 +162,29 @@ private slots:
         QTRY_VERIFY(page.isNull());
     }
 
+    void aPageShownWhenTheSessionEndsTakesNoMoreInputButGoesBack() {
+        PageNavigator navigator;
+        navigator.setBase(new QWidget);
+        navigator.show();
+        auto* field = new QLineEdit;
+        const QPointer<PushedPage> page = navigator.pushKeeping(
+            QStringLiteral("form"), [&] { return navigator.push(field, "Formulario"); });
+        auto* save = new QPushButton(QStringLiteral("Guardar"));
+        page->addBarAction(save);
+        QTest::keyClicks(field, QStringLiteral("Distribuidora"));
+
+        navigator.endSession();
+
+        QVERIFY(field->isVisible());
+        QTest::keyClicks(field, QStringLiteral(" Norte"));
+        QCOMPARE(field->text(), QStringLiteral("Distribuidora"));
+        QVERIFY(!save->isEnabled());
+        QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("pageBack")), Qt::LeftButton);
+        QCOMPARE(navigator.depth(), 0);
+        QCOMPARE(navigator.kept(QStringLiteral("form")), nullptr);
+        QTRY_VERIFY(page.isNull());
+    }
+
     void pagesStackNewestOnTop() {
         PageNavigator navigator;
         navigator.setBase(new QWidget);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -145,6 +146,40 @@ private slots:
         }
         scene.dialog->reject();
         QTRY_VERIFY(scene.backdrop() == nullptr);
+    }
+
+    // A tap outside the dialog, on the dimmed window, cancels it; what lies under the dim takes nothing.
+    void aPressOutsideCancelsAndReachesNothingUnderTheDim() {
+        DialogScene scene(1280);
+        auto* under = new QPushButton(QStringLiteral("Depurar"), &scene.window);
+        under->setGeometry(20, 20, 200, 40);
+        under->show();
+        QSignalSpy pressedUnder(under, &QPushButton::clicked);
+        scene.dialog->addAction(QStringLiteral("Guardar"), velto::dialogConfirmed, true);
+
+        const std::optional<int> answer = scene.answerAfter(Form::ask, [&] {
+            QTest::mouseClick(scene.window.windowHandle(), Qt::LeftButton, {}, under->geometry().center());
+        });
+
+        QCOMPARE(answer, std::optional<int>());
+        QVERIFY(!scene.dialog->isVisible());
+        QCOMPARE(pressedUnder.count(), 0);
+    }
+
+    void aPressOutsideLeavesADialogThatAskedAnotherQuestion() {
+        DialogScene scene(1280);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+        auto* asked = new ResponsiveDialog(scene.dialog, QStringLiteral("Confirmar"), new QLabel("¿Seguro?"));
+        asked->open();
+        QTRY_VERIFY(asked->isVisible());
+
+        QTest::mouseClick(scene.window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 20));
+
+        QVERIFY(scene.dialog->isVisible());
+        QVERIFY(asked->isVisible());
+        asked->reject();
+        scene.dialog->reject();
     }
 
     // A question asked as the one before it closes keeps the window dimmed: the dim is not taken away

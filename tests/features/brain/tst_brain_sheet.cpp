@@ -5,9 +5,11 @@
 #include "features/brain/brain_page.h"
 #include "features/brain/brain_question_input.h"
 #include "support/app_scene.h"
+#include "support/double_click.h"
 #include "support/screen_shots.h"
 #include "widgets/sheets/adaptive_sheet.h"
 
+#include <QPushButton>
 #include <QToolButton>
 #include <QtTest>
 
@@ -67,12 +69,70 @@ void putChatReply(const test::StoreFixture& fixture, const QString& route) {
     fixture.put(QStringLiteral("brain_messages"), reply.id, reply.toMap());
 }
 
+void putPendingProposal(const test::StoreFixture& fixture) {
+    const AiProposal proposal{.id = "p-1",
+                              .action = AiProposalAction::orderCreate,
+                              .payload = quarnel::Map{{"itemId", "i-1"}, {"name", "Café"}, {"quantity", 2}},
+                              .summary = "Pedido de 2 Café",
+                              .idempotencyKey = "key-p-1",
+                              .status = AiProposalStatus::proposed,
+                              .createdAt = DateTime::local(2026, 3, 2, 10, 1),
+                              .syncStatus = ProposalSyncStatus::localOnly};
+    const BrainMessage reply{.id = "m1",
+                             .role = "assistant",
+                             .text = "Preparé un pedido de 2 Café.",
+                             .createdAt = DateTime::local(2026, 3, 2, 10, 1),
+                             .proposalId = QStringLiteral("p-1")};
+    fixture.put(QStringLiteral("brain_proposals"), proposal.id, proposal.toMap());
+    fixture.put(QStringLiteral("brain_messages"), reply.id, reply.toMap());
+}
+
 } // namespace
 
 class BrainSheetTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The chips come back once the answer is stored; the second tap of a double tap asks nothing more.
+    void aDoubleTapOnAChipAsksItsQuestionOnce() {
+        OpenedChat chat(1366);
+        QPushButton* chip = nullptr;
+        for (QPushButton* button : chat.page()->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("¿Cómo voy hoy?"))
+                chip = button;
+        }
+        QVERIFY(chip != nullptr);
+
+        test::doubleClickOn(*chip);
+
+        QTRY_VERIFY(!chat.page()->isSending());
+        QCoreApplication::processEvents();
+        const std::vector<BrainMessage>& messages = chat.scene.store().state().assistant.brainMessages;
+        QCOMPARE(messages.size(), size_t(2));
+        const auto asked = std::ranges::find(messages, QStringLiteral("user"), &BrainMessage::role);
+        QVERIFY(asked != messages.end());
+        QCOMPARE(asked->text, QStringLiteral("¿Cómo voy hoy?"));
+        QVERIFY(chip->isEnabled());
+    }
+
+    // "Ejecutar" takes the place of "Aprobar": the second tap of a double tap executes nothing.
+    void aDoubleTapOnAprobarApprovesWithoutExecuting() {
+        OpenedChat chat(1366, putPendingProposal);
+        auto* approve = chat.page()->findChild<QPushButton*>(QStringLiteral("proposalApprove"));
+        QVERIFY(approve != nullptr);
+        QTRY_VERIFY(approve->isVisible());
+
+        test::doubleClickOn(*approve);
+
+        QTRY_COMPARE(chat.scene.store().brainProposalById(QStringLiteral("p-1")).status,
+                     AiProposalStatus::approved);
+        QTRY_VERIFY(chat.page()->findChild<QPushButton*>(QStringLiteral("proposalExecute")) != nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(chat.scene.store().brainProposalById(QStringLiteral("p-1")).status,
+                 AiProposalStatus::approved);
+        QVERIFY(chat.scene.store().lists().localSalesOrders.empty());
+    }
+
     void narrowWindowsGetABottomSheet_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("sheet");

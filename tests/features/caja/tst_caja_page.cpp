@@ -110,6 +110,30 @@ private slots:
         QCOMPARE(scene.text("emptyTicket"), QStringLiteral("Toca un artículo para vender"));
     }
 
+    void enterOnTheFocusedTicketButtonOpensTheTicket_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+
+    void enterOnTheFocusedTicketButtonOpensTheTicket() {
+        QFETCH(int, key);
+        CajaScene scene;
+        putArticles(scene);
+        CajaPage& page = scene.start(UserRole::cashier, 800);
+        scene.store().addToCart(*scene.store().itemById("i-plain"), 2);
+        auto* button = scene.find<QPushButton>("viewTicket");
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->hasFocus());
+
+        QTest::keyClick(button, Qt::Key(key));
+
+        PageNavigator* navigator = PageNavigator::of(&page);
+        QTRY_COMPARE(navigator->depth(), 1);
+        QVERIFY(qobject_cast<MobileTicketPage*>(navigator->top()->content()) != nullptr);
+    }
+
     void theNarrowButtonCountsLinesNotUnits() {
         CajaScene scene;
         putArticles(scene);

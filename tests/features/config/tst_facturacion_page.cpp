@@ -5,10 +5,13 @@
 #include "features/config/metodos_pago_card.h"
 #include "features/config/metodos_pago_page.h"
 #include "features/facturas/invoice_scene.h"
+#include "support/double_click.h"
 #include "support/screen_shots.h"
+#include "widgets/double_click_guard.h"
 #include "widgets/icon_glyph.h"
 #include "widgets/page_navigator.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -375,6 +378,37 @@ private slots:
         ResponsiveDialog* form = scene.invoices.dialog("invoiceReceptorDialog");
         QVERIFY(form);
         form->reject();
+    }
+
+    // One confirm makes one document: the actions sheet that opens under the pointer takes no press of
+    // the same double click.
+    void aDoubleClickOnConfirmarMakesOneDocumentAndPressesNothingInItsSheet() {
+        DoubleClickGuard guard;
+        qApp->installEventFilter(&guard);
+        FacturacionScene scene;
+        scene.put(test::ticketSeven(QStringLiteral("c-ana")));
+        scene.put(test::completeAna());
+        scene.open();
+        QTest::mouseClick(scene.card("awaitingSale-s-7"), Qt::LeftButton);
+        ResponsiveDialog* confirm = scene.invoices.dialog(QStringLiteral("invoiceConfirmDialog"));
+        QVERIFY(confirm);
+        QPushButton* confirmar = nullptr;
+        for (QPushButton* button : confirm->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("Confirmar"))
+                confirmar = button;
+        }
+        QVERIFY(confirmar);
+        const QPoint pointer = confirmar->mapToGlobal(confirmar->rect().center());
+
+        test::doubleClickOn(*confirmar);
+
+        ResponsiveDialog* sheet = scene.invoices.dialog(test::invoiceActionsSheet);
+        QVERIFY(sheet);
+        // The sheet's stamping lies where the second press landed.
+        QCOMPARE(QApplication::widgetAt(pointer)->objectName(), QStringLiteral("invoiceStampButton"));
+        QCOMPARE(scene.store().lists().invoices.size(), size_t(1));
+        QCOMPARE(scene.store().invoiceForSale(QStringLiteral("s-7"))->status, InvoiceStatus::draft);
+        sheet->reject();
     }
 
     void aTapOnADocumentOpensItsActions_data() {

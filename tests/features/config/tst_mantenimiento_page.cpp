@@ -5,6 +5,7 @@
 #include "navigation/velto_menu_actions.h"
 #include "support/app_scene.h"
 #include "support/business_records.h"
+#include "support/double_click.h"
 #include "support/file_fixtures.h"
 #include "support/held_pipe_file.h"
 #include "support/screen_shots.h"
@@ -18,7 +19,9 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace velto;
@@ -417,6 +420,45 @@ private slots:
         ids.sort();
         QCOMPARE(ids, (QStringList{"a1", "a2"}));
         QVERIFY(scene.page().isVisible());
+    }
+
+    void aDoubleClickOnRestaurarRestoresOnceAndThePageLeftBehindTakesNoMoreInput() {
+        MaintenanceScene scene;
+        scene.put("customers", std::vector{customerNamed("c1", "Ana")});
+        scene.load();
+        scene.pickFileHolding(scene.exportedBackup());
+        ResponsiveDialog* dialog = scene.choose("importBackupRow", "restoreBackupDialog");
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(MaintenanceScene::phrase(dialog), QStringLiteral("RESTAURAR RESPALDO"));
+        QPushButton* restore = MaintenanceScene::confirmButton(dialog);
+        const QPoint pointer = restore->mapToGlobal(restore->rect().center());
+        // The row that purges the customers lies under the pointer once the dialog is gone.
+        SettingsCard* purge = scene.row("purgeCustomersRow");
+        QVERIFY(purge->isEnabled());
+        QScrollArea* scroller = nullptr;
+        for (QWidget* at = purge; scroller == nullptr && at != nullptr; at = at->parentWidget())
+            scroller = qobject_cast<QScrollArea*>(at);
+        QVERIFY(scroller != nullptr);
+        QScrollBar* bar = scroller->verticalScrollBar();
+        bar->setValue(bar->value() + purge->mapToGlobal(purge->rect().center()).y() - pointer.y());
+        QVERIFY(purge->rect().contains(purge->mapFromGlobal(pointer)));
+
+        test::doubleClickOn(*restore);
+
+        QTRY_COMPARE(scene.message(), QStringLiteral("Respaldo restaurado. Inicia sesión de nuevo."));
+        QVERIFY(!scene.store().state().currentUser.has_value());
+        QCOMPARE(scene.store().lists().customers.size(), size_t(1));
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("purgeCustomersDialog")) == nullptr);
+        // The page still shows what happened; nothing on it is done while nobody is signed in.
+        QVERIFY(scene.page().isVisible());
+        QVERIFY(!scene.page().isEnabled());
+        QTest::mouseClick(purge, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        QVERIFY(scene.app->findChild<ResponsiveDialog*>(QStringLiteral("purgeCustomersDialog")) == nullptr);
+        // Going back leads to the sign-in.
+        QTest::mouseClick(scene.app->findChild<QToolButton*>(QStringLiteral("pageBack")), Qt::LeftButton);
+        QCOMPARE(scene.app->navigator().depth(), 0);
+        QCOMPARE(scene.shell().mode(), VeltoShell::Mode::signIn);
     }
 
     void aRefusedExportSharesNothing() {

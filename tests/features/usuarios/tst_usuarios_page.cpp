@@ -193,6 +193,36 @@ private slots:
         QVERIFY(scene.window.rect().contains(scene.bar->geometry()));
     }
 
+    // Saving makes the cards again; the focus does not go with the card that had it, so Escape still
+    // leaves the page without a Tab first.
+    void escapeStillLeavesThePageAfterASave() {
+        AdminScene scene;
+        auto* layout = new QVBoxLayout(&scene.window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* navigator = new PageNavigator(&scene.window);
+        layout->addWidget(navigator);
+        navigator->setBase(new QWidget);
+        scene.page = new UsuariosPage(scene.store());
+        navigator->push(scene.page, QStringLiteral("Usuarios"));
+        scene.bar = new MessageBar(scene.window);
+        scene.window.resize(900, 720);
+        scene.window.show();
+        scene.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+        UserEditor* editor = scene.openEditor("u-beto");
+        QVERIFY(editor);
+        UsersScene::type(editor, "userEditorName", "Alberto");
+        UsersScene::press(editor, "Guardar");
+        QTRY_COMPARE(scene.message(), QStringLiteral("Usuario actualizado"));
+        // The window is active again once the editor has gone.
+        scene.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&scene.window));
+
+        QTest::keyClick(scene.window.windowHandle(), Qt::Key_Escape);
+
+        QTRY_COMPARE(navigator->depth(), 0);
+    }
+
     void anEmptyPasswordKeepsTheStoredOneAndRaisesTheVersion() {
         AdminScene scene;
         AppUser beto = scene.stored("u-beto");
