@@ -114,34 +114,35 @@ private slots:
         QTest::addColumn<int>("currency");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("refusal");
         const int discount = int(CustomerPriceRuleKind::discountPercent);
         const int fixed = int(CustomerPriceRuleKind::fixedPrice);
         const int mxn = int(MoneyCurrency::mxn);
         const int usd = int(MoneyCurrency::usd);
         QTest::newRow("12,5 % rounds half up") << discount << mxn << "12,5"
-                                               << "13% de descuento";
+                                               << "13% de descuento" << QString();
         QTest::newRow("12.4 %") << discount << mxn << "12.4"
-                                << "12% de descuento";
+                                << "12% de descuento" << QString();
         QTest::newRow("a discount above 100 as typed") << discount << mxn << "150"
-                                                       << "150% de descuento";
+                                                       << "150% de descuento" << QString();
         QTest::newRow("fixed in pesos") << fixed << mxn << "99,9"
-                                        << "Precio fijo $99.90";
+                                        << "Precio fijo $99.90" << QString();
         QTest::newRow("fixed in dollars") << fixed << usd << "150"
-                                          << "Precio fijo US$150.00";
+                                          << "Precio fijo US$150.00" << QString();
         QTest::newRow("fixed at 0") << fixed << mxn << "0"
-                                    << "Precio fijo $0.00";
-        QTest::newRow("fixed below 0") << fixed << mxn << "-5"
-                                       << "";
-        QTest::newRow("unreadable") << discount << mxn << "abc"
-                                    << "";
-        QTest::newRow("blank") << fixed << usd << ""
-                               << "";
+                                    << "Precio fijo $0.00" << QString();
+        const QString fixedRefused = QStringLiteral("Escribe el precio fijo con números, de 0 o más.");
+        QTest::newRow("fixed below 0") << fixed << mxn << "-5" << QString() << fixedRefused;
+        QTest::newRow("unreadable") << discount << mxn << "abc" << QString()
+                                    << QStringLiteral("Escribe el porcentaje de descuento con números.");
+        QTest::newRow("blank") << fixed << usd << "" << QString() << fixedRefused;
     }
     void typedExceptionsAreStoredAsTheirKindSays() {
         QFETCH(int, kind);
         QFETCH(int, currency);
         QFETCH(QString, typed);
         QFETCH(QString, label);
+        QFETCH(QString, refusal);
         PricingScene scene;
         QVERIFY(scene.pick(QStringLiteral("olla")));
         QCOMPARE(scene.search()->text(), QStringLiteral("SKU-I-CAFE · Café de olla"));
@@ -150,6 +151,7 @@ private slots:
         scene.named<QLineEdit>("ruleAmount")->setText(typed);
         scene.save();
         if (label.isEmpty()) {
+            QCOMPARE(scene.app->messages().currentText(), refusal);
             QVERIFY(scene.olga().productPriceRules.empty());
             QCOMPARE(scene.named<QLineEdit>("ruleAmount")->text(), typed);
             QCOMPARE(scene.count(), QStringLiteral("0"));
@@ -171,13 +173,15 @@ private slots:
             QVERIFY(!stored.fixedPrice && !stored.fixedCurrency);
         }
         // The amount empties and the pick goes; the field keeps the article's text, and a second press
-        // does nothing.
+        // stores nothing and says why.
         QVERIFY(scene.named<QLineEdit>("ruleAmount")->text().isEmpty());
         QCOMPARE(scene.search()->text(), QStringLiteral("SKU-I-CAFE · Café de olla"));
         scene.named<QLineEdit>("ruleAmount")->setText(QStringLiteral("5"));
         scene.save();
         QCOMPARE(scene.olga().productPriceRules.size(), std::size_t(1));
         QCOMPARE(scene.shownRules().front(), QStringLiteral("Café de olla | ") + label);
+        QTRY_COMPARE(scene.app->messages().currentText(),
+                     QStringLiteral("Elige un producto o servicio de la lista."));
     }
 
     // Focus leaves the search for the amount and the button between the two: each save still stores.

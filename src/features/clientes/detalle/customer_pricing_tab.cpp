@@ -261,13 +261,14 @@ void CustomerPricingTab::chooseCurrency(int currency) {
 
 void CustomerPricingTab::saveRule() {
     draft.itemId = search->pickedItemId();
-    const std::optional<CustomerProductPriceRule> rule = priceRuleOf(draft);
     const Customer* stored = store.customerById(customerId);
-    if (!rule || stored == nullptr)
+    if (stored == nullptr)
         return;
     Customer changed = *stored;
-    putPriceRule(changed, *rule);
-    if (!runGuarded(*this, [this, &changed] { store.saveCustomer(changed); })) {
+    if (!runGuarded(*this, [this, &changed] {
+            putPriceRule(changed, priceRuleOf(draft));
+            store.saveCustomer(changed);
+        })) {
         refresh();
         return;
     }

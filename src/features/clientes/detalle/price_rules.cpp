@@ -1,6 +1,7 @@
 #include "features/clientes/detalle/price_rules.h"
 
 #include "core/decimal_text.h"
+#include "core/errors.h"
 #include "data/store/velto_store.h"
 
 #include <algorithm>
@@ -8,27 +9,27 @@
 
 namespace velto {
 
-std::optional<CustomerProductPriceRule> priceRuleOf(const PriceRuleDraft& draft) {
+CustomerProductPriceRule priceRuleOf(const PriceRuleDraft& draft) {
     if (!draft.itemId)
-        return std::nullopt;
+        throw StateError(QStringLiteral("Elige un producto o servicio de la lista."));
     CustomerProductPriceRule rule;
     rule.itemId = *draft.itemId;
     rule.kind = draft.kind;
     if (draft.kind == CustomerPriceRuleKind::priceList) {
         if (!draft.priceListId)
-            return std::nullopt;
+            throw StateError(QStringLiteral("Elige la lista de precios de la excepción."));
         rule.priceListId = draft.priceListId;
         return rule;
     }
     const std::optional<double> amount = parseDecimalText(QString(draft.amountText).replace(u',', u'.'));
-    if (!amount)
-        return std::nullopt;
     if (draft.kind == CustomerPriceRuleKind::discountPercent) {
+        if (!amount)
+            throw StateError(QStringLiteral("Escribe el porcentaje de descuento con números."));
         rule.discountPercent = amount;
         return rule;
     }
-    if (*amount < 0)
-        return std::nullopt;
+    if (!amount || *amount < 0)
+        throw StateError(QStringLiteral("Escribe el precio fijo con números, de 0 o más."));
     rule.fixedPrice = amount;
     rule.fixedCurrency = draft.currency;
     return rule;

@@ -23,9 +23,10 @@ struct PriceRuleDraft {
 
 inline constexpr qsizetype priceRuleSuggestionLimit = 50;
 
-// The rule the draft makes, with only its kind's fields; none while it lacks the article, the list or
-// a readable amount, and for a fixed price below 0, which the till would sell below nothing.
-std::optional<CustomerProductPriceRule> priceRuleOf(const PriceRuleDraft& draft);
+// The rule the draft makes, with only its kind's fields. Refused, saying what is missing, while it lacks
+// the article, the list or a readable amount, and for a fixed price below 0, which the till would sell
+// below nothing.
+CustomerProductPriceRule priceRuleOf(const PriceRuleDraft& draft);
 // The customer's exceptions without any other for the rule's article, the rule last.
 void putPriceRule(Customer& customer, CustomerProductPriceRule rule);
 // "13% de descuento", "Precio fijo US$150.00", "Lista: Mayoreo" or "Lista: No disponible".
