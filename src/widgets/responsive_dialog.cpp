@@ -175,9 +175,29 @@ void ResponsiveDialog::open() {
 }
 
 void ResponsiveDialog::pressedOutside() {
-    const QList<QDialog*> asked = findChildren<QDialog*>();
-    if (std::ranges::none_of(asked, &QWidget::isVisible))
+    if (!hasQuestionOpen())
         reject();
+}
+
+bool ResponsiveDialog::hasQuestionOpen() const {
+    const QList<QDialog*> asked = findChildren<QDialog*>();
+    return std::ranges::any_of(asked, &QWidget::isVisible);
+}
+
+bool ResponsiveDialog::keyMeantForTheDialog(QObject* receiver, QEvent* event) {
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    const auto* widget = qobject_cast<const QWidget*>(receiver);
+    if (widget == nullptr || watchedWindow == nullptr || widget->window() != watchedWindow)
+        return false;
+    // An accepted override keeps the window's shortcuts from firing; the key itself is dropped below.
+    event->accept();
+    if (!hasQuestionOpen()) {
+        activateWindow();
+        raise();
+    }
+    return true;
 }
 
 void ResponsiveDialog::showEvent(QShowEvent* event) {
@@ -185,13 +205,9 @@ void ResponsiveDialog::showEvent(QShowEvent* event) {
     refusal->clear();
     refusal->hide();
     QWidget* const window = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
-    if (window != watchedWindow) {
-        if (watchedWindow != nullptr)
-            watchedWindow->removeEventFilter(this);
-        watchedWindow = window;
-        if (window != nullptr)
-            window->installEventFilter(this);
-    }
+    watchedWindow = window;
+    // Watches the window's moves and sizes, and the keys meant for any of its widgets.
+    qApp->installEventFilter(this);
     if (window != nullptr && backdrop == nullptr) {
         backdrop = WindowDim::over(*window);
         backdrop->setObjectName(QStringLiteral("responsiveDialogBackdrop"));
@@ -222,6 +238,7 @@ void ResponsiveDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void ResponsiveDialog::hideEvent(QHideEvent* event) {
+    qApp->removeEventFilter(this);
     releaseBackdrop();
     QDialog::hideEvent(event);
 }
@@ -233,6 +250,10 @@ void ResponsiveDialog::releaseBackdrop() {
 }
 
 bool ResponsiveDialog::eventFilter(QObject* watched, QEvent* event) {
+    // The window under the dialog takes no press, and no key either: a key typed while it still had the
+    // focus would press or type on the page behind the dialog.
+    if (isVisible() && keyMeantForTheDialog(watched, event))
+        return true;
     if (watched == watchedWindow && isVisible() &&
         (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         arrange();

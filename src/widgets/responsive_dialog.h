@@ -84,6 +84,10 @@ private:
     void releaseBackdrop();
     // A press on the dim, outside the dialog: cancels it unless a question asked from it is still open.
     void pressedOutside();
+    // Whether a question asked from this dialog is still showing over it.
+    bool hasQuestionOpen() const;
+    // Keeps a key meant for the window under the dialog from reaching it, and gives the dialog the focus.
+    bool keyMeantForTheDialog(QObject* receiver, QEvent* event);
 
     QString title;
     std::optional<QString> iconName;

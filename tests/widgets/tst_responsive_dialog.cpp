@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -164,6 +165,39 @@ private slots:
         QCOMPARE(answer, std::optional<int>());
         QVERIFY(!scene.dialog->isVisible());
         QCOMPARE(pressedUnder.count(), 0);
+    }
+
+    // Keys typed while the window under the dialog still has the focus reach nothing there: not a
+    // button's Enter, not a field, not a shortcut. The dialog takes the focus back.
+    void aKeyMeantForTheWindowUnderTheDialogReachesNothing() {
+        DialogScene scene(1280);
+        auto* print = new QPushButton(QStringLiteral("Imprimir"), &scene.window);
+        auto* search = new QLineEdit(&scene.window);
+        print->setGeometry(20, 20, 200, 40);
+        search->setGeometry(20, 80, 200, 40);
+        print->show();
+        search->show();
+        QSignalSpy printed(print, &QPushButton::clicked);
+        auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F2), &scene.window);
+        QSignalSpy shortcutFired(shortcut, &QShortcut::activated);
+        scene.dialog->open();
+        QTRY_VERIFY(scene.dialog->isVisible());
+
+        print->setFocus();
+        QTest::keyClick(print, Qt::Key_Return);
+        QTest::keyClick(print, Qt::Key_Space);
+        QTest::keyClicks(search, QStringLiteral("500"));
+        QTest::keyClick(search, Qt::Key_F2);
+
+        QCOMPARE(printed.count(), 0);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(shortcutFired.count(), 0);
+        QVERIFY(scene.dialog->isVisible());
+        QTest::keyClicks(scene.field, QStringLiteral("500"));
+        QCOMPARE(scene.field->text(), QStringLiteral("500"));
+        scene.dialog->reject();
+        QTest::keyClicks(search, QStringLiteral("7"));
+        QCOMPARE(search->text(), QStringLiteral("7"));
     }
 
     void aPressOutsideLeavesADialogThatAskedAnotherQuestion() {
