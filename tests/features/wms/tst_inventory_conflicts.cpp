@@ -194,6 +194,8 @@ private slots:
         QTest::mouseClick(
             scene.find<ConflictCard>("conflict_ic-prd")->findChild<QPushButton*>("conflictReject"),
             Qt::LeftButton);
+        QTRY_VERIFY(!scene.message().isEmpty());
+        test::saveShots(scene.window, "wms-conflict-reject-applied");
         QCOMPARE(scene.takeMessage(),
                  QStringLiteral("Esta producción ya se aplicó en este dispositivo; no se puede rechazar. "
                                 "Acéptala para cerrar el conflicto o corrige la existencia con un ajuste "
