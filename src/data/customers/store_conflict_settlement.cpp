@@ -71,6 +71,12 @@ bool namesBatch(const InventoryConflict& conflict) {
     return !conflict.productionBatchId.value_or(QString()).isEmpty();
 }
 
+bool batchAppliedHere(const VeltoStore& store, const QString& batchId) {
+    const auto& batches = store.lists().productionBatches;
+    const auto batch = std::ranges::find(batches, batchId, &ProductionBatch::id);
+    return batch != batches.end() && batch->status == ProductionBatchStatus::applied;
+}
+
 } // namespace
 
 void VeltoStore::acceptInventoryConflict(InventoryConflict& conflict, const ConflictAcceptance& acceptance) {
@@ -114,9 +120,7 @@ void VeltoStore::acceptPlaceConflict(InventoryConflict& conflict, const Conflict
 void VeltoStore::acceptProductionConflict(InventoryConflict& conflict, const quarnel::Map& productionPayload,
                                           const ConflictAcceptance& acceptance, const DateTime& at) {
     const AppUser& user = *current.currentUser;
-    const auto& batches = current.lists.productionBatches;
-    const auto batch = std::ranges::find(batches, *conflict.productionBatchId, &ProductionBatch::id);
-    if (batch != batches.end() && batch->status == ProductionBatchStatus::applied) {
+    if (batchAppliedHere(*this, *conflict.productionBatchId)) {
         recordConflictDecision(conflict,
                                resolvedAs(conflict, InventoryConflictStatus::accepted, at, user,
                                           acceptance.notes.value_or(QStringLiteral("Ya estaba aplicada"))),
@@ -144,6 +148,12 @@ void VeltoStore::rejectInventoryConflict(InventoryConflict& conflict) {
     refuseSettlementUnlessAdmin(signedInAdmin());
     if (!conflict.isOpen())
         return;
+    // Its stock already moved here: a rejection would tell the other devices it never happened.
+    if (namesBatch(conflict) && productionPayloadOf(conflict) &&
+        batchAppliedHere(*this, *conflict.productionBatchId))
+        throw StateError(QStringLiteral("Esta producción ya se aplicó en este dispositivo; no se puede "
+                                        "rechazar. Acéptala para cerrar el conflicto o corrige la existencia "
+                                        "con un ajuste físico."));
     const DateTime at = now();
     if (namesBatch(conflict))
         rejectSetAsideBatch(conflict, at,

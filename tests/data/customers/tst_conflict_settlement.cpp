@@ -1,6 +1,7 @@
 #include "data/customers/conflict_blockers.h"
 #include "data/production/production_payload.h"
 #include "quarnel/api/record_snapshot.h"
+#include "support/domain_metatypes.h"
 #include "support/map_fixtures.h"
 #include "support/store_fixtures.h"
 #include "support/sync_samples.h"
@@ -22,6 +23,9 @@ const QString breadKey = QStringLiteral("bread|wh_main|loc_main");
 const QString notAdmin = QStringLiteral("Sólo el administrador puede resolver conflictos.");
 const QString placeWouldGoNegative = QStringLiteral(
     "No se puede aceptar: dejaría existencia negativa. Haz un ajuste físico o autoriza con motivo.");
+const QString appliedNotRejected =
+    QStringLiteral("Esta producción ya se aplicó en este dispositivo; no se puede rechazar. Acéptala para "
+                   "cerrar el conflicto o corrige la existencia con un ajuste físico.");
 const QString reasonMissing =
     QStringLiteral("Indica un motivo administrativo para aceptar inventario negativo.");
 
@@ -473,13 +477,6 @@ private slots:
                                            << "rejected"
                                            << "rejected"
                                            << "reject" << 10.0;
-        QTest::newRow("reject, applied meanwhile") << "reject"
-                                                   << "applied"
-                                                   << "applied"
-                                                   << ""
-                                                   << ""
-                                                   << "rejected"
-                                                   << "reject" << 10.0;
         QTest::newRow("reject, no batch here") << "reject"
                                                << ""
                                                << ""
@@ -548,6 +545,49 @@ private slots:
         QCOMPARE(eventIdsOf(fixture, "inventory_conflict_audit.saved"),
                  QStringList{"inventory_conflict_audit-" + logged[0].id});
         QCOMPARE(fixture.outboxOfType("inventory_conflict.resolved").size(), std::size_t(1));
+    }
+
+    void aBatchAppliedHereIsNotRejected_data() {
+        QTest::addColumn<InventoryConflictStatus>("status");
+        QTest::newRow("pending") << InventoryConflictStatus::pending;
+        QTest::newRow("deferred") << InventoryConflictStatus::deferred;
+    }
+
+    void aBatchAppliedHereIsNotRejected() {
+        QFETCH(InventoryConflictStatus, status);
+        StoreFixture fixture;
+        TestStore& store = bakery(fixture, ProductionBatchStatus::applied);
+        InventoryConflict conflict = productionConflict(store, 4);
+        conflict.status = status;
+        store.persistInventoryConflict(conflict, false);
+        store.reload();
+        fixture.clearOutbox();
+        const InventoryConflict before = conflict;
+
+        QCOMPARE(refusal([&] { store.rejectInventoryConflict(conflict); }), appliedNotRejected);
+        verifyUntouched(fixture, before, conflict);
+        QCOMPARE(fixture.get("production_batches", "prd_1")->value(u"status"), quarnel::Value("applied"));
+        QCOMPARE(store.openInventoryConflictCount(), 1);
+
+        store.acceptInventoryConflict(conflict);
+        QCOMPARE(storedConflict(fixture, "ic_prd_1").status, InventoryConflictStatus::accepted);
+        QCOMPARE(balanceQty(fixture, flourKey), 10.0);
+    }
+
+    void aStockStateNamingABatchAppliedHereCanBeRejected() {
+        StoreFixture fixture;
+        TestStore& store = bakery(fixture, ProductionBatchStatus::applied);
+        InventoryConflict conflict = placeConflict(store, -4);
+        conflict.productionBatchId = QStringLiteral("prd_1");
+        store.persistInventoryConflict(conflict, false);
+        store.reload();
+
+        store.rejectInventoryConflict(conflict);
+
+        QCOMPARE(storedConflict(fixture, conflict.id).status, InventoryConflictStatus::rejected);
+        QCOMPARE(fixture.get("production_batches", "prd_1")->value(u"status"), quarnel::Value("applied"));
+        QVERIFY(fixture.outboxOfType("production.saved").empty());
+        QCOMPARE(balanceQty(fixture, flourKey), 10.0);
     }
 
     void aCountLeavesItsMovementAtTheConflictsPlace() {

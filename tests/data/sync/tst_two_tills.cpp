@@ -74,6 +74,13 @@ struct Till {
             .value(u"qty")
             .toDouble();
     }
+    std::optional<InventoryConflict> openConflictOf(const QString& batchId) {
+        for (const InventoryConflict& conflict : openConflicts()) {
+            if (conflict.productionBatchId == batchId)
+                return conflict;
+        }
+        return std::nullopt;
+    }
     std::vector<InventoryConflict> openConflicts() {
         store().reload();
         std::vector<InventoryConflict> open;
@@ -212,6 +219,25 @@ private slots:
         QCOMPARE(tills.first.balanceOf("harina"), 6.0);
         QCOMPARE(tills.first.balanceOf("pan"), 8.0);
         tills.expectTheSameStock();
+    }
+
+    void aTillKeepsOpenTheCardOfABatchItApplied() {
+        TwoTills tills;
+        const ProductionBatch early = tills.bake(tills.first);
+        tills.bake(tills.second);
+        tills.exchange();
+        tills.exchange();
+        std::optional<InventoryConflict> own = tills.first.openConflictOf(early.id);
+        QVERIFY(own);
+
+        QVERIFY(!test::refusal([&] { tills.first.store().rejectInventoryConflict(*own); }).isEmpty());
+        tills.exchange();
+
+        QVERIFY(tills.first.openConflictOf(early.id));
+        QVERIFY(tills.second.openConflictOf(early.id));
+        QCOMPARE(
+            tills.first.fixture.get("production_batches", early.id).value_or(quarnel::Map()).value(u"status"),
+            quarnel::Value("applied"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "data/production/production_payload.h"
 #include "features/wms/conflict_card.h"
 #include "features/wms/inventory_conflicts_page.h"
 #include "support/production_samples.h"
@@ -175,6 +176,43 @@ private slots:
         QCOMPARE(test::storedBalance(scene.fixture, test::flourKey), std::optional(3.5));
         QTRY_VERIFY(scene.find<QWidget>("resolved_ic-c"));
         QCOMPARE(scene.find<QLabel>("conflictsOpenHeading")->text(), QStringLiteral("Pendientes (1)"));
+    }
+
+    void rejectingABatchAppliedHereSaysToAcceptOrCount() {
+        InventoryConflictsScene scene;
+        flourAtMain(scene, 10);
+        const quarnel::Map batch = test::remoteBatch("prd_1", {4}, 10);
+        scene.fixture.put("production_batches", "prd_1",
+                          productionRecordOf(batch, "prd_1", ProductionBatchStatus::applied));
+        InventoryConflict conflict = conflictOf("ic-prd", InventoryConflictStatus::pending);
+        conflict.operationType = QStringLiteral("production.saved");
+        conflict.productionBatchId = QStringLiteral("prd_1");
+        conflict.payload = quarnel::Map{{"productionBatchId", "prd_1"}, {"productionPayload", batch}};
+        scene.put("inventory_conflicts", conflict);
+        QVERIFY(scene.start());
+
+        QTest::mouseClick(
+            scene.find<ConflictCard>("conflict_ic-prd")->findChild<QPushButton*>("conflictReject"),
+            Qt::LeftButton);
+        QTRY_VERIFY(!scene.message().isEmpty());
+        test::saveShots(scene.window, "wms-conflict-reject-applied");
+        QCOMPARE(scene.takeMessage(),
+                 QStringLiteral("Esta producción ya se aplicó en este dispositivo; no se puede rechazar. "
+                                "Acéptala para cerrar el conflicto o corrige la existencia con un ajuste "
+                                "físico."));
+        QVERIFY(scene.find<ConflictCard>("conflict_ic-prd"));
+        QVERIFY(!scene.find<QWidget>("resolved_ic-prd"));
+        QCOMPARE(scene.fixture.get("inventory_conflicts", "ic-prd")->value(u"status"),
+                 quarnel::Value("pending"));
+
+        QTest::mouseClick(
+            scene.find<ConflictCard>("conflict_ic-prd")->findChild<QPushButton*>("conflictAccept"),
+            Qt::LeftButton);
+        QCOMPARE(scene.takeMessage(), QStringLiteral("Listo."));
+        QTRY_VERIFY(scene.find<QWidget>("resolved_ic-prd"));
+        QCOMPARE(scene.fixture.get("production_batches", "prd_1")->value(u"status"),
+                 quarnel::Value("applied"));
+        QCOMPARE(test::storedBalance(scene.fixture, test::flourKey), std::optional(10.0));
     }
 
     void aBlockedProductionNeedsAReasonOrACount() {
