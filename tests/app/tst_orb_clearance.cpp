@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -87,6 +88,13 @@ struct OrbScene {
         line.unitPrice = item.price;
         opportunity.lines = {line};
         store().saveOpportunity(opportunity);
+        // Orders on record, so the purchases page lists some below its other parts.
+        for (const QString& id : {QStringLiteral("po-1"), QStringLiteral("po-2")}) {
+            PurchaseOrder order = test::orderOf(id, item.id, PurchaseOrderStatus::sent);
+            order.supplierName = QStringLiteral("Proveedor ") + id;
+            order.total = 1250;
+            store().savePurchaseOrder(order);
+        }
         app = std::make_unique<VeltoApp>(store(), theme);
         app->resize(window);
         app->show();
@@ -178,7 +186,7 @@ QString described(const QWidget& widget, const QRect& part) {
 }
 
 // What the orb covers on the page shown: each enabled control, each figure and, with `lastRows`, the
-// last row of each list and the last card of each scrolled page.
+// last row of each list and the last card of each scrolled page; and the last row a list cuts off.
 QStringList coveredByOrb(VeltoShell& shell, bool lastRows) {
     const auto* orb = shell.findChild<PerviaOrb*>();
     QWidget* page = shell.currentPage();
@@ -212,6 +220,11 @@ QStringList coveredByOrb(VeltoShell& shell, bool lastRows) {
         if (rows == 0)
             continue;
         const QRect last = view->visualRect(view->model()->index(rows - 1, 0, view->rootIndex()));
+        // A list that shows all its rows and never scrolls itself leaves no way to bring a cut row in.
+        if (qobject_cast<const QHeaderView*>(view) == nullptr &&
+            view->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff &&
+            !view->viewport()->rect().contains(last))
+            covered.append(QStringLiteral("last row cut off in ") + described(*view, shownPart(*view)));
         const QRect lastShown = QRect(view->viewport()->mapTo(shell.window(), last.topLeft()), last.size()) &
                                 shownPart(*view->viewport());
         if (lastShown.intersects(taken))

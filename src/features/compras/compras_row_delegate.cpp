@@ -81,11 +81,16 @@ ComprasListView::ComprasListView(const QString& name, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setMouseTracking(true);
+    // The rows follow the list's width as it changes, so the totals at their right end never run off
+    // sideways behind a scroll bar that would also hide the last row.
+    setResizeMode(QListView::Adjust);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 QSize ComprasRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int lines = 1 + static_cast<int>(index.data(comprasSubtitleRole).toString().count(u'\n')) + 1;
-    return {option.rect.width(), std::max(comprasRowHeight, lines * comprasLineHeight(option) + 20)};
+    // No width of its own: a row spans the list as wide as it is now, not as it was when first measured.
+    return {0, std::max(comprasRowHeight, lines * comprasLineHeight(option) + 20)};
 }
 
 } // namespace velto

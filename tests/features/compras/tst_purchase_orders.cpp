@@ -6,17 +6,21 @@
 #include "features/compras/purchase_orders_page.h"
 #include "features/compras/purchase_plan_editor_page.h"
 #include "features/compras/purchase_texts.h"
+#include "features/pervia/pervia_orb.h"
 #include "support/menu_choice.h"
 #include "support/picker_clicks.h"
 #include "support/screen_shots.h"
 #include "widgets/pickers/date_range_dialog.h"
 #include "widgets/switched_pages.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
 
@@ -70,12 +74,83 @@ void putSampleOrders(ComprasScene& scene) {
                           MoneyCurrency::usd));
 }
 
+// Where the row draws its total, in the coordinates of the window: bold, at its right end.
+QRect totalShownAt(const QListView& list, int row) {
+    const QModelIndex index = list.model()->index(row, 0);
+    QFont bold = list.font();
+    bold.setWeight(QFont::Bold);
+    const int width = QFontMetrics(bold).horizontalAdvance(index.data(comprasTrailingRole).toString());
+    const QRect box = list.visualRect(index);
+    const QRect total(box.right() - 16 - width, box.top(), width, box.height());
+    return {list.viewport()->mapTo(list.window(), total.topLeft()), total.size()};
+}
+
+// What shows of `widget` within its window: its rectangle cut by every widget it lies in.
+QRect shownInWindow(const QWidget& widget) {
+    QRect part(widget.mapTo(widget.window(), QPoint(0, 0)), widget.size());
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget())
+        part &= QRect(up->mapTo(widget.window(), QPoint(0, 0)), up->size());
+    return part;
+}
+
 } // namespace
 
 class PurchaseOrdersTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // The orders list lies in a page that scrolls; however many orders it shows, and as the side menu
+    // opens or the window narrows under it, each total can be scrolled into sight clear of the assistant's
+    // orb floating over the page's corner.
+    void everyOrderTotalCanBeScrolledClearOfTheOrb_data() {
+        QTest::addColumn<QSize>("arrivedAt");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<bool>("openSideMenu");
+        QTest::addColumn<int>("orders");
+        const QSize small(800, 600);
+        const QSize common(1366, 768);
+        QTest::newRow("800x600 two") << small << small << false << 2;
+        QTest::newRow("800x600 two, side menu opened") << small << small << true << 2;
+        QTest::newRow("800x600 three, side menu opened") << small << small << true << 3;
+        QTest::newRow("1366x768 narrowed to 800x600") << common << small << false << 2;
+        QTest::newRow("800x600 widened to 1366x768") << small << common << true << 3;
+    }
+    void everyOrderTotalCanBeScrolledClearOfTheOrb() {
+        QFETCH(QSize, arrivedAt);
+        QFETCH(QSize, window);
+        QFETCH(bool, openSideMenu);
+        QFETCH(int, orders);
+        ComprasScene scene(UserRole::admin, arrivedAt);
+        ScopedNow clock(ordersToday);
+        for (int made = 0; made < orders; ++made)
+            scene.put(sampleOrder(QStringLiteral("po_%1").arg(made), QStringLiteral("Proveedor %1").arg(made),
+                                  DateTime::local(2026, 3, 9 - made, 8, 0), PurchaseOrderStatus::sent,
+                                  {sampleOrderLine("i1", "Arroz", 3 + made, 0, 1250)}));
+        PurchaseOrdersPage& page = scene.ordersTab();
+        auto* list = page.findChild<QListView*>(QStringLiteral("ordersList"));
+        const auto* orb = scene.shell().findChild<PerviaOrb*>();
+        QVERIFY(list != nullptr && orb != nullptr);
+        QTRY_VERIFY(list->isVisible() && orb->isVisible());
+        if (openSideMenu && !scene.shell().sideNavExpanded())
+            QTest::mouseClick(scene.shell().findChild<QAbstractButton*>(QStringLiteral("navToggle")),
+                              Qt::LeftButton);
+        scene.app->resize(window);
+        QTRY_COMPARE(scene.app->size(), window);
+        QCOMPARE(list->model()->rowCount(), orders);
+        QScrollBar* bar = page.findChild<QScrollArea*>()->verticalScrollBar();
+        for (int row = 0; row < orders; ++row) {
+            bool clear = false;
+            for (int value = bar->minimum(); value <= bar->maximum() && !clear; ++value) {
+                bar->setValue(value);
+                QCoreApplication::processEvents();
+                const QRect total = totalShownAt(*list, row);
+                clear = shownInWindow(*list->viewport()).contains(total) &&
+                        !total.intersects(shownInWindow(*orb));
+            }
+            QVERIFY2(clear, qPrintable(QStringLiteral("the total of order %1 cannot be read").arg(row + 1)));
+        }
+    }
+
     void orderTextsFollowTheirRules_data() {
         QTest::addColumn<QString>("id");
         QTest::addColumn<QString>("label");
