@@ -31,8 +31,15 @@ constexpr int closeDayNarrowWidth = 520;
 // What the day's cuts Y took out, in each currency, for the cut Z that would close the day now.
 ShiftCutTakings dayTakings(const VeltoStore& store) {
     const CashCut day = store.draftCut(CashCutType::z);
-    return {.mxn = store.withdrawnByShiftCuts(MoneyCurrency::mxn, day.from, day.to),
-            .usd = store.withdrawnByShiftCuts(MoneyCurrency::usd, day.from, day.to)};
+    return shiftCutTakingsWithin(store, day.from, day.to);
+}
+
+// The count a cut Z is saved with: its withdrawal holds what the day's cuts Y took and what the Z takes.
+CashCount withTakings(const ShiftCutTakings& taken, const CashCount& typed) {
+    return {.counted = typed.counted,
+            .countedUsd = typed.countedUsd,
+            .withdrawal = roundMoney(typed.withdrawal + taken.mxn),
+            .withdrawalUsd = roundMoney(typed.withdrawalUsd + taken.usd)};
 }
 
 // One currency of the dialog: its fields and which of them the user typed.
@@ -143,8 +150,7 @@ private:
     }
 
     // A count nobody typed follows the drawer as the cut screen counts it, with the cuts Y's takings.
-    void followTheDrawer() {
-        const ShiftCutTakings taken = dayTakings(store);
+    void followTheDrawer(const ShiftCutTakings& taken) {
         const CashCut drawer = store.draftCut(CashCutType::x);
         syncing = true;
         for (const DayCurrency* day : {&pesosDay, &dollarsDay}) {
@@ -156,9 +162,10 @@ private:
     }
 
     void refresh() {
-        followTheDrawer();
+        const ShiftCutTakings taken = dayTakings(store);
+        followTheDrawer(taken);
         const CloseDayInput input = typed();
-        const CashCut cut = store.draftCut(CashCutType::z, closeDayCount(store, input.count));
+        const CashCut cut = store.draftCut(CashCutType::z, withTakings(taken, input.count));
         cover->setText(QStringLiteral("Z cubre %1 → ahora.\n%2 · %3 / %4\n\n"
                                       "El siguiente día arranca con lo que quede en caja.")
                            .arg(formatDateTime(cut.from), countText(cut.ticketCount, u"ticket", u"tickets"),
@@ -224,11 +231,7 @@ CloseDayInput closeDayStart(const VeltoStore& store, const CashCount& drawer, co
 }
 
 CashCount closeDayCount(const VeltoStore& store, const CashCount& typed) {
-    const ShiftCutTakings taken = dayTakings(store);
-    return {.counted = typed.counted,
-            .countedUsd = typed.countedUsd,
-            .withdrawal = roundMoney(typed.withdrawal + taken.mxn),
-            .withdrawalUsd = roundMoney(typed.withdrawalUsd + taken.usd)};
+    return withTakings(dayTakings(store), typed);
 }
 
 QCoro::Task<std::optional<CloseDayInput>> askCloseDay(QWidget* parent, const VeltoStore& store,

@@ -9,11 +9,15 @@ double ShiftCutTakings::takenAtCut(const CashCut& cut, MoneyCurrency currency) c
     return roundMoney(cut.side(currency).withdrawal - of(currency));
 }
 
+ShiftCutTakings shiftCutTakingsWithin(const VeltoStore& store, const DateTime& from, const DateTime& to) {
+    return {.mxn = store.withdrawnByShiftCuts(MoneyCurrency::mxn, from, to),
+            .usd = store.withdrawnByShiftCuts(MoneyCurrency::usd, from, to)};
+}
+
 std::optional<ShiftCutTakings> shiftCutTakingsOf(const VeltoStore& store, const CashCut& cut) {
     if (cut.type != CashCutType::z)
         return std::nullopt;
-    const ShiftCutTakings takings{.mxn = store.withdrawnByShiftCuts(MoneyCurrency::mxn, cut.from, cut.to),
-                                  .usd = store.withdrawnByShiftCuts(MoneyCurrency::usd, cut.from, cut.to)};
+    const ShiftCutTakings takings = shiftCutTakingsWithin(store, cut.from, cut.to);
     for (const MoneyCurrency currency : {MoneyCurrency::mxn, MoneyCurrency::usd}) {
         if (takings.takenAtCut(cut, currency) < -0.001)
             return std::nullopt;

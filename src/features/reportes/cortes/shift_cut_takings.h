@@ -20,6 +20,8 @@ struct ShiftCutTakings {
     double takenAtCut(const CashCut& cut, MoneyCurrency currency) const;
 };
 
+// What the cuts Y between those moments took out.
+ShiftCutTakings shiftCutTakingsWithin(const VeltoStore& store, const DateTime& from, const DateTime& to);
 // The takings of the cuts Y within a cut Z's period; none for a cut X or Y, and for a cut Z whose
 // withdrawal does not hold them (one saved before the day's count took them in).
 std::optional<ShiftCutTakings> shiftCutTakingsOf(const VeltoStore& store, const CashCut& cut);
