@@ -118,15 +118,22 @@ void VeltoStore::enqueueInventorySnapshot(const QString& itemId) {
 // The stock states of the articles as the store now holds them go out as one change.
 void VeltoStore::enqueueInventorySnapshots(QStringList itemIds) {
     itemIds.removeDuplicates();
-    const DateTime at = now();
-    db().transaction([&](quarnel::Transaction& txn) {
-        for (const QString& itemId : itemIds) {
-            const CatalogItem* item = itemById(itemId);
-            if (item && item->tracksStock())
-                putOutboxInTxn(txn, at, itemId, QStringLiteral("inventory-%1-%2").arg(itemId, uniqueMicros()),
+    std::vector<const CatalogItem*> tracked;
+    for (const QString& itemId : itemIds) {
+        const CatalogItem* item = itemById(itemId);
+        if (item && item->tracksStock())
+            tracked.push_back(item);
+    }
+    // A sale of services alone moves no stock and writes nothing more.
+    if (!tracked.empty()) {
+        const DateTime at = now();
+        db().transaction([&](quarnel::Transaction& txn) {
+            for (const CatalogItem* item : tracked)
+                putOutboxInTxn(txn, at, item->id,
+                               QStringLiteral("inventory-%1-%2").arg(item->id, uniqueMicros()),
                                inventorySnapshot(*item), QStringLiteral("inventory.saved"));
-        }
-    });
+        });
+    }
     trySyncOutbox();
 }
 
